@@ -1,0 +1,49 @@
+#include "TestSupport.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QThread>
+
+namespace testsupport {
+
+TempHome::TempHome()
+    : m_dir(QDir::tempPath() + QStringLiteral("/vorbel-home-XXXXXX"))
+    , m_path(QDir(m_dir.path()).canonicalPath())
+    , m_paths(AppPaths::underHome(m_path))
+{
+}
+
+QString TempHome::write(const QString& relative, const QByteArray& bytes) const
+{
+    const QString full = m_path + QLatin1Char('/') + relative;
+    QDir().mkpath(QFileInfo(full).absolutePath());
+    QFile f(full);
+    if (f.open(QIODevice::WriteOnly))
+        f.write(bytes);
+    return full;
+}
+
+bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit)
+{
+    QDeadlineTimer deadline(limit);
+    while (!done()) {
+        if (deadline.hasExpired())
+            return done();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(1);
+    }
+    return true;
+}
+
+void processEvents(std::chrono::milliseconds span)
+{
+    QDeadlineTimer deadline(span);
+    do {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    } while (!deadline.hasExpired());
+}
+
+} // namespace testsupport
