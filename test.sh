@@ -11,5 +11,5 @@ export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 export QT_QPA_PLATFORM=offscreen
 
 cmake --preset test >/dev/null
-cmake --build --preset test
-ctest --preset test -j "$(nproc)" "$@"
+cmake --build --preset test ${VORBEL_JOBS:+-j "$VORBEL_JOBS"}
+ctest --preset test -j "${VORBEL_JOBS:-$(nproc)}" "$@"
