@@ -1,0 +1,90 @@
+#include "core/DeviceIdentity.h"
+
+#include "platform/MachineInfo.h"
+#include "platform/SettingsStore.h"
+
+#include <QCryptographicHash>
+#include <QRandomGenerator>
+#include <QTextBoundaryFinder>
+
+namespace {
+
+// The first `n` user-perceived characters of a text.
+QString firstCharacters(const QString& text, int n)
+{
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    qsizetype end = 0;
+    for (int i = 0; i < n && end >= 0 && end < text.size(); ++i)
+        end = finder.toNextBoundary();
+    return end < 0 ? text : text.left(end);
+}
+
+// "mac-" and 10 characters drawn uniformly from a-z0-9.
+QString randomId()
+{
+    static const QString alphabet = QStringLiteral("abcdefghijklmnopqrstuvwxyz0123456789");
+    QString id = QStringLiteral("mac-");
+    while (id.size() < 14) {
+        const quint32 r = QRandomGenerator::system()->generate() & 0xFF;
+        if (r < 252) // 7 × 36: drawing below it keeps every character equally likely
+            id += alphabet[static_cast<int>(r % 36)];
+    }
+    return id;
+}
+
+} // namespace
+
+DeviceIdentity DeviceIdentity::load(SettingsStore& settings, const std::optional<QString>& hostName,
+    const std::function<std::optional<QString>()>& platformUUID)
+{
+    std::optional<QString> stored = settings.string(key);
+    if (stored && !valid(*stored))
+        stored.reset();
+
+    const QString trimmedName = hostName ? hostName->trimmed() : QString();
+    DeviceIdentity identity;
+    identity.name = trimmedName.isEmpty() ? QStringLiteral("Mac") : firstCharacters(trimmedName, 40);
+
+    const QString uuid = platformUUID().value_or(QString()).trimmed();
+    if (!uuid.isEmpty()) {
+        identity.id = v2(uuid);
+        const bool accepted = settings.string(registeredKey) == identity.id;
+        if (stored && *stored != identity.id && !accepted)
+            identity.prev = stored;
+        return identity;
+    }
+    if (stored) {
+        identity.id = *stored;
+        return identity;
+    }
+    identity.id = randomId();
+    settings.setValue(key, identity.id);
+    return identity;
+}
+
+bool DeviceIdentity::valid(const QString& id)
+{
+    if (id.size() < 4 || id.size() > 40)
+        return false;
+    for (const QChar c : id) {
+        const char16_t u = c.unicode();
+        const bool ok = (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '-'
+            || u == '.' || u == '_';
+        if (!ok)
+            return false;
+    }
+    return true;
+}
+
+QString DeviceIdentity::v2(const QString& uuid)
+{
+    // The namespace text must never change: every issued identifier derives from it.
+    const QByteArray digest = QCryptographicHash::hash(QStringLiteral("vorbel-hwseed-r4|").toUtf8() + uuid.toUtf8(),
+        QCryptographicHash::Sha256);
+    return QStringLiteral("mac2-") + QString::fromLatin1(digest.toHex().left(16));
+}
+
+std::optional<QString> DeviceIdentity::platformUUID()
+{
+    return MachineInfo::uniqueId();
+}

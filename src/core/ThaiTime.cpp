@@ -1,0 +1,33 @@
+#include "core/ThaiTime.h"
+
+#include <QLocale>
+
+#include <array>
+
+QString thaiAgo(const std::optional<QDateTime>& date, const QDateTime& now)
+{
+    if (!date)
+        return QStringLiteral("—");
+    const qint64 s = date->msecsTo(now) / 1000; // truncated toward zero
+    if (s <= 59)
+        return QStringLiteral("เมื่อครู่");
+    if (s < 3600)
+        return QString::number(s / 60) + QStringLiteral(" นาทีที่แล้ว");
+    if (s < 21600)
+        return QString::number(s / 3600) + QStringLiteral(" ชั่วโมงที่แล้ว");
+    return thaiDateTime(*date);
+}
+
+QString thaiDateTime(const QDateTime& date)
+{
+    static const std::array<QString, 12> months = {
+        QStringLiteral("ม.ค."), QStringLiteral("ก.พ."), QStringLiteral("มี.ค."), QStringLiteral("เม.ย."),
+        QStringLiteral("พ.ค."), QStringLiteral("มิ.ย."), QStringLiteral("ก.ค."), QStringLiteral("ส.ค."),
+        QStringLiteral("ก.ย."), QStringLiteral("ต.ค."), QStringLiteral("พ.ย."), QStringLiteral("ธ.ค."),
+    };
+    const QDateTime local = date.toLocalTime();
+    const int month = qBound(1, local.date().month(), 12);
+    const int day = local.date().day() > 0 ? local.date().day() : 1;
+    return QString::number(day) + QLatin1Char(' ') + months[month - 1] + QLatin1Char(' ')
+        + QLocale::c().toString(local.time(), QStringLiteral("HH:mm"));
+}

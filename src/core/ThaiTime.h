@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+#include <optional>
+
+// Thai relative time of a past moment: "เมื่อครู่" below a minute (also for a
+// moment in the future), whole minutes below an hour, whole hours below six
+// hours, else thaiDateTime(date). No date gives "—".
+QString thaiAgo(const std::optional<QDateTime>& date, const QDateTime& now);
+
+// Day of the month, the Thai month abbreviation and the local clock time
+// "HH:mm", e.g. "7 ก.ค. 09:05". The year is never shown.
+QString thaiDateTime(const QDateTime& date);
