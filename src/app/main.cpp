@@ -1,5 +1,6 @@
 #include "core/AppPaths.h"
 #include "platform/SettingsStore.h"
+#include "platform/Shell.h"
 
 #include <QCoreApplication>
 
@@ -8,5 +9,7 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("VORBEL VI VADI"));
     SettingsStore::standard();
+    // Quitting never leaves a child process of ours behind.
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, [] { Shell::stopAll(); });
     return app.exec();
 }

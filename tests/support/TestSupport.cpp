@@ -5,7 +5,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
+#include <QStringList>
 #include <QThread>
+
+#include <algorithm>
 
 namespace testsupport {
 
@@ -24,6 +28,44 @@ QString TempHome::write(const QString& relative, const QByteArray& bytes) const
     if (f.open(QIODevice::WriteOnly))
         f.write(bytes);
     return full;
+}
+
+namespace {
+
+QMutex logLock;
+QStringList logged;
+QtMessageHandler previousHandler = nullptr;
+
+void collect(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    {
+        QMutexLocker guard(&logLock);
+        logged.append(message);
+    }
+    if (previousHandler)
+        previousHandler(type, context, message);
+}
+
+} // namespace
+
+LogCapture::LogCapture()
+{
+    QMutexLocker guard(&logLock);
+    logged.clear();
+    previousHandler = qInstallMessageHandler(collect);
+}
+
+LogCapture::~LogCapture()
+{
+    qInstallMessageHandler(previousHandler);
+    QMutexLocker guard(&logLock);
+    logged.clear();
+}
+
+bool LogCapture::contains(const QString& text) const
+{
+    QMutexLocker guard(&logLock);
+    return std::any_of(logged.begin(), logged.end(), [&](const QString& m) { return m.contains(text); });
 }
 
 bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit)

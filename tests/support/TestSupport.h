@@ -25,6 +25,17 @@ private:
     AppPaths m_paths;
 };
 
+// Collects the Qt log messages written while it lives (any thread); one at a time.
+class LogCapture {
+public:
+    LogCapture();
+    ~LogCapture();
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+    // Whether a message containing `text` was logged.
+    bool contains(const QString& text) const;
+};
+
 // Runs the Qt event loop until `done` is true or the time is up; returns `done()`.
 bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(10));
 

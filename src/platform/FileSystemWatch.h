@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QString>
+
+// One change the file system reported.
+struct FsEvent {
+    QString path;        // the item that changed (a watched folder itself for its own deletion or move)
+    bool isDir = false;  // the item is a folder
+    bool rescan = false; // events were lost: anything below the watched folders may have changed
+
+    bool operator==(const FsEvent&) const = default;
+};
+
+// Watches folder trees, every folder below the given ones included, and
+// reports what changes in batches, on the thread it lives in.
+class FileSystemWatch : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+signals:
+    void changed(const QList<FsEvent>& batch);
+};
