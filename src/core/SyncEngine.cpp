@@ -1,0 +1,356 @@
+#include "core/SyncEngine.h"
+
+#include "core/Pref.h"
+#include "platform/SettingsStore.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLocale>
+#include <QStorageInfo>
+#include <QTimer>
+
+namespace {
+
+// A pass running this long is asked to stop.
+constexpr double kWatchdogSeconds = 960;
+// A pass that has not ended this long after being asked to stop is left behind.
+constexpr double kAbandonSeconds = 60;
+// At most one "sent" notification per this many seconds.
+constexpr qint64 kNotifyGapSeconds = 60;
+// The loop timer's period stays within these bounds.
+constexpr int kMinPeriodSeconds = 3;
+constexpr int kMaxPeriodSeconds = 24 * 3600;
+// What a pass is given, whatever the settings hold.
+constexpr int kMaxTransfers = 8;
+
+// Whether `path` lies on a removable disk that is not mounted: the folder
+// would otherwise be created on the system disk in the disk's place.
+bool onMissingVolume(const QString& path)
+{
+    const QString clean = QDir::cleanPath(path);
+    bool removable = false;
+    for (const char* root : {"/Volumes/", "/media/", "/run/media/", "/mnt/"})
+        removable = removable || clean.startsWith(QLatin1String(root));
+    if (!removable)
+        return false;
+    QString existing = clean;
+    while (!QFileInfo::exists(existing))
+        existing = QFileInfo(existing).path();
+    return QStorageInfo(existing).rootPath() == QLatin1String("/");
+}
+
+} // namespace
+
+SyncEngine::SyncEngine(AppPaths paths, SettingsStore& settings, SyncEngineEnv env, QObject* parent)
+    : QObject(parent)
+    , m_paths(std::move(paths))
+    , m_settings(settings)
+    , m_env(std::move(env))
+{
+    const Pref::Folders initial = Pref::folders(m_settings, m_paths);
+    m_folders = initial.folders;
+    m_retiredFolders = Pref::list(m_settings, QStringLiteral("releaseRoots"));
+    m_interval = Pref::integer(m_settings, QStringLiteral("interval"), 5);
+    m_minAge = Pref::integer(m_settings, QStringLiteral("minAge"), 1);
+    m_transfers = Pref::integer(m_settings, QStringLiteral("transfers"), 4);
+    m_notify = Pref::boolean(m_settings, QStringLiteral("notify"));
+    m_enabled = Pref::boolean(m_settings, QStringLiteral("enabled"));
+    m_webURL = m_settings.string(QStringLiteral("webURL")).value_or(Pref::defaultWebURL());
+    m_todayKey = dayKey();
+
+    if (initial.note) {
+        m_foldersKnown = false;
+        appendLog(QStringLiteral("⚠ ") + *initial.note);
+    }
+    refreshFromLog();
+    checkLocalHealth();
+    checkWebHealth(true);
+
+    m_healthTimer = new QTimer(this);
+    m_healthTimer->setObjectName(QStringLiteral("healthTimer"));
+    m_healthTimer->setTimerType(Qt::PreciseTimer);
+    m_healthTimer->setInterval(30 * 1000);
+    connect(m_healthTimer, &QTimer::timeout, this, &SyncEngine::healthTick);
+    m_healthTimer->start();
+
+    if (m_enabled)
+        start();
+    else
+        countPending();
+}
+
+SyncEngine::~SyncEngine() = default;
+
+template <class T>
+void SyncEngine::publish(T& field, const T& value)
+{
+    if (field == value)
+        return;
+    field = value;
+    emit changed();
+}
+
+void SyncEngine::offMain(std::function<std::function<void(SyncEngine&)>()> work)
+{
+    QPointer<SyncEngine> self(this);
+    m_env.background([work = std::move(work), self = std::move(self)]() mutable {
+        auto then = work();
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self = std::move(self), then = std::move(then)] {
+                if (self)
+                    then(*self);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+WebPassing* SyncEngine::web() const
+{
+    if (m_webObject.isNull() && m_webObjectTracked)
+        return nullptr;
+    return m_web;
+}
+
+void SyncEngine::setWeb(WebPassing* web)
+{
+    m_web = web;
+    m_webObject = dynamic_cast<QObject*>(web);
+    m_webObjectTracked = !m_webObject.isNull();
+}
+
+void SyncEngine::start()
+{
+    publish(m_running, true);
+    setEnabled(true);
+    scheduleTimer();
+    watchFolders();
+    appendLog(QStringLiteral("▶ เริ่มส่งอัตโนมัติ (ทันทีที่มีไฟล์ใหม่ · ตรวจซ้ำทุก ") + QString::number(m_interval) + QStringLiteral(" วิ)"));
+    tick();
+}
+
+void SyncEngine::stop()
+{
+    publish(m_running, false);
+    setEnabled(false);
+    delete m_timer;
+    m_timer = nullptr;
+    m_watcher.reset();
+    publish(m_failingSince, std::optional<QDateTime>());
+    appendLog(QStringLiteral("■ หยุดส่งอัตโนมัติ"));
+}
+
+void SyncEngine::scheduleTimer()
+{
+    delete m_timer;
+    m_timer = new QTimer(this);
+    m_timer->setObjectName(QStringLiteral("loopTimer"));
+    m_timer->setTimerType(Qt::CoarseTimer);
+    m_timer->setInterval(std::clamp(m_interval, kMinPeriodSeconds, kMaxPeriodSeconds) * 1000);
+    connect(m_timer, &QTimer::timeout, this, [this] { tick(); });
+    m_timer->start();
+}
+
+void SyncEngine::watchFolders()
+{
+    for (const QString& f : std::as_const(m_folders)) {
+        if (QFileInfo::exists(f))
+            continue;
+        if (onMissingVolume(f)) {
+            appendLog(QStringLiteral("⚠ ยังไม่ได้เสียบดิสก์ของโฟลเดอร์ต้นทาง: ") + f);
+            continue;
+        }
+        if (QDir().mkpath(f)) {
+            QString shown = f;
+            if (shown.startsWith(m_paths.home))
+                shown = QStringLiteral("~") + shown.mid(m_paths.home.size());
+            appendLog(QStringLiteral("+ สร้างโฟลเดอร์ต้นทาง ") + shown);
+        } else {
+            appendLog(QStringLiteral("⚠ สร้างโฟลเดอร์ต้นทางไม่ได้: ") + f);
+        }
+    }
+    m_watcher.reset(); // the old watcher ends before the new one starts
+    QPointer<SyncEngine> self(this);
+    m_watcher = m_env.watch(m_folders, [self] {
+        if (self)
+            self->tick(false, true, false);
+    });
+}
+
+void SyncEngine::tick(bool force, bool instant, bool full)
+{
+    if (m_busy && m_busySince) {
+        const double now = m_env.uptime();
+        if (!m_watchdogFired && now - *m_busySince > kWatchdogSeconds) {
+            m_watchdogFired = true;
+            m_watchdogAt = now;
+            m_passStop.request_stop();
+            appendLog(QStringLiteral("⚠ รอบก่อนค้างเกินเวลา — สั่งหยุดรอบนั้นแล้ว รอให้จบก่อนเริ่มรอบใหม่"));
+        } else if (m_watchdogFired && m_watchdogAt && now - *m_watchdogAt > kAbandonSeconds) {
+            // The pass ignores the stop request: leave it behind so that
+            // auto-send goes on. Its late summary still counts its photos.
+            ++m_passGen;
+            m_busySince.reset();
+            m_watchdogAt.reset();
+            publish(m_busy, false);
+            appendLog(QStringLiteral("⚠ รอบก่อนไม่หยุดตามสั่ง — ข้ามไปเริ่มรอบใหม่"));
+        }
+    }
+    if (instant && m_busy) {
+        m_rerun = true;
+        return;
+    }
+    if (m_busy || (!force && !m_running))
+        return;
+    WebPassing* web = this->web();
+    if (!web)
+        return;
+
+    publish(m_busy, true);
+    m_busySince = m_env.uptime();
+    m_watchdogFired = false;
+    m_watchdogAt.reset();
+    const int gen = ++m_passGen;
+    m_passStop = std::stop_source();
+    QStringList roots;
+    for (const QString& f : std::as_const(m_folders)) {
+        if (QFileInfo::exists(f))
+            roots.append(f);
+    }
+    QPointer<SyncEngine> self(this);
+    web->runPass(roots, std::max(m_minAge, 0), std::clamp(m_transfers, 1, kMaxTransfers), full, m_passStop.get_token(),
+                 [self, gen](WebPassSummary summary) {
+                     if (self)
+                         self->finishTick(gen, summary);
+                 });
+}
+
+void SyncEngine::syncNow()
+{
+    tick(true, false, true);
+}
+
+void SyncEngine::finishTick(int gen, const WebPassSummary& summary)
+{
+    rollDay();
+    if (gen != m_passGen) {
+        countUploaded(summary.uploaded);
+        return;
+    }
+    publish(m_busy, false);
+    m_busySince.reset();
+    m_watchdogAt.reset();
+    publish(m_lastRun, std::optional<QDateTime>(m_env.now()));
+    countUploaded(summary.uploaded);
+
+    if (!summary.error.isEmpty()) {
+        publish(m_failed, m_failed + 1);
+        if (m_lastError.isEmpty() && m_notify)
+            m_env.notify(QStringLiteral("VORBEL VI VADI · ส่งไม่สำเร็จ"), summary.error);
+        publish(m_lastError, summary.error);
+        appendLog(QStringLiteral("⚠ ") + summary.error);
+        if (!m_failingSince)
+            publish(m_failingSince, std::optional<QDateTime>(m_env.now()));
+    } else {
+        publish(m_lastError, QString());
+        publish(m_failingSince, std::optional<QDateTime>());
+    }
+    countPending();
+    if (m_rerun) {
+        m_rerun = false;
+        tick(false, true, false);
+    }
+}
+
+void SyncEngine::countUploaded(int uploaded)
+{
+    if (uploaded <= 0)
+        return;
+    publish(m_uploadedSession, m_uploadedSession + uploaded);
+    publish(m_uploadedToday, m_uploadedToday + uploaded);
+    publish(m_lastUpload, std::optional<QDateTime>(m_env.now()));
+    appendLog(QStringLiteral("⬆ ส่งแล้ว ") + QString::number(uploaded) + QStringLiteral(" รูป"));
+    notifyUploaded(uploaded);
+    refreshFromLog();
+}
+
+void SyncEngine::notifyUploaded(int n)
+{
+    if (!m_notify)
+        return;
+    m_notifyPending += n;
+    if (!m_lastNotifyAt) {
+        flushNotify();
+        return;
+    }
+    const qint64 wait = kNotifyGapSeconds * 1000 - m_lastNotifyAt->msecsTo(m_env.now());
+    if (wait <= 0) {
+        flushNotify();
+    } else if (!m_notifyScheduled) {
+        m_notifyScheduled = true;
+        QPointer<SyncEngine> self(this);
+        m_env.later(static_cast<int>(wait), [self] {
+            if (self)
+                self->flushNotify();
+        });
+    }
+}
+
+void SyncEngine::flushNotify()
+{
+    m_notifyScheduled = false;
+    if (m_notifyPending < 1)
+        return;
+    m_env.notify(QStringLiteral("VORBEL VI VADI"),
+                 QString::number(m_notifyPending) + QStringLiteral(" รูปขึ้นคลาวด์แล้ว (รวม ") + QString::number(m_uploadedSession) + QStringLiteral(")"));
+    m_notifyPending = 0;
+    m_lastNotifyAt = m_env.now();
+}
+
+void SyncEngine::countPending()
+{
+    WebPassing* web = this->web();
+    publish(m_pending, web ? web->pendingCount() : 0);
+}
+
+void SyncEngine::noteFTP(const QString& path, bool directRoute)
+{
+    appendLog(QStringLiteral("📷 รับจากกล้อง ") + QFileInfo(path).fileName()
+              + (directRoute ? QStringLiteral(" → ย่อรูปแล้ว รอส่ง") : QStringLiteral(" → รอ Lightroom")));
+}
+
+void SyncEngine::appendLog(const QString& text)
+{
+    m_log.prepend(QLocale::c().toString(m_env.now(), QStringLiteral("HH:mm:ss")) + QStringLiteral("  ") + text);
+    if (m_log.size() > logLimit)
+        m_log.removeLast();
+    emit changed();
+}
+
+QString SyncEngine::dayKey() const
+{
+    return QLocale::c().toString(m_env.now(), QStringLiteral("yyyy/MM/dd"));
+}
+
+void SyncEngine::rollDay()
+{
+    // Today's figures belong to one day: on a new day they start from zero
+    // and are read again, whether or not anything was sent.
+    const QString today = dayKey();
+    if (today == m_todayKey)
+        return;
+    m_todayKey = today;
+    publish(m_uploadedToday, 0);
+    publish(m_hourly, std::array<int, 24>{});
+    refreshFromLog();
+}
+
+void SyncEngine::healthTick()
+{
+    rollDay();
+    checkLocalHealth();
+    checkWebHealth(false);
+    if (!m_running)
+        countPending();
+}

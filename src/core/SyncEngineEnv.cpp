@@ -1,0 +1,45 @@
+#include "core/SyncEngineEnv.h"
+
+#include "core/FolderWatcher.h"
+#include "core/NetProbe.h"
+#include "core/Notifier.h"
+#include "platform/Shell.h"
+
+#include <QStorageInfo>
+#include <QThreadPool>
+#include <QTimer>
+
+namespace {
+
+// The probe of the gallery address gives up after this long.
+constexpr int kProbeTimeoutMs = 6000;
+
+std::optional<qint64> freeBytes(const QString& path)
+{
+    const QStorageInfo volume(path);
+    if (!volume.isValid())
+        return std::nullopt;
+    const qint64 free = volume.bytesAvailable();
+    if (free > 0)
+        return free;
+    const qint64 fsFree = volume.bytesFree();
+    return fsFree >= 0 ? std::optional<qint64>(fsFree) : std::nullopt;
+}
+
+} // namespace
+
+SyncEngineEnv SyncEngineEnv::live()
+{
+    SyncEngineEnv e;
+    e.now = [] { return QDateTime::currentDateTime(); };
+    e.uptime = [] { return Shell::uptime(); };
+    e.notify = [](const QString& title, const QString& body) { Notifier::post(title, body, std::nullopt); };
+    e.probe = [](const QString& url, std::function<void(std::optional<int>)> done) { NetProbe::head(url, kProbeTimeoutMs, std::move(done)); };
+    e.freeBytes = freeBytes;
+    e.watch = [](const QStringList& paths, std::function<void()> onChange) -> std::shared_ptr<void> {
+        return std::make_shared<FolderWatcher>(paths, std::move(onChange));
+    };
+    e.background = [](std::function<void()> job) { QThreadPool::globalInstance()->start(std::move(job)); };
+    e.later = [](int ms, std::function<void()> job) { QTimer::singleShot(ms, QCoreApplication::instance(), std::move(job)); };
+    return e;
+}
