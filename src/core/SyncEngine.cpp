@@ -82,15 +82,6 @@ SyncEngine::SyncEngine(AppPaths paths, SettingsStore& settings, SyncEngineEnv en
 
 SyncEngine::~SyncEngine() = default;
 
-template <class T>
-void SyncEngine::publish(T& field, const T& value)
-{
-    if (field == value)
-        return;
-    field = value;
-    emit changed();
-}
-
 void SyncEngine::offMain(std::function<std::function<void(SyncEngine&)>()> work)
 {
     QPointer<SyncEngine> self(this);

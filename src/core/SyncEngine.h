@@ -213,3 +213,12 @@ private:
     QPointer<QObject> m_webObject; // tracks the web side's life when it is a QObject
     bool m_webObjectTracked = false;
 };
+
+template <class T>
+void SyncEngine::publish(T& field, const T& value)
+{
+    if (field == value)
+        return;
+    field = value;
+    emit changed();
+}
