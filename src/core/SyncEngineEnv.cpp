@@ -1,11 +1,12 @@
 #include "core/SyncEngineEnv.h"
 
+#include "core/DiskSpace.h"
 #include "core/FolderWatcher.h"
 #include "core/NetProbe.h"
 #include "core/Notifier.h"
 #include "platform/Shell.h"
 
-#include <QStorageInfo>
+#include <QCoreApplication>
 #include <QThreadPool>
 #include <QTimer>
 
@@ -13,18 +14,6 @@ namespace {
 
 // The probe of the gallery address gives up after this long.
 constexpr int kProbeTimeoutMs = 6000;
-
-std::optional<qint64> freeBytes(const QString& path)
-{
-    const QStorageInfo volume(path);
-    if (!volume.isValid())
-        return std::nullopt;
-    const qint64 free = volume.bytesAvailable();
-    if (free > 0)
-        return free;
-    const qint64 fsFree = volume.bytesFree();
-    return fsFree >= 0 ? std::optional<qint64>(fsFree) : std::nullopt;
-}
 
 } // namespace
 
@@ -35,7 +24,7 @@ SyncEngineEnv SyncEngineEnv::live()
     e.uptime = [] { return Shell::uptime(); };
     e.notify = [](const QString& title, const QString& body) { Notifier::post(title, body, std::nullopt); };
     e.probe = [](const QString& url, std::function<void(std::optional<int>)> done) { NetProbe::head(url, kProbeTimeoutMs, std::move(done)); };
-    e.freeBytes = freeBytes;
+    e.freeBytes = DiskSpace::freeBytes;
     e.watch = [](const QStringList& paths, std::function<void()> onChange) -> std::shared_ptr<void> {
         return std::make_shared<FolderWatcher>(paths, std::move(onChange));
     };
