@@ -67,6 +67,11 @@ SyncEngine::SyncEngine(AppPaths paths, SettingsStore& settings, SyncEngineEnv en
     checkLocalHealth();
     checkWebHealth(true);
 
+    m_timer = new QTimer(this);
+    m_timer->setObjectName(QStringLiteral("loopTimer"));
+    m_timer->setTimerType(Qt::CoarseTimer);
+    connect(m_timer, &QTimer::timeout, this, [this] { tick(); });
+
     m_healthTimer = new QTimer(this);
     m_healthTimer->setObjectName(QStringLiteral("healthTimer"));
     m_healthTimer->setTimerType(Qt::PreciseTimer);
@@ -125,8 +130,7 @@ void SyncEngine::stop()
 {
     publish(m_running, false);
     setEnabled(false);
-    delete m_timer;
-    m_timer = nullptr;
+    m_timer->stop();
     m_watcher.reset();
     publish(m_failingSince, std::optional<QDateTime>());
     appendLog(QStringLiteral("■ หยุดส่งอัตโนมัติ"));
@@ -134,13 +138,8 @@ void SyncEngine::stop()
 
 void SyncEngine::scheduleTimer()
 {
-    delete m_timer;
-    m_timer = new QTimer(this);
-    m_timer->setObjectName(QStringLiteral("loopTimer"));
-    m_timer->setTimerType(Qt::CoarseTimer);
-    m_timer->setInterval(std::clamp(m_interval, kMinPeriodSeconds, kMaxPeriodSeconds) * 1000);
-    connect(m_timer, &QTimer::timeout, this, [this] { tick(); });
-    m_timer->start();
+    // Starting again restarts the period.
+    m_timer->start(std::clamp(m_interval, kMinPeriodSeconds, kMaxPeriodSeconds) * 1000);
 }
 
 void SyncEngine::watchFolders()

@@ -28,6 +28,7 @@ TEST_F(SyncEngineTest, LoopPeriodIsNeverBelowThreeSeconds)
         auto e = make(true);
         QTimer* timer = e->findChild<QTimer*>(QStringLiteral("loopTimer"));
         ASSERT_NE(timer, nullptr);
+        EXPECT_TRUE(timer->isActive());
         EXPECT_EQ(timer->interval(), c.periodMs) << c.interval;
         EXPECT_TRUE(e->log().contains(stamp("▶ เริ่มส่งอัตโนมัติ (ทันทีที่มีไฟล์ใหม่ · ตรวจซ้ำทุก ") + QString::number(c.interval) + QStringLiteral(" วิ)")));
     }
@@ -363,7 +364,7 @@ TEST_F(SyncEngineTest, StopEndsTheLoopButNotTheRunningPass)
     EXPECT_FALSE(e->running());
     EXPECT_FALSE(e->enabled());
     EXPECT_FALSE(settings.boolean(QStringLiteral("enabled")));
-    EXPECT_EQ(e->findChild<QTimer*>(QStringLiteral("loopTimer")), nullptr);
+    EXPECT_FALSE(e->findChild<QTimer*>(QStringLiteral("loopTimer"))->isActive());
     EXPECT_TRUE(watcherHandle.expired());
     EXPECT_EQ(e->failingSince(), std::nullopt);
     EXPECT_EQ(e->log().first(), stamp("■ หยุดส่งอัตโนมัติ"));

@@ -145,11 +145,11 @@ TEST_F(SyncEngineTest, IntervalChangeReschedulesAndLogsOnlyWhenItChanges)
     e->setInterval(5);
     EXPECT_EQ(settings.integer(QStringLiteral("interval")), 5); // written even when unchanged
     EXPECT_EQ(e->log().size(), lines);
-    EXPECT_EQ(e->findChild<QTimer*>(QStringLiteral("loopTimer")), timer);
+    EXPECT_EQ(timer->interval(), 5000);
 
     e->setInterval(7);
     EXPECT_EQ(e->log().first(), stamp("⏱ ตรวจซ้ำทุก 7 วิ"));
-    EXPECT_EQ(e->findChild<QTimer*>(QStringLiteral("loopTimer"))->interval(), 7000);
+    EXPECT_EQ(timer->interval(), 7000);
 }
 
 TEST_F(SyncEngineTest, SettersSaveEveryValue)
