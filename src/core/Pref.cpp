@@ -10,10 +10,6 @@
 #include <cmath>
 #include <limits>
 
-#ifndef VORBEL_DEFAULT_WEB_URL
-#define VORBEL_DEFAULT_WEB_URL "https://gallery.vorbel.app"
-#endif
-
 namespace Pref {
 
 namespace {
