@@ -1,5 +1,7 @@
 #include "core/DeviceIdentity.h"
 
+#include "core/AsciiText.h"
+
 #include "platform/MachineInfo.h"
 #include "platform/SettingsStore.h"
 
@@ -64,16 +66,7 @@ DeviceIdentity DeviceIdentity::load(SettingsStore& settings, const std::optional
 
 bool DeviceIdentity::valid(const QString& id)
 {
-    if (id.size() < 4 || id.size() > 40)
-        return false;
-    for (const QChar c : id) {
-        const char16_t u = c.unicode();
-        const bool ok = (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '-'
-            || u == '.' || u == '_';
-        if (!ok)
-            return false;
-    }
-    return true;
+    return id.size() >= 4 && id.size() <= 40 && AsciiText::onlyLettersDigitsAnd(id, u"-._");
 }
 
 QString DeviceIdentity::v2(const QString& uuid)

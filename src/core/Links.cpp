@@ -1,5 +1,9 @@
 #include "core/Links.h"
 
+#include "core/AsciiText.h"
+
+#include <algorithm>
+
 namespace {
 
 bool isHttp(const QString& scheme)
@@ -67,19 +71,6 @@ QString encodeAlphanumerics(const QString& s)
     return out;
 }
 
-bool isGuideAnchor(const QString& anchor)
-{
-    if (anchor.size() > 40)
-        return false;
-    for (const QChar c : anchor) {
-        const char16_t u = c.unicode();
-        const bool ok = (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '-';
-        if (!ok)
-            return false;
-    }
-    return true;
-}
-
 } // namespace
 
 namespace Links {
@@ -98,14 +89,8 @@ std::optional<QString> origin(const QString& base)
 
 bool okCode(const QString& code)
 {
-    if (code.size() < 6 || code.size() > 12)
-        return false;
-    for (const QChar c : code) {
-        const char16_t u = c.unicode();
-        if (!((u >= 'a' && u <= 'z') || (u >= '0' && u <= '9')))
-            return false;
-    }
-    return true;
+    return code.size() >= 6 && code.size() <= 12
+        && std::all_of(code.begin(), code.end(), [](QChar c) { return AsciiText::isLower(c) || AsciiText::isDigit(c); });
 }
 
 std::optional<QUrl> guest(const QString& base, const QString& code)
@@ -135,7 +120,7 @@ std::optional<QUrl> terms(const QString& base)
 
 std::optional<QUrl> guide(const QString& base, const QString& anchor)
 {
-    if (!isGuideAnchor(anchor))
+    if (anchor.size() > 40 || !AsciiText::onlyLettersDigitsAnd(anchor, u"-"))
         return std::nullopt;
     return join(base, anchor.isEmpty() ? QStringLiteral("/guide") : QStringLiteral("/guide#") + anchor);
 }

@@ -1,5 +1,6 @@
 #include "core/VersionInfo.h"
 
+#include "core/AsciiText.h"
 #include "core/BuildVersion.h"
 #include "core/TailLines.h"
 
@@ -21,14 +22,6 @@ std::optional<QString> readText(const QString& path)
 QString orZero(const QString& s)
 {
     return s.isEmpty() ? QStringLiteral("0.0.0") : s;
-}
-
-bool isAsciiDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
-
-bool isVersionChar(QChar c)
-{
-    const char16_t u = c.unicode();
-    return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || isAsciiDigit(c) || u == '.' || u == '-';
 }
 
 QString trimBlanksAndTabs(QString s)
@@ -65,7 +58,7 @@ VersionInfo VersionInfo::from(const QString& shortVersion, const QString& build)
 QString VersionInfo::makeDisplay(const QString& shortVersion, const QString& build)
 {
     const QStringList parts = build.split(QLatin1Char('.'));
-    if (parts.size() == 4 && parts[3].size() == 4 && std::all_of(parts[3].begin(), parts[3].end(), isAsciiDigit)) {
+    if (parts.size() == 4 && parts[3].size() == 4 && std::all_of(parts[3].begin(), parts[3].end(), AsciiText::isDigit)) {
         const QString shown = shortVersion != build ? shortVersion : parts.mid(0, 3).join(QLatin1Char('.'));
         return shown + QStringLiteral(" (") + parts[3].left(2) + QLatin1Char(':') + parts[3].right(2) + QLatin1Char(')');
     }
@@ -100,7 +93,7 @@ double VersionInfo::parseIntJS(const QString& s)
         ++i;
     }
     double value = 0;
-    for (; i < s.size() && isAsciiDigit(s[i]); ++i)
+    for (; i < s.size() && AsciiText::isDigit(s[i]); ++i)
         value = value * 10 + (s[i].unicode() - '0');
     return sign * value;
 }
@@ -119,7 +112,7 @@ std::optional<QString> VersionInfo::luaReturnString(const QString& text)
         if (close < 0)
             continue;
         const QString version = rest.mid(1, close - 1);
-        if (version.isEmpty() || version.size() > 20 || !std::all_of(version.begin(), version.end(), isVersionChar))
+        if (version.isEmpty() || version.size() > 20 || !AsciiText::onlyLettersDigitsAnd(version, u".-"))
             continue;
         return version;
     }
@@ -149,7 +142,7 @@ std::optional<QString> VersionInfo::pluginVersion(const QString& pluginDir)
     std::optional<QString> v;
     if (const std::optional<QString> text = readText(pluginDir + QStringLiteral("/VorbelVersion.lua")))
         v = luaReturnString(*text);
-    if (v && std::any_of(v->begin(), v->end(), isAsciiDigit))
+    if (v && std::any_of(v->begin(), v->end(), AsciiText::isDigit))
         return v;
     if (const std::optional<QString> text = readText(pluginDir + QStringLiteral("/Info.lua"))) {
         if (std::optional<QString> info = infoLuaVersion(*text))
