@@ -247,16 +247,11 @@ void stopAll()
         return;
     for (const pid_t id : groups)
         kill(-id, SIGTERM);
+    // A group is gone once none of its processes is left: its leader having
+    // been reaped is not enough, a grandchild may still hold on.
     const double start = uptime();
     while (uptime() - start < 3.0) {
-        const bool allGone = std::all_of(groups.begin(), groups.end(), [](pid_t id) {
-            {
-                std::lock_guard guard(live().lock);
-                if (!live().set.contains(id))
-                    return true;
-            }
-            return kill(-id, 0) != 0 && errno == ESRCH;
-        });
+        const bool allGone = std::all_of(groups.begin(), groups.end(), [](pid_t id) { return kill(-id, 0) != 0 && errno == ESRCH; });
         if (allGone)
             return;
         sleepMs(50);

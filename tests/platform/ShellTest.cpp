@@ -93,7 +93,7 @@ TEST(Shell, TimeOutKillsTheWholeGroup)
     EXPECT_EQ(r, (ShellResult{-2, "timeout"}));
     const pid_t group = readPid(pidFile);
     ASSERT_GT(group, 1);
-    EXPECT_EQ(livingMembers(group), 0);
+    EXPECT_TRUE(testsupport::waitUntil([&] { return livingMembers(group) == 0; }));
 }
 
 TEST(Shell, ChildIgnoringTermIsKilledAfterTheGrace)
@@ -104,7 +104,8 @@ TEST(Shell, ChildIgnoringTermIsKilledAfterTheGrace)
     const ShellResult r = Shell::run("trap '' TERM; echo $$ > " + shq(pidFile) + "; sleep 30; sleep 30", {}, 0.2);
     EXPECT_EQ(r.code, -2);
     EXPECT_GE(Shell::uptime() - start, 3.0); // SIGTERM first, SIGKILL only after 3 s
-    EXPECT_EQ(livingMembers(readPid(pidFile)), 0);
+    const pid_t group = readPid(pidFile);
+    EXPECT_TRUE(testsupport::waitUntil([&] { return livingMembers(group) == 0; }));
 }
 
 TEST(Shell, CancellationKillsTheChild)
@@ -136,7 +137,21 @@ TEST(Shell, StopAllEndsRunningChildren)
     Shell::stopAll();
     runner.join();
     EXPECT_EQ(result.code, 128 + SIGTERM);
-    EXPECT_EQ(livingMembers(group), 0);
+    EXPECT_TRUE(testsupport::waitUntil([&] { return livingMembers(group) == 0; }));
+}
+
+TEST(Shell, StopAllAlsoEndsGrandchildrenThatOutliveTheLeader)
+{
+    testsupport::TempHome home;
+    const QString pidFile = home.path() + "/pid";
+    ShellResult result;
+    // The grandchild ignores SIGTERM and keeps the group alive after the leader is gone.
+    std::thread runner([&] { result = Shell::run("(trap '' TERM; echo $$ > " + shq(pidFile) + "; exec sleep 30) & wait", {}, 60); });
+    const pid_t group = readPid(pidFile); // $$ is the leader even in the subshell
+    ASSERT_GT(group, 1);
+    Shell::stopAll();
+    runner.join();
+    EXPECT_TRUE(testsupport::waitUntil([&] { return livingMembers(group) == 0; }));
 }
 
 TEST(Shell, QuotingSurvivesTheShell)
