@@ -1,0 +1,291 @@
+#include "FakeHttp.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QPointer>
+#include <QSslCertificate>
+#include <QSslKey>
+#include <QSslServer>
+#include <QSslSocket>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
+#include <QUrl>
+
+namespace {
+
+// Nothing a test sends comes near this; it keeps a runaway client from
+// filling the memory of a long-running fake.
+constexpr qsizetype kMaxRequestBytes = 512LL * 1024 * 1024;
+
+QByteArray reasonPhrase(int status)
+{
+    switch (status) {
+    case 200: return "OK";
+    case 201: return "Created";
+    case 301: return "Moved Permanently";
+    case 302: return "Found";
+    case 307: return "Temporary Redirect";
+    case 400: return "Bad Request";
+    case 401: return "Unauthorized";
+    case 403: return "Forbidden";
+    case 404: return "Not Found";
+    case 405: return "Method Not Allowed";
+    case 409: return "Conflict";
+    case 411: return "Length Required";
+    case 413: return "Payload Too Large";
+    case 415: return "Unsupported Media Type";
+    case 429: return "Too Many Requests";
+    case 500: return "Internal Server Error";
+    case 502: return "Bad Gateway";
+    case 503: return "Service Unavailable";
+    default: return "Status";
+    }
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+QStringList FakeHttpRequest::segments() const
+{
+    QStringList out;
+    const QList<QByteArray> parts = rawPath.split('/');
+    for (const QByteArray& part : parts) {
+        if (!part.isEmpty())
+            out << QString::fromUtf8(QByteArray::fromPercentEncoding(part));
+    }
+    return out;
+}
+
+FakeHttpReply FakeHttpReply::json(int status, const QJsonObject& object)
+{
+    return text(status, QJsonDocument(object).toJson(QJsonDocument::Compact), "application/json");
+}
+
+FakeHttpReply FakeHttpReply::text(int status, const QByteArray& body, const QByteArray& contentType)
+{
+    FakeHttpReply r;
+    r.status = status;
+    r.body = body;
+    r.headers << qMakePair(QByteArray("Content-Type"), contentType);
+    return r;
+}
+
+FakeHttpReply FakeHttpReply::redirect(int status, const QByteArray& location)
+{
+    FakeHttpReply r = text(status, "<html><body>Moved</body></html>");
+    r.headers << qMakePair(QByteArray("Location"), location);
+    return r;
+}
+
+FakeHttpReply FakeHttpReply::dropped()
+{
+    FakeHttpReply r;
+    r.kind = Kind::drop;
+    return r;
+}
+
+FakeHttpReply FakeHttpReply::hanging()
+{
+    FakeHttpReply r;
+    r.kind = Kind::hang;
+    return r;
+}
+
+FakeHttpReply FakeHttpReply::delayed(int ms) const
+{
+    FakeHttpReply r = *this;
+    r.delayMs = ms;
+    return r;
+}
+
+// One client connection: parses requests one after the other and answers
+// each before reading the next.
+class FakeHttpServer::Connection : public QObject {
+public:
+    Connection(QTcpSocket* socket, const Handler& handler, QObject* parent)
+        : QObject(parent)
+        , m_socket(socket)
+        , m_handler(handler)
+    {
+        m_socket->setParent(this);
+        connect(m_socket, &QTcpSocket::readyRead, this, &Connection::readMore);
+        connect(m_socket, &QTcpSocket::disconnected, this, &QObject::deleteLater);
+        readMore();
+    }
+
+    void close() { m_socket->abort(); }
+
+private:
+    void readMore()
+    {
+        m_buffer += m_socket->readAll();
+        if (m_buffer.size() > kMaxRequestBytes) {
+            m_socket->abort();
+            return;
+        }
+        while (!m_busy) {
+            FakeHttpRequest request;
+            const qsizetype used = parse(request);
+            if (used <= 0) {
+                if (used < 0)
+                    m_socket->abort();
+                return;
+            }
+            m_buffer.remove(0, used);
+            m_busy = true;
+            respond(m_handler(request));
+        }
+    }
+
+    // Bytes of the buffer that form one whole request; 0 when more must come; -1 when broken.
+    qsizetype parse(FakeHttpRequest& request) const
+    {
+        const qsizetype headEnd = m_buffer.indexOf("\r\n\r\n");
+        if (headEnd < 0)
+            return 0;
+        const QList<QByteArray> lines = m_buffer.left(headEnd).split('\n');
+        const QList<QByteArray> first = lines.value(0).trimmed().split(' ');
+        if (first.size() != 3)
+            return -1;
+        request.method = first.at(0);
+        request.target = first.at(1);
+        const qsizetype q = request.target.indexOf('?');
+        request.rawPath = q < 0 ? request.target : request.target.left(q);
+        request.query = q < 0 ? QByteArray() : request.target.mid(q + 1);
+        for (qsizetype i = 1; i < lines.size(); ++i) {
+            const QByteArray line = lines.at(i).trimmed();
+            const qsizetype colon = line.indexOf(':');
+            if (colon > 0)
+                request.headers.insert(line.left(colon).trimmed().toLower(), line.mid(colon + 1).trimmed());
+        }
+        const qsizetype bodyStart = headEnd + 4;
+        if (request.header("transfer-encoding").toLower().contains("chunked"))
+            return dechunk(bodyStart, request.body);
+        bool ok = true;
+        const qsizetype length = request.hasHeader("content-length") ? request.header("content-length").toLongLong(&ok) : 0;
+        if (!ok || length < 0)
+            return -1;
+        if (m_buffer.size() - bodyStart < length)
+            return 0;
+        request.body = m_buffer.mid(bodyStart, length);
+        return bodyStart + length;
+    }
+
+    qsizetype dechunk(qsizetype at, QByteArray& body) const
+    {
+        for (;;) {
+            const qsizetype lineEnd = m_buffer.indexOf("\r\n", at);
+            if (lineEnd < 0)
+                return 0;
+            bool ok = false;
+            const qsizetype size = m_buffer.mid(at, lineEnd - at).split(';').value(0).trimmed().toLongLong(&ok, 16);
+            if (!ok || size < 0)
+                return -1;
+            const qsizetype dataStart = lineEnd + 2;
+            if (size == 0) {
+                const qsizetype trailerEnd = m_buffer.indexOf("\r\n", dataStart);
+                return trailerEnd < 0 ? 0 : trailerEnd + 2;
+            }
+            if (m_buffer.size() < dataStart + size + 2)
+                return 0;
+            body += m_buffer.mid(dataStart, size);
+            at = dataStart + size + 2;
+        }
+    }
+
+    void respond(const FakeHttpReply& reply)
+    {
+        if (reply.kind == FakeHttpReply::Kind::hang)
+            return; // stays busy: nothing more is read on this connection
+        if (reply.delayMs > 0) {
+            QTimer::singleShot(reply.delayMs, this, [this, reply] { send(reply); });
+            return;
+        }
+        send(reply);
+    }
+
+    void send(const FakeHttpReply& reply)
+    {
+        if (reply.kind == FakeHttpReply::Kind::drop) {
+            m_socket->abort();
+            return;
+        }
+        QByteArray head = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reasonPhrase(reply.status) + "\r\n";
+        for (const auto& [name, value] : reply.headers)
+            head += name + ": " + value + "\r\n";
+        head += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\nConnection: keep-alive\r\n\r\n";
+        m_socket->write(head + reply.body);
+        m_busy = false;
+        // A request that arrived while this one was answered waits in the buffer.
+        QTimer::singleShot(0, this, &Connection::readMore);
+    }
+
+    QTcpSocket* m_socket;
+    const Handler& m_handler;
+    QByteArray m_buffer;
+    bool m_busy = false;
+};
+
+FakeHttpServer::FakeHttpServer(Handler handler, QObject* parent)
+    : QObject(parent)
+    , m_handler(std::move(handler))
+{
+}
+
+FakeHttpServer::~FakeHttpServer()
+{
+    closeConnections();
+}
+
+bool FakeHttpServer::listen(quint16 port, bool tls)
+{
+    m_tls = tls;
+    if (tls) {
+        auto server = std::make_unique<QSslServer>();
+        server->setSslConfiguration(serverTls());
+        m_server = std::move(server);
+    } else {
+        m_server = std::make_unique<QTcpServer>();
+    }
+    connect(m_server.get(), &QTcpServer::pendingConnectionAvailable, this, &FakeHttpServer::accept);
+    return m_server->listen(QHostAddress::LocalHost, port);
+}
+
+quint16 FakeHttpServer::port() const
+{
+    return m_server ? m_server->serverPort() : 0;
+}
+
+void FakeHttpServer::accept()
+{
+    while (QTcpSocket* socket = m_server->nextPendingConnection())
+        new Connection(socket, m_handler, this);
+}
+
+void FakeHttpServer::closeConnections()
+{
+    for (Connection* c : findChildren<Connection*>(Qt::FindDirectChildrenOnly))
+        c->close();
+}
+
+QSslConfiguration FakeHttpServer::serverTls()
+{
+    QSslConfiguration config = QSslConfiguration::defaultConfiguration();
+    config.setLocalCertificate(QSslCertificate(readFile(QStringLiteral(VORBEL_FAKE_TLS_DIR "/fake-studio.crt"))));
+    config.setPrivateKey(QSslKey(readFile(QStringLiteral(VORBEL_FAKE_TLS_DIR "/fake-studio.key")), QSsl::Rsa));
+    config.setPeerVerifyMode(QSslSocket::VerifyNone); // clients show no certificate
+    return config;
+}
+
+QSslConfiguration FakeHttpServer::clientTrustingTls()
+{
+    QSslConfiguration config = QSslConfiguration::defaultConfiguration();
+    config.setCaCertificates({QSslCertificate(readFile(QStringLiteral(VORBEL_FAKE_TLS_DIR "/fake-studio.crt")))});
+    return config;
+}

@@ -1,0 +1,89 @@
+#pragma once
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QPair>
+#include <QSslConfiguration>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class QTcpServer;
+class QTcpSocket;
+
+// One HTTP request as a test server received it.
+struct FakeHttpRequest {
+    QByteArray method;                    // "GET", "PUT", ...
+    QByteArray target;                    // as sent: percent-encoded path and query
+    QByteArray rawPath;                   // the percent-encoded path, without the query
+    QByteArray query;                     // the percent-encoded query, without "?"
+    QMap<QByteArray, QByteArray> headers; // names in lower case
+    QByteArray body;                      // de-chunked
+
+    QByteArray header(const QByteArray& lowerCaseName) const { return headers.value(lowerCaseName); }
+    bool hasHeader(const QByteArray& lowerCaseName) const { return headers.contains(lowerCaseName); }
+    // The path segments, each percent-decoded ("a%2Fb" stays one segment "a/b").
+    QStringList segments() const;
+    // The decoded path with "/" between the segments.
+    QString path() const { return QLatin1Char('/') + segments().join(QLatin1Char('/')); }
+};
+
+// What a test server answers, or how it misbehaves.
+struct FakeHttpReply {
+    enum class Kind {
+        answer, // send the status, headers and body
+        drop,   // close the connection without answering
+        hang,   // never answer (the client's time-out decides)
+    };
+    Kind kind = Kind::answer;
+    int status = 200;
+    QByteArray body;
+    QList<QPair<QByteArray, QByteArray>> headers; // Content-Length is added
+    int delayMs = 0;                              // wait this long before answering or dropping
+
+    static FakeHttpReply json(int status, const QJsonObject& object);
+    static FakeHttpReply text(int status, const QByteArray& body,
+                              const QByteArray& contentType = "text/html; charset=utf-8");
+    static FakeHttpReply redirect(int status, const QByteArray& location);
+    static FakeHttpReply dropped();
+    static FakeHttpReply hanging();
+    FakeHttpReply delayed(int ms) const;
+};
+
+// A small HTTP/1.1 server on 127.0.0.1 for tests: keep-alive connections,
+// Content-Length and chunked request bodies, one request at a time per
+// connection, optional TLS with the test certificate in tests/support/tls.
+class FakeHttpServer : public QObject {
+    Q_OBJECT
+public:
+    using Handler = std::function<FakeHttpReply(const FakeHttpRequest&)>;
+
+    explicit FakeHttpServer(Handler handler, QObject* parent = nullptr);
+    ~FakeHttpServer() override;
+
+    // Listens on 127.0.0.1; port 0 picks a free one. With `tls` the server
+    // speaks HTTPS with the test certificate.
+    bool listen(quint16 port = 0, bool tls = false);
+    quint16 port() const;
+    bool tls() const { return m_tls; }
+
+    // The test certificate and a client configuration that trusts it.
+    static QSslConfiguration serverTls();
+    static QSslConfiguration clientTrustingTls();
+
+    // Closes every open connection (hanging ones included).
+    void closeConnections();
+
+private:
+    class Connection;
+
+    void accept();
+
+    Handler m_handler;
+    std::unique_ptr<QTcpServer> m_server;
+    bool m_tls = false;
+};
