@@ -27,6 +27,7 @@ struct ApiError {
     static QString noKeyMarker() { return QStringLiteral("no key"); }
     static QString badUrlMarker() { return QStringLiteral("bad url"); }
     static QString insecureUrlMarker() { return QStringLiteral("insecure url"); }
+    static QString badHeaderMarker() { return QStringLiteral("bad header"); }
 
     // The message shown for the error: the code's Thai text with the folder,
     // the size limit or the machine count filled in.

@@ -18,7 +18,7 @@ QJsonObject bodyObject(const FakeHttpRequest& request)
 
 bool validDevice(const QString& id)
 {
-    static const QRegularExpression pattern(QStringLiteral("^[A-Za-z0-9._-]{4,40}$"));
+    static const QRegularExpression pattern(QRegularExpression::anchoredPattern(QStringLiteral("[A-Za-z0-9._-]{4,40}")));
     return pattern.match(id).hasMatch();
 }
 

@@ -2,8 +2,10 @@
 
 #include "core/AppPaths.h"
 
+#include <QFuture>
 #include <QString>
 #include <QTemporaryDir>
+#include <QtGlobal>
 
 #include <chrono>
 #include <functional>
@@ -41,5 +43,15 @@ bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds limi
 
 // Runs the event loop for a while (only where a test must let queued work happen).
 void processEvents(std::chrono::milliseconds span = std::chrono::milliseconds(0));
+
+// Runs the event loop until the future is finished and gives its result; a
+// future that does not finish in time stops the test process.
+template <typename T>
+T await(const QFuture<T>& future, std::chrono::milliseconds limit = std::chrono::seconds(20))
+{
+    if (!waitUntil([&future] { return future.isFinished(); }, limit) || future.isCanceled())
+        qFatal("await: the future did not finish with a result");
+    return future.result();
+}
 
 } // namespace testsupport

@@ -1,0 +1,7 @@
+#include "web/StudioNotifications.h"
+
+StudioNotifications& StudioNotifications::center()
+{
+    static StudioNotifications instance;
+    return instance;
+}

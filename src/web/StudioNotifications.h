@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+// Announcements the web runtime makes to observers in the same process when
+// the studio key, the studio record, the uploader snapshot or the plug-in
+// installation changes. Nothing is attached to a notice but its name.
+class StudioNotifications : public QObject {
+    Q_OBJECT
+public:
+    static inline const QString vorbelKeyChanged = QStringLiteral("app.vorbel.keyChanged");
+    static inline const QString vorbelStudioChanged = QStringLiteral("app.vorbel.studioChanged");
+    static inline const QString vorbelUploaderChanged = QStringLiteral("app.vorbel.uploaderChanged");
+    static inline const QString vorbelPluginInstalled = QStringLiteral("app.vorbel.pluginInstalled");
+
+    // The process-wide centre.
+    static StudioNotifications& center();
+
+    void post(const QString& name) { emit posted(name); }
+
+signals:
+    void posted(const QString& name);
+};

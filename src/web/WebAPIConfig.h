@@ -1,0 +1,33 @@
+#pragma once
+
+#include "core/DeviceIdentity.h"
+#include "core/VersionInfo.h"
+
+#include <QDateTime>
+#include <QSslConfiguration>
+#include <QUrl>
+
+#include <functional>
+#include <optional>
+
+// How the studio web API client talks to the back end.
+struct WebAPIConfig {
+    // The studio web address (scheme, host, optional path); the API hangs
+    // below it. It must be https; plain http only to this machine (loopback).
+    QUrl base;
+    // The TLS settings of the client's private connection (trusted roots);
+    // copied, never changed. Certificate errors are never ignored.
+    QSslConfiguration sessionConfig = QSslConfiguration::defaultConfiguration();
+    VersionInfo version = VersionInfo::current(); // its build text goes into "x-vorbel-app"
+    DeviceIdentity device;                        // its id goes into "x-vorbel-device"
+    // Asked while each request is built, from whatever thread builds it.
+    std::function<std::optional<QString>()> pluginVersion = [] { return std::optional<QString>(); };
+    std::function<std::optional<QString>()> devicePrev = [] { return std::optional<QString>(); };
+    double timeout = 30; // seconds without progress before an ordinary call gives up
+    // A plain-http page that answers 200 with "Success" when nothing is in
+    // the way; absent disables the captive-portal probe.
+    std::optional<QUrl> captiveProbe = defaultCaptiveProbe();
+    std::function<QDateTime()> clock = [] { return QDateTime::currentDateTimeUtc(); };
+
+    static QUrl defaultCaptiveProbe() { return QUrl(QStringLiteral("http://captive.apple.com/hotspot-detect.html")); }
+};
