@@ -1,5 +1,6 @@
 #include "web/EventMeta.h"
 
+#include "core/AsciiText.h"
 #include "core/Links.h"
 #include "web/JsonRead.h"
 
@@ -25,7 +26,7 @@ bool EventMeta::validDeleteDay(const QString& text)
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text.at(i);
         const bool dash = i == 4 || i == 7;
-        if (dash ? c != QLatin1Char('-') : (c < QLatin1Char('0') || c > QLatin1Char('9')))
+        if (dash ? c != QLatin1Char('-') : !AsciiText::isDigit(c))
             return false;
     }
     return QDate::fromString(text, QStringLiteral("yyyy-MM-dd")).isValid();

@@ -1,15 +1,14 @@
 #include "web/InviteCode.h"
 
+#include "core/AsciiText.h"
+
 #include <QHash>
 #include <QSet>
 #include <QTextBoundaryFinder>
 
-namespace {
+#include <algorithm>
 
-bool asciiAlnum(char32_t c)
-{
-    return (c >= U'0' && c <= U'9') || (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z');
-}
+namespace {
 
 bool whiteOrBreak(char32_t c)
 {
@@ -67,14 +66,8 @@ size_t hash(const QString& key)
 
 bool isKey(const QString& text)
 {
-    if (text.size() != length)
-        return false;
-    for (const QChar c : text) {
-        const char16_t u = c.unicode();
-        if (!((u >= u'0' && u <= u'9') || (u >= u'a' && u <= u'z')))
-            return false;
-    }
-    return true;
+    return text.size() == length
+        && std::all_of(text.begin(), text.end(), [](QChar c) { return AsciiText::isDigit(c) || AsciiText::isLower(c); });
 }
 
 std::optional<QString> normalize(const QString& text)
@@ -92,7 +85,7 @@ std::optional<QString> normalize(const QString& text)
         run.clear();
     };
     for (const char32_t c : text.toUcs4()) {
-        if (asciiAlnum(c))
+        if (c < 0x80 && AsciiText::isLetterOrDigit(QChar(char16_t(c))))
             run += QChar(char16_t(c));
         else
             endRun();

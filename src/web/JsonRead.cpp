@@ -1,8 +1,11 @@
 #include "web/JsonRead.h"
 
+#include "core/AsciiText.h"
+
 #include <QJsonDocument>
 #include <QJsonParseError>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -56,11 +59,8 @@ static std::optional<qint64> decimalText(const QString& s)
         i = 1;
     if (i == s.size())
         return std::nullopt;
-    for (int j = i; j < s.size(); ++j) {
-        const char16_t c = s.at(j).unicode();
-        if (c < u'0' || c > u'9')
-            return std::nullopt;
-    }
+    if (!std::all_of(s.begin() + i, s.end(), AsciiText::isDigit))
+        return std::nullopt;
     bool ok = false;
     const qint64 value = s.toLongLong(&ok, 10); // accepts the sign, rejects overflow
     if (!ok)

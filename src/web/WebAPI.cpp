@@ -4,12 +4,12 @@
 #include "web/InviteCode.h"
 #include "web/JsonRead.h"
 
+#include "core/AsciiText.h"
 #include "core/DeviceIdentity.h"
 
 #include <QHostAddress>
 #include <QNetworkAccessManager>
 #include <QNetworkRequest>
-#include <QRegularExpression>
 
 #include <algorithm>
 #include <cmath>
@@ -80,9 +80,7 @@ QString WebAPI::pathEscape(const QString& text)
 
 bool WebAPI::ok(const QString& version)
 {
-    // Anchored at both ends: a trailing line break does not pass.
-    static const QRegularExpression pattern(QRegularExpression::anchoredPattern(QStringLiteral("[0-9A-Za-z.\\-]{1,20}")));
-    return pattern.match(version).hasMatch();
+    return version.size() >= 1 && version.size() <= 20 && AsciiText::onlyLettersDigitsAnd(version, u".-");
 }
 
 QString WebAPI::bare(const QString& folder)
@@ -90,12 +88,10 @@ QString WebAPI::bare(const QString& folder)
     const qsizetype slash = folder.indexOf(QLatin1Char('/'));
     if (!folder.startsWith(QLatin1Char('_')) || slash != 6)
         return folder;
-    for (qsizetype i = 1; i < slash; ++i) {
-        const char16_t c = folder.at(i).unicode();
-        if (!((c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9')))
-            return folder;
-    }
-    return folder.mid(slash + 1);
+    const QStringView prefix = QStringView(folder).mid(1, slash - 1);
+    const bool studioPrefix = std::all_of(prefix.begin(), prefix.end(),
+                                          [](QChar c) { return AsciiText::isLower(c) || AsciiText::isDigit(c); });
+    return studioPrefix ? folder.mid(slash + 1) : folder;
 }
 
 std::optional<EventMeta> WebAPI::meta(QJsonObject object)
