@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <functional>
+#include <type_traits>
 
 namespace testsupport {
 
@@ -51,7 +52,8 @@ T await(const QFuture<T>& future, std::chrono::milliseconds limit = std::chrono:
 {
     if (!waitUntil([&future] { return future.isFinished(); }, limit) || future.isCanceled())
         qFatal("await: the future did not finish with a result");
-    return future.result();
+    if constexpr (!std::is_void_v<T>)
+        return future.result();
 }
 
 } // namespace testsupport

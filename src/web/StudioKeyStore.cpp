@@ -1,0 +1,173 @@
+#include "web/StudioKeyStore.h"
+
+#include "core/Links.h"
+#include "core/ResumeOnce.h"
+#include "web/InviteCode.h"
+
+#include <QPointer>
+#include <QPromise>
+#include <QTimer>
+
+#include <memory>
+
+namespace {
+
+// A promise shared by the callbacks that may finish it.
+template <typename T>
+std::shared_ptr<QPromise<T>> startedPromise()
+{
+    auto promise = std::make_shared<QPromise<T>>();
+    promise->start();
+    return promise;
+}
+
+template <typename T>
+void finish(const std::shared_ptr<QPromise<T>>& promise, T value)
+{
+    promise->addResult(std::move(value));
+    promise->finish();
+}
+
+} // namespace
+
+StudioKeyStore::StudioKeyStore(WebKeyStorage& storage, std::function<std::optional<QString>()> origin, QObject* parent,
+                               std::chrono::milliseconds visibleWait)
+    : QObject(parent)
+    , m_storage(storage)
+    , m_origin(std::move(origin))
+    , m_visibleWait(visibleWait)
+{
+}
+
+QString StudioKeyStore::readScript(const QString& slotName)
+{
+    return QStringLiteral("localStorage.getItem('") + slotName + QStringLiteral("') || ''");
+}
+
+QString StudioKeyStore::saveScript(const QString& key)
+{
+    // `key` has passed InviteCode::normalize: ASCII digits and lower-case letters only.
+    return QStringLiteral("localStorage.setItem('") + slot + QStringLiteral("', '") + key
+        + QStringLiteral("'); localStorage.removeItem('") + adminSlot + QStringLiteral("'); 'ok'");
+}
+
+QString StudioKeyStore::clearScript()
+{
+    return QStringLiteral("localStorage.removeItem('") + slot + QStringLiteral("'); localStorage.removeItem('") + adminSlot
+        + QStringLiteral("'); 'ok'");
+}
+
+std::optional<size_t> StudioKeyStore::cachedKeyHash() const
+{
+    return m_memory ? std::optional<size_t>(InviteCode::hash(*m_memory)) : std::nullopt;
+}
+
+QFuture<AdminKeyRead> StudioKeyStore::read()
+{
+    auto promise = startedPromise<AdminKeyRead>();
+    QFuture<AdminKeyRead> future = promise->future();
+    auto resolve = [promise](AdminKeyRead r) { finish(promise, std::move(r)); };
+    if (m_memory) {
+        resolve(AdminKeyRead::key(*m_memory));
+        return future;
+    }
+    const std::optional<QString> origin = m_origin();
+    if (!origin) {
+        resolve(AdminKeyRead::notReady());
+        return future;
+    }
+    if (!m_storage.hasVisiblePage()) {
+        readHidden(*origin, resolve);
+        return future;
+    }
+
+    // The visible page answers, or the wait runs out; only the first counts.
+    auto once = std::make_shared<ResumeOnce>();
+    QPointer<StudioKeyStore> self(this);
+    QTimer::singleShot(m_visibleWait, this, [this, once, origin, resolve] {
+        if (once->take())
+            readHidden(*origin, resolve);
+    });
+    m_storage.readVisibleSlot(*origin, slot, [self, once, origin, resolve](const AdminKeyRead& r) {
+        if (!self || !once->take())
+            return;
+        switch (r.kind) {
+        case AdminKeyRead::Kind::key:
+            self->m_memory = r.value;
+            resolve(r);
+            break;
+        case AdminKeyRead::Kind::none:
+            resolve(r);
+            break;
+        case AdminKeyRead::Kind::notReady:
+            self->readHidden(*origin, resolve);
+            break;
+        }
+    });
+    return future;
+}
+
+void StudioKeyStore::readHidden(const QString& origin, const std::function<void(AdminKeyRead)>& resolve)
+{
+    m_storage.runHidden(origin, readScript(slot))
+        .onCanceled(this, [] { return std::optional<QString>(); })
+        .then(this, [this, resolve](const std::optional<QString>& text) {
+            if (!text)
+                return resolve(AdminKeyRead::notReady());
+            const QString key = text->trimmed();
+            if (key.isEmpty())
+                return resolve(AdminKeyRead::none());
+            m_memory = key;
+            resolve(AdminKeyRead::key(key));
+        });
+}
+
+QFuture<bool> StudioKeyStore::save(const QString& text)
+{
+    auto promise = startedPromise<bool>();
+    QFuture<bool> future = promise->future();
+    const std::optional<QString> key = InviteCode::normalize(text);
+    const std::optional<QString> origin = key ? m_origin() : std::nullopt;
+    if (!origin) {
+        finish(promise, false);
+        return future;
+    }
+    m_storage.runHidden(*origin, saveScript(*key))
+        .onCanceled(this, [] { return std::optional<QString>(); })
+        .then(this, [this, promise, key, origin](const std::optional<QString>& result) {
+            const bool written = result == QStringLiteral("ok");
+            if (written) {
+                m_memory = key;
+                reloadHolder(*origin);
+            }
+            finish(promise, written);
+        });
+    return future;
+}
+
+QFuture<void> StudioKeyStore::clear()
+{
+    auto promise = startedPromise<void>();
+    QFuture<void> future = promise->future();
+    m_memory.reset();
+    const std::optional<QString> origin = m_origin();
+    if (!origin) {
+        promise->finish();
+        return future;
+    }
+    m_storage.runHidden(*origin, clearScript())
+        .onCanceled(this, [] { return std::optional<QString>(); })
+        .then(this, [this, promise, origin](const std::optional<QString>&) {
+            reloadHolder(*origin);
+            promise->finish();
+        });
+    return future;
+}
+
+void StudioKeyStore::reloadHolder(const QString& origin)
+{
+    if (!m_storage.hasVisiblePage())
+        return;
+    if (const std::optional<QUrl> page = Links::adminLink(origin))
+        m_storage.loadVisible(*page);
+}

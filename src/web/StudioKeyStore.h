@@ -1,0 +1,58 @@
+#pragma once
+
+#include "web/AdminKeyRead.h"
+#include "web/WebKeyStorage.h"
+
+#include <QFuture>
+#include <QObject>
+#include <QString>
+
+#include <chrono>
+#include <cstddef>
+#include <functional>
+#include <optional>
+
+// Keeps the studio key in the web storage of the studio page's origin (the
+// studio's own pages see the same key) with an in-memory copy, so that most
+// reads cost nothing. Nothing is written to the settings or to a file, and
+// the key is never logged or shown. Main thread only.
+class StudioKeyStore : public QObject {
+    Q_OBJECT
+public:
+    // The storage slot of the studio key, and the slot an administrator's key
+    // may be left in by the web pages (removed whenever the key is written or cleared).
+    static inline const QString slot = QStringLiteral("vorbelStudioKey");
+    static inline const QString adminSlot = QStringLiteral("vorbelAdminKey");
+
+    // `storage` must outlive the store. `origin` gives the origin (scheme,
+    // host, port) of the configured web address, or nothing; it is asked at
+    // every operation. `visibleWait` bounds the wait for the visible page.
+    StudioKeyStore(WebKeyStorage& storage, std::function<std::optional<QString>()> origin, QObject* parent = nullptr,
+                   std::chrono::milliseconds visibleWait = std::chrono::seconds(8));
+
+    // The key: from memory, else from the visible page, else from the hidden one.
+    QFuture<AdminKeyRead> read();
+    // Normalises the entered text and writes it; true when the key was written.
+    QFuture<bool> save(const QString& text);
+    // Forgets the key and removes it from storage (memory is dropped even when
+    // the storage cannot be reached).
+    QFuture<void> clear();
+    // Drops the in-memory copy; the next read goes to storage.
+    void forgetMemory() { m_memory.reset(); }
+    // The hash of the in-memory copy (stable during this run), or nothing.
+    std::optional<size_t> cachedKeyHash() const;
+
+    // The scripts run in the pages.
+    static QString readScript(const QString& slotName);
+    static QString saveScript(const QString& key);
+    static QString clearScript();
+
+private:
+    void readHidden(const QString& origin, const std::function<void(AdminKeyRead)>& resolve);
+    void reloadHolder(const QString& origin);
+
+    WebKeyStorage& m_storage;
+    const std::function<std::optional<QString>()> m_origin;
+    const std::chrono::milliseconds m_visibleWait;
+    std::optional<QString> m_memory;
+};
