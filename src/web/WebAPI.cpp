@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -48,7 +49,6 @@ WebAPI::WebAPI(WebAPIConfig config, KeyProvider key, QObject* parent)
     , m_nam(new QNetworkAccessManager(this))
 {
     m_nam->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
-    m_nam->setStrictTransportSecurityEnabled(false);
 }
 
 WebAPI::~WebAPI()
@@ -60,14 +60,25 @@ WebAPI::~WebAPI()
     delete m_nam;
 }
 
-QFuture<bool> WebAPI::hasKey() const
+QFuture<std::optional<QString>> WebAPI::currentKey()
 {
-    return m_key().then([](const std::optional<QString>& key) { return key.has_value(); });
+    // The provider is asked on the client's own thread (the key store lives
+    // on the main thread); a provider that gives up counts as "no key".
+    return onOwnThread<std::optional<QString>>([this](auto resolve) {
+        m_key()
+            .onCanceled(this, [] { return std::optional<QString>(); })
+            .then(this, [resolve](const std::optional<QString>& key) { resolve(key); });
+    });
 }
 
-QFuture<std::optional<size_t>> WebAPI::keyHash() const
+QFuture<bool> WebAPI::hasKey()
 {
-    return m_key().then([](const std::optional<QString>& key) {
+    return currentKey().then([](const std::optional<QString>& key) { return key.has_value(); });
+}
+
+QFuture<std::optional<size_t>> WebAPI::keyHash()
+{
+    return currentKey().then([](const std::optional<QString>& key) {
         return key ? std::optional<size_t>(InviteCode::hash(*key)) : std::nullopt;
     });
 }
@@ -192,10 +203,9 @@ QNetworkRequest WebAPI::plainRequest(const QUrl& url, double timeout) const
 
 void WebAPI::send(const Endpoint& endpoint, const std::function<void(Reply)>& done)
 {
-    // A provider that gives up counts as "no key".
-    m_key()
-        .onCanceled(this, [] { return std::optional<QString>(); })
-        .then(this, [this, endpoint, done](const std::optional<QString>& key) { sendWithKey(endpoint, key, done); });
+    currentKey().then(this, [this, endpoint, done](const std::optional<QString>& key) {
+        sendWithKey(endpoint, key, done);
+    });
 }
 
 void WebAPI::sendWithKey(const Endpoint& endpoint, const std::optional<QString>& key, const std::function<void(Reply)>& done)

@@ -44,9 +44,9 @@ public:
     const WebAPIConfig& config() const { return m_config; }
 
     // True when the key provider gives a text, even an empty one.
-    QFuture<bool> hasKey() const;
+    QFuture<bool> hasKey();
     // A hash of the key, stable during this run; nothing without a key.
-    QFuture<std::optional<size_t>> keyHash() const;
+    QFuture<std::optional<size_t>> keyHash();
 
     // Percent-encodes one path segment, "/", "?", "#", "%" and ";" included.
     static QString pathEscape(const QString& text);
@@ -127,6 +127,7 @@ private:
     template <typename T>
     QFuture<T> onOwnThread(std::function<void(std::function<void(T)>)> work);
 
+    QFuture<std::optional<QString>> currentKey();
     void send(const Endpoint& endpoint, const std::function<void(Reply)>& done);
     void sendWithKey(const Endpoint& endpoint, const std::optional<QString>& key, const std::function<void(Reply)>& done);
     std::optional<QUrl> url(const QString& path, const std::optional<QString>& query) const;

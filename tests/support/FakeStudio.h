@@ -156,7 +156,9 @@ public:
     // The error reply shape of the back end: {"error":"<code>", details...}.
     static FakeHttpReply error(int status, const QString& code, const QJsonObject& details = {});
 
-    // Seeds an active event, as if the application had created it.
+    // Seeds an active event, as if the application had created it (a code
+    // "ev0001", "ev0002", ... when none is given). The references and
+    // pointers below stay valid until `events` changes.
     Event& addEvent(const QString& folder, const QString& code = {});
     Event* event(const QString& code);
     Event* eventForFolder(const QString& folder);
