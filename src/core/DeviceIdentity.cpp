@@ -1,25 +1,15 @@
 #include "core/DeviceIdentity.h"
 
 #include "core/AsciiText.h"
+#include "core/Graphemes.h"
 
 #include "platform/MachineInfo.h"
 #include "platform/SettingsStore.h"
 
 #include <QCryptographicHash>
 #include <QRandomGenerator>
-#include <QTextBoundaryFinder>
 
 namespace {
-
-// The first `n` user-perceived characters of a text.
-QString firstCharacters(const QString& text, int n)
-{
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    qsizetype end = 0;
-    for (int i = 0; i < n && end >= 0 && end < text.size(); ++i)
-        end = finder.toNextBoundary();
-    return end < 0 ? text : text.left(end);
-}
 
 // "mac-" and 10 characters drawn uniformly from a-z0-9.
 QString randomId()
@@ -45,7 +35,7 @@ DeviceIdentity DeviceIdentity::load(SettingsStore& settings, const std::optional
 
     const QString trimmedName = hostName ? hostName->trimmed() : QString();
     DeviceIdentity identity;
-    identity.name = trimmedName.isEmpty() ? QStringLiteral("Mac") : firstCharacters(trimmedName, 40);
+    identity.name = trimmedName.isEmpty() ? QStringLiteral("Mac") : Graphemes::first(trimmedName, 40);
 
     const QString uuid = platformUUID().value_or(QString()).trimmed();
     if (!uuid.isEmpty()) {
