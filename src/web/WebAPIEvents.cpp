@@ -48,13 +48,14 @@ QFuture<ApiResult<CreatedEvent>> WebAPI::createEventDetailed(const QString& fold
             return ApiError::local(ApiCode::unexpected, {}, status);
         return CreatedEvent{std::move(*meta), JsonRead::flag(o.value(QLatin1String("existing")), false)};
     };
-    return call<CreatedEvent>(std::move(e), map).then([folder](ApiResult<CreatedEvent> r) {
-        if (r.ok() || r.error().code != ApiCode::bad_folder)
+    return call<CreatedEvent>(std::move(e), map).then([folder](const ApiResult<CreatedEvent>& r) -> ApiResult<CreatedEvent> {
+        if (r.ok())
             return r;
         // The message names the local folder, whatever the reply said.
         ApiError error = r.error();
-        error.folder = folder;
-        return ApiResult<CreatedEvent>(error);
+        if (error.code == ApiCode::bad_folder)
+            error.folder = folder;
+        return error;
     });
 }
 
