@@ -2,7 +2,7 @@
 
 #include "web/JsonRead.h"
 
-#include <QTextBoundaryFinder>
+#include "core/Graphemes.h"
 
 namespace {
 
@@ -99,18 +99,7 @@ namespace ApiClassifier {
 
 QString rawExcerpt(const QByteArray& body)
 {
-    const QString text = decodeCut(body.left(400));
-    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
-    int characters = 0;
-    qsizetype end = 0;
-    while (characters < 200 && end < text.size()) {
-        const qsizetype next = graphemes.toNextBoundary();
-        if (next < 0)
-            break;
-        end = next;
-        ++characters;
-    }
-    return text.left(end);
+    return Graphemes::first(decodeCut(body.left(400)), 200);
 }
 
 ApiResult<QJsonObject> classify(int status, const QByteArray& body,
