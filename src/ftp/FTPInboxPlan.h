@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+#include <functional>
+
+// Folder and file-name rules of received files.
+namespace FTPInboxPlan {
+
+// The name a received file is stored under: only the last path component
+// ("\" counts as "/"), control and format characters removed, blanks trimmed;
+// an empty name or one starting with "." becomes "IMG_<seconds>.jpg".
+// Never leaves the destination folder; applying it twice changes nothing.
+QString safeName(const QString& name, qint64 nowSecs = QDateTime::currentSecsSinceEpoch());
+
+// The folder name of a job ("FTP" when the name is unusable).
+QString jobFolder(const QString& job);
+
+// `dir` + "/" + `name`, or the first of "stem-2.ext", "stem-3.ext", ... that
+// `exists` rejects.
+QString uniquePath(const QString& dir, const QString& name, const std::function<bool(const QString&)>& exists);
+
+// Lower-cased text after the last "." of the name ("" when there is none).
+QString extension(const QString& name);
+// The name without its extension and the dot before it.
+QString stem(const QString& name);
+
+bool isImage(const QString& name); // jpg jpeg heic heif hif png
+bool isRaw(const QString& name);   // nef nrw dng raf cr3 arw
+bool isJPEG(const QString& name);  // jpg jpeg
+
+// Starts with FF D8 and has FF D9 somewhere in its last 4,096 bytes.
+bool looksCompleteJPEG(const QString& path);
+
+} // namespace FTPInboxPlan

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+// The direct route's resize: a web-sized JPEG (long edge 2048, quality 80)
+// and a thumbnail (long edge 480, quality 70) from a received photo (JPEG,
+// PNG, HEIC/HEIF), upright, with the photo's camera and Exif tags. Runs on a
+// worker thread; calls for different files may run side by side.
+namespace FTPResize {
+
+constexpr int kFullEdge = 2048;
+constexpr int kFullQuality = 80;
+constexpr int kThumbEdge = 480;
+constexpr int kThumbQuality = 70;
+
+// True when both files were written. On false neither output of this call
+// remains (a full-size file is removed again when its thumbnail fails) and no
+// ".tmp" file is left behind.
+bool make(const QString& src, const QString& dstFull, const QString& dstThumb);
+
+} // namespace FTPResize

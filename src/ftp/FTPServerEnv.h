@@ -1,0 +1,47 @@
+#pragma once
+
+#include "core/AppPaths.h"
+#include "platform/NetInterfaces.h"
+
+#include <QDateTime>
+#include <QList>
+
+#include <functional>
+#include <optional>
+
+class CredentialStore;
+class SettingsStore;
+
+// Everything the FTP server takes from outside, so that tests can run it on
+// free ports with their own clock, addresses, secrets and folders.
+struct FTPServerEnv {
+    FTPServerEnv(SettingsStore& settings, CredentialStore& credentials, AppPaths paths)
+        : settings(&settings)
+        , credentials(&credentials)
+        , paths(std::move(paths))
+    {
+    }
+
+    SettingsStore* settings;
+    CredentialStore* credentials;
+    AppPaths paths; // the inbox, the output root and the log folder derive from it
+
+    QList<quint16> ports{21, 2121}; // FTP ports, in the order they are shown
+    quint16 checkPort = 2122;       // phone-check page
+
+    std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
+    std::function<std::optional<QList<NetInterfaces::Entry>>()> interfaces = &NetInterfaces::list;
+
+    // Keeps the machine from idle sleep while the server runs.
+    std::function<void(const QString& reason)> holdAwake = [](const QString&) {};
+    std::function<void()> releaseAwake = [] {};
+
+    // The repeating 15 s refresh; tests leave it off and call tick().
+    bool autoTick = true;
+
+    // Waits of the protocol, in milliseconds (tests shorten them).
+    int dataWaitMs = 30'000;   // for a data connection after a transfer command
+    int watchMs = 10'000;      // between two stall checks of an upload
+    int checkCloseMs = 5'000;  // a phone-check connection lives at most this long
+    int selfTestLimitMs = 15'000;
+};

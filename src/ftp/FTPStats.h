@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+#include <optional>
+
+// Today's receive counters of the whole FTP server.
+struct FTPStats {
+    qint64 receivedToday = 0;                 // files stored today
+    qint64 pending = 0;                       // Lightroom: files waiting in the inbox; direct: resizes in flight
+    std::optional<double> avgSeconds;         // mean transfer time of the last 50 files today
+    qint64 drops = 0;                         // camera connections lost today
+    std::optional<QDateTime> lastReceived;    // kept across days
+    QString lastFile;                         // safe name of the last stored file; kept across days
+    std::optional<QString> connectedFrom;     // camera that logged in most recently, while one is logged in
+    std::optional<QDateTime> lastConnectedAt; // last camera login of the run
+
+    bool operator==(const FTPStats&) const = default;
+};

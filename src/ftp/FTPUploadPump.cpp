@@ -1,0 +1,81 @@
+#include "ftp/FTPUploadPump.h"
+
+#include <QByteArray>
+
+#include <cerrno>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr qsizetype kChunk = 262'144;
+
+int writeAll(int fd, const char* data, qsizetype size)
+{
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        data += n;
+        size -= n;
+    }
+    return 0;
+}
+
+} // namespace
+
+FTPUploadPump::FTPUploadPump(int socketFd, int fileFd)
+    : m_socket(socketFd)
+    , m_file(fileFd)
+    , m_lastByte(Clock::now().time_since_epoch().count())
+{
+}
+
+std::shared_ptr<FTPUploadPump> FTPUploadPump::start(QThreadPool& pool, int socketFd, int fileFd, Done done)
+{
+    auto pump = std::make_shared<FTPUploadPump>(socketFd, fileFd);
+    pool.start([pump, done = std::move(done)] { pump->run(done); });
+    return pump;
+}
+
+void FTPUploadPump::abort()
+{
+    std::lock_guard guard(m_lock);
+    m_aborted = true;
+    if (m_socket >= 0)
+        shutdown(m_socket, SHUT_RDWR);
+}
+
+void FTPUploadPump::run(const Done& done)
+{
+    Outcome out;
+    QByteArray buf(kChunk, Qt::Uninitialized);
+    for (;;) {
+        const ssize_t n = recv(m_socket, buf.data(), buf.size(), 0);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            out.dataError = n == 0 ? 0 : errno;
+            break;
+        }
+        out.writeError = writeAll(m_file, buf.constData(), n);
+        if (out.writeError != 0)
+            break;
+        out.bytes += n;
+        m_bytes.store(out.bytes);
+        m_lastByte.store(Clock::now().time_since_epoch().count());
+    }
+    bool aborted;
+    {
+        std::lock_guard guard(m_lock);
+        aborted = m_aborted;
+        ::close(m_socket);
+        m_socket = -1;
+    }
+    out.closed = ::close(m_file) == 0;
+    if (!aborted)
+        done(out);
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+
+#include <optional>
+
+// HEIC/HEIF photos through libheif (Qt has no reader for them here).
+namespace HeifImage {
+
+// True when the file's content is a HEIF image of a kind libheif reads.
+bool isHeif(const QString& path);
+
+struct Decoded {
+    QImage image;    // the primary image, turned upright by its transformations
+    QByteArray exif; // its Exif block from the TIFF header on; empty when none
+};
+
+std::optional<Decoded> decode(const QString& path);
+
+} // namespace HeifImage
