@@ -1,0 +1,55 @@
+#include "ftp/FTPLog.h"
+
+#include "ServerRig.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "QtPrinters.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QDateTime kAt(QDate(2024, 5, 1), QTime(14, 3, 9));
+
+} // namespace
+
+TEST(FTPLog, OneCleanLinePerCallInOrder)
+{
+    testsupport::TempHome home;
+    const QString path = home.paths().logs() + "/ftp.log"; // the folder does not exist yet
+    FTPLog::line(path, {"192.168.1.31", "cmd", "STOR a\tb\r\nc.jpg"}, kAt);
+    FTPLog::line(path, {"-", "server", QStringLiteral("เปิดตู้รับไฟล์")}, kAt);
+    FTPLog::flush();
+    EXPECT_EQ(QString::fromUtf8(readFile(path)),
+              QStringLiteral("2024-05-01 14:03:09\t192.168.1.31\tcmd\tSTOR a b  c.jpg\n"
+                             "2024-05-01 14:03:09\t-\tserver\tเปิดตู้รับไฟล์\n"));
+}
+
+TEST(FTPLog, RotatesOnlyAboveTheLimit)
+{
+    testsupport::TempHome home;
+    const QString path = home.path() + "/ftp.log";
+    home.write("ftp.log", QByteArray(1'000'000, 'a'));
+    FTPLog::line(path, {"-", "server", "x"}, kAt);
+    FTPLog::flush();
+    EXPECT_FALSE(QFileInfo::exists(path + ".1"));
+    EXPECT_GT(QFileInfo(path).size(), 1'000'000);
+
+    home.write("ftp.log.1", "older");
+    FTPLog::line(path, {"-", "server", "y"}, kAt);
+    FTPLog::flush();
+    EXPECT_GT(QFileInfo(path + ".1").size(), 1'000'000); // replaced the older one
+    EXPECT_EQ(readFile(path), "2024-05-01 14:03:09\t-\tserver\ty\n");
+}
+
+TEST(FTPLog, UnwritableFolderLosesLinesQuietly)
+{
+    testsupport::TempHome home;
+    home.write("blocker", "a file where the folder should be");
+    FTPLog::line(home.path() + "/blocker/ftp.log", {"-", "server", "x"}, kAt);
+    FTPLog::flush();
+    EXPECT_EQ(readFile(home.path() + "/blocker"), "a file where the folder should be");
+}

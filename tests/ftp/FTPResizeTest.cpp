@@ -1,0 +1,117 @@
+#include "ftp/FTPResize.h"
+
+#include "ImageFixtures.h"
+#include "QtPrinters.h"
+#include "ServerRig.h"
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Outputs {
+    testsupport::TempHome home;
+    QString src(const QByteArray& bytes) { return home.write("in/.ftp-1234ABCD-photo.tmp", bytes); }
+    QString full() const { return home.path() + "/job/photo.jpg"; }
+    QString thumb() const { return home.path() + "/job/thumbs/photo.jpg"; }
+    QStringList leftovers() const
+    {
+        return QDir(home.path() + "/job").entryList(QDir::Files | QDir::Hidden)
+            + QDir(home.path() + "/job/thumbs").entryList(QDir::Files | QDir::Hidden);
+    }
+};
+
+} // namespace
+
+TEST(FTPResize, LargePhotoGivesWebSizeAndThumbnailWithItsTags)
+{
+    Outputs o;
+    QDir().mkpath(o.home.path() + "/job");
+    const QByteArray photo = fixtures::withExif(
+        fixtures::jpeg({6000, 4000}),
+        {{"Exif.Image.Make", "NIKON CORPORATION"},
+         {"Exif.Image.Model", "NIKON Z 6_2"},
+         {"Exif.Photo.BodySerialNumber", "6012345"},
+         {"Exif.Photo.DateTimeOriginal", "2024:05:01 14:03:09"},
+         {"Exif.GPSInfo.GPSLatitudeRef", "N"}});
+    ASSERT_TRUE(FTPResize::make(o.src(photo), o.full(), o.thumb()));
+
+    EXPECT_EQ(fixtures::imageSize(o.full()).width(), 2048);
+    EXPECT_NEAR(fixtures::imageSize(o.full()).height(), 1365, 1);
+    EXPECT_EQ(fixtures::imageSize(o.thumb()).width(), 480);
+    EXPECT_NEAR(fixtures::imageSize(o.thumb()).height(), 320, 1);
+    for (const QString& out : {o.full(), o.thumb()}) {
+        const auto tags = fixtures::exifOf(out);
+        EXPECT_EQ(tags.value("Exif.Image.Make"), "NIKON CORPORATION");
+        EXPECT_EQ(tags.value("Exif.Image.Model"), "NIKON Z 6_2");
+        EXPECT_EQ(tags.value("Exif.Photo.BodySerialNumber"), "6012345");
+        EXPECT_EQ(tags.value("Exif.Photo.DateTimeOriginal"), "2024:05:01 14:03:09");
+        EXPECT_FALSE(tags.contains("Exif.GPSInfo.GPSLatitudeRef"));
+    }
+    EXPECT_EQ(o.leftovers(), (QStringList{"photo.jpg", "photo.jpg"})); // no ".tmp" left
+}
+
+TEST(FTPResize, PortraitOrientationIsTurnedUpright)
+{
+    Outputs o;
+    QDir().mkpath(o.home.path() + "/job");
+    // Stored landscape, shown portrait (orientation 6: turn 90° clockwise).
+    const QByteArray photo = fixtures::withExif(fixtures::jpeg({3000, 2000}), {{"Exif.Image.Make", "Canon"}}, 6);
+    ASSERT_TRUE(FTPResize::make(o.src(photo), o.full(), o.thumb()));
+    EXPECT_EQ(fixtures::imageSize(o.full()), QSize(1365, 2048));
+    EXPECT_EQ(fixtures::imageSize(o.thumb()), QSize(320, 480));
+    EXPECT_EQ(fixtures::exifOf(o.full()).value("Exif.Image.Orientation"), "1");
+    // The red marker of the stored top-left corner is now at the top-right.
+    const QImage upright(o.full());
+    EXPECT_GT(qRed(upright.pixel(upright.width() - 5, 5)), 200);
+    EXPECT_LT(qRed(upright.pixel(5, 5)), 100);
+}
+
+TEST(FTPResize, SmallPngAndHeicBecomeJpegsWithoutEnlarging)
+{
+    {
+        Outputs o;
+        QDir().mkpath(o.home.path() + "/job");
+        ASSERT_TRUE(FTPResize::make(o.src(fixtures::png({800, 600})), o.full(), o.thumb()));
+        EXPECT_EQ(fixtures::imageSize(o.full()), QSize(800, 600));
+        EXPECT_EQ(fixtures::imageSize(o.thumb()), QSize(480, 360));
+        EXPECT_TRUE(readFile(o.full()).startsWith("\xFF\xD8"));
+    }
+    const QByteArray heic = fixtures::heic({1200, 900});
+    if (heic.isEmpty())
+        GTEST_SKIP() << "ImageMagick cannot write HEIC here";
+    Outputs o;
+    QDir().mkpath(o.home.path() + "/job");
+    ASSERT_TRUE(FTPResize::make(o.src(heic), o.full(), o.thumb()));
+    EXPECT_EQ(fixtures::imageSize(o.full()), QSize(1200, 900));
+    EXPECT_TRUE(readFile(o.thumb()).startsWith("\xFF\xD8"));
+}
+
+TEST(FTPResize, UnreadableFileWritesNothing)
+{
+    Outputs o;
+    QDir().mkpath(o.home.path() + "/job");
+    EXPECT_FALSE(FTPResize::make(o.src("not an image at all"), o.full(), o.thumb()));
+    EXPECT_TRUE(o.leftovers().isEmpty());
+}
+
+TEST(FTPResize, ExistingThumbnailIsReplaced)
+{
+    Outputs o;
+    o.home.write("job/thumbs/photo.jpg", "old");
+    ASSERT_TRUE(FTPResize::make(o.src(fixtures::jpeg({1000, 500})), o.full(), o.thumb()));
+    EXPECT_EQ(fixtures::imageSize(o.thumb()), QSize(480, 240));
+}
+
+TEST(FTPResize, FailedThumbnailTakesTheFullSizeFileBack)
+{
+    Outputs o;
+    o.home.write("job/thumbs", "a file where the thumbnail folder should be");
+    EXPECT_FALSE(FTPResize::make(o.src(fixtures::jpeg({1000, 500})), o.full(), o.thumb()));
+    EXPECT_FALSE(QFileInfo::exists(o.full()));
+    EXPECT_EQ(o.leftovers(), QStringList{"thumbs"});
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "TestSupport.h"
+
+#include "ftp/FTPServer.h"
+#include "platform/MemoryCredentialStore.h"
+#include "platform/SettingsStore.h"
+
+#include <QFile>
+
+#include <chrono>
+#include <future>
+#include <memory>
+
+// A free TCP port on this machine (not one of the real FTP ports).
+quint16 freePort();
+
+// An FTP server for one test: a temporary home, settings and credential
+// store, free ports, a fixed interface list and counted sleep holds.
+struct ServerRig {
+    testsupport::TempHome home;
+    SettingsStore settings{home.paths().settingsFile()};
+    MemoryCredentialStore credentials;
+    QList<NetInterfaces::Entry> interfaces{
+        {QStringLiteral("wlan0"), QStringLiteral("192.168.1.20"), true, true, true, false}};
+    int holds = 0;
+    int releases = 0;
+    FTPServerEnv env;
+    std::unique_ptr<FTPServer> server;
+
+    ServerRig();
+    FTPServer& make();
+    // Makes the server, switches it on and waits until every port listens.
+    FTPServer& running();
+    quint16 ftpPort() const { return env.ports.first(); }
+    // Lines of the FTP log written so far.
+    QStringList logLines() const;
+};
+
+// Runs `work` on a worker thread while the main thread's event loop serves
+// the server; returns its result.
+template <typename F>
+auto onWorker(F work) -> decltype(work())
+{
+    auto future = std::async(std::launch::async, std::move(work));
+    testsupport::waitUntil([&] { return future.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
+                           std::chrono::seconds(60));
+    return future.get();
+}
+
+QByteArray readFile(const QString& path);
