@@ -149,7 +149,7 @@ void TcpConnection::readReady()
         emit received(buf);
         return;
     }
-    const int err = n == 0 ? 0 : errno;
+    const int err = n == 0 ? m_sendError : errno;
     if (m_reader)
         m_reader->setEnabled(false);
     emit finished(err);
@@ -178,7 +178,9 @@ void TcpConnection::writeReady()
                 continue;
             if (errno == EAGAIN || errno == EWOULDBLOCK)
                 break;
-            // The peer is gone; the reading side reports why.
+            // The peer is gone. A failed send takes the socket's error with
+            // it, so it is kept for the reading side to report.
+            m_sendError = errno;
             m_written = m_queued;
             m_out.clear();
             break;

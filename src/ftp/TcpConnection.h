@@ -64,6 +64,7 @@ private:
     QByteArray m_out;
     qint64 m_queued = 0;  // bytes ever queued
     qint64 m_written = 0; // bytes ever handed to the system
+    int m_sendError = 0;  // errno of a failed send, reported when reading ends
     std::vector<std::pair<qint64, std::function<void()>>> m_callbacks; // end offset -> done
     QString m_peerHost;
     quint16 m_peerPort = 0;

@@ -77,6 +77,11 @@ int FtpTestClient::newSocket(int family) const
 
 QString FtpTestClient::connect(const QString& sourceAddress)
 {
+    return open(sourceAddress) ? reply() : QString();
+}
+
+bool FtpTestClient::open(const QString& sourceAddress)
+{
     const int family = m_host.contains(QLatin1Char(':')) ? AF_INET6 : AF_INET;
     int fd = newSocket(family);
     if (fd >= 0 && !sourceAddress.isEmpty()) {
@@ -86,7 +91,7 @@ QString FtpTestClient::connect(const QString& sourceAddress)
         bind(fd, reinterpret_cast<sockaddr*>(&from), len);
     }
     m_fd = connectSocket(fd, m_host, m_port);
-    return m_fd < 0 ? QString() : reply();
+    return m_fd >= 0;
 }
 
 QString FtpTestClient::reply()

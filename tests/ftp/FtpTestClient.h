@@ -18,6 +18,8 @@ public:
     FtpTestClient(const FtpTestClient&) = delete;
     FtpTestClient& operator=(const FtpTestClient&) = delete;
 
+    // Connects (from `sourceAddress` when given); false when it fails.
+    bool open(const QString& sourceAddress = {});
     // Connects and returns the greeting ("" when it fails).
     QString connect(const QString& sourceAddress = {});
     // One complete reply, multi-line replies joined by CR LF; "" on end of stream or time-out.
