@@ -1,5 +1,6 @@
 #include "ftp/FTPClientProbe.h"
 
+#include "core/AsciiText.h"
 #include "ftp/TcpConnection.h"
 
 #include <QTimer>
@@ -68,7 +69,7 @@ void FTPClientProbe::openData()
         return;
     }
     qsizetype end = at + 4;
-    while (end < m_lastReply.size() && m_lastReply.at(end).isDigit() && m_lastReply.at(end).unicode() < 128)
+    while (end < m_lastReply.size() && AsciiText::isDigit(m_lastReply.at(end)))
         ++end;
     bool ok = false;
     const uint port = m_lastReply.mid(at + 4, end - at - 4).toUInt(&ok);

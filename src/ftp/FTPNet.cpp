@@ -1,5 +1,7 @@
 #include "ftp/FTPNet.h"
 
+#include "core/AsciiText.h"
+
 #include <arpa/inet.h>
 #include <cerrno>
 #include <fcntl.h>
@@ -91,9 +93,8 @@ bool isDottedQuad(const QString& text)
     for (const QString& p : parts) {
         if (p.isEmpty() || p.size() > 3)
             return false;
-        for (const QChar c : p)
-            if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-                return false;
+        if (!std::all_of(p.begin(), p.end(), AsciiText::isDigit))
+            return false;
         if (p.toInt() > 255)
             return false;
     }

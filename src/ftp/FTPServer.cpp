@@ -4,6 +4,7 @@
 #include "ftp/FTPLog.h"
 #include "ftp/FTPSession.h"
 #include "ftp/TcpListener.h"
+#include "core/PowerAsserting.h"
 #include "platform/CredentialStore.h"
 #include "platform/SettingsStore.h"
 
@@ -67,7 +68,7 @@ FTPServer::~FTPServer()
     qDeleteAll(checks);
     m_pumps.waitForDone();
     m_resizes.waitForDone();
-    releaseAwake();
+    m_env.power->release();
 }
 
 // ---- settings ----
@@ -207,7 +208,8 @@ void FTPServer::start()
             QStringLiteral("เปิดตู้รับไฟล์ พอร์ต ") + ftpPorts.join(QLatin1Char('/')) + QStringLiteral(" · หน้าเช็ค ")
                 + QString::number(m_env.checkPort));
     }
-    holdAwake();
+    if (!m_env.power->isHeld())
+        m_env.power->hold(QStringLiteral("Vorbel FTP"));
     syncPortState();
     for (quint16 port : toOpen)
         listen(port);
@@ -215,7 +217,7 @@ void FTPServer::start()
 
 void FTPServer::stop()
 {
-    releaseAwake();
+    m_env.power->release();
     for (QTimer* t : std::as_const(m_retries))
         delete t;
     m_retries.clear();
@@ -258,22 +260,6 @@ void FTPServer::stop()
         s.connectedFrom.reset();
         setStats(s);
     }
-}
-
-void FTPServer::holdAwake()
-{
-    if (m_awake)
-        return;
-    m_awake = true;
-    m_env.holdAwake(QStringLiteral("Vorbel FTP"));
-}
-
-void FTPServer::releaseAwake()
-{
-    if (!m_awake)
-        return;
-    m_awake = false;
-    m_env.releaseAwake();
 }
 
 void FTPServer::clearError()

@@ -188,8 +188,6 @@ private:
     void storeDirect(const Upload& upload, const QString& safe, const std::function<void(StoreResult)>& reply);
     void resized(const Upload& upload, const QString& safe, const QString& full, int outcome,
                  const std::function<void(StoreResult)>& reply);
-    void holdAwake();
-    void releaseAwake();
 
     FTPServerEnv m_env;
     QString m_logPath;
@@ -220,7 +218,6 @@ private:
     bool m_activeErr = false;
     QHash<quint16, QDateTime> m_busySince;
     QString m_errorFile;
-    bool m_awake = false;
     QSet<FTPSession*> m_sessions;
     QSet<FTPCheckConn*> m_checks;
     QList<double> m_durations;

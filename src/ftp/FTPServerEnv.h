@@ -10,20 +10,23 @@
 #include <optional>
 
 class CredentialStore;
+class PowerAsserting;
 class SettingsStore;
 
 // Everything the FTP server takes from outside, so that tests can run it on
 // free ports with their own clock, addresses, secrets and folders.
 struct FTPServerEnv {
-    FTPServerEnv(SettingsStore& settings, CredentialStore& credentials, AppPaths paths)
+    FTPServerEnv(SettingsStore& settings, CredentialStore& credentials, PowerAsserting& power, AppPaths paths)
         : settings(&settings)
         , credentials(&credentials)
+        , power(&power)
         , paths(std::move(paths))
     {
     }
 
     SettingsStore* settings;
     CredentialStore* credentials;
+    PowerAsserting* power; // keeps the machine from idle sleep while the server runs
     AppPaths paths; // the inbox, the output root and the log folder derive from it
 
     QList<quint16> ports{21, 2121}; // FTP ports, in the order they are shown
@@ -31,10 +34,6 @@ struct FTPServerEnv {
 
     std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
     std::function<std::optional<QList<NetInterfaces::Entry>>()> interfaces = &NetInterfaces::list;
-
-    // Keeps the machine from idle sleep while the server runs.
-    std::function<void(const QString& reason)> holdAwake = [](const QString&) {};
-    std::function<void()> releaseAwake = [] {};
 
     // The repeating 15 s refresh; tests leave it off and call tick().
     bool autoTick = true;

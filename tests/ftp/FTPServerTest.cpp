@@ -73,7 +73,7 @@ TEST(FTPServer, FirstLaunchDefaults)
     EXPECT_EQ(storedPassword(rig.credentials), s.password());
     EXPECT_TRUE(s.passwordStoreError().isEmpty());
     EXPECT_EQ(s.logPath(), rig.home.paths().logs() + "/ftp.log");
-    EXPECT_EQ(rig.holds, 0);
+    EXPECT_EQ(rig.power.holds, 0);
 }
 
 TEST(FTPServer, SettingsAreReadOnceAndWrittenOnAssignment)
@@ -176,12 +176,13 @@ TEST(FTPServer, SwitchingOnOpensEveryPortOnceAndHoldsTheMachineAwake)
     EXPECT_TRUE(s.checkListening());
     EXPECT_TRUE(rig.settings.boolean("ftpEnabled"));
     EXPECT_TRUE(QFileInfo(s.inboxDir()).isDir());
-    EXPECT_EQ(rig.holds, 1);
+    EXPECT_EQ(rig.power.holds, 1);
+    EXPECT_EQ(rig.power.lastReason, "Vorbel FTP");
     EXPECT_GE(states.count(), 2); // starting, then ok
 
     s.setEnabled(true); // already running: nothing more
     testsupport::processEvents(std::chrono::milliseconds(50));
-    EXPECT_EQ(rig.holds, 1);
+    EXPECT_EQ(rig.power.holds, 1);
     const QStringList server = linesOfKind(rig.logLines(), "server");
     ASSERT_EQ(server.size(), 1);
     EXPECT_EQ(server.first(), QStringLiteral("เปิดตู้รับไฟล์ พอร์ต %1/%2 · หน้าเช็ค %3")
@@ -194,11 +195,11 @@ TEST(FTPServer, SwitchingOnOpensEveryPortOnceAndHoldsTheMachineAwake)
     EXPECT_FALSE(s.listening());
     EXPECT_TRUE(s.listeningPorts().isEmpty());
     EXPECT_FALSE(s.checkListening());
-    EXPECT_EQ(rig.releases, 1);
+    EXPECT_EQ(rig.power.releases, 1);
     EXPECT_FALSE(rig.settings.boolean("ftpEnabled"));
     EXPECT_FALSE(FTPNet::someoneListens(rig.env.ports[0]));
     s.setEnabled(false);
-    EXPECT_EQ(rig.releases, 1);
+    EXPECT_EQ(rig.power.releases, 1);
 }
 
 TEST(FTPServer, SwitchedOnAgainAtTheNextLaunch)

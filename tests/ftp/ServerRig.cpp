@@ -11,14 +11,12 @@ quint16 freePort()
 }
 
 ServerRig::ServerRig()
-    : env(settings, credentials, home.paths())
+    : env(settings, credentials, power, home.paths())
 {
     env.ports = {freePort(), freePort()};
     env.checkPort = freePort();
     env.autoTick = false;
     env.interfaces = [this] { return std::optional<QList<NetInterfaces::Entry>>(interfaces); };
-    env.holdAwake = [this](const QString&) { ++holds; };
-    env.releaseAwake = [this] { ++releases; };
 }
 
 FTPServer& ServerRig::make()

@@ -2,6 +2,7 @@
 
 #include "TestSupport.h"
 
+#include "core/FakePowerAssertion.h"
 #include "ftp/FTPServer.h"
 #include "platform/MemoryCredentialStore.h"
 #include "platform/SettingsStore.h"
@@ -16,15 +17,14 @@
 quint16 freePort();
 
 // An FTP server for one test: a temporary home, settings and credential
-// store, free ports, a fixed interface list and counted sleep holds.
+// store, free ports, a fixed interface list and a counting sleep lock.
 struct ServerRig {
     testsupport::TempHome home;
     SettingsStore settings{home.paths().settingsFile()};
     MemoryCredentialStore credentials;
     QList<NetInterfaces::Entry> interfaces{
         {QStringLiteral("wlan0"), QStringLiteral("192.168.1.20"), true, true, true, false}};
-    int holds = 0;
-    int releases = 0;
+    FakePowerAssertion power;
     FTPServerEnv env;
     std::unique_ptr<FTPServer> server;
 
