@@ -1,6 +1,7 @@
 // The control connection: greeting, login and the command table.
 #include "ftp/FTPSession.h"
 
+#include "core/Graphemes.h"
 #include "ftp/FTPInboxPlan.h"
 #include "ftp/FTPLog.h"
 #include "ftp/FTPNet.h"
@@ -160,7 +161,7 @@ void FTPSession::handle(const QString& line)
         ++m_cmdCount;
         const bool secret = cmd == QLatin1String("PASS")
             || (cmd == QLatin1String("USER") && arg == m_server->password());
-        m_server->log(m_remoteIP, QStringLiteral("cmd"), secret ? cmd + QStringLiteral(" ****") : line.left(200));
+        m_server->log(m_remoteIP, QStringLiteral("cmd"), secret ? cmd + QStringLiteral(" ****") : Graphemes::first(line, 200));
     }
 
     const auto is = [&cmd](std::initializer_list<const char*> names) {
@@ -254,7 +255,7 @@ void FTPSession::login(const QString& password)
     }
     QString detail = QStringLiteral("รหัสผ่าน/ชื่อผู้ใช้ไม่ตรง");
     if (!m_user.isEmpty() && m_user != m_server->password())
-        detail += QStringLiteral(" (ชื่อผู้ใช้ที่กล้องส่งมา: ") + m_user.left(32) + QLatin1Char(')');
+        detail += QStringLiteral(" (ชื่อผู้ใช้ที่กล้องส่งมา: ") + Graphemes::first(m_user, 32) + QLatin1Char(')');
     note(FTPEventKind::loginFailed, detail);
     send(QStringLiteral("530 Login incorrect"));
 }
@@ -262,7 +263,7 @@ void FTPSession::login(const QString& password)
 void FTPSession::unknown(const QString& command)
 {
     send(QStringLiteral("502 Not implemented"));
-    const QString key = command.left(16);
+    const QString key = Graphemes::first(command, 16);
     if (m_unknownSeen.contains(key))
         return;
     m_unknownSeen.insert(key);
