@@ -10,7 +10,9 @@
 namespace FTPNet {
 
 // Keep-alive on: 60 s idle, probes every 15 s, 8 probes (a silent peer is
-// given up after about 3 minutes). Applied to every FTP and check socket.
+// given up after about 3 minutes); short replies leave at once (no Nagle
+// delay, which would hold each reply for a delayed acknowledgement). Applied
+// to every FTP and check socket.
 void applyTcp(int fd);
 
 // The short reason of a connection's end: "FIN" for an orderly close (0),

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "ftp/FTPServer.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+
+// What the FTP benchmarks share: a server on free ports under a temporary
+// home, a blocking camera-like client, and a clock.
+namespace bench {
+
+using Clock = std::chrono::steady_clock;
+
+double seconds(Clock::time_point from, Clock::time_point to = Clock::now());
+
+// A server on free ports with its own settings, credentials and home.
+struct Server {
+    explicit Server(FTPRoute route);
+    ~Server();
+    FTPServer& ftp();
+    quint16 port() const;
+    QString home() const;
+
+private:
+    struct Parts;
+    std::unique_ptr<Parts> m;
+};
+
+// One camera: logs in and uploads over passive connections.
+class Camera {
+public:
+    Camera(quint16 port, const QString& password);
+    ~Camera();
+    // Sends `data` as `name`; `sent` is set when the last byte is handed
+    // over and the data connection closed. Returns the final reply.
+    QString upload(const QString& name, const QByteArray& data, Clock::time_point* sent = nullptr);
+
+private:
+    QString command(const QString& line);
+    QString reply();
+    int m_fd = -1;
+    QByteArray m_buf;
+};
+
+// A blocking TCP connection to 127.0.0.1 at `port`; -1 when it fails.
+int connectLoopback(quint16 port);
+void sendAll(int fd, const char* data, qsizetype size);
+
+// Runs `work` on `threads` threads while the main thread's event loop runs.
+void runParallel(int threads, const std::function<void(int index)>& work);
+
+// A photo-like JPEG of the given size (noise, so it is as large as a camera's).
+QByteArray photo(int width, int height, int quality = 92);
+
+} // namespace bench
