@@ -15,19 +15,14 @@
 
 namespace {
 
-void addressOf(const sockaddr_storage& a, QString* host, quint16* port)
+QString hostOf(const sockaddr_storage& a)
 {
     char text[INET6_ADDRSTRLEN] = {};
-    if (a.ss_family == AF_INET) {
-        const auto* v4 = reinterpret_cast<const sockaddr_in*>(&a);
-        inet_ntop(AF_INET, &v4->sin_addr, text, sizeof text);
-        *port = ntohs(v4->sin_port);
-    } else if (a.ss_family == AF_INET6) {
-        const auto* v6 = reinterpret_cast<const sockaddr_in6*>(&a);
-        inet_ntop(AF_INET6, &v6->sin6_addr, text, sizeof text);
-        *port = ntohs(v6->sin6_port);
-    }
-    *host = QString::fromLatin1(text);
+    if (a.ss_family == AF_INET)
+        inet_ntop(AF_INET, &reinterpret_cast<const sockaddr_in*>(&a)->sin_addr, text, sizeof text);
+    else if (a.ss_family == AF_INET6)
+        inet_ntop(AF_INET6, &reinterpret_cast<const sockaddr_in6*>(&a)->sin6_addr, text, sizeof text);
+    return QString::fromLatin1(text);
 }
 
 } // namespace
@@ -64,12 +59,11 @@ void TcpConnection::readAddresses()
 {
     sockaddr_storage a{};
     socklen_t len = sizeof a;
-    quint16 ignored = 0;
     if (getpeername(m_fd, reinterpret_cast<sockaddr*>(&a), &len) == 0)
-        addressOf(a, &m_peerHost, &m_peerPort);
+        m_peerHost = hostOf(a);
     len = sizeof a;
     if (getsockname(m_fd, reinterpret_cast<sockaddr*>(&a), &len) == 0)
-        addressOf(a, &m_localHost, &ignored);
+        m_localHost = hostOf(a);
 }
 
 TcpConnection* TcpConnection::connectTo(const QString& address, quint16 port, QObject* parent)

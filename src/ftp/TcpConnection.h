@@ -23,10 +23,7 @@ public:
     static TcpConnection* connectTo(const QString& address, quint16 port, QObject* parent = nullptr);
     ~TcpConnection() override;
 
-    bool isOpen() const { return m_fd >= 0; }
-    bool isConnected() const { return m_fd >= 0 && !m_connecting; }
     QString peerHost() const { return m_peerHost; }   // numeric, as the socket reports it
-    quint16 peerPort() const { return m_peerPort; }
     QString localHost() const { return m_localHost; } // numeric, "" when unknown
 
     // Starts or stops delivering `received`, at most `chunk` bytes each.
@@ -67,6 +64,5 @@ private:
     int m_sendError = 0;  // errno of a failed send, reported when reading ends
     std::vector<std::pair<qint64, std::function<void()>>> m_callbacks; // end offset -> done
     QString m_peerHost;
-    quint16 m_peerPort = 0;
     QString m_localHost;
 };
