@@ -1,14 +1,13 @@
 #include "ftp/FTPResize.h"
 
-#include "ftp/HeifImage.h"
 #include "ftp/PhotoExif.h"
+#include "ftp/PhotoImage.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
-#include <QImageReader>
 #include <QImageWriter>
 
 namespace {
@@ -18,40 +17,15 @@ struct Source {
     PhotoExif exif;
 };
 
-QSize fitted(QSize size, int edge)
-{
-    const int longest = qMax(size.width(), size.height());
-    if (longest <= edge || longest <= 0)
-        return size;
-    const double f = double(edge) / longest;
-    return QSize(qMax(1, qRound(size.width() * f)), qMax(1, qRound(size.height() * f)));
-}
-
 // Decodes at reduced scale where the format allows it (JPEG), never the
 // whole image first and never more than the full-size output needs.
 std::optional<Source> load(const QString& src)
 {
-    if (HeifImage::isHeif(src)) {
-        auto decoded = HeifImage::decode(src);
-        if (!decoded)
-            return std::nullopt;
-        QImage image = decoded->image;
-        const QSize target = fitted(image.size(), FTPResize::kFullEdge);
-        if (target != image.size())
-            image = image.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        return Source{image, PhotoExif::fromTiff(decoded->exif)};
-    }
-    QImageReader reader(src);
-    reader.setDecideFormatFromContent(true);
-    reader.setAutoTransform(true);
-    const QSize size = reader.size();
-    if (!size.isValid())
+    auto loaded = PhotoImage::loadUpright(src, FTPResize::kFullEdge);
+    if (!loaded)
         return std::nullopt;
-    reader.setScaledSize(fitted(size, FTPResize::kFullEdge));
-    QImage image = reader.read();
-    if (image.isNull())
-        return std::nullopt;
-    return Source{image, PhotoExif::fromFile(src)};
+    const PhotoExif exif = loaded->heif ? PhotoExif::fromTiff(loaded->exif) : PhotoExif::fromFile(src);
+    return Source{loaded->image, exif};
 }
 
 // Encodes, tags and writes beside the target, then renames into place.
@@ -97,7 +71,7 @@ bool make(const QString& src, const QString& dstFull, const QString& dstThumb)
     QDir().mkpath(QFileInfo(dstThumb).absolutePath());
     if (!write(source->image, kFullQuality, source->exif, dstFull))
         return false;
-    const QSize thumbSize = fitted(source->image.size(), kThumbEdge);
+    const QSize thumbSize = PhotoImage::fitted(source->image.size(), kThumbEdge);
     const QImage thumb = thumbSize == source->image.size()
         ? source->image
         : source->image.scaled(thumbSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);

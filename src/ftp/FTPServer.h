@@ -79,6 +79,8 @@ public:
     bool listening() const { return m_listening; }
     FTPPortState portState() const { return m_portState; }
     QString lastError() const { return m_lastError; }
+    // The Thai text of the current port problem; empty when there is none.
+    QString portError() const { return m_portError; }
     FTPStats stats() const { return m_stats; }
     FTPCameraLedger camLedger() const { return m_camLedger; }
     QMap<QString, FTPCameraStats> cameras() const { return m_camLedger.cams; }

@@ -8,9 +8,7 @@
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
 #include <exiv2/exiv2.hpp>
 
-namespace {
-
-void initOnce()
+void PhotoExif::initLibrary()
 {
     static std::once_flag once;
     std::call_once(once, [] {
@@ -18,6 +16,8 @@ void initOnce()
         Exiv2::XmpParser::initialize();
     });
 }
+
+namespace {
 
 // The camera tags of the main image that are copied.
 bool keepImageTag(const std::string& tag)
@@ -60,7 +60,7 @@ QByteArray encodeKept(const Exiv2::ExifData& source)
 
 PhotoExif PhotoExif::fromFile(const QString& path)
 {
-    initOnce();
+    initLibrary();
     PhotoExif out;
     try {
         auto image = Exiv2::ImageFactory::open(QFile::encodeName(path).toStdString());
@@ -74,7 +74,7 @@ PhotoExif PhotoExif::fromFile(const QString& path)
 
 PhotoExif PhotoExif::fromTiff(const QByteArray& tiff)
 {
-    initOnce();
+    initLibrary();
     PhotoExif out;
     if (tiff.isEmpty())
         return out;
@@ -92,7 +92,7 @@ bool PhotoExif::applyTo(QByteArray& jpeg) const
 {
     if (m_blob.isEmpty())
         return true;
-    initOnce();
+    initLibrary();
     try {
         Exiv2::ExifData data;
         Exiv2::ExifParser::decode(data, reinterpret_cast<const Exiv2::byte*>(m_blob.constData()), uint32_t(m_blob.size()));

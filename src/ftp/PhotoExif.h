@@ -9,6 +9,10 @@
 // are left out.
 class PhotoExif {
 public:
+    // Prepares the metadata library for use from several threads (silent,
+    // XMP parser ready); every user of the library calls it first.
+    static void initLibrary();
+
     static PhotoExif fromFile(const QString& path);
     // From an Exif block that starts with the TIFF header (HEIF photos).
     static PhotoExif fromTiff(const QByteArray& tiff);
