@@ -1,0 +1,71 @@
+#include "cameras/FTPPageActions.h"
+
+#include "cameras/FTPCameraBook.h"
+#include "cameras/FTPPageUI.h"
+#include "core/SyncEngine.h"
+#include "core/UIState.h"
+#include "ftp/FTPServer.h"
+
+#include <QPointer>
+
+const FTPPageActions& FTPPageActions::none()
+{
+    static const FTPPageActions record;
+    return record;
+}
+
+FTPPageActions FTPPageActions::bind(FTPServer& ftp, SyncEngine& engine, UIState& ui, FTPCameraBook& book,
+                                    FTPPageUI& view, std::function<void(const QString& folder)> openFolder,
+                                    std::function<void()> openTrash)
+{
+    const QPointer<FTPServer> server(&ftp);
+    const QPointer<SyncEngine> sender(&engine);
+    const QPointer<UIState> nav(&ui);
+    const QPointer<FTPCameraBook> cameras(&book);
+    const QPointer<FTPPageUI> page(&view);
+
+    FTPPageActions a;
+    a.setEnabled = [server](bool on) {
+        if (server)
+            server->setEnabled(on);
+    };
+    a.togglePassword = [nav] {
+        if (nav)
+            nav->setFtpShowPassword(!nav->ftpShowPassword());
+    };
+    a.regenerate = [page] {
+        if (page)
+            page->setConfirmRegen(true);
+    };
+    a.setRoute = [server](FTPRoute route) {
+        if (server)
+            server->setRoute(route);
+    };
+    a.setJob = [server](const QString& job) {
+        if (server)
+            server->setJob(job.trimmed());
+    };
+    a.revealInbox = [server, openFolder = std::move(openFolder)] {
+        if (server && openFolder)
+            openFolder(server->inboxDir());
+    };
+    a.manual = [nav](const QString& topic, const std::optional<QString>& faq) {
+        if (nav)
+            nav->openManual(topic, faq);
+    };
+    a.startSending = [sender] {
+        if (sender)
+            sender->start();
+    };
+    a.clearError = [server] {
+        if (server)
+            server->clearError();
+    };
+    a.renameCamera = [cameras](const FTPCameraRow& row, const QString& name) {
+        if (cameras)
+            cameras->rename(row, name);
+    };
+    if (openTrash)
+        a.openTrash = std::move(openTrash);
+    return a;
+}

@@ -1,0 +1,56 @@
+#include "cameras/FTPPageUI.h"
+
+#include "cameras/FTPPageActions.h"
+
+namespace {
+
+template <class T>
+bool assign(T& field, const T& value)
+{
+    if (field == value)
+        return false;
+    field = value;
+    return true;
+}
+
+} // namespace
+
+void FTPPageUI::toggle(const QString& id)
+{
+    if (!m_open.remove(id))
+        m_open.insert(id);
+    emit changed();
+}
+
+void FTPPageUI::setHistory(bool on)
+{
+    if (assign(m_history, on))
+        emit changed();
+}
+
+void FTPPageUI::setAllCameras(bool on)
+{
+    if (assign(m_allCameras, on))
+        emit changed();
+}
+
+void FTPPageUI::setConfirmRegen(bool on)
+{
+    if (assign(m_confirmRegen, on))
+        emit changed();
+}
+
+void FTPPageUI::setJobDraft(const std::optional<QString>& draft)
+{
+    if (assign(m_jobDraft, draft))
+        emit changed();
+}
+
+void FTPPageUI::commitJob(const FTPPageActions& actions)
+{
+    if (!m_jobDraft)
+        return;
+    const QString draft = *m_jobDraft;
+    setJobDraft(std::nullopt);
+    actions.setJob(draft);
+}

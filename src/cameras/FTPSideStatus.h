@@ -1,0 +1,29 @@
+#pragma once
+
+#include "cameras/FTPCameraRow.h"
+#include "cameras/FTPPageInputs.h"
+#include "core/Tint.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+class FTPCameraBook;
+
+// The sidebar's dot and one-line summary of the receiving server.
+namespace FTPSideStatus {
+
+struct Line {
+    Tint color = Tint::gray;
+    QString text;
+    bool operator==(const Line&) const = default;
+};
+
+Line of(const FTPServerView& ftp, const QDateTime& now, const FTPCameraBook& book);
+// How many of the day's cameras have a session open.
+int activeCameras(const FTPServerView& ftp, const QDateTime& now, const FTPCameraBook& book);
+int activeCameras(const QList<FTPCameraRow>& rows);
+// "กล้องต่ออยู่ N ตัว · M รูป"
+QString multiText(int cameras, qint64 photos);
+
+} // namespace FTPSideStatus
