@@ -123,6 +123,8 @@ public:
 
     // Phone-check page.
     std::optional<QString> checkURL() const;
+    // The phone-check page's address on a LAN address.
+    static QString checkAddress(const QString& ip, quint16 port);
     QString checkPage(const std::optional<QString>& address, bool fromMac) const;
     void phoneChecked(const QString& ip, const QString& path);
 

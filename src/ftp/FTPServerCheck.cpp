@@ -29,7 +29,12 @@ std::optional<QString> FTPServer::checkURL() const
     const auto ip = primaryIP();
     if (!ip)
         return std::nullopt;
-    return QStringLiteral("http://") + *ip + QLatin1Char(':') + QString::number(m_env.checkPort);
+    return checkAddress(*ip, m_env.checkPort);
+}
+
+QString FTPServer::checkAddress(const QString& ip, quint16 port)
+{
+    return QStringLiteral("http://") + ip + QLatin1Char(':') + QString::number(port);
 }
 
 void FTPServer::phoneChecked(const QString& ip, const QString& path)
