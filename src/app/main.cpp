@@ -1,15 +1,24 @@
-#include "core/AppPaths.h"
-#include "platform/SettingsStore.h"
+#include "app/AppModel.h"
+#include "ftp/FTPLog.h"
+#include "platform/QuitSignals.h"
 #include "platform/Shell.h"
 
 #include <QCoreApplication>
+
+#include <memory>
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("VORBEL VI VADI"));
-    SettingsStore::standard();
+    QuitSignals quit([](int) { QCoreApplication::quit(); });
+
+    auto model = std::make_unique<AppModel>(AppModelEnv::live());
+    const int status = app.exec();
+    // Sessions, listeners and background work end with the services.
+    model.reset();
     // Quitting never leaves a child process of ours behind.
-    QObject::connect(&app, &QCoreApplication::aboutToQuit, [] { Shell::stopAll(); });
-    return app.exec();
+    Shell::stopAll();
+    FTPLog::flush();
+    return status;
 }

@@ -142,6 +142,7 @@ TEST_F(FTPCameraBookTest, IdentityOfAnAddress)
         const char* retiredKey; // nullptr: nobody retired
     } cases[] = {
         {"first identity", nullptr, nullptr, "X", "S1", "X", "S1", nullptr},
+        {"first identity, both empty", nullptr, nullptr, "", "", nullptr, nullptr, nullptr},
         {"other serial", "X", "S1", "X", "S2", "X", "S2", "sn:S1"},
         {"other serial, no model", "X", "S1", nullptr, "S2", nullptr, "S2", "sn:S1"},
         {"other model, no serial", "X", "S1", "Y", nullptr, "Y", nullptr, "sn:S1"},
@@ -162,6 +163,7 @@ TEST_F(FTPCameraBookTest, IdentityOfAnAddress)
         session(kA, 2, at(30, 10)); // a new login: the address's mark is its 3 photos
         book().noteIdentity(kA, opt(c.model), opt(c.serial));
 
+        ASSERT_TRUE(book().identities().contains(kA));
         const Identity got = book().identities().value(kA);
         EXPECT_EQ(got.model, opt(c.wantModel));
         EXPECT_EQ(got.serial, opt(c.wantSerial));

@@ -1,0 +1,31 @@
+#include "app/AppModelEnv.h"
+
+#include "core/PowerAssertion.h"
+#include "platform/KeychainCredentialStore.h"
+#include "platform/SettingsStore.h"
+
+#include <QDesktopServices>
+#include <QGuiApplication>
+
+AppModelEnv::AppModelEnv(AppPaths paths_, SettingsStore& settings_, std::shared_ptr<CredentialStore> credentials_,
+                         std::shared_ptr<PowerAsserting> ftpPower_, SyncEngineEnv sync_)
+    : paths(std::move(paths_))
+    , settings(&settings_)
+    , credentials(std::move(credentials_))
+    , ftpPower(std::move(ftpPower_))
+    , ftp(settings_, *credentials, *ftpPower, paths)
+    , sync(std::move(sync_))
+{
+}
+
+AppModelEnv AppModelEnv::live()
+{
+    AppModelEnv env(AppPaths::live(), SettingsStore::standard(), std::make_shared<KeychainCredentialStore>(),
+                    std::make_shared<PowerAssertion>(), SyncEngineEnv::live());
+    env.openURL = [](const QUrl& url) {
+        // Only a graphical application can reach the desktop.
+        if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+            QDesktopServices::openUrl(url);
+    };
+    return env;
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "core/AppPaths.h"
+#include "core/SyncEngineEnv.h"
+#include "ftp/FTPServerEnv.h"
+
+#include <QDateTime>
+#include <QUrl>
+
+#include <functional>
+#include <memory>
+
+class CredentialStore;
+class PowerAsserting;
+class SettingsStore;
+
+// Everything the application object takes from outside, so that a test can
+// build the whole application over a temporary home.
+struct AppModelEnv {
+    AppModelEnv(AppPaths paths, SettingsStore& settings, std::shared_ptr<CredentialStore> credentials,
+                std::shared_ptr<PowerAsserting> ftpPower, SyncEngineEnv sync);
+
+    AppPaths paths;
+    SettingsStore* settings;
+    std::shared_ptr<CredentialStore> credentials; // the FTP password's store
+    std::shared_ptr<PowerAsserting> ftpPower;     // the FTP server's sleep lock
+    FTPServerEnv ftp;                             // over the four above
+    SyncEngineEnv sync;
+    std::function<QDateTime()> now = &QDateTime::currentDateTime;
+    // Opens a web page in the browser or a folder in the file manager.
+    std::function<void(const QUrl& url)> openURL;
+    // Raises the main window; false when there is none.
+    std::function<bool()> raiseMainWindow = [] { return false; };
+    // Quiet time before the delivered-photo flag is looked at again.
+    int deliveredDelayMs = 1000;
+
+    // The running application's environment.
+    static AppModelEnv live();
+};

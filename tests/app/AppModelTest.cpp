@@ -1,0 +1,278 @@
+// The whole application over a temporary home: start-up wiring, the FTP
+// road from a received photo to the thumbnail cache, the camera registry and
+// the auto-send controller, and the window-level actions.
+#include "app/AppModel.h"
+
+#include "FtpTestClient.h"
+#include "ImageFixtures.h"
+#include "NetnsLab.h"
+#include "QtPrinters.h"
+#include "ServerRig.h"
+#include "TestSupport.h"
+#include "cameras/FTPCameraBook.h"
+#include "cameras/FTPPageAdapter.h"
+#include "cameras/FTPPageUI.h"
+#include "cameras/FTPThumbCache.h"
+#include "core/Links.h"
+#include "core/SyncEngine.h"
+#include "core/UIState.h"
+#include "ftp/FTPServer.h"
+#include "platform/MemoryCredentialStore.h"
+#include "platform/SettingsStore.h"
+#include "web/EventMeta.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A web side that finishes every pass at once and counts them.
+class CountingWebPass : public QObject, public WebPassing {
+public:
+    void runPass(const QStringList&, int, int, bool, std::stop_token, std::function<void(WebPassSummary)> done) override
+    {
+        ++passes;
+        QTimer::singleShot(0, this, [done = std::move(done)] { done({}); });
+    }
+    int pendingCount() const override { return 0; }
+    void health(std::function<void(WebHealth)> done) override { done({}); }
+    int passes = 0;
+};
+
+class AppModelTest : public ::testing::Test {
+protected:
+    AppModelTest()
+    {
+        settings.setValue("interval", 3600); // no loop-timer passes during a test
+    }
+
+    AppModelEnv env()
+    {
+        SyncEngineEnv sync = SyncEngineEnv::live();
+        sync.notify = [](const QString&, const QString&) {};
+        sync.probe = [](const QString&, std::function<void(std::optional<int>)> done) {
+            QTimer::singleShot(0, [done = std::move(done)] { done(std::nullopt); });
+        };
+        sync.watch = [](const QStringList&, std::function<void()>) { return std::make_shared<int>(0); };
+        AppModelEnv e(home.paths(), settings, std::make_shared<MemoryCredentialStore>(),
+                      std::make_shared<FakePowerAssertion>(), sync);
+        e.ftp.ports = {freePort()};
+        e.ftp.checkPort = freePort();
+        e.ftp.autoTick = false;
+        e.ftp.interfaces = [this] { return std::optional<QList<NetInterfaces::Entry>>(interfaces); };
+        e.openURL = [this](const QUrl& url) { opened << url.toString(); };
+        e.deliveredDelayMs = 50;
+        return e;
+    }
+    AppModel& make()
+    {
+        model = std::make_unique<AppModel>(env());
+        return *model;
+    }
+    // Uploads one photo over FTP from `source` (a client socket maker) and QUITs.
+    QStringList upload(const QString& host, const QString& name, const QByteArray& photo,
+                       FtpTestClient::SocketMaker socket = {}, const QString& from = {})
+    {
+        const quint16 port = model->ftp().listeningPorts().value(0);
+        const QString pass = model->ftp().password();
+        return onWorker([=] {
+            FtpTestClient c(host, port, socket);
+            QStringList out{c.connect(from), c.login("vorbel", pass)};
+            out << c.store(name, photo) << c.cmd("QUIT");
+            return out;
+        });
+    }
+    bool listening()
+    {
+        return testsupport::waitUntil([&] { return !model->ftp().listeningPorts().isEmpty(); });
+    }
+
+    testsupport::TempHome home;
+    SettingsStore settings{home.paths().settingsFile()};
+    QList<NetInterfaces::Entry> interfaces;
+    QStringList opened;
+    std::unique_ptr<AppModel> model;
+};
+
+const QByteArray kNikon = fixtures::withExif(fixtures::jpeg({2400, 1600}),
+                                             {{"Exif.Image.Make", "NIKON CORPORATION"},
+                                              {"Exif.Image.Model", "NIKON Z 6_3"},
+                                              {"Exif.Photo.BodySerialNumber", "3012345"}});
+
+} // namespace
+
+TEST_F(AppModelTest, StartUpWiring)
+{
+    AppModel& m = make();
+    EXPECT_FALSE(m.ftp().enabled());
+    EXPECT_EQ(m.ui().tab(), Tab::overview);
+    EXPECT_FALSE(m.ui().upgrade());
+    EXPECT_NE(m.engine().web(), nullptr);
+    // The studio page was loaded after the key clean-up, and follows the address.
+    EXPECT_EQ(m.web().loaded(), Links::adminLink(m.engine().webURL())->toString());
+    m.engine().setWebURL("https://studio.example.com");
+    EXPECT_EQ(m.web().loaded(), "https://studio.example.com/admin");
+
+    // The direct route's output root: the first watched folder, else the default.
+    m.engine().setFolders({});
+    EXPECT_EQ(m.ftp().outDir(), home.path() + "/Pictures/Vorbel_OUT");
+    m.engine().setFolders({home.path() + "/A", home.path() + "/B"});
+    EXPECT_EQ(m.ftp().outDir(), home.path() + "/A");
+}
+
+TEST_F(AppModelTest, WindowActions)
+{
+    AppModel& m = make();
+    m.engine().setWebURL("https://studio.example.com");
+    EventMeta event;
+    event.code = "abc123";
+
+    m.openSlideshow(event);
+    m.openGallery(event);
+    m.openOutFolder();
+    EXPECT_EQ(opened, (QStringList{"https://studio.example.com/s/abc123",
+                                   "https://studio.example.com/e/abc123?openExternalBrowser=1",
+                                   QUrl::fromLocalFile(home.path() + "/Pictures/Vorbel_OUT").toString()}));
+
+    m.openCoverEditor(event);
+    EXPECT_EQ(m.web().loaded(), "https://studio.example.com/m/abc123#cover");
+    EXPECT_EQ(m.ui().tab(), Tab::web);
+    m.ui().setTab(Tab::ftp);
+    m.openTrash();
+    EXPECT_EQ(m.web().loaded(), "https://studio.example.com/admin#trash");
+    EXPECT_EQ(m.ui().tab(), Tab::web);
+
+    // An address without an administrator link loads nothing but still shows the web tab.
+    m.engine().setWebURL("not an address");
+    m.ui().setTab(Tab::ftp);
+    m.openTrash();
+    EXPECT_EQ(m.web().loaded(), "https://studio.example.com/admin#trash");
+    EXPECT_EQ(m.ui().tab(), Tab::web);
+
+    int reopened = 0;
+    m.showMainWindow(std::nullopt);
+    EXPECT_EQ(m.ui().tab(), Tab::web);
+    m.openWindow = [&] { ++reopened; };
+    m.showMainWindow(Tab::sync);
+    EXPECT_EQ(m.ui().tab(), Tab::sync);
+    EXPECT_EQ(reopened, 1);
+
+    EXPECT_FALSE(m.openAdminApp());
+    m.ui().setUpgrade(UpgradeNotice{QDateTime::currentDateTime(), "Job"});
+    m.finishUpgradeNotice();
+    EXPECT_FALSE(m.ui().upgrade());
+    EXPECT_EQ(m.ui().tab(), Tab::overview);
+}
+
+TEST_F(AppModelTest, FTPPageActionsReachTheServices)
+{
+    AppModel& m = make();
+    FTPPageActions a = m.ftpPageActions();
+    a.setJob("  Wedding 1  ");
+    EXPECT_EQ(m.ftp().job(), "Wedding 1");
+    a.setRoute(FTPRoute::direct);
+    EXPECT_EQ(m.ftp().route(), FTPRoute::direct);
+    a.togglePassword();
+    EXPECT_TRUE(m.ui().ftpShowPassword());
+    a.regenerate();
+    EXPECT_TRUE(m.ftpPageUI().confirmRegen());
+    m.ui().setManualQuery("x");
+    a.manual("ftpcam", QStringLiteral("q1"));
+    EXPECT_EQ(m.ui().manualTopic(), "ftpcam");
+    EXPECT_EQ(m.ui().manualFAQ(), QStringLiteral("q1"));
+    EXPECT_EQ(m.ui().manualQuery(), "");
+    EXPECT_EQ(m.ui().tab(), Tab::manual);
+    a.revealInbox();
+    EXPECT_EQ(opened.last(), QUrl::fromLocalFile(m.ftp().inboxDir()).toString());
+    a.openTrash();
+    EXPECT_EQ(m.ui().tab(), Tab::web);
+    a.startSending();
+    EXPECT_TRUE(m.engine().running());
+
+    // Closures made before the services went away do nothing afterwards.
+    model.reset();
+    a.setEnabled(true);
+    a.setJob("x");
+    a.openTrash();
+}
+
+TEST_F(AppModelTest, LightroomPhotoIsLoggedButStartsNoPass)
+{
+    settings.setValue("ftpEnabled", true);
+    settings.setValue("ftpRoute", "lightroom");
+    AppModel& m = make();
+    ASSERT_TRUE(listening());
+    CountingWebPass web;
+    m.engine().setWeb(&web);
+    const QStringList replies = upload("127.0.0.1", "DSC_0100.JPG", kNikon);
+    EXPECT_TRUE(replies.value(2).startsWith("226")) << replies.join(" | ").toStdString();
+
+    ASSERT_TRUE(testsupport::waitUntil([&] { return settings.boolean("ftpEverReceived"); }));
+    EXPECT_EQ(settings.string("ftpLastReceivedRoute"), QStringLiteral("lightroom"));
+    EXPECT_TRUE(m.engine().log().first().endsWith(QStringLiteral("📷 รับจากกล้อง DSC_0100.JPG → รอ Lightroom")));
+    EXPECT_EQ(web.passes, 0);
+    // This machine's own uploads reach the thumbnail cache but name no camera.
+    ASSERT_TRUE(testsupport::waitUntil([&] { return m.thumbs().items().size() == 1 && m.thumbs().items()[0].file; }));
+    EXPECT_EQ(m.thumbs().cameraModel(), QStringLiteral("Nikon Z 6III"));
+    EXPECT_TRUE(m.cameras().identities().isEmpty());
+    m.engine().setWeb(nullptr);
+}
+
+TEST_F(AppModelTest, CameraPhotoOnTheDirectRouteTravelsThroughEveryService)
+{
+    NetnsLab lab;
+    if (!lab.available())
+        GTEST_SKIP() << "no network namespace: " << lab.whyNot().toStdString();
+    interfaces = {{"eth0", lab.hostAddress(), true, true, true, false}};
+    settings.setValue("ftpEnabled", true);
+    settings.setValue("ftpRoute", "direct");
+    settings.setValue("ftpJob", "Wedding");
+    settings.setValue("enabled", true);
+    AppModel& m = make();
+    ASSERT_TRUE(listening());
+    ASSERT_TRUE(m.engine().running());
+    CountingWebPass web;
+    m.engine().setWeb(&web);
+
+    const QStringList replies = upload(lab.hostAddress(), "DSC_0001.JPG", kNikon,
+                                       [&](int family) { return lab.socket(family); }, lab.cameraAddress());
+    EXPECT_TRUE(replies.value(2).startsWith("226")) << replies.join(" | ").toStdString();
+    const QString cam = lab.cameraAddress();
+
+    // The auto-send controller logged it and started a pass at once.
+    ASSERT_TRUE(testsupport::waitUntil([&] { return web.passes >= 1; }));
+    // The resized copy in the job folder is a ".jpg".
+    EXPECT_TRUE(m.engine().log().join("\n").contains(QStringLiteral("📷 รับจากกล้อง DSC_0001.jpg → ย่อรูปแล้ว รอส่ง")));
+    EXPECT_TRUE(settings.boolean("ftpEverLoggedIn"));
+    EXPECT_EQ(settings.string("ftpLastReceivedRoute"), QStringLiteral("direct"));
+
+    // The thumbnail cache read the camera, and the registry knows it by its serial.
+    ASSERT_TRUE(testsupport::waitUntil([&] { return m.cameras().identities().contains(cam); }));
+    EXPECT_EQ(m.cameras().identities().value(cam),
+              (FTPCameraBook::Identity{QStringLiteral("Nikon Z 6III"), QStringLiteral("3012345")}));
+    EXPECT_EQ(m.cameras().letters().value("sn:3012345"), 0);
+    ASSERT_EQ(m.thumbs().items().size(), 1);
+    EXPECT_EQ(m.thumbs().items()[0].ip, cam);
+    EXPECT_EQ(m.thumbs().items()[0].serial, QStringLiteral("3012345"));
+
+    const FTPPageSnapshot page =
+        FTPPageAdapter::make(FTPPageInputs::read(m.ftp(), m.engine(), m.thumbs(), QDateTime::currentDateTime()),
+                             m.cameras(), settings);
+    ASSERT_EQ(page.cameras.size(), 1);
+    EXPECT_EQ(page.cameras[0].id, "sn:3012345");
+    EXPECT_EQ(page.cameras[0].receivedToday, 1);
+    EXPECT_EQ(page.photos.size(), 1);
+    EXPECT_EQ(page.stage, FTPPageSnapshot::Stage::live);
+
+    // Once the upload log names the photo as sent, the delivered flag is stored.
+    EXPECT_FALSE(settings.contains("ftpEverDelivered.direct"));
+    const QString stamp = QLocale::c().toString(QDateTime::currentDateTime(), "yyyy/MM/dd HH:mm:ss");
+    home.write(home.paths().webState().mid(home.path().size() + 1) + "/sync.log",
+               (stamp + " INFO  : Wedding/DSC_0001.jpg: Copied (new)\n").toUtf8());
+    m.engine().refreshFromLog();
+    EXPECT_TRUE(testsupport::waitUntil([&] { return settings.boolean("ftpEverDelivered.direct"); }));
+    m.engine().setWeb(nullptr);
+}
