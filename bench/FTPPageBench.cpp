@@ -52,27 +52,28 @@ FTPPageInputs busyDay()
     return in;
 }
 
+// The registry after a sync of the busy day.
+struct BusyRegistry {
+    QTemporaryDir dir;
+    SettingsStore settings{dir.filePath("settings.json")};
+    FTPCameraBook book{settings, kNow};
+    FTPPageInputs in = busyDay();
+    BusyRegistry() { book.sync(in.ftp.cameras, kNow); }
+};
+
 void PageSnapshot(benchmark::State& state)
 {
-    QTemporaryDir dir;
-    SettingsStore settings(dir.filePath("settings.json"));
-    FTPCameraBook book(settings, kNow);
-    const FTPPageInputs in = busyDay();
-    book.sync(in.ftp.cameras, kNow);
+    BusyRegistry r;
     for (auto _ : state)
-        benchmark::DoNotOptimize(FTPPageAdapter::make(in, book, settings));
+        benchmark::DoNotOptimize(FTPPageAdapter::make(r.in, r.book, r.settings));
 }
 BENCHMARK(PageSnapshot)->Unit(benchmark::kMicrosecond);
 
 void CameraRows(benchmark::State& state)
 {
-    QTemporaryDir dir;
-    SettingsStore settings(dir.filePath("settings.json"));
-    FTPCameraBook book(settings, kNow);
-    const FTPPageInputs in = busyDay();
-    book.sync(in.ftp.cameras, kNow);
+    BusyRegistry r;
     for (auto _ : state)
-        benchmark::DoNotOptimize(book.rows(in.ftp.cameras, kNow));
+        benchmark::DoNotOptimize(r.book.rows(r.in.ftp.cameras, kNow));
 }
 BENCHMARK(CameraRows)->Unit(benchmark::kMicrosecond);
 

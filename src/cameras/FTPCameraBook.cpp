@@ -51,15 +51,6 @@ FTPCameraBook::FTPCameraBook(SettingsStore& settings, const QDateTime& now, QObj
         saveNames();
 }
 
-template <class T>
-void FTPCameraBook::publish(T& field, const T& value)
-{
-    if (field == value)
-        return;
-    field = value;
-    emit changed();
-}
-
 QString FTPCameraBook::key(const QString& ip, const std::optional<Identity>& identity)
 {
     if (identity && identity->serial && !identity->serial->isEmpty())

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cameras/FTPCameraRow.h"
+#include "core/Changed.h"
 #include "ftp/FTPCameraLedger.h"
 
 #include <QDateTime>
@@ -90,7 +91,11 @@ signals:
 
 private:
     template <class T>
-    void publish(T& field, const T& value);
+    void publish(T& field, const T& value)
+    {
+        if (changeTo(field, value))
+            emit changed();
+    }
     // Ledger entries in the order cameras were first seen; ties by address text.
     static QList<FTPCameraStats> inSeenOrder(const QMap<QString, FTPCameraStats>& cams);
     void assignLetters(const QMap<QString, FTPCameraStats>& cams);

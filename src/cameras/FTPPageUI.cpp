@@ -1,19 +1,7 @@
 #include "cameras/FTPPageUI.h"
 
 #include "cameras/FTPPageActions.h"
-
-namespace {
-
-template <class T>
-bool assign(T& field, const T& value)
-{
-    if (field == value)
-        return false;
-    field = value;
-    return true;
-}
-
-} // namespace
+#include "core/Changed.h"
 
 void FTPPageUI::toggle(const QString& id)
 {
@@ -24,25 +12,25 @@ void FTPPageUI::toggle(const QString& id)
 
 void FTPPageUI::setHistory(bool on)
 {
-    if (assign(m_history, on))
+    if (changeTo(m_history, on))
         emit changed();
 }
 
 void FTPPageUI::setAllCameras(bool on)
 {
-    if (assign(m_allCameras, on))
+    if (changeTo(m_allCameras, on))
         emit changed();
 }
 
 void FTPPageUI::setConfirmRegen(bool on)
 {
-    if (assign(m_confirmRegen, on))
+    if (changeTo(m_confirmRegen, on))
         emit changed();
 }
 
 void FTPPageUI::setJobDraft(const std::optional<QString>& draft)
 {
-    if (assign(m_jobDraft, draft))
+    if (changeTo(m_jobDraft, draft))
         emit changed();
 }
 

@@ -1,29 +1,22 @@
 #include "core/UIState.h"
 
+#include "core/Changed.h"
+
 UIState::UIState(FAQFinder faqFor, QObject* parent)
     : QObject(parent)
     , m_faqFor(std::move(faqFor))
 {
 }
 
-template <class T>
-void UIState::publish(T& field, const T& value)
-{
-    if (field == value)
-        return;
-    field = value;
-    emit changed();
-}
-
-void UIState::setTab(Tab tab) { publish(m_tab, tab); }
-void UIState::setQrEvent(std::shared_ptr<const EventMeta> event) { publish(m_qrEvent, event); }
-void UIState::setManualTopic(const QString& topic) { publish(m_manualTopic, topic); }
-void UIState::setManualQuery(const QString& query) { publish(m_manualQuery, query); }
-void UIState::setManualFAQ(const std::optional<QString>& faq) { publish(m_manualFAQ, faq); }
-void UIState::setFtpShowPassword(bool on) { publish(m_ftpShowPassword, on); }
-void UIState::setFtpEditingJob(bool on) { publish(m_ftpEditingJob, on); }
-void UIState::setFtpJobDraft(const QString& draft) { publish(m_ftpJobDraft, draft); }
-void UIState::setUpgrade(const std::optional<UpgradeNotice>& notice) { publish(m_upgrade, notice); }
+void UIState::setTab(Tab tab) { if (changeTo(m_tab, tab)) emit changed(); }
+void UIState::setQrEvent(std::shared_ptr<const EventMeta> event) { if (changeTo(m_qrEvent, event)) emit changed(); }
+void UIState::setManualTopic(const QString& topic) { if (changeTo(m_manualTopic, topic)) emit changed(); }
+void UIState::setManualQuery(const QString& query) { if (changeTo(m_manualQuery, query)) emit changed(); }
+void UIState::setManualFAQ(const std::optional<QString>& faq) { if (changeTo(m_manualFAQ, faq)) emit changed(); }
+void UIState::setFtpShowPassword(bool on) { if (changeTo(m_ftpShowPassword, on)) emit changed(); }
+void UIState::setFtpEditingJob(bool on) { if (changeTo(m_ftpEditingJob, on)) emit changed(); }
+void UIState::setFtpJobDraft(const QString& draft) { if (changeTo(m_ftpJobDraft, draft)) emit changed(); }
+void UIState::setUpgrade(const std::optional<UpgradeNotice>& notice) { if (changeTo(m_upgrade, notice)) emit changed(); }
 
 void UIState::openManual(const QString& topic, const std::optional<QString>& faq)
 {

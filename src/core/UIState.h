@@ -57,9 +57,6 @@ signals:
     void changed();
 
 private:
-    template <class T>
-    void publish(T& field, const T& value);
-
     const FAQFinder m_faqFor;
     Tab m_tab = Tab::overview;
     std::shared_ptr<const EventMeta> m_qrEvent;

@@ -10,11 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-#include <exiv2/exiv2.hpp>
-#pragma GCC diagnostic pop
-
 namespace {
 
 struct Seen {
@@ -34,25 +29,11 @@ QByteArray nikonPhoto(QSize size = {1200, 800}, const char* serial = "3012345", 
     return fixtures::withExif(fixtures::jpeg(size), tags, orientation);
 }
 
-// A stand-in for a RAW file: no pixels Qt can read as such, only metadata
-// with an embedded preview (what a camera's RAW file carries).
+// A stand-in for a RAW file: a tiny image carrying a bigger embedded
+// preview, as RAW files do; the thumbnail is made of the preview.
 QByteArray rawWithPreview(QSize preview)
 {
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-    const QByteArray base = nikonPhoto({64, 48}, "777");
-    auto image = Exiv2::ImageFactory::open(reinterpret_cast<const Exiv2::byte*>(base.constData()), long(base.size()));
-    image->readMetadata();
-    const QByteArray thumb = fixtures::jpeg(preview);
-    Exiv2::ExifThumb(image->exifData())
-        .setJpegThumbnail(reinterpret_cast<const Exiv2::byte*>(thumb.constData()), long(thumb.size()));
-    image->writeMetadata();
-    Exiv2::BasicIo& io = image->io();
-    QByteArray out(qsizetype(io.size()), Qt::Uninitialized);
-    io.seek(0, Exiv2::BasicIo::beg);
-    io.read(reinterpret_cast<Exiv2::byte*>(out.data()), long(out.size()));
-    return out;
-#pragma GCC diagnostic pop
+    return fixtures::withPreview(nikonPhoto({64, 48}, "777"), fixtures::jpeg(preview));
 }
 
 class FTPThumbCacheTest : public ::testing::Test {

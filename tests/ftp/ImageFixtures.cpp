@@ -10,6 +10,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <functional>
+
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
 #include <exiv2/exiv2.hpp>
@@ -54,25 +56,48 @@ QByteArray png(QSize size)
     return encode(picture(size), "png", 0);
 }
 
-QByteArray withExif(const QByteArray& jpegBytes, const QMap<QString, QString>& tags, int orientation)
-{
+namespace {
+
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+// The JPEG bytes with their metadata changed by `edit`.
+QByteArray editMetadata(const QByteArray& jpegBytes, const std::function<void(Exiv2::Image&)>& edit)
+{
     auto image = Exiv2::ImageFactory::open(reinterpret_cast<const Exiv2::byte*>(jpegBytes.constData()),
                                            long(jpegBytes.size()));
     image->readMetadata();
-    Exiv2::ExifData& exif = image->exifData();
-    for (auto it = tags.begin(); it != tags.end(); ++it)
-        exif[it.key().toStdString()] = it.value().toStdString();
-    if (orientation)
-        exif["Exif.Image.Orientation"] = uint16_t(orientation);
+    edit(*image);
     image->writeMetadata();
     Exiv2::BasicIo& io = image->io();
     QByteArray out(qsizetype(io.size()), Qt::Uninitialized);
     io.seek(0, Exiv2::BasicIo::beg);
     io.read(reinterpret_cast<Exiv2::byte*>(out.data()), long(out.size()));
     return out;
+}
 #pragma GCC diagnostic pop
+
+} // namespace
+
+QByteArray withExif(const QByteArray& jpegBytes, const QMap<QString, QString>& tags, int orientation)
+{
+    return editMetadata(jpegBytes, [&](Exiv2::Image& image) {
+        Exiv2::ExifData& exif = image.exifData();
+        for (auto it = tags.begin(); it != tags.end(); ++it)
+            exif[it.key().toStdString()] = it.value().toStdString();
+        if (orientation)
+            exif["Exif.Image.Orientation"] = uint16_t(orientation);
+    });
+}
+
+QByteArray withPreview(const QByteArray& jpegBytes, const QByteArray& preview)
+{
+    return editMetadata(jpegBytes, [&](Exiv2::Image& image) {
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+        Exiv2::ExifThumb(image.exifData())
+            .setJpegThumbnail(reinterpret_cast<const Exiv2::byte*>(preview.constData()), long(preview.size()));
+#pragma GCC diagnostic pop
+    });
 }
 
 QByteArray heic(QSize size)

@@ -12,6 +12,8 @@ namespace fixtures {
 QByteArray jpeg(QSize size, int quality = 85);
 // The same bytes with Exif tags set ("Exif.Image.Make" -> "NIKON CORPORATION", ...).
 QByteArray withExif(const QByteArray& jpeg, const QMap<QString, QString>& tags, int orientation = 0);
+// The same bytes carrying `preview` as their embedded preview image (as RAW files do).
+QByteArray withPreview(const QByteArray& jpeg, const QByteArray& preview);
 QByteArray png(QSize size);
 // A HEIC photo made with ImageMagick; empty when it is not available.
 QByteArray heic(QSize size);
