@@ -9,16 +9,6 @@
 
 namespace NetProbe {
 
-namespace {
-
-QNetworkAccessManager& manager()
-{
-    static QNetworkAccessManager* nam = new QNetworkAccessManager(QCoreApplication::instance());
-    return *nam;
-}
-
-} // namespace
-
 void head(const QString& url, int timeoutMs, std::function<void(std::optional<int> ms)> done)
 {
     const QUrl u(url, QUrl::StrictMode);
@@ -32,9 +22,12 @@ void head(const QString& url, int timeoutMs, std::function<void(std::optional<in
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     QElapsedTimer clock;
     clock.start();
-    QNetworkReply* reply = manager().head(request);
-    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, clock, done = std::move(done)] {
-        reply->deleteLater();
+    // One access manager per probe, gone with its answer: a probe every half
+    // minute costs nothing, and no connection outlives the probe that made it.
+    auto* nam = new QNetworkAccessManager(QCoreApplication::instance());
+    QNetworkReply* reply = nam->head(request);
+    QObject::connect(reply, &QNetworkReply::finished, nam, [nam, reply, clock, done = std::move(done)] {
+        nam->deleteLater();
         if (reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid())
             done(static_cast<int>(clock.elapsed()));
         else
