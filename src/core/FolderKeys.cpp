@@ -16,9 +16,14 @@ QString cleanPath(const QString& p)
     return s;
 }
 
+QString nfcKey(const QString& name)
+{
+    return name.normalized(QString::NormalizationForm_C);
+}
+
 QString pathKey(const QString& p)
 {
-    return cleanPath(p.trimmed()).normalized(QString::NormalizationForm_C).toLower();
+    return nfcKey(cleanPath(p.trimmed())).toLower();
 }
 
 bool isInside(const QString& path, const QString& folder)

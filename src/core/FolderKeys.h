@@ -27,6 +27,10 @@ std::optional<QString> nestingClash(const QString& newFolder, const QStringList&
 // The entries of `list` (as stored, in order) that lie inside `folder`.
 QStringList foldersInside(const QString& folder, const QStringList& list);
 
+// A folder name in canonical composed Unicode form (NFC): names that differ
+// only in how their accents are composed name the same folder.
+QString nfcKey(const QString& name);
+
 // The set of keys of `list`.
 QSet<QString> keys(const QStringList& list);
 

@@ -13,4 +13,15 @@ QString first(const QString& text, int n)
     return end < 0 ? text : text.left(end);
 }
 
+QString fit(const QString& text, int units)
+{
+    if (text.size() <= units)
+        return text;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    qsizetype end = 0;
+    for (qsizetype next = finder.toNextBoundary(); next >= 0 && next <= units; next = finder.toNextBoundary())
+        end = next;
+    return text.left(end);
+}
+
 } // namespace Graphemes

@@ -1,6 +1,7 @@
 #include "core/UploadLog.h"
 
 #include "core/TailLines.h"
+#include "core/TsvField.h"
 
 #include <QLocale>
 
@@ -42,6 +43,16 @@ Activity activityOf(const QString& line)
 }
 
 } // namespace
+
+QString stamp(const QDateTime& t)
+{
+    return QLocale::c().toString(t.toLocalTime(), kStampFormat);
+}
+
+QString line(const QString& path, const QDateTime& t)
+{
+    return stamp(t) + QLatin1Char(' ') + kInfo + tsvField(path) + kCopiedTail;
+}
 
 std::optional<Upload> parseUpload(QStringView line)
 {

@@ -37,6 +37,17 @@ inline constexpr quint64 maxBytes = 512 * 1024;
 // readable "sync.log".
 std::optional<LogSummary> read(const QString& dir, const QDateTime& now);
 
+// Above this size the log is moved to "sync.log.1" before the next line.
+inline constexpr qint64 rotateBytes = 2 * 1024 * 1024;
+
+// "yyyy/MM/dd HH:mm:ss" of a moment in local time, whatever the user's locale.
+QString stamp(const QDateTime& t);
+
+// The line (without its line feed) for a file sent at `t`; `path` is the job
+// folder and the file name ("<job>/<file>", "<job>/thumbs/<file>"), and any
+// TAB, CR or LF in it becomes a blank so that the line stays one line.
+QString line(const QString& path, const QDateTime& t);
+
 // The upload a log line describes.
 std::optional<Upload> parseUpload(QStringView line);
 

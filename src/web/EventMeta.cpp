@@ -1,10 +1,9 @@
 #include "web/EventMeta.h"
 
-#include "core/AsciiText.h"
 #include "core/Links.h"
+#include "web/DeleteSchedule.h"
 #include "web/JsonRead.h"
 
-#include <QDate>
 #include <QJsonArray>
 
 #include <algorithm>
@@ -21,15 +20,7 @@ double clamped(const QJsonValue& v, double fallback, double low, double high)
 
 bool EventMeta::validDeleteDay(const QString& text)
 {
-    if (text.size() != 10)
-        return false;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        const bool dash = i == 4 || i == 7;
-        if (dash ? c != QLatin1Char('-') : !AsciiText::isDigit(c))
-            return false;
-    }
-    return QDate::fromString(text, QStringLiteral("yyyy-MM-dd")).isValid();
+    return DeleteSchedule::valid(text).has_value();
 }
 
 std::optional<EventMeta> EventMeta::fromJson(const QJsonObject& o)

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "web/ApiCode.h"
+#include "web/UploaderState.h"
+
+#include <QDateTime>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// The newest photo of the latest scan that the back end refused for its size.
+struct TooLargeFile {
+    QString name;    // the photo's file name
+    int limitMB = 0; // the size limit (units of 1,048,576 bytes) that refused it
+
+    bool operator==(const TooLargeFile&) const = default;
+};
+
+// What the uploader publishes about itself.
+struct UploaderSnapshot {
+    UploaderState state = UploaderState::idle;
+    int pending = 0;          // photos still to send (full photo or thumbnail), from the last count
+    int uploadedSession = 0;  // full photos sent since the uploader was created
+    std::optional<QDateTime> lastSuccessAt;
+    std::optional<QDateTime> stuckSince; // since when passes end with errors and without a success
+    QString lastError;        // Thai, at most 120 UTF-16 units
+    std::optional<ApiCode> lastErrorCode;
+    int failed24h = 0;        // errors in the last 24 hours
+    std::optional<QDateTime> backoffUntil;
+    std::optional<QDateTime> activeUntil; // two hours after the last success
+    QMap<QString, QString> jobs; // job folder (composed Unicode) -> event code
+    std::optional<TooLargeFile> tooLarge;
+    QStringList recentLog;    // newest first, at most 200 lines "HH:mm:ss  text"
+    std::optional<QDateTime> lastPassAt;
+    bool quotaJobs = false;   // the studio's limit of events holds new events back
+    std::optional<QString> nameClash; // a file name another machine uses in the same event
+
+    bool operator==(const UploaderSnapshot&) const = default;
+};

@@ -1,0 +1,164 @@
+#pragma once
+
+#include "core/AppPaths.h"
+#include "web/UploaderWorker.h"
+#include "web/WebAPI.h"
+#include "web/WebUploader.h"
+
+#include "FakeStudio.h"
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMutex>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+
+// A thumbnail maker that writes a few JPEG-looking bytes, or fails; sizes
+// per quality can be set to exercise the size rules. Thread-safe.
+class FakeThumbMaker : public ThumbMaker {
+public:
+    mutable std::atomic<int> calls{0};
+    mutable std::atomic<int> failures{0}; // the next calls that fail
+    std::atomic<qint64> bytesAt70{2000};
+    std::atomic<qint64> bytesAt50{1000};
+
+    bool make(const QString&, const QString& dst, int maxEdge, int quality) const override
+    {
+        ++calls;
+        QFile::remove(dst);
+        if (maxEdge != 480)
+            return false;
+        if (failures.load() > 0) {
+            --failures;
+            return false;
+        }
+        QByteArray data(quality >= 70 ? bytesAt70.load() : bytesAt50.load(), char(quality));
+        data.replace(0, 3, QByteArray("\xFF\xD8\xFF", 3));
+        QFile f(dst);
+        return f.open(QIODevice::WriteOnly) && f.write(data) == data.size();
+    }
+};
+
+// An uploader over a fake studio, a temporary home and a clock the test
+// moves; pauses between attempts are recorded and move the clock at once.
+class UploaderFixture : public ::testing::Test {
+protected:
+    testsupport::TempHome home;
+    FakeStudio studio;
+    std::optional<QString> key = studio.studioKey;
+    std::atomic<qint64> nowMs{QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7), Qt::UTC).toMSecsSinceEpoch()};
+    std::atomic<qint64> uptimeMs{1000000};
+    std::shared_ptr<FakeThumbMaker> thumbs = std::make_shared<FakeThumbMaker>();
+    std::unique_ptr<WebAPI> api;
+
+    UploaderFixture()
+    {
+        WebAPIConfig c;
+        c.base = studio.base();
+        c.version = VersionInfo(QStringLiteral("1.4.2"), QStringLiteral("1.4.2.1530"));
+        c.device = DeviceIdentity{QStringLiteral("mac2-0123456789abcdef"), QStringLiteral("Test Mac"), std::nullopt};
+        c.captiveProbe = studio.captiveProbeUrl();
+        api = std::make_unique<WebAPI>(c, [this] { return QtFuture::makeReadyFuture(key); });
+        QDir().mkpath(root());
+    }
+
+    QDateTime now() const { return QDateTime::fromMSecsSinceEpoch(nowMs.load(), Qt::UTC); }
+    void advance(double seconds) { nowMs += qint64(seconds * 1000); }
+
+    QList<double> waits() const
+    {
+        QMutexLocker lock(&m_waitsLock);
+        return m_waits;
+    }
+
+    QString root() const { return home.paths().vorbelOut(); }
+    QString stateDir() const { return home.paths().webState(); }
+
+    UploaderConfig config()
+    {
+        UploaderConfig c(home.paths(), [this] { return now(); }, now().addDays(-1));
+        c.thumbMaker = thumbs;
+        c.wait = [this](double seconds) {
+            {
+                QMutexLocker lock(&m_waitsLock);
+                m_waits.append(seconds);
+            }
+            advance(seconds);
+            return QtFuture::makeReadyFuture();
+        };
+        c.uptime = [this] { return double(uptimeMs.load()) / 1000.0; };
+        return c;
+    }
+
+    // An executor on the test's thread.
+    std::unique_ptr<UploaderWorker> worker(const UploaderConfig& c) { return std::make_unique<UploaderWorker>(*api, c); }
+    std::unique_ptr<UploaderWorker> worker() { return worker(config()); }
+
+    template <typename T>
+    T run(UploaderWorker& w, Task<T> task)
+    {
+        return testsupport::await(w.launch(std::move(task)));
+    }
+
+    PassRequest request(int transfers = 1, bool full = false) const
+    {
+        PassRequest r;
+        r.roots = QStringList{root()};
+        r.minAge = 2;
+        r.transfers = transfers;
+        r.full = full;
+        return r;
+    }
+
+    PassResult pass(UploaderWorker& w, PassRequest r) { return testsupport::await(w.pass(std::move(r))); }
+    PassResult pass(UploaderWorker& w) { return pass(w, request()); }
+
+    // JPEG-looking bytes of a size, distinct by `seed`.
+    static QByteArray jpeg(int size = 1000, char seed = 'x')
+    {
+        QByteArray data(size, seed);
+        data.replace(0, 3, QByteArray("\xFF\xD8\xFF", 3));
+        return data;
+    }
+
+    // Writes a photo into a job folder of the output root, modified an hour ago
+    // (or at `mtime`); returns its path.
+    QString photo(const QString& folder, const QString& name, const QByteArray& data = jpeg(),
+                  std::optional<QDateTime> mtime = std::nullopt)
+    {
+        const QString path = root() + QLatin1Char('/') + folder + QLatin1Char('/') + name;
+        QDir().mkpath(QFileInfo(path).path());
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        f.write(data);
+        f.close();
+        setMtime(path, mtime.value_or(now().addSecs(-3600)));
+        return path;
+    }
+
+    static void setMtime(const QString& path, const QDateTime& t)
+    {
+        QFile f(path);
+        if (f.open(QIODevice::ReadOnly))
+            f.setFileTime(t, QFileDevice::FileModificationTime);
+    }
+
+    QStringList lines(const QString& relative) const
+    {
+        QFile f(stateDir() + QLatin1Char('/') + relative);
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        return QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+
+    QList<FakeHttpRequest> uploads() const { return studio.received(QStringLiteral("PUT"), QStringLiteral("events/*/upload/**")); }
+
+private:
+    mutable QMutex m_waitsLock;
+    QList<double> m_waits;
+};
