@@ -54,3 +54,303 @@ TEST_F(UploaderPass, SendsNewPhotosAndThumbnailsAndRecordsThem)
 }
 
 } // namespace
+
+namespace {
+
+class UploaderPassFlow : public UploaderFixture {
+protected:
+    // Seeds a job whose event the uploader already knows.
+    QString knownJob(UploaderWorker& w, const QString& folder)
+    {
+        const QString code = studio.addEvent(folder).code;
+        w.loadState();
+        w.lists().setJob(folder, code);
+        return code;
+    }
+};
+
+TEST_F(UploaderPassFlow, ARestartSendsNothingAgain)
+{
+    photo(QStringLiteral("Job"), QStringLiteral("a.jpg"));
+    photo(QStringLiteral("Job"), QStringLiteral("b\tc.jpg"));
+    {
+        WebUploader first(*api, config());
+        const PassResult r = testsupport::await(first.pass(request()));
+        EXPECT_EQ(r.uploaded, 2);
+        EXPECT_TRUE(testsupport::waitUntil([&] { return first.current() == r.snapshot; }));
+    }
+    const qsizetype requests = studio.requests.size();
+    WebUploader again(*api, config());
+    const PassResult r = testsupport::await(again.pass(request()));
+    EXPECT_EQ(r.uploaded, 0);
+    EXPECT_EQ(r.snapshot.pending, 0);
+    EXPECT_EQ(studio.requests.size(), requests);
+}
+
+TEST_F(UploaderPassFlow, APassWithNothingToSendStillEndsThroughItsConclusion)
+{
+    auto w = worker();
+    const PassResult r = pass(*w);
+    EXPECT_EQ(r, (PassResult{0, QString(), w->snapshot()}));
+    EXPECT_EQ(r.snapshot.state, UploaderState::idle);
+    EXPECT_EQ(r.snapshot.lastPassAt, now());
+    EXPECT_TRUE(studio.requests.isEmpty());
+}
+
+TEST_F(UploaderPassFlow, GatesRefuseBeforeAnyRequest)
+{
+    auto studioWith = [](auto change) {
+        StudioInfo s = StudioInfo::fromJson(FakeStudio::defaultStudio());
+        s.status = StudioStatus::active;
+        change(s);
+        return std::optional<StudioInfo>(s);
+    };
+    struct Case {
+        const char* name;
+        std::function<void(UploaderWorker&, PassRequest&)> setUp;
+        UploaderState state;
+    };
+    const QList<Case> cases{
+        {"gate", [](UploaderWorker& w, PassRequest&) { w.setGate(UploaderState::captive); }, UploaderState::captive},
+        {"no key", [this](UploaderWorker&, PassRequest&) { key.reset(); }, UploaderState::noKey},
+        {"paused", [&](UploaderWorker&, PassRequest& r) { r.studio = studioWith([](StudioInfo& s) { s.status = StudioStatus::paused; }); }, UploaderState::paused},
+        {"blocked", [&](UploaderWorker&, PassRequest& r) { r.studio = studioWith([](StudioInfo& s) { s.status = StudioStatus::blocked; }); }, UploaderState::blocked},
+        {"suspended", [&](UploaderWorker&, PassRequest& r) { r.studio = studioWith([](StudioInfo& s) { s.status = StudioStatus::suspended; }); }, UploaderState::suspended},
+        {"removed", [&](UploaderWorker&, PassRequest& r) { r.studio = studioWith([](StudioInfo& s) { s.status = StudioStatus::removed; }); }, UploaderState::badKey},
+        {"below minimum", [&](UploaderWorker&, PassRequest& r) { r.studio = studioWith([](StudioInfo& s) { s.appState = VersionState::belowMin; }); }, UploaderState::belowMin},
+        {"terms", [&](UploaderWorker&, PassRequest& r) {
+             r.studio = studioWith([](StudioInfo& s) { s.pdpaRequired = true; s.termsVersion = QStringLiteral("2026-10b"); });
+         }, UploaderState::termsRequired},
+        {"revoked", [&](UploaderWorker&, PassRequest& r) {
+             r.studio = studioWith([](StudioInfo& s) { s.device = StudioDevice{false, QStringLiteral("revoked"), {}, {}}; });
+         }, UploaderState::deviceRevoked},
+        {"device before terms", [&](UploaderWorker&, PassRequest& r) {
+             r.studio = studioWith([](StudioInfo& s) {
+                 s.device = StudioDevice{false, QStringLiteral("limit"), {}, {}};
+                 s.pdpaRequired = true;
+                 s.termsVersion = QStringLiteral("2026-10b");
+             });
+         }, UploaderState::deviceLimit},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        key = studio.studioKey;
+        auto w = worker();
+        photo(QStringLiteral("Job"), QStringLiteral("a.jpg"));
+        PassRequest r = request();
+        c.setUp(*w, r);
+        const qsizetype before = studio.requests.size();
+        const PassResult result = pass(*w, r);
+        EXPECT_EQ(result.uploaded, 0);
+        EXPECT_EQ(result.error, QString());
+        EXPECT_EQ(result.snapshot.state, c.state);
+        EXPECT_EQ(result.snapshot.pending, 1);
+        EXPECT_EQ(result.snapshot.lastPassAt, now());
+        EXPECT_EQ(studio.requests.size(), before);
+        w->releaseLock();
+    }
+}
+
+TEST_F(UploaderPassFlow, ADeviceRefusalHoldsUntilAStudioRecordClearsIt)
+{
+    auto w = worker();
+    photo(QStringLiteral("Job"), QStringLiteral("a.jpg"));
+    PassRequest r = request();
+    r.studio = StudioInfo::fromJson(FakeStudio::defaultStudio());
+    r.studio->device = StudioDevice{false, QStringLiteral("revoked"), {}, {}};
+    EXPECT_EQ(pass(*w, r).snapshot.state, UploaderState::deviceRevoked);
+    // Later passes without a record, or with an allowed device, stay refused.
+    EXPECT_EQ(pass(*w).snapshot.state, UploaderState::deviceRevoked);
+    r.studio->device = StudioDevice{};
+    EXPECT_EQ(pass(*w, r).snapshot.state, UploaderState::deviceRevoked);
+    EXPECT_FALSE(pass(*w).snapshot.stuckSince.has_value());
+    // The studio record says the device may upload again.
+    w->studioChanged(r.studio);
+    EXPECT_EQ(w->snapshot().state, UploaderState::idle);
+    EXPECT_EQ(pass(*w).uploaded, 1);
+}
+
+TEST_F(UploaderPassFlow, AGateKeepsStuckSinceFromTheFirstRefusal)
+{
+    auto w = worker();
+    w->setGate(UploaderState::captive);
+    photo(QStringLiteral("Job"), QStringLiteral("a.jpg"));
+    const QDateTime first = now();
+    EXPECT_EQ(pass(*w).snapshot.stuckSince, first);
+    advance(60);
+    EXPECT_EQ(pass(*w).snapshot.stuckSince, first);
+    QFile::remove(root() + QStringLiteral("/Job/a.jpg"));
+    EXPECT_FALSE(pass(*w).snapshot.stuckSince.has_value());
+}
+
+TEST_F(UploaderPassFlow, ARefusedKeyIsNotTriedAgainForTenMinutes)
+{
+    auto w = worker();
+    photo(QStringLiteral("Job"), QStringLiteral("a.jpg"));
+    studio.studioKey = QStringLiteral("anotherkey0000000000001x");
+    const PassResult refused = pass(*w);
+    EXPECT_EQ(refused.snapshot.state, UploaderState::badKey);
+    EXPECT_EQ(refused.snapshot.lastErrorCode, ApiCode::unauthorized);
+    EXPECT_TRUE(refused.snapshot.backoffUntil == std::nullopt);
+
+    const qsizetype requests = studio.requests.size();
+    advance(10);
+    EXPECT_EQ(pass(*w).snapshot.state, UploaderState::badKey);
+    EXPECT_EQ(studio.requests.size(), requests);
+    // setGate(nothing) does not hide a key the uploader itself saw refused.
+    w->setGate(std::nullopt);
+    EXPECT_EQ(w->snapshot().state, UploaderState::badKey);
+
+    // After ten minutes the same key is tried again.
+    advance(600);
+    pass(*w);
+    EXPECT_GT(studio.requests.size(), requests);
+
+    // A new key goes on at once.
+    advance(10);
+    key = studio.studioKey;
+    EXPECT_EQ(pass(*w).uploaded, 1);
+}
+
+TEST_F(UploaderPassFlow, BlockAndBackOffWindowsHoldOnlyPassesThatAreNotFull)
+{
+    auto w = worker();
+    photo(QStringLiteral("Job"), QStringLiteral("a.jpg"));
+    studio.script(QStringLiteral("POST"), QStringLiteral("events"), FakeStudio::error(403, QStringLiteral("studio_blocked")));
+    EXPECT_EQ(pass(*w).snapshot.state, UploaderState::blocked);
+    EXPECT_EQ(w->blockedUntil(), now().addSecs(300));
+
+    advance(100);
+    const qsizetype requests = studio.requests.size();
+    EXPECT_EQ(pass(*w).snapshot.state, UploaderState::blocked);
+    EXPECT_EQ(studio.requests.size(), requests);
+    // A full pass goes ahead and clears the block.
+    EXPECT_EQ(pass(*w, request(1, true)).uploaded, 1);
+    EXPECT_FALSE(w->blockedState().has_value());
+
+    // A back-off: the next pass is held without a scan, keeping the state.
+    photo(QStringLiteral("Job"), QStringLiteral("b.jpg"));
+    studio.script(QStringLiteral("PUT"), QStringLiteral("events/*/upload/*"), FakeStudio::error(429, QStringLiteral("too_many")));
+    const PassResult limited = pass(*w);
+    EXPECT_EQ(limited.snapshot.state, UploaderState::backoff);
+    EXPECT_EQ(limited.snapshot.backoffUntil, now().addSecs(600));
+    advance(30);
+    const PassResult held = pass(*w);
+    EXPECT_EQ(held.snapshot.state, UploaderState::backoff);
+    EXPECT_EQ(held.error, QString()); // too_many is not shown as the pass's error
+    EXPECT_EQ(held.snapshot.lastPassAt, now());
+    EXPECT_EQ(held.uploaded, 0);
+    // A clock set back so far that the window lies over 660 s ahead holds nothing.
+    advance(-400);
+    EXPECT_EQ(pass(*w).uploaded, 1);
+}
+
+TEST_F(UploaderPassFlow, TwoRequestsShareOnePass)
+{
+    auto w = worker();
+    photo(QStringLiteral("Job"), QStringLiteral("a.jpg"));
+    const QFuture<PassResult> a = w->pass(request(), 1);
+    PassRequest other = request(8, true);
+    other.roots = QStringList{root() + QStringLiteral("/elsewhere")};
+    const QFuture<PassResult> b = w->pass(other, 2);
+    w->cancelPass(2); // a request that joined cannot cancel the pass
+    const PassResult ra = testsupport::await(a);
+    EXPECT_EQ(testsupport::await(b), ra);
+    EXPECT_EQ(ra.uploaded, 1);
+    EXPECT_EQ(uploads().size(), 2);
+}
+
+TEST_F(UploaderPassFlow, CancellingAPassEndsItAfterTheFirstPhoto)
+{
+    auto w = worker();
+    knownJob(*w, QStringLiteral("A"));
+    for (const char* name : {"1.jpg", "2.jpg", "3.jpg"})
+        photo(QStringLiteral("A"), QLatin1String(name));
+    photo(QStringLiteral("B"), QStringLiteral("1.jpg"));
+    // The new event of job B takes its time; the pass is cancelled meanwhile.
+    bool asked = false;
+    studio.script(QStringLiteral("POST"), QStringLiteral("events"), [&](const FakeHttpRequest&) -> std::optional<FakeHttpReply> {
+        asked = true;
+        return FakeStudio::error(500, QStringLiteral("server_error")).delayed(200);
+    }, 1);
+    const QFuture<PassResult> f = w->pass(request(4), 7);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return asked; }));
+    w->cancelPass(7);
+    const PassResult r = testsupport::await(f);
+    EXPECT_EQ(r.uploaded, 1);
+    EXPECT_EQ(r.snapshot.state, UploaderState::idle);
+    // Errors of the cancelled part are not the pass's errors.
+    EXPECT_TRUE(w->failures().isEmpty());
+}
+
+TEST_F(UploaderPassFlow, AStopRequestReachesThePassThroughTheUploader)
+{
+    for (const char* name : {"1.jpg", "2.jpg", "3.jpg"})
+        photo(QStringLiteral("A"), QLatin1String(name));
+    WebUploader uploader(*api, config());
+    std::stop_source stop;
+    stop.request_stop();
+    const PassResult r = testsupport::await(uploader.pass(request(4), stop.get_token()));
+    // Stopped before its work list was made: nothing to send.
+    EXPECT_EQ(r.uploaded, 0);
+    EXPECT_EQ(r.snapshot.pending, 3);
+}
+
+TEST_F(UploaderPassFlow, UploadsInFlightStayWithinTheWindow)
+{
+    struct Case {
+        int transfers;
+        int window;
+    };
+    // (The HTTP client keeps at most six connections to one host, so the cap
+    // of eight cannot be seen at the back end.)
+    for (const Case& c : QList<Case>{{3, 3}, {0, 1}}) {
+        SCOPED_TRACE(c.transfers);
+        studio.clearScripts();
+        studio.events.clear();
+        auto w = worker();
+        QDir(root()).removeRecursively();
+        QDir(stateDir()).removeRecursively();
+        for (int i = 0; i < 12; ++i)
+            photo(QStringLiteral("Job"), QStringLiteral("p%1.jpg").arg(i, 2, 10, QLatin1Char('0')), jpeg(), now().addSecs(-3600 + i));
+        // The first photo goes through, every later one hangs until released.
+        int seen = 0;
+        studio.script(QStringLiteral("PUT"), QStringLiteral("events/*/upload/*"), [&](const FakeHttpRequest&) -> std::optional<FakeHttpReply> {
+            if (seen++ == 0)
+                return std::nullopt;
+            return FakeHttpReply::hanging();
+        });
+        const QFuture<PassResult> f = w->pass(request(c.transfers));
+        ASSERT_TRUE(testsupport::waitUntil([&] { return seen == 1 + c.window; }));
+        testsupport::processEvents(std::chrono::milliseconds(150));
+        EXPECT_EQ(seen, 1 + c.window);
+        // Released (the connections drop, the retry goes through), the rest follows.
+        studio.clearScripts();
+        studio.closeConnections();
+        const PassResult r = testsupport::await(f);
+        EXPECT_EQ(r.uploaded, 12);
+        w->releaseLock();
+    }
+}
+
+TEST_F(UploaderPassFlow, ThePassBudgetLeavesTheRestForTheNextPass)
+{
+    UploaderConfig c = config();
+    auto w = worker(c);
+    for (int i = 0; i < 5; ++i)
+        photo(QStringLiteral("Job"), QStringLiteral("p%1.jpg").arg(i), jpeg(), now().addSecs(-3600 + i));
+    // Every upload takes 250 s of uptime: the first photo and its thumbnail
+    // use 500 s of the 600, the second photo crosses the budget.
+    studio.script(QStringLiteral("PUT"), QStringLiteral("events/*/upload/**"), [this](const FakeHttpRequest&) -> std::optional<FakeHttpReply> {
+        uptimeMs += 250000;
+        return std::nullopt;
+    });
+    const PassResult r = pass(*w);
+    EXPECT_EQ(r.uploaded, 2);
+    EXPECT_EQ(r.snapshot.pending, 3);
+    EXPECT_TRUE(r.snapshot.recentLog.join(QLatin1Char('\n')).contains(QStringLiteral("· รอบนี้ส่งนานเกิน 10 นาที — ส่งที่เหลือ 3 รูปในรอบถัดไป")));
+    studio.clearScripts();
+    EXPECT_EQ(pass(*w).uploaded, 3);
+}
+
+} // namespace

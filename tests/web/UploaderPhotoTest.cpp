@@ -1,0 +1,290 @@
+#include "UploaderFixture.h"
+
+#include <QJsonArray>
+
+namespace {
+
+class UploaderPhoto : public UploaderFixture {
+protected:
+    QString knownJob(UploaderWorker& w, const QString& folder)
+    {
+        const QString code = studio.addEvent(folder).code;
+        w.loadState();
+        w.lists().setJob(folder, code);
+        return code;
+    }
+
+    UploaderWorker::Item item(const QString& code, const QString& path, qint64 size) const
+    {
+        const QFileInfo info(path);
+        return UploaderWorker::Item{code, info.dir().dirName(),
+                                    LocalFile{info.fileName(), path, size, double(info.lastModified().toMSecsSinceEpoch()) / 1000.0}};
+    }
+
+    QString log(const UploaderWorker& w) const { return w.snapshot().recentLog.join(QLatin1Char('\n')); }
+};
+
+TEST_F(UploaderPhoto, RefusalsOfAPhoto)
+{
+    struct Case {
+        const char* code;
+        std::function<void(UploaderWorker&, const QString& event)> check;
+    };
+    const QList<Case> cases{
+        {"studio_closing", [this](UploaderWorker& w, const QString&) {
+             EXPECT_EQ(uploads().size(), 1); // the event's other photo is left for this pass
+             EXPECT_EQ(w.snapshot().lastErrorCode, ApiCode::studio_closing);
+             EXPECT_TRUE(lines(QStringLiteral("skip.tsv")).isEmpty());
+         }},
+        {"not_found", [this](UploaderWorker& w, const QString&) {
+             EXPECT_FALSE(w.lists().code(QStringLiteral("Job")).has_value());
+             EXPECT_TRUE(lines(QStringLiteral("jobs.tsv")).isEmpty());
+             EXPECT_EQ(studio.received(QStringLiteral("GET"), QStringLiteral("trash")).size(), 1);
+             EXPECT_TRUE(log(w).contains(QStringLiteral("⚠ งาน Job ไม่พบบนเว็บ (อาจถูกลบ) — รอบหน้าสร้างใหม่/ตรวจถังขยะ")));
+         }},
+        {"in_trash", [this](UploaderWorker&, const QString&) {
+             EXPECT_EQ(uploads().size(), 1);
+             EXPECT_EQ(studio.received(QStringLiteral("GET"), QStringLiteral("trash")).size(), 1);
+         }},
+        {"deleted_file", [this](UploaderWorker& w, const QString& event) {
+             EXPECT_EQ(lines(QStringLiteral("removed/") + event + QStringLiteral(".txt")), QStringList{QStringLiteral("1.jpg")});
+             EXPECT_TRUE(log(w).contains(QStringLiteral("· 1.jpg: ") + ApiError::local(ApiCode::deleted_file, {}).thai() + QStringLiteral(" — ไม่ส่งซ้ำ")));
+             EXPECT_FALSE(w.snapshot().lastErrorCode.has_value()); // not an error
+             EXPECT_EQ(w.snapshot().pending, 0);                    // never sent again
+         }},
+        {"closed", [this](UploaderWorker& w, const QString& event) {
+             EXPECT_EQ(uploads().size(), 1);
+             EXPECT_EQ(w.closedUntil().value(event), now().addSecs(600));
+             EXPECT_TRUE(lines(QStringLiteral("skip.tsv")).isEmpty());
+             EXPECT_EQ(w.snapshot().pending, 0); // a closed event counts nothing
+         }},
+        {"bad_name", [this](UploaderWorker& w, const QString& event) {
+             EXPECT_EQ(lines(QStringLiteral("skip.tsv")).value(0).section(QLatin1Char('\t'), 0, 1), event + QStringLiteral("\t1.jpg"));
+             EXPECT_TRUE(lines(QStringLiteral("skip.tsv")).value(0).endsWith(QStringLiteral("\tbad_name")));
+             EXPECT_EQ(w.snapshot().pending, 0);
+         }},
+        {"too_large", [this](UploaderWorker& w, const QString&) {
+             EXPECT_EQ(w.tooLargeMB(), 20); // the limit the back end gave
+             EXPECT_TRUE(lines(QStringLiteral("skip.tsv")).value(0).endsWith(QStringLiteral("\ttoo_large\t20")));
+             EXPECT_EQ(w.snapshot().tooLarge, (TooLargeFile{QStringLiteral("1.jpg"), 20}));
+         }},
+        {"conflict", [this](UploaderWorker& w, const QString&) {
+             EXPECT_EQ(uploads().size(), 3); // the other photo and its thumbnail go on
+             EXPECT_EQ(w.snapshot().lastErrorCode, ApiCode::conflict);
+             EXPECT_EQ(w.snapshot().pending, 1);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        QDir(root()).removeRecursively();
+        QDir(stateDir()).removeRecursively();
+        studio.events.clear();
+        studio.requests.clear();
+        auto w = worker();
+        const QString event = knownJob(*w, QStringLiteral("Job"));
+        w->reconcile(event); // not due in this pass
+        photo(QStringLiteral("Job"), QStringLiteral("1.jpg"), jpeg(), now().addSecs(-7200));
+        photo(QStringLiteral("Job"), QStringLiteral("2.jpg"), jpeg(), now().addSecs(-3600));
+        studio.script(QStringLiteral("PUT"), QStringLiteral("events/*/upload/1.jpg"),
+                      FakeStudio::error(400, QLatin1String(c.code), QJsonObject{{QStringLiteral("limitMB"), 20}}));
+        studio.script(QStringLiteral("GET"), QStringLiteral("events/*/photos"), FakeHttpReply::json(200, {{QStringLiteral("photos"), QJsonArray()}}), -1);
+        pass(*w);
+        c.check(*w, event);
+        w->releaseLock();
+    }
+}
+
+TEST_F(UploaderPhoto, ALimitBelowOneMegabyteIsNotTaken)
+{
+    for (int limit : {0, -5}) {
+        auto w = worker();
+        const QString event = knownJob(*w, QStringLiteral("Job"));
+        const QString path = photo(QStringLiteral("Job"), QStringLiteral("a%1.jpg").arg(limit));
+        studio.script(QStringLiteral("PUT"), QStringLiteral("events/*/upload/*"),
+                      FakeStudio::error(413, QStringLiteral("too_large"), {{QStringLiteral("limitMB"), limit}}));
+        const UploadOutcome out = run(*w, w->putFull(item(event, path, 1000)));
+        EXPECT_EQ(out, UploadOutcome::skipped(ApiCode::too_large));
+        EXPECT_EQ(w->tooLargeMB(), 30);
+    }
+}
+
+TEST_F(UploaderPhoto, UnreadablePhotosAreRetriedThenSkipped)
+{
+    auto w = worker();
+    const QString event = knownJob(*w, QStringLiteral("Job"));
+    const QString path = photo(QStringLiteral("Job"), QStringLiteral("a.jpg"), jpeg(1000));
+    const UploaderWorker::Item growing = item(event, path, 999); // the scan saw another length
+    const UploadOutcome failed = UploadOutcome::failed(ApiError::local(ApiCode::bad_request, {}));
+    EXPECT_EQ(run(*w, w->putFull(growing)), failed);
+    EXPECT_EQ(run(*w, w->putFull(growing)), failed);
+    // A good read in between starts the count over.
+    EXPECT_EQ(run(*w, w->putFull(item(event, path, 1000))).kind, UploadOutcome::Kind::uploaded);
+    EXPECT_EQ(run(*w, w->putFull(growing)), failed);
+    EXPECT_EQ(run(*w, w->putFull(growing)), failed);
+    EXPECT_EQ(run(*w, w->putFull(growing)), UploadOutcome::skipped(ApiCode::bad_request));
+    EXPECT_TRUE(w->lists().skipped(event, growing.file, 30));
+    const QString text = log(*w);
+    EXPECT_EQ(text.count(QStringLiteral("⚠ อ่านไฟล์ a.jpg ไม่ได้ (ยังเขียนไม่เสร็จ?) — ลองใหม่รอบหน้า")), 1);
+    EXPECT_EQ(text.count(QStringLiteral("⚠ อ่านไฟล์ a.jpg ไม่ได้ 3 ครั้ง — ข้ามไฟล์นี้ (export ใหม่ถ้าต้องการส่ง)")), 1);
+    EXPECT_FALSE(w->snapshot().lastErrorCode.has_value());
+}
+
+TEST_F(UploaderPhoto, FilesThatAreNotJpegAreNeverSent)
+{
+    auto w = worker();
+    const QString event = knownJob(*w, QStringLiteral("Job"));
+    for (const QByteArray& data : {QByteArray(), QByteArray("\xFF\xD8", 2), QByteArray("GIF89a")}) {
+        const QString path = photo(QStringLiteral("Job"), QStringLiteral("x.jpg"), data);
+        EXPECT_EQ(run(*w, w->putFull(item(event, path, data.size()))), UploadOutcome::skipped(ApiCode::not_jpeg));
+    }
+    EXPECT_TRUE(uploads().isEmpty());
+    EXPECT_EQ(log(*w).count(QStringLiteral("⚠ x.jpg: ไฟล์ไม่ใช่ JPEG")), 1);
+}
+
+TEST_F(UploaderPhoto, DigestAndLengthRefusalsAreResentOnce)
+{
+    auto w = worker();
+    const QString event = knownJob(*w, QStringLiteral("Job"));
+    const QByteArray first = jpeg(1000, 'a');
+    const QByteArray second = jpeg(1000, 'b');
+    const QString path = photo(QStringLiteral("Job"), QStringLiteral("a.jpg"), first);
+    const UploaderWorker::Item it = item(event, path, 1000);
+    // The file changes while its first attempt is refused: the fresh read is sen
+    studio.script(QStringLiteral("PUT"), QStringLiteral("events/*/upload/*"), [&](const FakeHttpRequest&) -> std::optional<FakeHttpReply> {
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        f.write(second);
+        return FakeStudio::error(400, QStringLiteral("bad_md5"));
+    }, 1);
+    studio.script(QStringLiteral("PUT"), QStringLiteral("events/*/upload/*"), FakeStudio::error(411, QStringLiteral("length_required")), 1);
+    EXPECT_EQ(run(*w, w->putFull(it)), UploadOutcome::uploaded(1000));
+    EXPECT_EQ(uploads().size(), 3);
+    EXPECT_EQ(w->lists().row(event, QStringLiteral("a.jpg"))->md5, WebUploader::md5(second));
+
+    // Refused twice: the second goes to the per-photo table.
+    studio.script(QStringLiteral("PUT"), QStringLiteral("events/*/upload/*"), FakeStudio::error(400, QStringLiteral("bad_md5")), 2);
+    EXPECT_EQ(run(*w, w->putFull(it)).kind, UploadOutcome::Kind::failed);
+    EXPECT_EQ(w->snapshot().lastErrorCode, ApiCode::bad_md5);
+}
+
+TEST_F(UploaderPhoto, EventCreationRefusals)
+{
+    struct Case {
+        const char* code;
+        std::function<void(UploaderWorker&)> check;
+    };
+    const QList<Case> cases{
+        {"studio_closing", [this](UploaderWorker& w) {
+             // Refused again once its wait was over, told once.
+             EXPECT_EQ(studio.received(QStringLiteral("POST"), QStringLiteral("events")).size(), 2);
+             EXPECT_EQ(log(w).count(QStringLiteral("⚠ ยังไม่สร้าง QR ให้ Job — ")), 1);
+             EXPECT_EQ(w.snapshot().lastErrorCode, ApiCode::studio_closing);
+         }},
+        {"in_trash", [this](UploaderWorker& w) {
+             EXPECT_EQ(log(w).count(QStringLiteral("⚠ ไม่สร้าง QR ให้ Job — ")), 1);
+             EXPECT_TRUE(w.trashWanted() || !studio.received(QStringLiteral("GET"), QStringLiteral("trash")).isEmpty());
+             EXPECT_FALSE(w.snapshot().lastErrorCode.has_value());
+         }},
+        {"bad_folder", [this](UploaderWorker& w) {
+             EXPECT_TRUE(w.badFolders().contains(QStringLiteral("Job")));
+             EXPECT_EQ(log(w).count(QStringLiteral("⚠ ") + ApiError::local(ApiCode::bad_folder, {}).thai().left(10)), 1);
+             EXPECT_EQ(w.snapshot().pending, 0); // a refused folder counts nothing
+         }},
+        {"quota_jobs", [this](UploaderWorker& w) {
+             EXPECT_EQ(w.quotaJobsUntil(), now().addSecs(600 - 301)); // not asked again inside its wait
+             EXPECT_TRUE(w.snapshot().quotaJobs);
+             EXPECT_EQ(w.snapshot().pending, 1);
+         }},
+        {"unauthorized", [](UploaderWorker& w) {
+             EXPECT_EQ(w.snapshot().state, UploaderState::badKey);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        QDir(stateDir()).removeRecursively();
+        auto w = worker();
+        photo(QStringLiteral("Job"), QStringLiteral("a.jpg"));
+        studio.script(QStringLiteral("POST"), QStringLiteral("events"), FakeStudio::error(c.code == QLatin1String("unauthorized") ? 401 : 403, QLatin1String(c.code)), 2);
+        studio.requests.clear();
+        pass(*w);
+        advance(301);
+        pass(*w);
+        c.check(*w);
+        studio.clearScripts();
+        w->releaseLock();
+    }
+}
+
+TEST_F(UploaderPhoto, AnExistingEventIsTakenOverQuietly)
+{
+    const QString code = studio.addEvent(QStringLiteral("Job")).code;
+    auto w = worker();
+    photo(QStringLiteral("Job"), QStringLiteral("a.jpg"));
+    pass(*w);
+    EXPECT_EQ(w->lists().code(QStringLiteral("Job")), code);
+    EXPECT_EQ(w->takeNewJobs().value(0).created, false);
+    EXPECT_FALSE(log(*w).contains(QStringLiteral("สร้าง QR")));
+}
+
+TEST_F(UploaderPhoto, NewEventsWaitOutTheEventQuotaWindow)
+{
+    auto w = worker();
+    photo(QStringLiteral("Job"), QStringLiteral("a.jpg"));
+    w->quotaJobsUntilForTest() = now().addSecs(300);
+    pass(*w);
+    EXPECT_TRUE(studio.events.isEmpty());
+    EXPECT_EQ(w->snapshot().pending, 1);
+    w->quotaJobsUntilForTest() = now().addSecs(1200); // beyond the window: not running
+    EXPECT_EQ(pass(*w).uploaded, 1);
+}
+
+TEST_F(UploaderPhoto, PhotosAboveTheSizeLimitAreRefusedBeforeSending)
+{
+    auto w = worker();
+    const QString event = knownJob(*w, QStringLiteral("Job"));
+    const int mib = 1024 * 1024;
+    photo(QStringLiteral("Job"), QStringLiteral("fits.jpg"), jpeg(2 * mib), now().addSecs(-7200));
+    photo(QStringLiteral("Job"), QStringLiteral("big.jpg"), jpeg(2 * mib + 1), now().addSecs(-3600));
+    PassRequest small = request();
+    small.studio = StudioInfo::fromJson(FakeStudio::defaultStudio());
+    small.studio->limits.maxFileMB = 2;
+    const PassResult r = pass(*w, small);
+    EXPECT_EQ(r.uploaded, 1);
+    EXPECT_EQ(r.snapshot.lastErrorCode, ApiCode::too_large);
+    EXPECT_EQ(r.snapshot.tooLarge, (TooLargeFile{QStringLiteral("big.jpg"), 2}));
+    EXPECT_TRUE(log(*w).contains(QStringLiteral("⚠ big.jpg: ")));
+    EXPECT_TRUE(w->lists().skip(event, QStringLiteral("big.jpg")).has_value());
+
+    // A studio record with a larger limit lets it through.
+    small.studio->limits.maxFileMB = 3;
+    EXPECT_EQ(pass(*w, small).uploaded, 1);
+}
+
+TEST_F(UploaderPhoto, OldPhotosAreToldOnceAndNeverSent)
+{
+    auto w = worker();
+    for (int i = 0; i < 3; ++i)
+        photo(QStringLiteral("Job"), QStringLiteral("old%1.jpg").arg(i), jpeg(), now().addDays(-2));
+    pass(*w);
+    pass(*w);
+    EXPECT_EQ(log(*w).count(QStringLiteral("· มีรูปเก่ากว่าวันที่ติดตั้งแอพ 3 รูปใน Job — ไม่ส่ง (ส่งเฉพาะรูปที่ export ตั้งแต่วันที่ติดตั้ง)")), 1);
+    EXPECT_TRUE(studio.requests.isEmpty());
+}
+
+TEST_F(UploaderPhoto, EventsAreComparedWithTheWebWhenDue)
+{
+    auto w = worker();
+    photo(QStringLiteral("Job"), QStringLiteral("a.jpg"));
+    auto compared = [&] { return studio.received(QStringLiteral("GET"), QStringLiteral("events/*/photos")).size(); };
+    pass(*w); // a new event is compared right after it is made
+    EXPECT_EQ(compared(), 1);
+    pass(*w); // all sent, not a full pass
+    EXPECT_EQ(compared(), 1);
+    pass(*w, request(1, true)); // full pass, a photo of the last 24 hours
+    EXPECT_EQ(compared(), 2);
+    advance(86400);
+    pass(*w, request(1, true)); // nothing recent any more
+    EXPECT_EQ(compared(), 2);
+}
+
+} // namespace
