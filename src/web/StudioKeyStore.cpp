@@ -145,21 +145,21 @@ QFuture<bool> StudioKeyStore::save(const QString& text)
     return future;
 }
 
-QFuture<void> StudioKeyStore::clear()
+QFuture<bool> StudioKeyStore::clear()
 {
-    auto promise = startedPromise<void>();
-    QFuture<void> future = promise->future();
+    auto promise = startedPromise<bool>();
+    QFuture<bool> future = promise->future();
     m_memory.reset();
     const std::optional<QString> origin = m_origin();
     if (!origin) {
-        promise->finish();
+        finish(promise, false);
         return future;
     }
     m_storage.runHidden(*origin, clearScript())
         .onCanceled(this, [] { return std::optional<QString>(); })
-        .then(this, [this, promise, origin](const std::optional<QString>&) {
+        .then(this, [this, promise, origin](const std::optional<QString>& result) {
             reloadHolder(*origin);
-            promise->finish();
+            finish(promise, result == QStringLiteral("ok"));
         });
     return future;
 }

@@ -35,8 +35,8 @@ public:
     // Normalises the entered text and writes it; true when the key was written.
     QFuture<bool> save(const QString& text);
     // Forgets the key and removes it from storage (memory is dropped even when
-    // the storage cannot be reached).
-    QFuture<void> clear();
+    // the storage cannot be reached); true only when the storage was cleared.
+    QFuture<bool> clear();
     // Drops the in-memory copy; the next read goes to storage.
     void forgetMemory() { m_memory.reset(); }
     // The hash of the in-memory copy (stable during this run), or nothing.

@@ -93,7 +93,7 @@ TEST_F(StudioKeyStoreTest, WithoutAWebAddress)
     origin = kOrigin;
     ASSERT_EQ(await(store.read()), AdminKeyRead::key(kKey));
     origin = std::nullopt;
-    await(store.clear());
+    EXPECT_FALSE(await(store.clear()));
     EXPECT_EQ(store.cachedKeyHash(), std::nullopt);
     EXPECT_EQ(web.value(kOrigin, StudioKeyStore::slot), kKey); // storage untouched
     EXPECT_TRUE(web.hiddenScripts.isEmpty());
@@ -135,18 +135,19 @@ TEST_F(StudioKeyStoreTest, ClearRemovesBothSlots)
     putKey(kKey);
     web.storageByOrigin[kOrigin][StudioKeyStore::adminSlot] = QStringLiteral("adminsecret");
     ASSERT_EQ(await(store.read()), AdminKeyRead::key(kKey));
-    await(store.clear());
+    EXPECT_TRUE(await(store.clear()));
     EXPECT_EQ(store.cachedKeyHash(), std::nullopt);
     EXPECT_TRUE(web.storageByOrigin[kOrigin].isEmpty());
     EXPECT_EQ(web.visibleLoads.size(), 1);
     EXPECT_EQ(await(store.read()), AdminKeyRead::none());
 
-    // With the storage out of reach the copy still goes.
+    // With the storage out of reach the copy still goes, and the caller learns
+    // that the key is still stored.
     putKey(kKey);
     ASSERT_EQ(await(store.read()), AdminKeyRead::key(kKey));
     web.hiddenLoads = false;
     web.visiblePage = false;
-    await(store.clear());
+    EXPECT_FALSE(await(store.clear()));
     EXPECT_EQ(store.cachedKeyHash(), std::nullopt);
     EXPECT_EQ(web.visibleLoads.size(), 1); // no page to reload
 }
