@@ -1,0 +1,185 @@
+// Upload throughput and latency of the photo uploader against the fake
+// studio back end on loopback (the back end on a thread of its own):
+//   - photos and bytes per second for 200 photos of 3 MB with 1, 4 and 8
+//     transfers, thumbnails made and sent as in the application;
+//   - the time from a photo appearing in the output folder (its file closed)
+//     to its "Copied (new)" line, with the pass started at once and no
+//     minimum age (the auto-send loop adds its own wait and tick).
+// Prints its figures; run by hand from the release build.
+#include "web/WebAPI.h"
+#include "web/WebUploader.h"
+
+#include "FakeStudio.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QBuffer>
+#include <QImage>
+#include <QAbstractEventDispatcher>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QThread>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+template <typename T>
+T await(const QFuture<T>& f)
+{
+    while (!f.isFinished()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QThread::usleep(200);
+    }
+    return f.result();
+}
+
+// A camera-like JPEG of about `bytes`: fine noise over a gradient.
+QByteArray cameraJpeg(qint64 bytes)
+{
+    QImage image(2600, 1733, QImage::Format_RGB32);
+    QRandomGenerator rng(7);
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const int n = int(rng.bounded(64));
+            line[x] = qRgb((x / 11 + n) & 255, (y / 7 + n) & 255, (x + y + n) / 17 & 255);
+        }
+    }
+    QByteArray out;
+    for (int q = 95; q >= 40; q -= 5) {
+        out.clear();
+        QBuffer buffer(&out);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "JPEG", q);
+        if (out.size() <= bytes * 1.15)
+            break;
+    }
+    return out;
+}
+
+void writePhoto(const QString& path, const QByteArray& data, const QDateTime& mtime)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write(data);
+    f.close();
+    f.open(QIODevice::ReadOnly);
+    f.setFileTime(mtime, QFileDevice::FileModificationTime);
+}
+
+struct Studio {
+    QThread thread;
+    FakeStudio* studio = nullptr;
+
+    Studio()
+    {
+        thread.start();
+        QMetaObject::invokeMethod(QAbstractEventDispatcher::instance(&thread), [this] { studio = new FakeStudio(); },
+                                  Qt::BlockingQueuedConnection);
+    }
+    ~Studio()
+    {
+        QMetaObject::invokeMethod(studio, [this] { delete studio; }, Qt::BlockingQueuedConnection);
+        thread.quit();
+        thread.wait();
+    }
+    void clear()
+    {
+        QMetaObject::invokeMethod(studio, [this] {
+            studio->events.clear();
+            studio->requests.clear();
+        }, Qt::BlockingQueuedConnection);
+    }
+};
+
+WebAPIConfig apiConfig(const FakeStudio& studio)
+{
+    WebAPIConfig c;
+    c.base = studio.base();
+    c.device = DeviceIdentity{QStringLiteral("bench-0123456789"), QStringLiteral("Bench"), std::nullopt};
+    c.captiveProbe.reset();
+    return c;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QTextStream out(stdout);
+    constexpr int kPhotos = 200;
+    const QByteArray photo = cameraJpeg(3 * 1000 * 1000);
+    out << "photo: " << photo.size() << " bytes, 2600x1733 JPEG; " << kPhotos << " photos\n";
+
+    Studio studio;
+    WebAPI api(apiConfig(*studio.studio), [key = studio.studio->studioKey] { return QtFuture::makeReadyFuture(std::optional<QString>(key)); });
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+
+    for (int transfers : {1, 4, 8}) {
+        QTemporaryDir home;
+        const AppPaths paths = AppPaths::underHome(home.path());
+        for (int i = 0; i < kPhotos; ++i)
+            writePhoto(paths.vorbelOut() + QStringLiteral("/Bench/IMG_%1.JPG").arg(i, 4, 10, QLatin1Char('0')), photo, now.addSecs(-600 + i));
+        studio.clear();
+        WebUploader uploader(api, UploaderConfig(paths, [] { return QDateTime::currentDateTimeUtc(); }, now.addDays(-1)));
+        PassRequest request;
+        request.roots = {paths.vorbelOut()};
+        request.minAge = 0;
+        request.transfers = transfers;
+        QElapsedTimer t;
+        t.start();
+        const PassResult r = await(uploader.pass(request));
+        const double seconds = double(t.nsecsElapsed()) / 1e9;
+        out << QString::asprintf("transfers %d: %d photos in %.2f s = %.1f photos/s, %.1f MB/s of photos (thumbnails made and sent too)%s\n",
+                                 transfers, r.uploaded, seconds, r.uploaded / seconds, r.uploaded * double(photo.size()) / seconds / 1e6,
+                                 r.error.isEmpty() ? "" : " ERROR");
+        out.flush();
+    }
+
+    // Latency: one photo at a time into an idle uploader.
+    {
+        QTemporaryDir home;
+        const AppPaths paths = AppPaths::underHome(home.path());
+        studio.clear();
+        WebUploader uploader(api, UploaderConfig(paths, [] { return QDateTime::currentDateTimeUtc(); }, now.addDays(-1)));
+        PassRequest request;
+        request.roots = {paths.vorbelOut()};
+        request.minAge = 0;
+        request.transfers = 4;
+        writePhoto(paths.vorbelOut() + QStringLiteral("/Live/warm.jpg"), photo, now.addSecs(-60));
+        await(uploader.pass(request)); // the event exists from here on
+        const QString log = paths.webState() + QStringLiteral("/sync.log");
+        QList<double> ms;
+        for (int i = 0; i < 30; ++i) {
+            const qint64 before = QFileInfo(log).size();
+            const QString name = QStringLiteral("live%1.jpg").arg(i);
+            QElapsedTimer t;
+            t.start();
+            writePhoto(paths.vorbelOut() + QStringLiteral("/Live/") + name, photo, QDateTime::currentDateTimeUtc().addSecs(-1));
+            const QFuture<PassResult> pass = uploader.pass(request);
+            for (;;) {
+                QFile f(log);
+                if (f.open(QIODevice::ReadOnly) && f.size() > before) {
+                    f.seek(before);
+                    if (f.readAll().contains(("Live/" + name + ": Copied (new)").toUtf8()))
+                        break;
+                }
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+                QThread::usleep(200);
+            }
+            ms.append(double(t.nsecsElapsed()) / 1e6);
+            await(pass);
+        }
+        std::sort(ms.begin(), ms.end());
+        out << QString::asprintf("photo in folder -> \"Copied (new)\": median %.1f ms, 90th %.1f ms, worst %.1f ms (%lld photos)\n",
+                                 ms[ms.size() / 2], ms[int(ms.size() * 0.9)], ms.last(), qlonglong(ms.size()));
+    }
+    return 0;
+}
