@@ -6,6 +6,7 @@
 //     to its "Copied (new)" line, with the pass started at once and no
 //     minimum age (the auto-send loop adds its own wait and tick).
 // Prints its figures; run by hand from the release build.
+#include "web/QtThumbMaker.h"
 #include "web/WebAPI.h"
 #include "web/WebUploader.h"
 
@@ -17,7 +18,6 @@
 #include <QFile>
 #include <QBuffer>
 #include <QImage>
-#include <QAbstractEventDispatcher>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -42,12 +42,12 @@ T await(const QFuture<T>& f)
 // A camera-like JPEG of about `bytes`: fine noise over a gradient.
 QByteArray cameraJpeg(qint64 bytes)
 {
-    QImage image(2600, 1733, QImage::Format_RGB32);
+    QImage image(3000, 2000, QImage::Format_RGB32);
     QRandomGenerator rng(7);
     for (int y = 0; y < image.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
         for (int x = 0; x < image.width(); ++x) {
-            const int n = int(rng.bounded(64));
+            const int n = int(rng.bounded(80));
             line[x] = qRgb((x / 11 + n) & 255, (y / 7 + n) & 255, (x + y + n) / 17 & 255);
         }
     }
@@ -74,15 +74,17 @@ void writePhoto(const QString& path, const QByteArray& data, const QDateTime& mt
     f.setFileTime(mtime, QFileDevice::FileModificationTime);
 }
 
+// The fake studio, made and used on a thread of its own.
 struct Studio {
     QThread thread;
+    QObject anchor;
     FakeStudio* studio = nullptr;
 
     Studio()
     {
+        anchor.moveToThread(&thread);
         thread.start();
-        QMetaObject::invokeMethod(QAbstractEventDispatcher::instance(&thread), [this] { studio = new FakeStudio(); },
-                                  Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(&anchor, [this] { studio = new FakeStudio(); }, Qt::BlockingQueuedConnection);
     }
     ~Studio()
     {
@@ -116,11 +118,35 @@ int main(int argc, char** argv)
     QTextStream out(stdout);
     constexpr int kPhotos = 200;
     const QByteArray photo = cameraJpeg(3 * 1000 * 1000);
-    out << "photo: " << photo.size() << " bytes, 2600x1733 JPEG; " << kPhotos << " photos\n";
+    out << "photo: " << photo.size() << " bytes, 3000x2000 JPEG; " << kPhotos << " photos\n";
+    {
+        // What one thumbnail costs on its own (decoded scaled, written at quality 70).
+        QTemporaryDir dir;
+        writePhoto(dir.filePath(QStringLiteral("p.jpg")), photo, QDateTime::currentDateTimeUtc());
+        QElapsedTimer t;
+        t.start();
+        for (int i = 0; i < 20; ++i)
+            QtThumbMaker().make(dir.filePath(QStringLiteral("p.jpg")), dir.filePath(QStringLiteral("t.jpg")), 480, 70);
+        out << QString::asprintf("one thumbnail alone: %.1f ms\n", double(t.nsecsElapsed()) / 1e6 / 20);
+    }
 
     Studio studio;
     WebAPI api(apiConfig(*studio.studio), [key = studio.studio->studioKey] { return QtFuture::makeReadyFuture(std::optional<QString>(key)); });
     const QDateTime now = QDateTime::currentDateTimeUtc();
+    {
+        // One request of the client alone, for comparison: the photo's upload.
+        const CreatedEvent e = await(api.createEventDetailed(QStringLiteral("Bare"), QStringLiteral("1 January 2026"))).value();
+        const QString md5 = WebUploader::md5(photo);
+        QList<double> ms;
+        for (int i = 0; i < 20; ++i) {
+            QElapsedTimer t;
+            t.start();
+            await(api.upload(e.meta.code, QStringLiteral("bare%1.jpg").arg(i), photo, md5, 0, false));
+            ms.append(double(t.nsecsElapsed()) / 1e6);
+        }
+        std::sort(ms.begin(), ms.end());
+        out << QString::asprintf("one photo upload request alone: median %.1f ms\n", ms[ms.size() / 2]);
+    }
 
     for (int transfers : {1, 4, 8}) {
         QTemporaryDir home;

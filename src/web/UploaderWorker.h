@@ -153,15 +153,11 @@ public:
     const QList<QDateTime>& failures() const { return m_failures; }
     const QSet<QString>& badFolders() const { return m_badFolders; }
 
-    // Test hooks for states the web runtime cannot reach directly.
+    // Windows tests set directly rather than waiting for the back end to cause them.
     QHash<QString, QDateTime>& closedUntilForTest() { return m_closedUntil; }
     std::optional<QDateTime>& quotaBytesUntilForTest() { return m_quotaBytesUntil; }
     std::optional<QDateTime>& quotaJobsUntilForTest() { return m_quotaJobsUntil; }
-    QHash<QString, QDateTime>& closingJobsUntilForTest() { return m_closingJobsUntil; }
-    std::optional<QDateTime>& blockedUntilForTest() { return m_blockedUntil; }
-    std::optional<UploaderState>& blockedStateForTest() { return m_blockedState; }
     UploaderSnapshot& snapForTest() { return m_snap; }
-    int& tooLargeMBForTest() { return m_tooLargeMB; }
 
 private:
     struct FileBytes {

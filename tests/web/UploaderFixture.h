@@ -115,6 +115,15 @@ protected:
         return r;
     }
 
+    // Seeds a job folder whose event the web and the uploader already know.
+    QString knownJob(UploaderWorker& w, const QString& folder)
+    {
+        const QString code = studio.addEvent(folder).code;
+        w.loadState();
+        w.lists().setJob(folder, code);
+        return code;
+    }
+
     PassResult pass(UploaderWorker& w, PassRequest r) { return testsupport::await(w.pass(std::move(r))); }
     PassResult pass(UploaderWorker& w) { return pass(w, request()); }
 

@@ -57,17 +57,7 @@ TEST_F(UploaderPass, SendsNewPhotosAndThumbnailsAndRecordsThem)
 
 namespace {
 
-class UploaderPassFlow : public UploaderFixture {
-protected:
-    // Seeds a job whose event the uploader already knows.
-    QString knownJob(UploaderWorker& w, const QString& folder)
-    {
-        const QString code = studio.addEvent(folder).code;
-        w.loadState();
-        w.lists().setJob(folder, code);
-        return code;
-    }
-};
+class UploaderPassFlow : public UploaderFixture {};
 
 TEST_F(UploaderPassFlow, ARestartSendsNothingAgain)
 {

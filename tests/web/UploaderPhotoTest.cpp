@@ -6,14 +6,6 @@ namespace {
 
 class UploaderPhoto : public UploaderFixture {
 protected:
-    QString knownJob(UploaderWorker& w, const QString& folder)
-    {
-        const QString code = studio.addEvent(folder).code;
-        w.loadState();
-        w.lists().setJob(folder, code);
-        return code;
-    }
-
     UploaderWorker::Item item(const QString& code, const QString& path, qint64 size) const
     {
         const QFileInfo info(path);

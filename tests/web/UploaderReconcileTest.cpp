@@ -13,9 +13,7 @@ protected:
 
     void SetUp() override
     {
-        code = studio.addEvent(QStringLiteral("Job")).code;
-        w->loadState();
-        w->lists().setJob(QStringLiteral("Job"), code);
+        code = knownJob(*w, QStringLiteral("Job"));
         // A refused pass makes the output root the uploader's own.
         w->setGate(UploaderState::noKey);
         pass(*w);

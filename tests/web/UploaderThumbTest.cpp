@@ -16,9 +16,7 @@ protected:
 
     void SetUp() override
     {
-        code = studio.addEvent(QStringLiteral("Job")).code;
-        w->loadState();
-        w->lists().setJob(QStringLiteral("Job"), code);
+        code = knownJob(*w, QStringLiteral("Job"));
         path = photo(QStringLiteral("Job"), QStringLiteral("a.jpg"));
         it = UploaderWorker::Item{code, QStringLiteral("Job"), LocalFile{QStringLiteral("a.jpg"), path, 1000, mtime(path)}, false, true};
         studio.event(code)->photos.insert(QStringLiteral("a.jpg"), FakeStudio::Photo{QStringLiteral("a.jpg"), jpeg(), {}, {}, {}});
