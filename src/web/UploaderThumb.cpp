@@ -3,7 +3,6 @@
 #include "web/UploaderWorker.h"
 
 #include "web/UploaderFiles.h"
-#include "web/WebUploader.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -12,6 +12,7 @@
 #include "web/UploaderSnapshot.h"
 #include "web/UsageMeter.h"
 #include "web/WebAPI.h"
+#include "web/WebUploader.h"
 
 #include <QDateTime>
 #include <QFuture>
@@ -37,8 +38,8 @@
 // executor directly.
 class UploaderWorker : public QObject {
 public:
-    static constexpr int thumbEdge = 480;          // longest edge of a made thumbnail, pixels
-    static constexpr qint64 thumbMaxBytes = 409600; // largest thumbnail reused or sent as made
+    static constexpr int thumbEdge = WebUploader::thumbEdge;
+    static constexpr qint64 thumbMaxBytes = WebUploader::thumbMaxBytes;
 
     // One photo to send in a pass.
     struct Item {
