@@ -105,6 +105,8 @@ public:
     // A full pass at once, also while the loop is stopped.
     void syncNow();
     void countPending();
+    // The web side's fresh count of photos still to send.
+    void setPending(int pending) { publish(m_pending, pending); }
     // Logs a photo received from a camera.
     void noteFTP(const QString& path, bool directRoute);
     void appendLog(const QString& text);

@@ -42,6 +42,9 @@ public:
     ~WebAPI() override;
 
     const WebAPIConfig& config() const { return m_config; }
+    // Points every later call at another web address (the user changed it);
+    // calls already sent finish where they went. On the client's own thread.
+    void setBase(const QUrl& base) { m_config.base = base; }
 
     // True when the key provider gives a text, even an empty one.
     QFuture<bool> hasKey();
@@ -137,7 +140,7 @@ private:
                   const std::function<void(Exchange)>& done);
     static QString trimmedBase(const QUrl& base);
 
-    const WebAPIConfig m_config;
+    WebAPIConfig m_config;
     const KeyProvider m_key;
     QNetworkAccessManager* m_nam;
 };

@@ -1,0 +1,254 @@
+#pragma once
+
+#include "core/Await.h"
+#include "core/DeviceIdentity.h"
+#include "core/DevicePrev.h"
+#include "core/Task.h"
+#include "core/WebPassing.h"
+#include "web/AdminKeyRead.h"
+#include "web/ApiError.h"
+#include "web/CloudWebSource.h"
+#include "web/HeaderPluginVersion.h"
+#include "web/StatusBody.h"
+#include "web/StudioInfo.h"
+#include "web/UploadPass.h"
+#include "web/UploaderSnapshot.h"
+#include "web/WebReplies.h"
+#include "web/WebRuntimeEnv.h"
+
+#include <QDateTime>
+#include <QFuture>
+#include <QMap>
+#include <QObject>
+#include <QPromise>
+#include <QPointer>
+#include <QSet>
+#include <QString>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class FTPServer;
+class StudioKeyStore;
+class SyncEngine;
+class WebAPI;
+class WebEventList;
+class WebUploader;
+
+// The runtime's plain state, kept apart from its collaborators so that the
+// policies read as functions of it (and tests can put it in any state).
+struct WebRuntimeFields {
+    bool started = false;
+    bool ticking = false;
+    bool codeOK = false;                 // the studio key is confirmed by the web
+    bool badKey = false;                 // the web refused the stored key
+    std::optional<size_t> badKeyHash;    // hash of the refused key
+    bool meWanted = false;               // a studio-record read is wanted soon
+    std::optional<QDateTime> lastMeAt;   // end of the last studio-record read
+    std::optional<int> lastMeMs;         // its duration
+    bool lastMeOK = false;
+    std::optional<QDateTime> meBackoffUntil;
+    std::optional<UploaderState> netIssue; // captive or offline, from a failed studio read
+    std::optional<QDateTime> lastTrashAt;
+    std::optional<QDateTime> lastStatusAt;
+    std::optional<StatusBody> lastStatusCmp; // last posted body, volatile fields blanked
+    std::optional<QDateTime> lastStorageAt;
+    std::optional<QString> storageText;
+    std::optional<double> storageBytes;
+    QMap<QString, qint64> overviewCounts;
+    bool pendingRefreshing = false;
+    std::optional<double> lastNotifyAt;  // uptime seconds of the last uploader-changed notice
+    bool notifyScheduled = false;
+    UploaderState lastPassState = UploaderState::idle;
+    bool otherInstance = false;          // another copy of the application holds the uploader
+    struct Probe {
+        QDateTime at;
+        std::optional<bool> ok;
+    };
+    std::optional<Probe> probeCache;     // the last captive-portal probe
+    std::optional<bool> lastPathOK;
+};
+
+// The main-thread coordinator of everything that talks to the studio's web
+// gallery: it owns the web client, the studio-key store and the photo
+// uploader; reads and confirms the key; keeps the studio record fresh; gates
+// and runs the auto-send controller's upload passes; diagnoses captive
+// portals; keeps the machine awake while photos wait; posts the device
+// status; and answers the controller's health reads and the event list's
+// reads. Building it sends nothing and starts no timer; start() brings it to
+// life.
+class WebRuntime final : public QObject, public WebPassing, public CloudWebSource {
+    Q_OBJECT
+public:
+    static constexpr int tickSeconds = 15;
+
+    WebRuntime(WebRuntimeEnv env, SyncEngine& engine, FTPServer* ftp, QObject* parent = nullptr);
+    ~WebRuntime() override;
+
+    // ---- published (each change emits its signal) ----
+    const std::optional<StudioInfo>& studio() const { return m_studio; }
+    const UploaderSnapshot& snapshot() const { return m_snapshot; }
+    WebGeneration webGeneration() const { return m_webGeneration; }
+
+    WebAPI& api() { return *m_api; }
+    StudioKeyStore& keyStore() { return *m_keyStore; }
+    WebUploader& uploader() { return *m_uploader; }
+    const DeviceIdentity& device() const { return m_device; }
+    const WebRuntimeEnv& env() const { return m_env; }
+    // The date before which photos are never sent.
+    const QDateTime& keepFrom() const { return m_keepFrom; }
+
+    // The event list, held weakly (it must be a QObject).
+    void setCloud(WebEventList* cloud);
+    // Told of every event a pass created (true) or learned (false).
+    std::function<void(const EventMeta& meta, bool created)> onJob;
+
+    // ---- the loop ----
+    void start();
+    void stop();
+    // One step of background work; returns at once while one runs.
+    QFuture<void> tick();
+    // The network path is usable (true) or not; its return counts as a network change.
+    void pathChanged(bool satisfied);
+    // The network came back or the machine woke.
+    QFuture<void> networkChanged();
+
+    // ---- policies ----
+    // The stop the uploader must observe before a pass; nothing lets it run.
+    std::optional<UploaderState> desiredGate() const;
+    static std::optional<UploaderState> gateFor(WebGeneration generation, bool badKey, bool hasStudio, bool codeOK,
+                                                std::optional<UploaderState> netIssue);
+    // The runtime may use the web at all.
+    bool usable() const;
+    // Seconds between refreshes of the web's deleted-jobs list.
+    double trashEvery(const QDateTime& now) const;
+    // The studio is quiet: nothing pending, no recent success, event details not shown.
+    bool isIdle(const QDateTime& now) const;
+    // Studio writes are blocked for this machine (device or agreement).
+    bool writeBlocked() const;
+    // Holds or releases the keep-awake lock.
+    void powerStep(const QDateTime& now);
+    // Publishes a new uploader snapshot and announces it, at most about once a second.
+    void setSnapshot(const UploaderSnapshot& next);
+    // The storage figure as shown: "500 MB / 25 GB", "ใช้ 12 GB · ไม่จำกัด".
+    static QString storageLine(qint64 used, std::optional<qint64> max, bool unlimited);
+    // The working mode word of the status post and the FTP summary.
+    QString statusMode() const;
+    std::optional<QString> ftpSummary() const;
+
+    // ---- WebPassing ----
+    void runPass(const QStringList& roots, int minAge, int transfers, bool full, std::stop_token stop,
+                 std::function<void(WebPassSummary)> done) override;
+    int pendingCount() const override;
+    void health(std::function<void(WebHealth)> done) override;
+    double healthEvery() const override;
+
+    // ---- CloudWebSource ----
+    QFuture<std::optional<QList<EventMeta>>> metas() override;
+    QFuture<std::optional<EventStats>> stats(const QString& code, const QString& folder) override;
+
+    // The plain state, for tests.
+    WebRuntimeFields& fieldsForTest() { return m_f; }
+    const WebRuntimeFields& fields() const { return m_f; }
+
+signals:
+    void studioChanged();
+    void snapshotChanged();
+    void webGenerationChanged();
+    // Something the notices and the pages show may have changed.
+    void stateChanged();
+
+private:
+    template <typename T>
+    Task<std::optional<T>> got(QFuture<T> future);
+    Task<void> finished(QFuture<void> future);
+    template <typename T>
+    QFuture<T> launch(Task<T> task);
+    void log(const QString& text);
+
+    // Loop.
+    Task<void> tickTask();
+    Task<void> networkChangedTask();
+    void addressChanged();
+
+    // Studio record schedule.
+    Task<bool> shouldRefreshMe(QDateTime now);
+    Task<void> refreshMe();
+    Task<void> refreshPending();
+
+    // Studio record application.
+    Task<void> applyStudio(StudioInfo info);
+    void setStudio(const std::optional<StudioInfo>& info);
+    void setWebGeneration(WebGeneration generation);
+    Task<void> setBadKey();
+    Task<void> handleMeError(ApiError error);
+    Task<std::optional<UploaderState>> classifyNet(UploaderState fallback);
+
+    // Publication and status.
+    Task<void> statusStep(QDateTime now);
+
+    // Passes.
+    Task<void> passTask(PassRequest request, std::stop_token stop, std::function<void(WebPassSummary)> done);
+    Task<void> afterPass(PassResult result);
+    void termsRequired();
+
+    // Reads.
+    Task<WebHealth> healthTask();
+    Task<std::optional<QList<EventMeta>>> metasTask();
+    Task<std::optional<EventStats>> statsTask(QString code, QString folder);
+
+    void rebuild() { emit stateChanged(); }
+
+    const WebRuntimeEnv m_env;
+    SyncEngine& m_engine;
+    QPointer<FTPServer> m_ftp;
+    WebEventList* m_cloud = nullptr;
+    QPointer<QObject> m_cloudObject;
+
+    DeviceIdentity m_device;
+    DevicePrev m_devicePrev;
+    std::unique_ptr<HeaderPluginVersion> m_pluginVersion;
+    std::unique_ptr<StudioKeyStore> m_keyStore;
+    std::unique_ptr<WebAPI> m_api;
+    QDateTime m_keepFrom;
+    std::unique_ptr<WebUploader> m_uploader;
+
+    std::optional<StudioInfo> m_studio;
+    UploaderSnapshot m_snapshot;
+    WebGeneration m_webGeneration = WebGeneration::unknown;
+    WebRuntimeFields m_f;
+
+    QTimer m_timer;
+    std::shared_ptr<void> m_pathWatch;
+    std::shared_ptr<void> m_wakeWatch;
+    // Last: its coroutines go before anything they use.
+    std::unique_ptr<TaskScope> m_tasks;
+};
+
+template <typename T>
+Task<std::optional<T>> WebRuntime::got(QFuture<T> future)
+{
+    FutureAwaiter<T> waiting = awaitFuture(this, future);
+    const QFuture<T> done = co_await waiting;
+    co_return resultOf(done);
+}
+
+template <typename T>
+QFuture<T> WebRuntime::launch(Task<T> task)
+{
+    auto promise = std::make_shared<QPromise<T>>();
+    promise->start();
+    QFuture<T> future = promise->future();
+    m_tasks->spawn([](Task<T> t, std::shared_ptr<QPromise<T>> p) -> Task<void> {
+        if constexpr (std::is_void_v<T>) {
+            co_await std::move(t);
+        } else {
+            T value = co_await std::move(t);
+            p->addResult(std::move(value));
+        }
+        p->finish();
+    }(std::move(task), promise));
+    return future;
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "core/AppPaths.h"
+#include "core/DeviceIdentity.h"
+#include "core/VersionInfo.h"
+
+#include <QDateTime>
+#include <QSslConfiguration>
+#include <QString>
+#include <QUrl>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class PowerAsserting;
+class SettingsStore;
+class SyncEngine;
+class WebKeyStorage;
+
+// Everything the web runtime takes from its surroundings, so that tests run
+// it without a network, a system bus or a real clock.
+struct WebRuntimeEnv {
+    // Starts watching something and calls back on the main thread; watching
+    // ends when the handle is released.
+    template <typename... Args>
+    using Watch = std::function<std::shared_ptr<void>(std::function<void(Args...)> report)>;
+
+    AppPaths paths;
+    SettingsStore* defaults = nullptr;             // the runtime's settings
+    std::function<QDateTime()> clock;              // now; callable from any thread
+    std::function<std::optional<QUrl>()> apiBase;  // the gallery site's origin, asked at every use
+    QSslConfiguration sessionConfig = QSslConfiguration::defaultConfiguration();
+    VersionInfo version = VersionInfo::current();
+    std::shared_ptr<PowerAsserting> power;         // keeps the machine awake while photos wait
+    WebKeyStorage* keyStorage = nullptr;           // the web storage the studio key lives in
+    std::optional<QUrl> captiveProbe;              // absent: no captive-portal diagnosis
+    std::optional<QString> hostName;               // the computer's name, for the device identity
+    std::function<std::optional<QString>()> platformUUID = &DeviceIdentity::platformUUID;
+    Watch<bool> watchPath;                         // network path: usable or not
+    Watch<> watchWake;                             // wake from sleep
+    std::function<double()> uptime;                // monotonic seconds (durations, notice throttle)
+    std::function<void(int ms, std::function<void()> job)> later; // runs `job` on the main thread later
+
+    // The settings key of the captive-portal probe's address.
+    static inline const QString captiveProbeKey = QStringLiteral("captiveProbeURL");
+
+    // The running application's environment: the auto-send controller's
+    // folders and web address (read through a weak reference), the web
+    // storage of the studio page, the system's network, wake and sleep
+    // services, and the probe address from the settings (the usual
+    // hotspot-detection page when unset or not a plain web address).
+    static WebRuntimeEnv live(SyncEngine& engine, WebKeyStorage& keyStorage, SettingsStore& settings);
+
+    // The computer's name as the live environment gives it.
+    static std::optional<QString> computerName();
+    // The probe address a setting names, or the default one.
+    static QUrl probeAddress(const SettingsStore& settings);
+};
