@@ -1,5 +1,6 @@
 #include "platform/SleepWakeWatch.h"
 
+#include <QDBusError>
 #include <QLoggingCategory>
 
 Q_LOGGING_CATEGORY(lcWake, "vorbel.wake")

@@ -60,7 +60,10 @@ WebRuntime::WebRuntime(WebRuntimeEnv env, SyncEngine& engine, FTPServer* ftp, QO
     });
 
     m_keepFrom = keepFromDate(*m_env.defaults, m_env.clock());
-    m_uploader = std::make_unique<WebUploader>(*m_api, UploaderConfig(m_env.paths, m_env.clock, m_keepFrom));
+    UploaderConfig uploaderConfig(m_env.paths, m_env.clock, m_keepFrom);
+    if (m_env.adjustUploader)
+        m_env.adjustUploader(uploaderConfig);
+    m_uploader = std::make_unique<WebUploader>(*m_api, uploaderConfig);
 
     m_studio = StudioInfo::load(*m_env.defaults);
     m_f.codeOK = m_studio.has_value();

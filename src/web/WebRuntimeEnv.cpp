@@ -17,9 +17,7 @@
 
 WebRuntimeEnv WebRuntimeEnv::live(SyncEngine& engine, WebKeyStorage& keyStorage, SettingsStore& settings)
 {
-    WebRuntimeEnv e;
-    e.paths = engine.paths();
-    e.defaults = &settings;
+    WebRuntimeEnv e(engine.paths(), settings, keyStorage);
     e.clock = [] { return QDateTime::currentDateTime(); };
     e.apiBase = [engine = QPointer<SyncEngine>(&engine)]() -> std::optional<QUrl> {
         if (!engine)
@@ -30,7 +28,6 @@ WebRuntimeEnv WebRuntimeEnv::live(SyncEngine& engine, WebKeyStorage& keyStorage,
         return QUrl(*origin);
     };
     e.power = std::make_shared<PowerAssertion>();
-    e.keyStorage = &keyStorage;
     e.captiveProbe = probeAddress(settings);
     e.hostName = computerName();
     e.watchPath = [](std::function<void(bool)> report) -> std::shared_ptr<void> {

@@ -14,6 +14,7 @@
 #include <optional>
 
 class PowerAsserting;
+struct UploaderConfig;
 class SettingsStore;
 class SyncEngine;
 class WebKeyStorage;
@@ -26,14 +27,20 @@ struct WebRuntimeEnv {
     template <typename... Args>
     using Watch = std::function<std::shared_ptr<void>(std::function<void(Args...)> report)>;
 
+    // The rest starts empty or at its default; a test fills in what it uses.
+    WebRuntimeEnv(AppPaths paths, SettingsStore& defaults, WebKeyStorage& keyStorage)
+        : paths(std::move(paths)), defaults(&defaults), keyStorage(&keyStorage)
+    {
+    }
+
     AppPaths paths;
-    SettingsStore* defaults = nullptr;             // the runtime's settings
+    SettingsStore* defaults;                       // the runtime's settings
     std::function<QDateTime()> clock;              // now; callable from any thread
     std::function<std::optional<QUrl>()> apiBase;  // the gallery site's origin, asked at every use
     QSslConfiguration sessionConfig = QSslConfiguration::defaultConfiguration();
     VersionInfo version = VersionInfo::current();
     std::shared_ptr<PowerAsserting> power;         // keeps the machine awake while photos wait
-    WebKeyStorage* keyStorage = nullptr;           // the web storage the studio key lives in
+    WebKeyStorage* keyStorage;                     // the web storage the studio key lives in
     std::optional<QUrl> captiveProbe;              // absent: no captive-portal diagnosis
     std::optional<QString> hostName;               // the computer's name, for the device identity
     std::function<std::optional<QString>()> platformUUID = &DeviceIdentity::platformUUID;
@@ -41,6 +48,7 @@ struct WebRuntimeEnv {
     Watch<> watchWake;                             // wake from sleep
     std::function<double()> uptime;                // monotonic seconds (durations, notice throttle)
     std::function<void(int ms, std::function<void()> job)> later; // runs `job` on the main thread later
+    std::function<void(UploaderConfig&)> adjustUploader;          // tests: quicker waits, another thumbnail maker
 
     // The settings key of the captive-portal probe's address.
     static inline const QString captiveProbeKey = QStringLiteral("captiveProbeURL");

@@ -66,7 +66,7 @@ Task<void> WebRuntime::afterPass(PassResult result)
     const QString passError = result.error.isEmpty() ? QString() : QStringLiteral("⚠ ") + result.error;
     for (const QString& line : lines) {
         // The controller words the sent count and the pass error itself.
-        if (line.startsWith(QLatin1String("⬆ ส่งแล้ว")) || (!passError.isEmpty() && line == passError))
+        if (line.startsWith(QStringLiteral("⬆ ส่งแล้ว")) || (!passError.isEmpty() && line == passError))
             continue;
         log(line);
     }

@@ -61,7 +61,7 @@ Task<void> WebRuntime::refreshMe()
         // An administrator's key is no studio key: it leaves the storage.
         m_f.lastMeOK = true;
         m_f.netIssue.reset();
-        Task<void> clearing = finished(m_keyStore->clear());
+        Task<std::optional<bool>> clearing = got(m_keyStore->clear());
         co_await std::move(clearing);
         Task<void> refusing = setBadKey();
         co_await std::move(refusing);

@@ -1,0 +1,404 @@
+#include "WebRuntimeFixture.h"
+
+#include "web/HeaderPluginVersion.h"
+#include "web/StudioNotifications.h"
+#include "web/StudioReadDue.h"
+
+#include <QSignalSpy>
+#include <QTcpServer>
+
+namespace {
+
+// A loopback address where nothing listens.
+QUrl closedBase()
+{
+    QTcpServer s;
+    s.listen(QHostAddress::LocalHost);
+    return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(s.serverPort()));
+}
+
+} // namespace
+
+TEST_F(WebRuntimeTest, ConstructionReadsTheSavedRecordAndKeepsTheFirstKeepFromDate)
+{
+    make();
+    EXPECT_FALSE(runtime->studio());
+    EXPECT_FALSE(runtime->fields().codeOK);
+    EXPECT_EQ(runtime->webGeneration(), WebGeneration::unknown);
+    // Without a stored cut-off the start of today is stored, so that photos
+    // waiting since today survive a restart tomorrow.
+    const QDateTime today = now.date().startOfDay();
+    EXPECT_EQ(runtime->keepFrom(), today);
+    EXPECT_EQ(settings.date(QStringLiteral("webKeepFrom")), today);
+    runtime.reset();
+
+    now = now.addDays(1);
+    StudioInfo saved;
+    saved.name = QStringLiteral("Saved");
+    saved.status = StudioStatus::active;
+    saved.save(settings);
+    make();
+    EXPECT_EQ(runtime->keepFrom(), today);
+    EXPECT_EQ(runtime->studio(), saved);
+    EXPECT_TRUE(runtime->fields().codeOK);
+    EXPECT_EQ(requests("*", "**"), 0); // building sends nothing
+}
+
+TEST_F(WebRuntimeTest, KeepFromOfAnotherTypeIsReplacedByTheStartOfToday)
+{
+    settings.setValue(QStringLiteral("webKeepFrom"), QStringLiteral("2026-01-01"));
+    make();
+    EXPECT_EQ(runtime->keepFrom(), now.date().startOfDay());
+    EXPECT_EQ(settings.date(QStringLiteral("webKeepFrom")), now.date().startOfDay());
+}
+
+TEST(WebRuntimeGate, EveryConditionGivesItsGate)
+{
+    using S = UploaderState;
+    using G = WebGeneration;
+    struct Case {
+        G generation;
+        bool badKey, hasStudio, codeOK;
+        std::optional<S> netIssue;
+        std::optional<S> gate;
+    };
+    const std::vector<Case> cases{
+        {G::old, true, true, true, S::captive, S::webNotReady}, // old web wins over everything
+        {G::old, false, false, false, std::nullopt, S::webNotReady},
+        {G::new_, true, true, true, std::nullopt, S::badKey},
+        {G::unknown, true, false, false, S::offline, S::badKey},
+        {G::new_, false, true, true, S::captive, std::nullopt}, // confirmed record: passes run
+        {G::unknown, false, true, true, std::nullopt, std::nullopt},
+        {G::new_, false, true, false, S::captive, S::noKey}, // record without confirmed key
+        {G::new_, false, false, false, S::captive, S::captive}, // no record: the network diagnosis
+        {G::new_, false, false, true, S::offline, S::offline},
+        {G::unknown, false, false, false, std::nullopt, S::noKey},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(WebRuntime::gateFor(c.generation, c.badKey, c.hasStudio, c.codeOK, c.netIssue), c.gate)
+            << int(c.generation) << c.badKey << c.hasStudio << c.codeOK;
+    }
+}
+
+TEST(WebRuntimeSchedule, StudioReadsComeAtTheirIntervals)
+{
+    const QDateTime t0(QDate(2026, 3, 4), QTime(10, 0, 0));
+    struct Case {
+        const char* what;
+        StudioReadDue d;
+        qint64 sinceLast; // seconds since the last read
+        bool due;
+    };
+    auto with = [](auto f) {
+        StudioReadDue d;
+        d.lastMeAt = QDateTime(QDate(2026, 3, 4), QTime(10, 0, 0));
+        f(d);
+        return d;
+    };
+    const std::vector<Case> cases{
+        {"first read", StudioReadDue{}, 0, true},
+        {"back-off 700 s ahead is disregarded", with([&](StudioReadDue& d) { d.wanted = true; d.backoffUntil = t0.addSecs(700 + 20); }), 20, true},
+        {"back-off 30 s ahead holds a wanted read", with([&](StudioReadDue& d) { d.wanted = true; d.backoffUntil = t0.addSecs(20 + 30); }), 20, false},
+        {"same refused key at 899 s", with([](StudioReadDue& d) { d.badKey = d.sameBadKey = true; }), 899, false},
+        {"same refused key at 900 s", with([](StudioReadDue& d) { d.badKey = d.sameBadKey = true; }), 900, true},
+        {"new key after a refusal", with([](StudioReadDue& d) { d.badKey = true; }), 1, true},
+        {"wanted at 14 s", with([](StudioReadDue& d) { d.wanted = true; }), 14, false},
+        {"wanted at 15 s", with([](StudioReadDue& d) { d.wanted = true; }), 15, true},
+        {"steady and idle at 1799 s", with([](StudioReadDue& d) { d.steady = d.idle = true; }), 1799, false},
+        {"steady and idle at 1800 s", with([](StudioReadDue& d) { d.steady = d.idle = true; }), 1800, true},
+        {"steady and busy at 300 s", with([](StudioReadDue& d) { d.steady = true; }), 300, true},
+        {"steady and busy at 299 s", with([](StudioReadDue& d) { d.steady = true; }), 299, false},
+        {"paused while sending at 60 s", with([](StudioReadDue&) {}), 60, true},
+        {"paused and idle at 299 s", with([](StudioReadDue& d) { d.idle = true; }), 299, false},
+        {"old web at 899 s", with([](StudioReadDue& d) { d.oldWeb = d.steady = true; }), 899, false},
+        {"old web at 900 s", with([](StudioReadDue& d) { d.oldWeb = true; }), 900, true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.d.due(t0.addSecs(c.sinceLast)), c.due) << c.what;
+}
+
+TEST_F(WebRuntimeTest, TickReadsTheStudioRecordOnItsScheduleAndConfirmsTheKey)
+{
+    make();
+    QSignalSpy studioChanged(runtime.get(), &WebRuntime::studioChanged);
+    tick();
+    ASSERT_TRUE(runtime->studio());
+    EXPECT_TRUE(runtime->fields().codeOK);
+    EXPECT_EQ(runtime->webGeneration(), WebGeneration::new_);
+    EXPECT_EQ(StudioInfo::load(settings), runtime->studio());
+    EXPECT_TRUE(logged(QStringLiteral("สตูดิโอ: ")));
+    EXPECT_EQ(studioChanged.count(), 1);
+    EXPECT_EQ(requests("GET", "me"), 1);
+    EXPECT_EQ(requests("GET", "trash"), 1); // usable now: the deleted-jobs list is read
+    EXPECT_EQ(settings.string(DeviceIdentity::registeredKey), runtime->device().id);
+
+    // A photo waits: not idle, so the next read comes after 300 s.
+    photo(QStringLiteral("Wedding"), QStringLiteral("a.jpg"));
+    tick();
+    ASSERT_EQ(runtime->snapshot().pending, 1);
+    EXPECT_EQ(engine->pending(), 1);
+    now = now.addSecs(299);
+    tick();
+    EXPECT_EQ(requests("GET", "me"), 1);
+    now = now.addSecs(1);
+    tick();
+    EXPECT_EQ(requests("GET", "me"), 2);
+    EXPECT_EQ(engine->log().filter(QStringLiteral("สตูดิโอ: ")).size(), 1); // the status did not change
+}
+
+TEST_F(WebRuntimeTest, EmptyKeySlotWithdrawsTheCodeAndGatesWithNoKey)
+{
+    StudioInfo saved;
+    saved.status = StudioStatus::active;
+    saved.save(settings);
+    removeKey();
+    make();
+    tick();
+    EXPECT_FALSE(runtime->fields().codeOK);
+    EXPECT_EQ(runtime->snapshot().state, UploaderState::noKey);
+    EXPECT_EQ(requests("GET", "me"), 0);
+    EXPECT_EQ(requests("GET", "trash"), 0);
+    EXPECT_EQ(runtime->desiredGate(), UploaderState::noKey);
+}
+
+TEST_F(WebRuntimeTest, RefusedKeyIsLoggedOnceAndGatesPasses)
+{
+    storeKey(QStringLiteral("wrongkey0000000000000001"));
+    make();
+    tick();
+    EXPECT_TRUE(runtime->fields().badKey);
+    EXPECT_FALSE(runtime->fields().codeOK);
+    EXPECT_EQ(runtime->webGeneration(), WebGeneration::new_);
+    EXPECT_EQ(runtime->desiredGate(), UploaderState::badKey);
+    photo(QStringLiteral("Wedding"), QStringLiteral("a.jpg"));
+    pass();
+    EXPECT_EQ(runtime->snapshot().state, UploaderState::badKey);
+    EXPECT_EQ(requests("PUT", "**"), 0);
+
+    // The same key is not asked about again before 900 s.
+    now = now.addSecs(899);
+    tick();
+    EXPECT_EQ(requests("GET", "me"), 1);
+    EXPECT_EQ(engine->log().filter(ApiCodes::thai(ApiCode::unauthorized)).size(), 1);
+
+    // A new key is read at once and confirmed.
+    storeKey(studio.studioKey);
+    runtime->keyStore().forgetMemory();
+    tick();
+    EXPECT_EQ(requests("GET", "me"), 2);
+    EXPECT_FALSE(runtime->fields().badKey);
+    EXPECT_TRUE(runtime->fields().codeOK);
+}
+
+TEST_F(WebRuntimeTest, FailedStudioReadTellsCaptivePortalFromNoNetwork)
+{
+    // The back end is unreachable; the probe page decides what is wrong.
+    settings.setValue(QStringLiteral("webURL"), closedBase().toString());
+    storage.visibleOrigin = settings.string(QStringLiteral("webURL")).value();
+    storage.storageByOrigin[storage.visibleOrigin][StudioKeyStore::slot] = studio.studioKey;
+    make();
+
+    tick(); // the probe answers "Success": the open internet works, the web does not
+    EXPECT_FALSE(runtime->fields().netIssue);
+    EXPECT_EQ(requests("GET", "/hotspot-detect.html"), 1);
+    EXPECT_EQ(runtime->desiredGate(), UploaderState::noKey);
+
+    // A login page answers the probe: a captive portal. The cached answer
+    // serves for 60 s.
+    studio.script("GET", "/hotspot-detect.html", FakeHttpReply::text(200, "<html>Login</html>"), -1);
+    runtime->fieldsForTest().meWanted = true;
+    now = now.addSecs(59);
+    tick();
+    EXPECT_FALSE(runtime->fields().netIssue);
+    EXPECT_EQ(requests("GET", "/hotspot-detect.html"), 1);
+    now = now.addSecs(15);
+    runtime->fieldsForTest().meWanted = true;
+    tick();
+    EXPECT_EQ(runtime->fields().netIssue, UploaderState::captive);
+    EXPECT_EQ(runtime->desiredGate(), UploaderState::captive);
+
+    // Nothing answers the probe either: offline.
+    studio.clearScripts();
+    studio.script("GET", "/hotspot-detect.html", FakeHttpReply::dropped(), -1);
+    testsupport::await(runtime->networkChanged()); // forgets the cached probe, reads at once
+    EXPECT_EQ(runtime->fields().netIssue, UploaderState::offline);
+}
+
+TEST_F(WebRuntimeTest, ProbeCarriesNothingOfOurs)
+{
+    settings.setValue(QStringLiteral("webURL"), closedBase().toString());
+    storage.visibleOrigin = settings.string(QStringLiteral("webURL")).value();
+    storage.storageByOrigin[storage.visibleOrigin][StudioKeyStore::slot] = studio.studioKey;
+    make();
+    tick();
+    const QList<FakeHttpRequest> probes = studio.received("GET", "/hotspot-detect.html");
+    ASSERT_EQ(probes.size(), 1);
+    for (const QByteArray& name : probes.first().headers.keys()) {
+        EXPECT_FALSE(name.startsWith("x-")) << name.constData();
+        EXPECT_NE(name, "cookie");
+        EXPECT_NE(name, "authorization");
+    }
+    EXPECT_FALSE(probes.first().target.contains(studio.studioKey.toLatin1()));
+}
+
+TEST_F(WebRuntimeTest, ProbeAddressIsASettingWithTheUsualDefault)
+{
+    EXPECT_EQ(WebRuntimeEnv::probeAddress(settings), WebAPIConfig::defaultCaptiveProbe());
+    settings.setValue(WebRuntimeEnv::captiveProbeKey, QStringLiteral("http://probe.example/ok.html"));
+    EXPECT_EQ(WebRuntimeEnv::probeAddress(settings), QUrl(QStringLiteral("http://probe.example/ok.html")));
+    for (const char* refused : {"https://probe.example/", "ftp://probe.example/", "http://user:pw@probe.example/", "not a url"}) {
+        settings.setValue(WebRuntimeEnv::captiveProbeKey, QString::fromLatin1(refused));
+        EXPECT_EQ(WebRuntimeEnv::probeAddress(settings), WebAPIConfig::defaultCaptiveProbe()) << refused;
+    }
+}
+
+TEST_F(WebRuntimeTest, NewWebAddressTakesTheKeyAndRequestsAtOnce)
+{
+    make();
+    tick();
+    ASSERT_EQ(requests("GET", "me"), 1);
+
+    FakeStudio other;
+    const QString otherOrigin = other.base().toString();
+    storage.storageByOrigin[otherOrigin][StudioKeyStore::slot] = other.studioKey;
+    storage.visibleOrigin = otherOrigin;
+    engine->setWebURL(otherOrigin);
+    testsupport::waitUntil([&] { return !other.received("GET", "me").isEmpty(); });
+    ASSERT_EQ(other.received("GET", "me").size(), 1);
+    EXPECT_EQ(other.received("GET", "me").first().header("x-admin-key"), other.studioKey.toLatin1());
+    EXPECT_EQ(requests("GET", "me"), 1);
+    EXPECT_EQ(runtime->api().config().base, other.base());
+}
+
+TEST_F(WebRuntimeTest, PassSendsPhotoAndThumbnailAndDigestsTheResult)
+{
+    make();
+    tick();
+    photo(QStringLiteral("Wedding"), QStringLiteral("a.jpg"));
+    std::vector<std::pair<EventMeta, bool>> jobs;
+    runtime->onJob = [&jobs](const EventMeta& m, bool created) { jobs.emplace_back(m, created); };
+    const WebPassSummary s = pass();
+    EXPECT_EQ(s.uploaded, 1);
+    EXPECT_TRUE(s.error.isEmpty());
+    const FakeStudio::Event* event = studio.eventForFolder(QStringLiteral("Wedding"));
+    ASSERT_TRUE(event);
+    EXPECT_TRUE(event->photos.contains(QStringLiteral("a.jpg")));
+    EXPECT_TRUE(event->thumbs.contains(QStringLiteral("a.jpg")));
+    ASSERT_EQ(jobs.size(), 1u);
+    EXPECT_TRUE(jobs.front().second);
+    EXPECT_EQ(jobs.front().first.folder, QStringLiteral("Wedding"));
+    EXPECT_FALSE(logged(QStringLiteral("⬆ ส่งแล้ว"))); // the controller words the count itself
+}
+
+TEST_F(WebRuntimeTest, PassThatFindsTheOpenInternetWorkingBacksOffAndSaysSoOnce)
+{
+    make();
+    tick();
+    photo(QStringLiteral("Wedding"), QStringLiteral("a.jpg"));
+    studio.script("*", "events**", FakeHttpReply::dropped(), -1);
+    pass();
+    EXPECT_EQ(runtime->snapshot().state, UploaderState::backoff);
+    EXPECT_EQ(runtime->fields().lastPassState, UploaderState::backoff);
+    const QString line = QStringLiteral("· เน็ตออกได้ปกติ (127.0.0.1 ตอบ Success)");
+    EXPECT_TRUE(logged(line));
+    now = now.addSecs(400);
+    pass(true);
+    EXPECT_EQ(engine->log().filter(line).size(), 1);
+}
+
+TEST_F(WebRuntimeTest, MachineStaysAwakeWhilePhotosWait)
+{
+    make();
+    settings.setValue(QStringLiteral("enabled"), true);
+    engine->start();
+    UploaderSnapshot s;
+    s.pending = 12;
+    s.state = UploaderState::offline;
+    s.stuckSince = now.addSecs(-3599);
+    runtime->setSnapshot(s);
+    runtime->powerStep(now);
+    EXPECT_TRUE(power->isHeld());
+    EXPECT_EQ(power->lastReason, QStringLiteral("รอส่ง 12 รูป"));
+    runtime->powerStep(now.addSecs(1));
+    EXPECT_FALSE(power->isHeld()); // stuck for an hour
+
+    s.stuckSince.reset();
+    s.state = UploaderState::paused;
+    runtime->setSnapshot(s);
+    runtime->powerStep(now);
+    EXPECT_FALSE(power->isHeld());
+    s.lastSuccessAt = now.addSecs(-119);
+    s.pending = 0;
+    runtime->setSnapshot(s);
+    runtime->powerStep(now);
+    EXPECT_TRUE(power->isHeld()); // a success less than 120 s ago
+    engine->stop();
+}
+
+TEST_F(WebRuntimeTest, SnapshotNoticesComeAtMostAboutOnceASecond)
+{
+    make();
+    int notices = 0;
+    QObject::connect(&StudioNotifications::center(), &StudioNotifications::posted, runtime.get(),
+                     [&notices](const QString& n) { notices += n == StudioNotifications::vorbelUploaderChanged; });
+    QSignalSpy published(runtime.get(), &WebRuntime::snapshotChanged);
+    UploaderSnapshot s;
+    runtime->setSnapshot(s); // equal: nothing at all
+    EXPECT_EQ(published.count(), 0);
+    for (int i = 1; i <= 3; ++i) {
+        s.pending = i;
+        runtime->setSnapshot(s);
+        uptime += 0.05;
+    }
+    EXPECT_EQ(published.count(), 3);
+    EXPECT_EQ(runtime->snapshot().pending, 3);
+    EXPECT_EQ(notices, 1);
+    ASSERT_EQ(laters.size(), 1u);
+    laters.front()();
+    EXPECT_EQ(notices, 2);
+}
+
+TEST(WebRuntimeStorage, StorageLine)
+{
+    const qint64 MiB = 1048576, GiB = 1073741824;
+    EXPECT_EQ(WebRuntime::storageLine(500 * MiB, 25 * GiB, false), QStringLiteral("500 MB / 25 GB"));
+    EXPECT_EQ(WebRuntime::storageLine(GiB + GiB / 2, 25 * GiB, false), QStringLiteral("1.5 GB / 25 GB"));
+    EXPECT_EQ(WebRuntime::storageLine(12 * GiB, std::nullopt, true), QStringLiteral("ใช้ 12 GB · ไม่จำกัด"));
+    EXPECT_EQ(WebRuntime::storageLine(GiB - 1, std::nullopt, false), QStringLiteral("1024 MB"));
+    EXPECT_EQ(WebRuntime::storageLine(GiB, std::nullopt, false), QStringLiteral("1.0 GB"));
+}
+
+TEST_F(WebRuntimeTest, HealthGivesTheStudioReadAndStorage)
+{
+    make();
+    tick();
+    std::optional<WebHealth> h;
+    runtime->health([&h](WebHealth w) { h = w; });
+    ASSERT_TRUE(testsupport::waitUntil([&h] { return h.has_value(); }));
+    EXPECT_TRUE(h->apiOK);
+    EXPECT_TRUE(h->apiMs.has_value());
+    ASSERT_TRUE(h->storageText);
+    EXPECT_TRUE(h->storageText->endsWith(QStringLiteral(" / 25 GB"))) << qPrintable(*h->storageText);
+
+    runtime->fieldsForTest().otherInstance = true;
+    h.reset();
+    runtime->health([&h](WebHealth w) { h = w; });
+    ASSERT_TRUE(testsupport::waitUntil([&h] { return h.has_value(); }));
+    EXPECT_FALSE(h->apiMs);
+    EXPECT_TRUE(h->storageText);
+}
+
+TEST(HeaderPluginVersionTest, ReadsThePlugInFolderAtMostOnceAMinute)
+{
+    testsupport::TempHome home;
+    const QString dir = home.path() + QStringLiteral("/plugin.lrplugin");
+    home.write(QStringLiteral("plugin.lrplugin/VorbelVersion.lua"), "return \"1.2.3\"\n");
+    QDateTime t(QDate(2026, 3, 4), QTime(10, 0, 0), Qt::UTC);
+    HeaderPluginVersion version(dir, [&t] { return t; });
+    EXPECT_EQ(version.get(), QStringLiteral("1.2.3"));
+    QDir(dir).removeRecursively();
+    t = t.addSecs(60);
+    EXPECT_EQ(version.get(), QStringLiteral("1.2.3")); // not yet read again
+    t = t.addSecs(1);
+    EXPECT_EQ(version.get(), std::nullopt);
+}
