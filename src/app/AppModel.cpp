@@ -6,12 +6,12 @@
 #include "cameras/FTPSetupFlags.h"
 #include "cameras/FTPThumbCache.h"
 #include "core/Links.h"
-#include "core/OfflineWebPass.h"
 #include "core/SyncEngine.h"
 #include "core/UIState.h"
 #include "ftp/FTPServer.h"
 #include "platform/SettingsStore.h"
 #include "web/EventMeta.h"
+#include "web/WebRuntime.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -38,11 +38,14 @@ AppModel::AppModel(AppModelEnv env, QObject* parent)
     m_alerts->ftp = m_ftp.get();
     wireFTP();
 
-    // Until the web runtime is built, passes send nothing.
-    m_runtime = std::make_unique<OfflineWebPass>();
+    WebRuntimeEnv webEnv = WebRuntimeEnv::live(*m_engine, *m_env.keyStorage, settings);
+    if (m_env.adjustWeb)
+        m_env.adjustWeb(webEnv);
+    m_runtime = std::make_unique<WebRuntime>(webEnv, *m_engine, m_ftp.get());
     m_engine->setWeb(m_runtime.get());
     m_cloud = std::make_unique<CloudInfoStandIn>(*m_engine, true);
     m_trash.start(*m_engine);
+    m_runtime->start();
 
     m_engine->checkHealth(true);
     m_engine->countPending();

@@ -16,9 +16,9 @@ class FTPCameraBook;
 class FTPPageUI;
 class FTPServer;
 class FTPThumbCache;
-class OfflineWebPass;
 class SyncEngine;
 class UIState;
+class WebRuntime;
 struct EventMeta;
 
 // The composition root: creates every long-lived service in a fixed order
@@ -43,6 +43,7 @@ public:
     FTPPageUI& ftpPageUI() { return *m_ftpPageUI; }
     WebHolderStandIn& web() { return *m_web; }
     TrashWatchStandIn& trash() { return m_trash; }
+    WebRuntime& runtime() { return *m_runtime; }
 
     // Reopens the main window when none exists; set by the main window.
     std::function<void()> openWindow;
@@ -81,7 +82,7 @@ private:
     std::unique_ptr<FTPCameraBook> m_cameras;
     std::unique_ptr<FTPPageUI> m_ftpPageUI;
     std::unique_ptr<FTPServer> m_ftp;
-    std::unique_ptr<OfflineWebPass> m_runtime;
+    std::unique_ptr<WebRuntime> m_runtime;
     std::unique_ptr<CloudInfoStandIn> m_cloud;
     TrashWatchStandIn m_trash;
     QTimer m_deliveredTick;

@@ -13,6 +13,8 @@
 class CredentialStore;
 class PowerAsserting;
 class SettingsStore;
+class WebKeyStorage;
+struct WebRuntimeEnv;
 
 // Everything the application object takes from outside, so that a test can
 // build the whole application over a temporary home.
@@ -24,6 +26,7 @@ struct AppModelEnv {
     SettingsStore* settings;
     std::shared_ptr<CredentialStore> credentials; // the FTP password's store
     std::shared_ptr<PowerAsserting> ftpPower;     // the FTP server's sleep lock
+    std::shared_ptr<WebKeyStorage> keyStorage;    // the studio pages' web storage (the studio key)
     FTPServerEnv ftp;                             // over the four above
     SyncEngineEnv sync;
     std::function<QDateTime()> now = &QDateTime::currentDateTime;
@@ -31,6 +34,8 @@ struct AppModelEnv {
     std::function<void(const QUrl& url)> openURL;
     // Raises the main window; false when there is none.
     std::function<bool()> raiseMainWindow = [] { return false; };
+    // Changes the web runtime's live environment before the runtime is made (tests).
+    std::function<void(WebRuntimeEnv&)> adjustWeb;
     // Quiet time before the delivered-photo flag is looked at again.
     int deliveredDelayMs = 1000;
 

@@ -7,6 +7,7 @@
 
 #include "core/TrashedFolder.h"
 #include "core/UpgradeNotice.h"
+#include "web/WebKeyStorage.h"
 
 #include <QDateTime>
 #include <QList>
@@ -54,6 +55,22 @@ public:
 private:
     QString m_loaded;
     QMetaObject::Connection m_following;
+};
+
+// The studio pages' web storage: until the embedded web view exists there is
+// no page to keep the studio key in, so the key is never ready to be read.
+class WebKeyStorageStandIn : public WebKeyStorage {
+public:
+    bool hasVisiblePage() const override { return false; }
+    void readVisibleSlot(const QString&, const QString&, std::function<void(AdminKeyRead)> done) override
+    {
+        done(AdminKeyRead::notReady());
+    }
+    QFuture<std::optional<QString>> runHidden(const QString&, const QString&) override
+    {
+        return QtFuture::makeReadyFuture(std::optional<QString>());
+    }
+    void loadVisible(const QUrl&) override {}
 };
 
 // The alert centre: keeps the server whose state feeds the FTP alerts.
