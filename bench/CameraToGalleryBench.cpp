@@ -1,0 +1,139 @@
+// Camera to gallery on loopback, inside the whole application with its
+// default settings: from the end of an FTP STOR of a 24-megapixel JPEG on
+// the direct route to the fake studio holding the photo and its thumbnail.
+// Prints the median and the worst of 50 photos, with where the time goes.
+#include "BenchSupport.h"
+
+#include "FakeStudio.h"
+#include "MemoryWebKeyStorage.h"
+#include "app/AppModel.h"
+#include "core/FakePowerAssertion.h"
+#include "core/SyncEngine.h"
+#include "platform/MemoryCredentialStore.h"
+#include "platform/SettingsStore.h"
+#include "web/StudioKeyStore.h"
+#include "web/WebRuntime.h"
+
+#include <QCoreApplication>
+#include <QMutex>
+#include <QTcpServer>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <thread>
+#include <vector>
+
+namespace {
+
+constexpr int kPhotos = 50;
+
+quint16 freePort()
+{
+    QTcpServer s;
+    s.listen(QHostAddress::LocalHost);
+    return s.serverPort();
+}
+
+// When the studio received a photo's full image and its thumbnail.
+struct Arrivals {
+    QMutex lock;
+    std::map<QString, bench::Clock::time_point> full;
+    std::map<QString, bench::Clock::time_point> thumb;
+
+    std::optional<bench::Clock::time_point> at(std::map<QString, bench::Clock::time_point>& m, const QString& name)
+    {
+        QMutexLocker guard(&lock);
+        const auto it = m.find(name);
+        return it == m.end() ? std::nullopt : std::optional(it->second);
+    }
+};
+
+double ms(bench::Clock::time_point from, bench::Clock::time_point to)
+{
+    return bench::seconds(from, to) * 1000;
+}
+
+void report(const char* what, std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    std::printf("  %-44s median %6.0f ms, worst %6.0f ms\n", what, v[v.size() / 2], v.back());
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QTemporaryDir dir;
+    const AppPaths paths = AppPaths::underHome(dir.path());
+    SettingsStore settings(paths.settingsFile());
+    FakeStudio studio;
+    auto storage = std::make_shared<MemoryWebKeyStorage>();
+    storage->visibleOrigin = studio.base().toString();
+    storage->storageByOrigin[storage->visibleOrigin][StudioKeyStore::slot] = studio.studioKey;
+    settings.setValue("webURL", studio.base().toString());
+    settings.setValue("ftpEnabled", true);
+    settings.setValue("ftpRoute", "direct");
+    settings.setValue("ftpJob", "Bench");
+
+    Arrivals arrivals;
+    auto note = [&arrivals](std::map<QString, bench::Clock::time_point>& m) {
+        return [&arrivals, &m](const FakeHttpRequest& r) -> std::optional<FakeHttpReply> {
+            const auto now = bench::Clock::now();
+            QMutexLocker guard(&arrivals.lock);
+            m.emplace(r.segments().last(), now);
+            return std::nullopt;
+        };
+    };
+    studio.script("PUT", "events/*/upload/thumbs/*", note(arrivals.thumb));
+    studio.script("PUT", "events/*/upload/*", note(arrivals.full));
+
+    SyncEngineEnv sync = SyncEngineEnv::live();
+    sync.notify = [](const QString&, const QString&) {};
+    AppModelEnv env(paths, settings, std::make_shared<MemoryCredentialStore>(), std::make_shared<FakePowerAssertion>(), sync);
+    env.ftp.ports = {freePort()};
+    env.ftp.checkPort = freePort();
+    env.keyStorage = storage;
+    env.adjustWeb = [&studio](WebRuntimeEnv& e) {
+        e.power = std::make_shared<FakePowerAssertion>();
+        e.captiveProbe = studio.captiveProbeUrl();
+    };
+    AppModel model(env);
+    model.engine().start();
+    while (model.ftp().listeningPorts().isEmpty() || !model.runtime().fields().codeOK)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+
+    const QByteArray jpeg = bench::photo(6000, 4000);
+    std::printf("Camera to gallery, 24 MP JPEG of %.1f MB, %d photos one after another, default settings "
+                "(loop %d s, minimum age %d s, %d transfers)\n",
+                jpeg.size() / 1048576.0, kPhotos, model.engine().interval(), model.engine().minAge(),
+                model.engine().transfers());
+
+    std::vector<double> total, resize, toFull, toThumb;
+    bench::runParallel(1, [&](int) {
+        bench::Camera camera(model.ftp().listeningPorts().first(), model.ftp().password());
+        for (int i = 0; i < kPhotos; ++i) {
+            const QString name = QStringLiteral("DSC_%1").arg(i, 4, 10, QLatin1Char('0'));
+            bench::Clock::time_point sent;
+            camera.upload(name + ".JPG", jpeg, &sent);
+            const auto replied = bench::Clock::now(); // the reply follows the resize
+            const QString stored = name + ".jpg";
+            std::optional<bench::Clock::time_point> full, thumb;
+            while (!(thumb = arrivals.at(arrivals.thumb, stored)))
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            full = arrivals.at(arrivals.full, stored);
+            total.push_back(ms(sent, *thumb));
+            resize.push_back(ms(sent, replied));
+            toFull.push_back(ms(replied, *full));
+            toThumb.push_back(ms(*full, *thumb));
+        }
+    });
+    report("end of STOR -> studio holds photo and thumbnail", total);
+    std::printf("where the time goes:\n");
+    report("end of STOR -> resized on disk (226 reply)", resize);
+    report("resized -> full photo arrives (age, pass start)", toFull);
+    report("full photo -> thumbnail arrives", toThumb);
+    return 0;
+}
