@@ -69,6 +69,36 @@ std::optional<T> resultOf(const QFuture<T>& f)
     return f.result();
 }
 
+// co_await valueOf(context, f): the value of `f` once it is finished, or
+// nothing when it was cancelled.
+template <typename T>
+Task<std::optional<T>> valueOf(QObject* context, QFuture<T> future)
+{
+    FutureAwaiter<T> waiting = awaitFuture(context, future);
+    const QFuture<T> done = co_await waiting;
+    co_return resultOf(done);
+}
+
+// Runs `task` in `scope` and gives its result as a future, cancelled when the
+// scope ends first.
+template <typename T>
+QFuture<T> launch(TaskScope& scope, Task<T> task)
+{
+    auto promise = std::make_shared<QPromise<T>>();
+    promise->start();
+    QFuture<T> future = promise->future();
+    scope.spawn([](Task<T> t, std::shared_ptr<QPromise<T>> p) -> Task<void> {
+        if constexpr (std::is_void_v<T>) {
+            co_await std::move(t);
+        } else {
+            T value = co_await std::move(t);
+            p->addResult(std::move(value));
+        }
+        p->finish();
+    }(std::move(task), promise));
+    return future;
+}
+
 // Runs `work` on `pool` and gives its result as a future.
 template <typename F>
 auto runOnPool(QThreadPool* pool, F work) -> QFuture<std::invoke_result_t<F>>

@@ -183,8 +183,6 @@ private:
     double uptime() const;
 
     template <typename T>
-    static Task<void> deliver(Task<T> task, std::shared_ptr<QPromise<T>> promise);
-    template <typename T>
     Task<ApiResult<T>> answer(QFuture<ApiResult<T>> future);
     template <typename T>
     Task<std::optional<T>> value(QFuture<T> future);
@@ -241,23 +239,7 @@ private:
 template <typename T>
 QFuture<T> UploaderWorker::launch(Task<T> task)
 {
-    auto promise = std::make_shared<QPromise<T>>();
-    promise->start();
-    QFuture<T> future = promise->future();
-    m_tasks->spawn(deliver(std::move(task), promise));
-    return future;
-}
-
-template <typename T>
-Task<void> UploaderWorker::deliver(Task<T> task, std::shared_ptr<QPromise<T>> promise)
-{
-    if constexpr (std::is_void_v<T>) {
-        co_await std::move(task);
-    } else {
-        T result = co_await std::move(task);
-        promise->addResult(std::move(result));
-    }
-    promise->finish();
+    return ::launch(*m_tasks, std::move(task));
 }
 
 template <typename T>
@@ -274,9 +256,7 @@ Task<ApiResult<T>> UploaderWorker::answer(QFuture<ApiResult<T>> future)
 template <typename T>
 Task<std::optional<T>> UploaderWorker::value(QFuture<T> future)
 {
-    FutureAwaiter<T> waiting = awaitFuture(this, future);
-    const QFuture<T> done = co_await waiting;
-    co_return resultOf(done);
+    return valueOf(this, std::move(future));
 }
 
 template <typename T>

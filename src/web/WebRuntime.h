@@ -20,7 +20,6 @@
 #include <QFuture>
 #include <QMap>
 #include <QObject>
-#include <QPromise>
 #include <QPointer>
 #include <QSet>
 #include <QString>
@@ -230,25 +229,11 @@ private:
 template <typename T>
 Task<std::optional<T>> WebRuntime::got(QFuture<T> future)
 {
-    FutureAwaiter<T> waiting = awaitFuture(this, future);
-    const QFuture<T> done = co_await waiting;
-    co_return resultOf(done);
+    return valueOf(this, std::move(future));
 }
 
 template <typename T>
 QFuture<T> WebRuntime::launch(Task<T> task)
 {
-    auto promise = std::make_shared<QPromise<T>>();
-    promise->start();
-    QFuture<T> future = promise->future();
-    m_tasks->spawn([](Task<T> t, std::shared_ptr<QPromise<T>> p) -> Task<void> {
-        if constexpr (std::is_void_v<T>) {
-            co_await std::move(t);
-        } else {
-            T value = co_await std::move(t);
-            p->addResult(std::move(value));
-        }
-        p->finish();
-    }(std::move(task), promise));
-    return future;
+    return ::launch(*m_tasks, std::move(task));
 }
