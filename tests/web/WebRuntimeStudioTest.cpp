@@ -1,0 +1,128 @@
+// A fresh studio record and what it changes; the event list's reads.
+#include "WebRuntimeFixture.h"
+
+#include "web/PDPA.h"
+
+TEST_F(WebRuntimeTest, DeviceBlockIsLoggedOncePerReasonAndItsEnd)
+{
+    studio.maxDevices = 1;
+    studio.devices = {QStringLiteral("mac2-ffffffffffffffff")};
+    make();
+    tick();
+    ASSERT_TRUE(runtime->studio() && runtime->studio()->device);
+    EXPECT_TRUE(runtime->studio()->device->blocked());
+    EXPECT_TRUE(runtime->writeBlocked());
+    ApiError limit;
+    limit.status = 403;
+    limit.code = ApiCode::device_limit;
+    limit.max = 1;
+    const QString limitLine = QStringLiteral("⚠ ") + limit.thai();
+    EXPECT_TRUE(logged(limitLine));
+    EXPECT_FALSE(settings.contains(DeviceIdentity::registeredKey)); // not allowed: nothing registered
+
+    runtime->fieldsForTest().meWanted = true;
+    now = now.addSecs(20);
+    tick(); // the same block again: no second line
+    EXPECT_EQ(engine->log().filter(limitLine).size(), 1);
+
+    studio.revokedDevices = {runtime->device().id};
+    runtime->fieldsForTest().meWanted = true;
+    now = now.addSecs(20);
+    tick(); // another reason: logged
+    EXPECT_TRUE(logged(QStringLiteral("⚠ ") + ApiCodes::thai(ApiCode::device_revoked)));
+
+    studio.revokedDevices.clear();
+    studio.maxDevices = 0;
+    studio.devices.insert(runtime->device().id);
+    runtime->fieldsForTest().meWanted = true;
+    now = now.addSecs(20);
+    tick();
+    EXPECT_TRUE(logged(QStringLiteral("✓ เครื่องนี้ส่งรูปได้แล้ว")));
+    EXPECT_FALSE(runtime->writeBlocked());
+    EXPECT_EQ(settings.string(DeviceIdentity::registeredKey), runtime->device().id);
+}
+
+TEST_F(WebRuntimeTest, AgreementAcceptedOnThisMachineIsHandedToTheWeb)
+{
+    settings.setValue(QStringLiteral("pdpaLocalVersion"), PDPA::appVersion());
+    studio.studio.insert(QStringLiteral("pdpaRequired"), true);
+    make();
+    tick();
+    EXPECT_EQ(studio.acceptedVersions, QStringList{PDPA::appVersion()});
+    ASSERT_TRUE(runtime->studio());
+    EXPECT_FALSE(runtime->studio()->pdpaRequired);
+    EXPECT_EQ(runtime->studio()->pdpaVersion, PDPA::appVersion());
+    EXPECT_EQ(runtime->studio()->pdpaAcceptedAt, now.toUTC().toString(Qt::ISODate));
+    EXPECT_TRUE(logged(QStringLiteral("✓ ยอมรับข้อตกลงฉบับ ") + PDPA::appVersion() + QStringLiteral(" แล้ว")));
+}
+
+TEST_F(WebRuntimeTest, OlderAgreementOnThisMachineSendsNothing)
+{
+    settings.setValue(QStringLiteral("pdpaLocalVersion"), QStringLiteral("2025-01a"));
+    studio.studio.insert(QStringLiteral("pdpaRequired"), true);
+    make();
+    tick();
+    EXPECT_TRUE(studio.acceptedVersions.isEmpty());
+    EXPECT_TRUE(runtime->studio()->pdpaRequired);
+}
+
+TEST_F(WebRuntimeTest, WebThatAcceptsTheNewIdentifierEndsTheChangeOver)
+{
+    settings.setValue(DeviceIdentity::key, QStringLiteral("mac-oldoldold1"));
+    make();
+    ASSERT_EQ(runtime->device().prev, QStringLiteral("mac-oldoldold1"));
+    tick();
+    EXPECT_EQ(studio.received("GET", "me").first().header("x-vorbel-device-prev"), QByteArray("mac-oldoldold1"));
+    EXPECT_TRUE(logged(QStringLiteral("✓ เว็บรู้จักเครื่องนี้ด้วยเลขเครื่องใหม่แล้ว (") + runtime->device().id
+                       + QStringLiteral(" แทน mac-oldoldold1)")));
+    runtime->fieldsForTest().meWanted = true;
+    now = now.addSecs(20);
+    tick();
+    EXPECT_FALSE(studio.received("GET", "me").last().hasHeader("x-vorbel-device-prev"));
+}
+
+TEST_F(WebRuntimeTest, PassRefusedForTheAgreementReopensIt)
+{
+    settings.setValue(QStringLiteral("pdpaLocalVersion"), QStringLiteral("2025-01a"));
+    settings.setValue(QStringLiteral("onboardingDone"), true);
+    make();
+    tick();
+    photo(QStringLiteral("Wedding"), QStringLiteral("a.jpg"));
+    studio.script("*", "events**", FakeStudio::error(403, "terms_required"), -1);
+    pass();
+    EXPECT_EQ(runtime->snapshot().state, UploaderState::termsRequired);
+    EXPECT_TRUE(logged(QStringLiteral("⚠ ") + ApiCodes::thai(ApiCode::terms_required)));
+    EXPECT_FALSE(settings.contains(QStringLiteral("pdpaLocalVersion")));
+    EXPECT_FALSE(settings.contains(QStringLiteral("onboardingDone")));
+}
+
+TEST_F(WebRuntimeTest, EventReadsMergeTheStudioAndCountPhotosByComposedFolder)
+{
+    make();
+    EXPECT_FALSE(testsupport::await(runtime->metas())); // no confirmed key yet
+    tick();
+    const QString composed = QStringLiteral("Caf\u00e9");
+    FakeStudio::Event& e = studio.addEvent(composed);
+    e.photos.insert(QStringLiteral("a.jpg"), {});
+    e.views = 7;
+    studio.studio.insert(QStringLiteral("name"), QStringLiteral("Renamed"));
+
+    const std::optional<QList<EventMeta>> events = testsupport::await(runtime->metas());
+    ASSERT_TRUE(events);
+    ASSERT_EQ(events->size(), 1);
+    EXPECT_EQ(runtime->studio()->name, QStringLiteral("Renamed"));
+    EXPECT_FALSE(runtime->fields().meWanted); // a name alone asks for nothing
+
+    const std::optional<EventStats> stats = testsupport::await(runtime->stats(e.code, QStringLiteral("Cafe\u0301")));
+    ASSERT_TRUE(stats);
+    EXPECT_EQ(stats->photos, 1);
+    EXPECT_EQ(stats->views, 7);
+
+    studio.studio.insert(QStringLiteral("status"), QStringLiteral("paused"));
+    testsupport::await(runtime->metas());
+    EXPECT_EQ(runtime->studio()->status, StudioStatus::paused);
+    EXPECT_TRUE(runtime->fields().meWanted);
+
+    runtime->fieldsForTest().otherInstance = true;
+    EXPECT_FALSE(testsupport::await(runtime->metas()));
+}
