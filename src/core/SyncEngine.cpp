@@ -10,12 +10,17 @@
 #include <QStorageInfo>
 #include <QTimer>
 
+#include <cmath>
+
 namespace {
 
 // A pass running this long is asked to stop.
 constexpr double kWatchdogSeconds = 960;
 // A pass that has not ended this long after being asked to stop is left behind.
 constexpr double kAbandonSeconds = 60;
+// A fresh photo's extra pass comes this long after it reaches the minimum age.
+constexpr double kFreshMarginSeconds = 0.2;
+constexpr int kMaxFreshWaitSeconds = 3600;
 // At most one "sent" notification per this many seconds.
 constexpr qint64 kNotifyGapSeconds = 60;
 // The loop timer's period stays within these bounds.
@@ -170,6 +175,51 @@ void SyncEngine::watchFolders()
 
 void SyncEngine::tick(bool force, bool instant, bool full)
 {
+    if (instant && (force || m_running))
+        armFreshPhotoPass();
+    requestPass(force, instant, full);
+}
+
+void SyncEngine::armFreshPhotoPass()
+{
+    // A photo that has just arrived is younger than the minimum age, so the
+    // pass it asks for leaves it behind. One more pass follows as soon as it
+    // is old enough, instead of the photo waiting for the loop timer.
+    const int wait = std::clamp(m_minAge, 0, kMaxFreshWaitSeconds);
+    if (wait == 0)
+        return;
+    const double due = m_env.uptime() + wait + kFreshMarginSeconds;
+    const bool armed = m_freshDue.has_value();
+    m_freshDue = std::max(m_freshDue.value_or(due), due);
+    if (!armed)
+        scheduleFreshPass(due - m_env.uptime());
+}
+
+void SyncEngine::scheduleFreshPass(double seconds)
+{
+    QPointer<SyncEngine> self(this);
+    m_env.later(static_cast<int>(std::lround(seconds * 1000)), [self] {
+        if (self)
+            self->freshPhotoPass();
+    });
+}
+
+void SyncEngine::freshPhotoPass()
+{
+    if (!m_freshDue)
+        return;
+    // The photo that armed the wait is old enough now; photos that came
+    // later get one more pass when they are.
+    const double left = *m_freshDue - m_env.uptime();
+    if (left > kFreshMarginSeconds)
+        scheduleFreshPass(left);
+    else
+        m_freshDue.reset();
+    requestPass(false, true, false);
+}
+
+void SyncEngine::requestPass(bool force, bool instant, bool full)
+{
     if (m_busy && m_busySince) {
         const double now = m_env.uptime();
         if (!m_watchdogFired && now - *m_busySince > kWatchdogSeconds) {
@@ -249,7 +299,7 @@ void SyncEngine::finishTick(int gen, const WebPassSummary& summary)
     countPending();
     if (m_rerun) {
         m_rerun = false;
-        tick(false, true, false);
+        requestPass(false, true, false);
     }
 }
 

@@ -144,6 +144,10 @@ private:
 
     void scheduleTimer();
     void watchFolders();
+    void requestPass(bool force, bool instant, bool full);
+    void armFreshPhotoPass();
+    void scheduleFreshPass(double seconds);
+    void freshPhotoPass();
     void finishTick(int gen, const WebPassSummary& summary);
     void countUploaded(int uploaded);
     void notifyUploaded(int n);
@@ -208,6 +212,7 @@ private:
     std::optional<QDateTime> m_lastNetCheck;
     std::shared_ptr<void> m_watcher;
     bool m_rerun = false;
+    std::optional<double> m_freshDue; // uptime when the newest fresh photo is old enough
     int m_notifyPending = 0;
     std::optional<QDateTime> m_lastNotifyAt;
     bool m_notifyScheduled = false;

@@ -392,3 +392,63 @@ TEST_F(SyncEngineTest, StandInWebSideSendsNothing)
     EXPECT_EQ(e->lastError(), QString());
     EXPECT_EQ(e->lastRun(), now);
 }
+
+TEST_F(SyncEngineTest, FreshPhotoGetsOneMorePassOnceItIsOldEnough)
+{
+    settings.setValue(QStringLiteral("minAge"), 2);
+    auto e = make(true);
+    FakeWebPassing web;
+    e->setWeb(&web);
+    laters.clear();
+
+    e->tick(false, true); // a received photo: too young for this pass
+    ASSERT_EQ(web.passes.size(), 1u);
+    web.finish(0);
+    ASSERT_EQ(laters.size(), 1u);
+    EXPECT_EQ(laters[0].ms, 2200);
+
+    uptime += 1;
+    e->tick(false, true); // a second photo a second later: the wait is extended, not doubled
+    ASSERT_EQ(web.passes.size(), 2u);
+    web.finish(1);
+    ASSERT_EQ(laters.size(), 1u);
+
+    uptime += 1.2;
+    auto first = std::move(laters[0].job);
+    laters.clear();
+    first();
+    for (auto& l : laters) fprintf(stderr, "later %d\n", l.ms);
+    fprintf(stderr, "busy %d passes %zu\n", int(e->busy()), web.passes.size()); // the first photo is old enough now
+    ASSERT_EQ(web.passes.size(), 3u);
+    web.finish(2, 1);
+    ASSERT_EQ(laters.size(), 1u) << "the second photo gets its own pass";
+    EXPECT_EQ(laters[0].ms, 1000);
+
+    uptime += 1;
+    auto second = std::move(laters[0].job);
+    laters.clear();
+    second();
+    ASSERT_EQ(web.passes.size(), 4u);
+    web.finish(3);
+    EXPECT_TRUE(laters.empty());
+}
+
+TEST_F(SyncEngineTest, NoExtraPassWithoutAMinimumAgeOrWhileStopped)
+{
+    settings.setValue(QStringLiteral("minAge"), 0);
+    auto e = make(true);
+    FakeWebPassing web;
+    e->setWeb(&web);
+    laters.clear();
+    e->tick(false, true);
+    web.finish(0);
+    EXPECT_TRUE(laters.empty());
+
+    settings.setValue(QStringLiteral("minAge"), 1);
+    settings.setValue(QStringLiteral("enabled"), false);
+    auto stopped = make();
+    stopped->setWeb(&web);
+    laters.clear();
+    stopped->tick(false, true);
+    EXPECT_TRUE(laters.empty());
+}
