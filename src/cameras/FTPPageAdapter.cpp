@@ -1,6 +1,7 @@
 #include "cameras/FTPPageAdapter.h"
 
 #include "cameras/FTPSetupFlags.h"
+#include "core/FolderKeys.h"
 #include "ftp/FTPInboxPlan.h"
 #include "ftp/FTPNet.h"
 #include "platform/SettingsStore.h"
@@ -210,13 +211,13 @@ QList<FTPPageSnapshot::Step> steps(const FTPPageInputs& in, const SettingsStore&
 
 QList<TrashedFolder> trashed(FTPRoute route, const QString& job, const QList<TrashedFolder>& all, const QDateTime& now)
 {
-    const QString jobName = FTPInboxPlan::jobFolder(job).normalized(QString::NormalizationForm_C);
+    const QString jobName = FolderKeys::nfcKey(FTPInboxPlan::jobFolder(job));
     QList<TrashedFolder> out;
     for (const TrashedFolder& f : all) {
         if (f.pendingNewPhotos <= 0)
             continue;
         const bool fits = route == FTPRoute::direct
-            ? f.name.normalized(QString::NormalizationForm_C) == jobName
+            ? FolderKeys::nfcKey(f.name) == jobName
             : f.newestPhoto && f.newestPhoto->secsTo(now) < 7200;
         if (fits)
             out.append(f);

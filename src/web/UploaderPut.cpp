@@ -15,6 +15,14 @@ bool looksLikeJpeg(const QByteArray& data)
     return data.size() >= 3 && uchar(data[0]) == 0xFF && uchar(data[1]) == 0xD8 && uchar(data[2]) == 0xFF;
 }
 
+std::optional<QByteArray> wholeFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return file.readAll();
+}
+
 } // namespace
 
 Task<void> UploaderWorker::pair(Item item)
@@ -37,12 +45,7 @@ Task<void> UploaderWorker::pair(Item item)
 
 Task<std::optional<QByteArray>> UploaderWorker::readBytes(QString path)
 {
-    QFuture<std::optional<QByteArray>> f = runOnPool(&m_pool, [path]() -> std::optional<QByteArray> {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            return std::nullopt;
-        return file.readAll();
-    });
+    QFuture<std::optional<QByteArray>> f = runOnPool(&m_pool, [path] { return wholeFile(path); });
     Task<std::optional<std::optional<QByteArray>>> reading = value(f);
     const std::optional<std::optional<QByteArray>> data = co_await std::move(reading);
     co_return data.value_or(std::nullopt);
@@ -51,14 +54,11 @@ Task<std::optional<QByteArray>> UploaderWorker::readBytes(QString path)
 Task<std::optional<UploaderWorker::FileBytes>> UploaderWorker::readFile(LocalFile file)
 {
     QFuture<std::optional<FileBytes>> f = runOnPool(&m_pool, [file]() -> std::optional<FileBytes> {
-        QFile in(file.path);
-        if (!in.open(QIODevice::ReadOnly))
+        std::optional<QByteArray> data = wholeFile(file.path);
+        if (!data || data->size() != file.size)
             return std::nullopt;
-        QByteArray data = in.readAll();
-        if (data.size() != file.size)
-            return std::nullopt;
-        QString md5 = WebUploader::md5(data);
-        return FileBytes{std::move(data), std::move(md5)};
+        QString md5 = WebUploader::md5(*data);
+        return FileBytes{std::move(*data), std::move(md5)};
     });
     Task<std::optional<std::optional<FileBytes>>> reading = value(f);
     const std::optional<std::optional<FileBytes>> read = co_await std::move(reading);

@@ -1,6 +1,7 @@
 // The controller's web health read and the event list's reads.
 #include "web/WebRuntime.h"
 
+#include "core/FolderKeys.h"
 #include "core/SyncEngine.h"
 #include "web/WebAPI.h"
 #include "web/WebUploader.h"
@@ -124,7 +125,7 @@ Task<std::optional<EventStats>> WebRuntime::statsTask(QString code, QString fold
     if (!reply || !reply->ok())
         co_return std::nullopt;
     EventStats stats = reply->value();
-    const QString composed = folder.normalized(QString::NormalizationForm_C);
+    const QString composed = FolderKeys::nfcKey(folder);
     if (m_f.overviewCounts.contains(composed))
         stats.photos = m_f.overviewCounts.value(composed);
     else if (m_f.overviewCounts.contains(folder))
