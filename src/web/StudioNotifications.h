@@ -5,7 +5,8 @@
 
 // Announcements the web runtime makes to observers in the same process when
 // the studio key, the studio record, the uploader snapshot or the plug-in
-// installation changes. Nothing is attached to a notice but its name.
+// installation changes. Nothing is attached to a notice but its name. The
+// runtime owns the one instance; observers connect to its posted().
 class StudioNotifications : public QObject {
     Q_OBJECT
 public:
@@ -13,9 +14,6 @@ public:
     static inline const QString vorbelStudioChanged = QStringLiteral("app.vorbel.studioChanged");
     static inline const QString vorbelUploaderChanged = QStringLiteral("app.vorbel.uploaderChanged");
     static inline const QString vorbelPluginInstalled = QStringLiteral("app.vorbel.pluginInstalled");
-
-    // The process-wide centre.
-    static StudioNotifications& center();
 
     void post(const QString& name) { emit posted(name); }
 

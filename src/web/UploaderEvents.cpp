@@ -4,13 +4,13 @@
 
 #include "web/JobDate.h"
 
-Task<std::optional<QString>> UploaderWorker::ensureJob(QString folder, const CancelFlag* cancel)
+QCoro::Task<std::optional<QString>> UploaderWorker::ensureJob(QString folder, const CancelFlag* cancel)
 {
     WebAPI* api = &m_api;
     const UploaderConfig::Clock clock = m_config.clock;
-    Task<ApiResult<CreatedEvent>> creating = withRetry<CreatedEvent>(
+    QCoro::Task<ApiResult<CreatedEvent>> creating = withRetry<CreatedEvent>(
         [api, folder, clock] { return api->createEventDetailed(folder, JobDate::string(clock())); }, cancel);
-    const ApiResult<CreatedEvent> r = co_await std::move(creating);
+    const ApiResult<CreatedEvent> r = co_await creating;
     if (r.ok()) {
         const CreatedEvent& e = r.value();
         if (m_lists.setJob(folder, e.meta.code))

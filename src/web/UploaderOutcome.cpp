@@ -109,10 +109,10 @@ void UploaderWorker::handlePassError(const ApiError& error, const CancelFlag* ca
     }
 }
 
-Task<PassResult> UploaderWorker::conclude(PassRequest request, QDateTime started)
+QCoro::Task<PassResult> UploaderWorker::conclude(PassRequest request, QDateTime started)
 {
-    Task<void> counting = refreshPending();
-    co_await std::move(counting);
+    QCoro::Task<void> counting = refreshPending();
+    co_await counting;
     QString resultError;
     const bool stopped = m_stopState && m_stopError;
     if (stopped) {

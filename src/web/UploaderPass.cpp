@@ -11,7 +11,7 @@ QFuture<PassResult> UploaderWorker::pass(PassRequest request, quint64 caller)
     m_current = promise->future();
     m_currentCaller = caller;
     const QFuture<PassResult> result = *m_current;
-    m_tasks->spawn(passRoot(std::move(request), promise));
+    m_tasks->start(passRoot(std::move(request), promise));
     return result;
 }
 
@@ -21,23 +21,23 @@ void UploaderWorker::cancelPass(quint64 caller)
         m_currentCancel->cancel();
 }
 
-Task<void> UploaderWorker::passRoot(PassRequest request, std::shared_ptr<QPromise<PassResult>> promise)
+QCoro::Task<void> UploaderWorker::passRoot(PassRequest request, std::shared_ptr<QPromise<PassResult>> promise)
 {
     CancelFlag cancel;
     m_currentCancel = &cancel;
-    Task<PassResult> running = run(std::move(request), &cancel);
-    const PassResult result = co_await std::move(running);
+    QCoro::Task<PassResult> running = run(std::move(request), &cancel);
+    const PassResult result = co_await running;
     m_currentCancel = nullptr;
     m_current.reset();
     promise->addResult(result);
     promise->finish();
 }
 
-Task<PassResult> UploaderWorker::blockedPass(UploaderState state, QString error)
+QCoro::Task<PassResult> UploaderWorker::blockedPass(UploaderState state, QString error)
 {
     m_snap.state = state;
-    Task<void> counting = refreshPending();
-    co_await std::move(counting);
+    QCoro::Task<void> counting = refreshPending();
+    co_await counting;
     const bool clears = state == UploaderState::noKey || state == UploaderState::otherInstance
         || state == UploaderState::deviceLimit || state == UploaderState::deviceRevoked;
     if (m_snap.pending < 1 || clears)
@@ -49,7 +49,7 @@ Task<PassResult> UploaderWorker::blockedPass(UploaderState state, QString error)
     co_return PassResult{0, error, m_snap};
 }
 
-Task<PassResult> UploaderWorker::run(PassRequest request, const CancelFlag* cancel)
+QCoro::Task<PassResult> UploaderWorker::run(PassRequest request, const CancelFlag* cancel)
 {
     loadState();
     m_lastRoots = request.roots;
@@ -69,14 +69,14 @@ Task<PassResult> UploaderWorker::run(PassRequest request, const CancelFlag* canc
     else if (m_gate)
         refused = m_gate;
     if (!refused) {
-        Task<std::optional<bool>> asking = value(m_api.hasKey());
-        const std::optional<bool> hasKey = co_await std::move(asking);
+        QCoro::Task<std::optional<bool>> asking = value(m_api.hasKey());
+        const std::optional<bool> hasKey = co_await asking;
         if (!hasKey.value_or(false))
             refused = UploaderState::noKey;
     }
     if (!refused && m_badKeyHash) {
-        Task<std::optional<std::optional<size_t>>> hashing = value(m_api.keyHash());
-        const std::optional<std::optional<size_t>> hash = co_await std::move(hashing);
+        QCoro::Task<std::optional<std::optional<size_t>>> hashing = value(m_api.keyHash());
+        const std::optional<std::optional<size_t>> hash = co_await hashing;
         const std::optional<size_t> h = hash.value_or(std::nullopt);
         if (h && *h == *m_badKeyHash && running(m_badKeyRetryAt, now())) {
             refused = UploaderState::badKey;
@@ -109,14 +109,14 @@ Task<PassResult> UploaderWorker::run(PassRequest request, const CancelFlag* canc
     if (!refused && m_blockedState && running(m_blockedUntil, now()) && !request.full)
         refused = m_blockedState;
     if (refused) {
-        Task<PassResult> refusing = blockedPass(*refused, QString());
-        const PassResult r = co_await std::move(refusing);
+        QCoro::Task<PassResult> refusing = blockedPass(*refused, QString());
+        const PassResult r = co_await refusing;
         co_return r;
     }
 
     if (running(m_snap.backoffUntil, now()) && !request.full) {
-        Task<void> counting = refreshPending();
-        co_await std::move(counting);
+        QCoro::Task<void> counting = refreshPending();
+        co_await counting;
         m_snap.lastPassAt = now();
         const std::optional<ApiCode> c = m_snap.lastErrorCode;
         const bool shows = c == ApiCode::server_error || c == ApiCode::timeout || c == ApiCode::unexpected || c == ApiCode::offline;
@@ -136,23 +136,23 @@ Task<PassResult> UploaderWorker::run(PassRequest request, const CancelFlag* canc
     m_snap.state = UploaderState::running;
     publish();
 
-    Task<QList<LocalJob>> scanning = scanned(request.roots, request.minAge, started);
-    m_lastScan = co_await std::move(scanning);
-    Task<QList<Item>> listing = workList(request, started, cancel);
-    const QList<Item> items = co_await std::move(listing);
-    Task<void> sending = uploadStage(items, request.transfers, cancel);
-    co_await std::move(sending);
+    QCoro::Task<QList<LocalJob>> scanning = scanned(request.roots, request.minAge, started);
+    m_lastScan = co_await scanning;
+    QCoro::Task<QList<Item>> listing = workList(request, started, cancel);
+    const QList<Item> items = co_await listing;
+    QCoro::Task<void> sending = uploadStage(items, request.transfers, cancel);
+    co_await sending;
     if (m_trashWanted) {
-        Task<std::optional<QSet<QString>>> trash = refreshTrash();
-        co_await std::move(trash);
+        QCoro::Task<std::optional<QSet<QString>>> trash = refreshTrash();
+        co_await trash;
     }
     if (m_stopState == UploaderState::badKey) {
-        Task<std::optional<std::optional<size_t>>> hashing = value(m_api.keyHash());
-        const std::optional<std::optional<size_t>> hash = co_await std::move(hashing);
+        QCoro::Task<std::optional<std::optional<size_t>>> hashing = value(m_api.keyHash());
+        const std::optional<std::optional<size_t>> hash = co_await hashing;
         m_badKeyHash = hash.value_or(std::nullopt);
         m_badKeyRetryAt = now().addSecs(600);
     }
-    Task<PassResult> concluding = conclude(std::move(request), started);
-    const PassResult r = co_await std::move(concluding);
+    QCoro::Task<PassResult> concluding = conclude(std::move(request), started);
+    const PassResult r = co_await concluding;
     co_return r;
 }

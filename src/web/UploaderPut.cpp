@@ -4,6 +4,7 @@
 
 #include "web/UploaderFiles.h"
 
+#include <QtConcurrent/QtConcurrentRun>
 #include <QFile>
 
 #include <cmath>
@@ -25,52 +26,52 @@ std::optional<QByteArray> wholeFile(const QString& path)
 
 } // namespace
 
-Task<void> UploaderWorker::pair(Item item)
+QCoro::Task<void> UploaderWorker::pair(Item item)
 {
     if (m_stopState || m_skipJobs.contains(item.code))
         co_return;
     if (item.needFull) {
         if (running(m_quotaBytesUntil, now()))
             co_return;
-        Task<UploadOutcome> sending = putFull(item);
-        const UploadOutcome full = co_await std::move(sending);
+        QCoro::Task<UploadOutcome> sending = putFull(item);
+        const UploadOutcome full = co_await sending;
         if (full.kind != UploadOutcome::Kind::uploaded)
             co_return;
     }
     if (item.needThumb && !m_stopState) {
-        Task<UploadOutcome> thumb = putThumb(item, true);
-        co_await std::move(thumb);
+        QCoro::Task<UploadOutcome> thumb = putThumb(item, true);
+        co_await thumb;
     }
 }
 
-Task<std::optional<QByteArray>> UploaderWorker::readBytes(QString path)
+QCoro::Task<std::optional<QByteArray>> UploaderWorker::readBytes(QString path)
 {
-    QFuture<std::optional<QByteArray>> f = runOnPool(&m_pool, [path] { return wholeFile(path); });
-    Task<std::optional<std::optional<QByteArray>>> reading = value(f);
-    const std::optional<std::optional<QByteArray>> data = co_await std::move(reading);
+    QFuture<std::optional<QByteArray>> f = QtConcurrent::run(&m_pool, [path] { return wholeFile(path); });
+    QCoro::Task<std::optional<std::optional<QByteArray>>> reading = value(f);
+    const std::optional<std::optional<QByteArray>> data = co_await reading;
     co_return data.value_or(std::nullopt);
 }
 
-Task<std::optional<UploaderWorker::FileBytes>> UploaderWorker::readFile(LocalFile file)
+QCoro::Task<std::optional<UploaderWorker::FileBytes>> UploaderWorker::readFile(LocalFile file)
 {
-    QFuture<std::optional<FileBytes>> f = runOnPool(&m_pool, [file]() -> std::optional<FileBytes> {
+    QFuture<std::optional<FileBytes>> f = QtConcurrent::run(&m_pool, [file]() -> std::optional<FileBytes> {
         std::optional<QByteArray> data = wholeFile(file.path);
         if (!data || data->size() != file.size)
             return std::nullopt;
         QString md5 = WebUploader::md5(*data);
         return FileBytes{std::move(*data), std::move(md5)};
     });
-    Task<std::optional<std::optional<FileBytes>>> reading = value(f);
-    const std::optional<std::optional<FileBytes>> read = co_await std::move(reading);
+    QCoro::Task<std::optional<std::optional<FileBytes>>> reading = value(f);
+    const std::optional<std::optional<FileBytes>> read = co_await reading;
     co_return read.value_or(std::nullopt);
 }
 
-Task<UploadOutcome> UploaderWorker::putFull(Item item)
+QCoro::Task<UploadOutcome> UploaderWorker::putFull(Item item)
 {
     const LocalFile& file = item.file;
     const QString key = file.path + QLatin1Char('\t') + file.mtimeKey();
-    Task<std::optional<FileBytes>> reading = readFile(file);
-    std::optional<FileBytes> bytes = co_await std::move(reading);
+    QCoro::Task<std::optional<FileBytes>> reading = readFile(file);
+    std::optional<FileBytes> bytes = co_await reading;
     if (!bytes) {
         const int n = m_readFails.value(key) + 1;
         m_readFails.insert(key, n);
@@ -98,10 +99,10 @@ Task<UploadOutcome> UploaderWorker::putFull(Item item)
     for (;;) {
         const QByteArray data = bytes->data;
         const QString md5 = bytes->md5;
-        Task<ApiResult<qint64>> sending = withRetry<qint64>(
+        QCoro::Task<ApiResult<qint64>> sending = withRetry<qint64>(
             [api, item, data, md5] { return api->upload(item.code, item.file.name, data, md5, item.file.mtime, false); },
             nullptr);
-        const ApiResult<qint64> r = co_await std::move(sending);
+        const ApiResult<qint64> r = co_await sending;
         if (r.ok()) {
             const QDateTime t = now();
             m_lists.setRow(item.code, file.name, LedgerRow{file.size, file.mtimeKey(), md5, UploaderFiles::iso(t), QStringLiteral("-")});
@@ -117,8 +118,8 @@ Task<UploadOutcome> UploaderWorker::putFull(Item item)
         const ApiError& e = r.error();
         if (e.code == ApiCode::bad_md5 && !digestResent) {
             digestResent = true;
-            Task<std::optional<FileBytes>> rereading = readFile(file);
-            const std::optional<FileBytes> again = co_await std::move(rereading);
+            QCoro::Task<std::optional<FileBytes>> rereading = readFile(file);
+            const std::optional<FileBytes> again = co_await rereading;
             if (!again)
                 co_return UploadOutcome::failed(e);
             bytes = again;

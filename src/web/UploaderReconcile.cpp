@@ -6,14 +6,14 @@
 #include "web/TrashScan.h"
 #include "web/UploaderFiles.h"
 
-Task<void> UploaderWorker::reconcile(QString code)
+QCoro::Task<void> UploaderWorker::reconcile(QString code)
 {
     loadState();
     const std::optional<QString> folder = m_lists.folderOf(code);
     if (!folder)
         co_return;
-    Task<ApiResult<QList<WebPhoto>>> listing = answer(m_api.photos(code));
-    const ApiResult<QList<WebPhoto>> r = co_await std::move(listing);
+    QCoro::Task<ApiResult<QList<WebPhoto>>> listing = answer(m_api.photos(code));
+    const ApiResult<QList<WebPhoto>> r = co_await listing;
     m_lastReconcile.insert(code, now());
     m_reconcileWanted.remove(code);
     if (!r.ok()) {
@@ -37,8 +37,8 @@ Task<void> UploaderWorker::reconcile(QString code)
         }
     }
     if (!found) {
-        Task<QList<LocalJob>> scanning = scanned(m_lastRoots, m_lastMinAge, now());
-        const QList<LocalJob> fresh = co_await std::move(scanning);
+        QCoro::Task<QList<LocalJob>> scanning = scanned(m_lastRoots, m_lastMinAge, now());
+        const QList<LocalJob> fresh = co_await scanning;
         for (const LocalJob& job : fresh) {
             if (UploaderLists::jobKey(job.folder) == *folder)
                 files = job.files;
@@ -86,11 +86,11 @@ Task<void> UploaderWorker::reconcile(QString code)
     publish();
 }
 
-Task<std::optional<QSet<QString>>> UploaderWorker::refreshTrash()
+QCoro::Task<std::optional<QSet<QString>>> UploaderWorker::refreshTrash()
 {
     loadState();
-    Task<ApiResult<QList<WebTrashItem>>> listing = answer(m_api.trash());
-    const ApiResult<QList<WebTrashItem>> r = co_await std::move(listing);
+    QCoro::Task<ApiResult<QList<WebTrashItem>>> listing = answer(m_api.trash());
+    const ApiResult<QList<WebTrashItem>> r = co_await listing;
     if (!r.ok())
         co_return std::nullopt;
     const QDateTime t = now();

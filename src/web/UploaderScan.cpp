@@ -4,15 +4,17 @@
 
 #include "web/LocalScan.h"
 
-Task<QList<LocalJob>> UploaderWorker::scanned(QStringList roots, int minAge, QDateTime at)
+#include <QtConcurrent/QtConcurrentRun>
+
+QCoro::Task<QList<LocalJob>> UploaderWorker::scanned(QStringList roots, int minAge, QDateTime at)
 {
     const QDateTime keepFrom = m_config.keepFrom;
     const QSet<QString> trash = m_lists.trashSet();
-    QFuture<QList<LocalJob>> f = runOnPool(&m_pool, [roots, minAge, at, keepFrom, trash] {
+    QFuture<QList<LocalJob>> f = QtConcurrent::run(&m_pool, [roots, minAge, at, keepFrom, trash] {
         return LocalScan::scan(roots, minAge, at, keepFrom, trash);
     });
-    Task<std::optional<QList<LocalJob>>> scanning = value(f);
-    const std::optional<QList<LocalJob>> jobs = co_await std::move(scanning);
+    QCoro::Task<std::optional<QList<LocalJob>>> scanning = value(f);
+    const std::optional<QList<LocalJob>> jobs = co_await scanning;
     co_return jobs.value_or(QList<LocalJob>());
 }
 
@@ -53,11 +55,11 @@ int UploaderWorker::countPending(const QList<LocalJob>& jobs)
     return n;
 }
 
-Task<int> UploaderWorker::pendingCount(QStringList roots, int minAge)
+QCoro::Task<int> UploaderWorker::pendingCount(QStringList roots, int minAge)
 {
     loadState();
-    Task<QList<LocalJob>> scanning = scanned(roots, minAge, now());
-    const QList<LocalJob> jobs = co_await std::move(scanning);
+    QCoro::Task<QList<LocalJob>> scanning = scanned(roots, minAge, now());
+    const QList<LocalJob> jobs = co_await scanning;
     const int n = countPending(jobs);
     m_snap.pending = n;
     if (n == 0)
@@ -66,10 +68,10 @@ Task<int> UploaderWorker::pendingCount(QStringList roots, int minAge)
     co_return n;
 }
 
-Task<void> UploaderWorker::refreshPending()
+QCoro::Task<void> UploaderWorker::refreshPending()
 {
-    Task<QList<LocalJob>> scanning = scanned(m_lastRoots, m_lastMinAge, now());
-    m_lastScan = co_await std::move(scanning);
+    QCoro::Task<QList<LocalJob>> scanning = scanned(m_lastRoots, m_lastMinAge, now());
+    m_lastScan = co_await scanning;
     m_snap.pending = countPending(m_lastScan);
     m_snap.tooLarge = currentTooLarge();
     const QDateTime t = now();

@@ -4,6 +4,7 @@
 
 #include "web/UploaderFiles.h"
 
+#include <QtConcurrent/QtConcurrentRun>
 #include <QFile>
 #include <QFileInfo>
 #include <QUuid>
@@ -25,25 +26,25 @@ bool reusable(const QFileInfo& thumb, double photoMtime)
 
 } // namespace
 
-Task<UploadOutcome> UploaderWorker::putThumb(Item item, bool retryFull)
+QCoro::Task<UploadOutcome> UploaderWorker::putThumb(Item item, bool retryFull)
 {
     const QString cache = m_dir + QStringLiteral("/thumbcache/") + item.code + QLatin1Char('-')
         + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper().left(8) + QLatin1Char('-') + item.file.name;
-    Task<UploadOutcome> steps = thumbSteps(item, retryFull, cache);
-    const UploadOutcome outcome = co_await std::move(steps);
+    QCoro::Task<UploadOutcome> steps = thumbSteps(item, retryFull, cache);
+    const UploadOutcome outcome = co_await steps;
     QFile::remove(cache);
     co_return outcome;
 }
 
-Task<bool> UploaderWorker::makeThumb(Item item, QString cache, int quality)
+QCoro::Task<bool> UploaderWorker::makeThumb(Item item, QString cache, int quality)
 {
     const std::shared_ptr<const ThumbMaker> maker = m_config.thumbMaker;
     const QString src = item.file.path;
-    QFuture<bool> f = runOnPool(&m_pool, [maker, src, cache, quality] {
+    QFuture<bool> f = QtConcurrent::run(&m_pool, [maker, src, cache, quality] {
         return maker->make(src, cache, thumbEdge, quality) && QFileInfo(cache).size() > 0;
     });
-    Task<std::optional<bool>> making = value(f);
-    const std::optional<bool> made = co_await std::move(making);
+    QCoro::Task<std::optional<bool>> making = value(f);
+    const std::optional<bool> made = co_await making;
     co_return made.value_or(false);
 }
 
@@ -62,32 +63,32 @@ UploadOutcome UploaderWorker::countedThumbFailure(const Item& item)
     return UploadOutcome::skipped(ApiCode::bad_request);
 }
 
-Task<UploadOutcome> UploaderWorker::thumbSteps(Item item, bool retryFull, QString cache)
+QCoro::Task<UploadOutcome> UploaderWorker::thumbSteps(Item item, bool retryFull, QString cache)
 {
     const QString existing = QFileInfo(item.file.path).path() + QStringLiteral("/thumbs/") + item.file.name;
     QByteArray data;
     bool mayShrink = true;
     if (reusable(QFileInfo(existing), item.file.mtime)) {
-        Task<std::optional<QByteArray>> reading = readBytes(existing);
-        const std::optional<QByteArray> read = co_await std::move(reading);
+        QCoro::Task<std::optional<QByteArray>> reading = readBytes(existing);
+        const std::optional<QByteArray> read = co_await reading;
         if (!read || read->isEmpty())
             co_return countedThumbFailure(item);
         data = *read;
     } else {
-        Task<bool> making = makeThumb(item, cache, kFirstQuality);
-        const bool made = co_await std::move(making);
+        QCoro::Task<bool> making = makeThumb(item, cache, kFirstQuality);
+        const bool made = co_await making;
         if (!made)
             co_return countedThumbFailure(item);
         const QFileInfo first(cache);
         if (first.exists() && first.size() > thumbMaxBytes) {
-            Task<bool> remaking = makeThumb(item, cache, kSmallerQuality);
-            const bool remade = co_await std::move(remaking);
+            QCoro::Task<bool> remaking = makeThumb(item, cache, kSmallerQuality);
+            const bool remade = co_await remaking;
             if (!remade)
                 co_return countedThumbFailure(item);
             mayShrink = false;
         }
-        Task<std::optional<QByteArray>> reading = readBytes(cache);
-        const std::optional<QByteArray> read = co_await std::move(reading);
+        QCoro::Task<std::optional<QByteArray>> reading = readBytes(cache);
+        const std::optional<QByteArray> read = co_await reading;
         if (!read || read->isEmpty())
             co_return countedThumbFailure(item);
         data = *read;
@@ -99,10 +100,10 @@ Task<UploadOutcome> UploaderWorker::thumbSteps(Item item, bool retryFull, QStrin
     bool digestResent = false;
     for (;;) {
         const QString md5 = WebUploader::md5(data);
-        Task<ApiResult<qint64>> sending = withRetry<qint64>(
+        QCoro::Task<ApiResult<qint64>> sending = withRetry<qint64>(
             [api, item, data, md5] { return api->upload(item.code, item.file.name, data, md5, item.file.mtime, true); },
             nullptr);
-        const ApiResult<qint64> r = co_await std::move(sending);
+        const ApiResult<qint64> r = co_await sending;
         if (r.ok()) {
             markThumb(item, UploaderFiles::iso(now()));
             syncLog(item.folder + QStringLiteral("/thumbs/") + item.file.name);
@@ -114,12 +115,12 @@ Task<UploadOutcome> UploaderWorker::thumbSteps(Item item, bool retryFull, QStrin
             m_lists.setRow(item.code, item.file.name, LedgerRow{item.file.size, item.file.mtimeKey(), QStringLiteral("-"),
                                                                 QStringLiteral("-"), QStringLiteral("-")});
             m_reconcileWanted.insert(item.code);
-            Task<UploadOutcome> resending = putFull(item);
-            const UploadOutcome full = co_await std::move(resending);
+            QCoro::Task<UploadOutcome> resending = putFull(item);
+            const UploadOutcome full = co_await resending;
             if (full.kind != UploadOutcome::Kind::uploaded)
                 co_return full;
-            Task<UploadOutcome> retrying = putThumb(item, false);
-            const UploadOutcome again = co_await std::move(retrying);
+            QCoro::Task<UploadOutcome> retrying = putThumb(item, false);
+            const UploadOutcome again = co_await retrying;
             co_return again;
         }
         if (e.code == ApiCode::bad_md5 && !digestResent) {
@@ -132,12 +133,12 @@ Task<UploadOutcome> UploaderWorker::thumbSteps(Item item, bool retryFull, QStrin
         }
         if (e.code == ApiCode::too_large) {
             if (!shrunkForServer && mayShrink) {
-                Task<bool> remaking = makeThumb(item, cache, kSmallerQuality);
-                const bool remade = co_await std::move(remaking);
+                QCoro::Task<bool> remaking = makeThumb(item, cache, kSmallerQuality);
+                const bool remade = co_await remaking;
                 std::optional<QByteArray> smaller;
                 if (remade) {
-                    Task<std::optional<QByteArray>> reading = readBytes(cache);
-                    smaller = co_await std::move(reading);
+                    QCoro::Task<std::optional<QByteArray>> reading = readBytes(cache);
+                    smaller = co_await reading;
                 }
                 if (smaller && !smaller->isEmpty()) {
                     data = *smaller;

@@ -35,7 +35,7 @@ bool UploaderWorker::shouldReconcile(const QString& code, bool pending, bool rec
     return pending && double(last->msecsTo(started)) / 1000.0 >= m_config.reconcileEvery;
 }
 
-Task<QList<UploaderWorker::Item>> UploaderWorker::workList(PassRequest request, QDateTime started, const CancelFlag* cancel)
+QCoro::Task<QList<UploaderWorker::Item>> UploaderWorker::workList(PassRequest request, QDateTime started, const CancelFlag* cancel)
 {
     const int limitMB = std::max(m_tooLargeMB, 1);
     const qint64 limit = qint64(limitMB) * kMiB;
@@ -70,16 +70,16 @@ Task<QList<UploaderWorker::Item>> UploaderWorker::workList(PassRequest request, 
             const auto closing = m_closingJobsUntil.constFind(UploaderLists::jobKey(job.folder));
             if (closing != m_closingJobsUntil.cend() && running(*closing, now()))
                 continue;
-            Task<std::optional<QString>> creating = ensureJob(job.folder, cancel);
-            code = co_await std::move(creating);
+            QCoro::Task<std::optional<QString>> creating = ensureJob(job.folder, cancel);
+            code = co_await creating;
             if (!code)
                 continue;
         }
         if (isClosed(*code))
             continue;
         if (shouldReconcile(*code, pending, recent, request.full, started)) {
-            Task<void> comparing = reconcile(*code);
-            co_await std::move(comparing);
+            QCoro::Task<void> comparing = reconcile(*code);
+            co_await comparing;
             if (!m_lists.code(job.folder))
                 continue;
         }
@@ -122,7 +122,7 @@ Task<QList<UploaderWorker::Item>> UploaderWorker::workList(PassRequest request, 
     co_return items;
 }
 
-Task<void> UploaderWorker::uploadStage(QList<Item> items, int transfers, const CancelFlag* cancel)
+QCoro::Task<void> UploaderWorker::uploadStage(QList<Item> items, int transfers, const CancelFlag* cancel)
 {
     const qsizetype count = items.size();
     if (count == 0)
@@ -133,15 +133,15 @@ Task<void> UploaderWorker::uploadStage(QList<Item> items, int transfers, const C
 
     // Every upload is a task of its own: cancelling the pass never cuts one short.
     struct Flight {
-        explicit Flight(QObject* context) : wake(context) {}
+        explicit Flight(TaskOwner& owner) : wake(owner) {}
         int running = 0;
         int ended = 0;
-        Wakeup wake;
+        TaskOwner::Wakeup wake;
     };
-    auto flight = std::make_shared<Flight>(this);
+    auto flight = std::make_shared<Flight>(*m_tasks);
     auto start = [this, flight, &items](qsizetype i) {
         ++flight->running;
-        m_tasks->spawn(pair(items[i]), [flight] {
+        m_tasks->start(pair(items[i]), [flight] {
             ++flight->ended;
             flight->wake.notify();
         });

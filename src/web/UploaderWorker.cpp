@@ -25,7 +25,7 @@ UploaderWorker::UploaderWorker(WebAPI& api, UploaderConfig config, QObject* pare
     , m_dir(m_config.paths.webState())
     , m_lists(m_dir, m_config.clock)
     , m_tooLargeMB(int(StudioLimits::defaults().maxFileMB))
-    , m_tasks(std::make_unique<TaskScope>())
+    , m_tasks(std::make_unique<TaskOwner>(this))
 {
     m_lists.onWriteFailed = [this](const QString& path) { noteWriteFailure(path); };
 }

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/Await.h"
-#include "core/Task.h"
+#include "core/CancelFlag.h"
 #include "web/ApiResult.h"
+#include "web/TaskOwner.h"
 #include "web/UploadOutcome.h"
 #include "web/UploadPass.h"
 #include "web/UploaderConfig.h"
@@ -75,8 +75,8 @@ public:
     bool isClosed(const QString& code) const;
     std::optional<Needs> needs(const std::optional<QString>& code, const LocalFile& file);
     int countPending(const QList<LocalJob>& jobs);
-    Task<int> pendingCount(QStringList roots, int minAge);
-    Task<void> refreshPending();
+    QCoro::Task<int> pendingCount(QStringList roots, int minAge);
+    QCoro::Task<void> refreshPending();
     std::optional<TooLargeFile> currentTooLarge();
 
     // --- What the web runtime steers between passes
@@ -94,8 +94,8 @@ public:
     QList<NewJob> takeNewJobs();
 
     // --- Comparing with the web
-    Task<std::optional<QSet<QString>>> refreshTrash();
-    Task<void> reconcile(QString code);
+    QCoro::Task<std::optional<QSet<QString>>> refreshTrash();
+    QCoro::Task<void> reconcile(QString code);
 
     // --- The pass
     // Starts a pass, or joins the one running. `caller` names the request.
@@ -111,31 +111,31 @@ public:
     // Runs `task` on the executor as a task of its own; its result arrives
     // through the future (cancelled when the executor ends first).
     template <typename T>
-    QFuture<T> launch(Task<T> task);
+    QFuture<T> launch(QCoro::Task<T> task) { return m_tasks->launch(std::move(task)); }
 
     // Internal steps, public for tests.
-    Task<PassResult> run(PassRequest request, const CancelFlag* cancel);
-    Task<PassResult> blockedPass(UploaderState state, QString error);
-    Task<std::optional<QString>> ensureJob(QString folder, const CancelFlag* cancel);
-    Task<QList<Item>> workList(PassRequest request, QDateTime started, const CancelFlag* cancel);
-    Task<void> uploadStage(QList<Item> items, int transfers, const CancelFlag* cancel);
-    Task<void> pair(Item item);
-    Task<UploadOutcome> putFull(Item item);
-    Task<UploadOutcome> putThumb(Item item, bool retryFull);
+    QCoro::Task<PassResult> run(PassRequest request, const CancelFlag* cancel);
+    QCoro::Task<PassResult> blockedPass(UploaderState state, QString error);
+    QCoro::Task<std::optional<QString>> ensureJob(QString folder, const CancelFlag* cancel);
+    QCoro::Task<QList<Item>> workList(PassRequest request, QDateTime started, const CancelFlag* cancel);
+    QCoro::Task<void> uploadStage(QList<Item> items, int transfers, const CancelFlag* cancel);
+    QCoro::Task<void> pair(Item item);
+    QCoro::Task<UploadOutcome> putFull(Item item);
+    QCoro::Task<UploadOutcome> putThumb(Item item, bool retryFull);
     void markThumb(const Item& item, const QString& thumbAt);
     UploadOutcome handleItemError(const ApiError& error, const Item& item, const CancelFlag* cancel);
     void noteSuccess();
     void noteError(const ApiError& error);
     void stop(UploaderState state, const ApiError& error, std::optional<double> backoff);
     void handlePassError(const ApiError& error, const CancelFlag* cancel);
-    Task<PassResult> conclude(PassRequest request, QDateTime started);
+    QCoro::Task<PassResult> conclude(PassRequest request, QDateTime started);
 
     // Repeats a request of a pass while it fails in a way that may pass: once
     // more after the first pause when offline, then after each pause of
     // perRequestRetries while the back end or the network fails transiently,
     // and only while the pass may go on.
     template <typename T>
-    Task<ApiResult<T>> withRetry(std::function<QFuture<ApiResult<T>>()> request, const CancelFlag* cancel);
+    QCoro::Task<ApiResult<T>> withRetry(std::function<QFuture<ApiResult<T>>()> request, const CancelFlag* cancel);
 
     // Read access for tests and the front.
     int tooLargeMB() const { return m_tooLargeMB; }
@@ -172,21 +172,21 @@ private:
     bool mayGoOn(const CancelFlag* cancel) const;
     void logOnce(const QString& key, const QString& text);
     void noteWriteFailure(const QString& path);
-    Task<QList<LocalJob>> scanned(QStringList roots, int minAge, QDateTime at);
-    Task<std::optional<FileBytes>> readFile(LocalFile file);
-    Task<std::optional<QByteArray>> readBytes(QString path);
-    Task<bool> makeThumb(Item item, QString cache, int quality);
-    Task<UploadOutcome> thumbSteps(Item item, bool retryFull, QString cache);
+    QCoro::Task<QList<LocalJob>> scanned(QStringList roots, int minAge, QDateTime at);
+    QCoro::Task<std::optional<FileBytes>> readFile(LocalFile file);
+    QCoro::Task<std::optional<QByteArray>> readBytes(QString path);
+    QCoro::Task<bool> makeThumb(Item item, QString cache, int quality);
+    QCoro::Task<UploadOutcome> thumbSteps(Item item, bool retryFull, QString cache);
     UploadOutcome countedThumbFailure(const Item& item);
-    Task<void> passRoot(PassRequest request, std::shared_ptr<QPromise<PassResult>> promise);
+    QCoro::Task<void> passRoot(PassRequest request, std::shared_ptr<QPromise<PassResult>> promise);
     bool shouldReconcile(const QString& code, bool pending, bool recent, bool full, const QDateTime& started) const;
     double uptime() const;
 
     template <typename T>
-    Task<ApiResult<T>> answer(QFuture<ApiResult<T>> future);
+    QCoro::Task<ApiResult<T>> answer(QFuture<ApiResult<T>> future);
     template <typename T>
-    Task<std::optional<T>> value(QFuture<T> future);
-    PauseAwaiter pause(double seconds, const CancelFlag* cancel) { return PauseAwaiter(this, seconds, m_config.wait, cancel); }
+    QCoro::Task<std::optional<T>> value(QFuture<T> future) { return m_tasks->valueOf(std::move(future)); }
+    auto pause(double seconds, const CancelFlag* cancel) { return m_tasks->pause(seconds, m_config.wait, cancel); }
 
     WebAPI& m_api;
     const UploaderConfig m_config;
@@ -233,54 +233,41 @@ private:
     QHash<QString, int> m_readFails;
     int m_tooLargeMB;
     QThreadPool m_pool; // scans, file reads, thumbnail making
-    std::unique_ptr<TaskScope> m_tasks;
+    std::unique_ptr<TaskOwner> m_tasks; // first to go: its tasks use everything above
 };
 
 template <typename T>
-QFuture<T> UploaderWorker::launch(Task<T> task)
+QCoro::Task<ApiResult<T>> UploaderWorker::answer(QFuture<ApiResult<T>> future)
 {
-    return ::launch(*m_tasks, std::move(task));
-}
-
-template <typename T>
-Task<ApiResult<T>> UploaderWorker::answer(QFuture<ApiResult<T>> future)
-{
-    FutureAwaiter<ApiResult<T>> waiting = awaitFuture(this, future);
-    const QFuture<ApiResult<T>> done = co_await waiting;
-    std::optional<ApiResult<T>> r = resultOf(done);
+    QCoro::Task<std::optional<ApiResult<T>>> waiting = value(std::move(future));
+    std::optional<ApiResult<T>> r = co_await waiting;
     if (!r)
         co_return ApiResult<T>(ApiError::local(ApiCode::unexpected, QStringLiteral("cancelled")));
     co_return *r;
 }
 
 template <typename T>
-Task<std::optional<T>> UploaderWorker::value(QFuture<T> future)
-{
-    return valueOf(this, std::move(future));
-}
-
-template <typename T>
-Task<ApiResult<T>> UploaderWorker::withRetry(std::function<QFuture<ApiResult<T>>()> request, const CancelFlag* cancel)
+QCoro::Task<ApiResult<T>> UploaderWorker::withRetry(std::function<QFuture<ApiResult<T>>()> request, const CancelFlag* cancel)
 {
     auto repeatable = [](ApiCode c) {
         return c == ApiCode::server_error || c == ApiCode::timeout || c == ApiCode::unexpected;
     };
     const QList<double> waits = m_config.perRequestRetries;
-    Task<ApiResult<T>> first = answer(request());
-    ApiResult<T> r = co_await std::move(first);
+    QCoro::Task<ApiResult<T>> first = answer(request());
+    ApiResult<T> r = co_await first;
     if (!r.ok() && r.error().code == ApiCode::offline && mayGoOn(cancel)) {
-        PauseAwaiter paused = pause(waits.isEmpty() ? 2.0 : waits.first(), cancel);
+        auto paused = pause(waits.isEmpty() ? 2.0 : waits.first(), cancel);
         co_await paused;
-        Task<ApiResult<T>> again = answer(request());
-        r = co_await std::move(again);
+        QCoro::Task<ApiResult<T>> again = answer(request());
+        r = co_await again;
     }
     for (double wait : waits) {
         if (r.ok() || !repeatable(r.error().code) || !mayGoOn(cancel))
             break;
-        PauseAwaiter paused = pause(wait, cancel);
+        auto paused = pause(wait, cancel);
         co_await paused;
-        Task<ApiResult<T>> again = answer(request());
-        r = co_await std::move(again);
+        QCoro::Task<ApiResult<T>> again = answer(request());
+        r = co_await again;
     }
     co_return r;
 }

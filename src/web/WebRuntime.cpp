@@ -1,7 +1,6 @@
 // Construction of the web runtime, its helpers and the event-list link.
 #include "web/WebRuntime.h"
 
-#include "core/Await.h"
 #include "core/Links.h"
 #include "core/Pref.h"
 #include "core/SyncEngine.h"
@@ -37,7 +36,7 @@ WebRuntime::WebRuntime(WebRuntimeEnv env, SyncEngine& engine, FTPServer* ftp, QO
     , m_device(DeviceIdentity::load(*m_env.defaults, m_env.hostName, m_env.platformUUID))
     , m_devicePrev(m_device.prev)
     , m_pluginVersion(std::make_unique<HeaderPluginVersion>(m_env.paths.installedPlugin()))
-    , m_tasks(std::make_unique<TaskScope>())
+    , m_tasks(std::make_unique<TaskOwner>(this))
 {
     m_keyStore = std::make_unique<StudioKeyStore>(*m_env.keyStorage, [apiBase = m_env.apiBase]() -> std::optional<QString> {
         const std::optional<QUrl> base = apiBase();
@@ -87,9 +86,9 @@ void WebRuntime::setCloud(WebEventList* cloud)
     m_cloudObject = dynamic_cast<QObject*>(cloud);
 }
 
-Task<void> WebRuntime::finished(QFuture<void> future)
+QCoro::Task<void> WebRuntime::finished(QFuture<void> future)
 {
-    FutureAwaiter<void> waiting = awaitFuture(this, future);
+    auto waiting = m_tasks->finished(std::move(future));
     co_await waiting;
 }
 

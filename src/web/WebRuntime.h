@@ -1,9 +1,7 @@
 #pragma once
 
-#include "core/Await.h"
 #include "core/DeviceIdentity.h"
 #include "core/DevicePrev.h"
-#include "core/Task.h"
 #include "core/WebPassing.h"
 #include "web/AdminKeyRead.h"
 #include "web/ApiError.h"
@@ -11,6 +9,8 @@
 #include "web/HeaderPluginVersion.h"
 #include "web/StatusBody.h"
 #include "web/StudioInfo.h"
+#include "web/StudioNotifications.h"
+#include "web/TaskOwner.h"
 #include "web/UploadPass.h"
 #include "web/UploaderSnapshot.h"
 #include "web/WebReplies.h"
@@ -94,6 +94,8 @@ public:
     WebAPI& api() { return *m_api; }
     StudioKeyStore& keyStore() { return *m_keyStore; }
     WebUploader& uploader() { return *m_uploader; }
+    // The named notices: studio and uploader changes.
+    StudioNotifications& notices() { return m_notices; }
     const DeviceIdentity& device() const { return m_device; }
     const WebRuntimeEnv& env() const { return m_env; }
     // The date before which photos are never sent.
@@ -161,42 +163,42 @@ signals:
 
 private:
     template <typename T>
-    Task<std::optional<T>> got(QFuture<T> future);
-    Task<void> finished(QFuture<void> future);
+    QCoro::Task<std::optional<T>> got(QFuture<T> future) { return m_tasks->valueOf(std::move(future)); }
+    QCoro::Task<void> finished(QFuture<void> future);
     template <typename T>
-    QFuture<T> launch(Task<T> task);
+    QFuture<T> launch(QCoro::Task<T> task) { return m_tasks->launch(std::move(task)); }
     void log(const QString& text);
 
     // Loop.
-    Task<void> tickTask();
-    Task<void> networkChangedTask();
+    QCoro::Task<void> tickTask();
+    QCoro::Task<void> networkChangedTask();
     void addressChanged();
 
     // Studio record schedule.
-    Task<bool> shouldRefreshMe(QDateTime now);
-    Task<void> refreshMe();
-    Task<void> refreshPending();
+    QCoro::Task<bool> shouldRefreshMe(QDateTime now);
+    QCoro::Task<void> refreshMe();
+    QCoro::Task<void> refreshPending();
 
     // Studio record application.
-    Task<void> applyStudio(StudioInfo info);
+    QCoro::Task<void> applyStudio(StudioInfo info);
     void setStudio(const std::optional<StudioInfo>& info);
     void setWebGeneration(WebGeneration generation);
-    Task<void> setBadKey();
-    Task<void> handleMeError(ApiError error);
-    Task<std::optional<UploaderState>> classifyNet(UploaderState fallback);
+    QCoro::Task<void> setBadKey();
+    QCoro::Task<void> handleMeError(ApiError error);
+    QCoro::Task<std::optional<UploaderState>> classifyNet(UploaderState fallback);
 
     // Publication and status.
-    Task<void> statusStep(QDateTime now);
+    QCoro::Task<void> statusStep(QDateTime now);
 
     // Passes.
-    Task<void> passTask(PassRequest request, std::stop_token stop, std::function<void(WebPassSummary)> done);
-    Task<void> afterPass(PassResult result);
+    QCoro::Task<void> passTask(PassRequest request, std::stop_token stop, std::function<void(WebPassSummary)> done);
+    QCoro::Task<void> afterPass(PassResult result);
     void termsRequired();
 
     // Reads.
-    Task<WebHealth> healthTask();
-    Task<std::optional<QList<EventMeta>>> metasTask();
-    Task<std::optional<EventStats>> statsTask(QString code, QString folder);
+    QCoro::Task<WebHealth> healthTask();
+    QCoro::Task<std::optional<QList<EventMeta>>> metasTask();
+    QCoro::Task<std::optional<EventStats>> statsTask(QString code, QString folder);
 
     void rebuild() { emit stateChanged(); }
 
@@ -214,6 +216,7 @@ private:
     QDateTime m_keepFrom;
     std::unique_ptr<WebUploader> m_uploader;
 
+    StudioNotifications m_notices;
     std::optional<StudioInfo> m_studio;
     UploaderSnapshot m_snapshot;
     WebGeneration m_webGeneration = WebGeneration::unknown;
@@ -223,17 +226,5 @@ private:
     std::shared_ptr<void> m_pathWatch;
     std::shared_ptr<void> m_wakeWatch;
     // Last: its coroutines go before anything they use.
-    std::unique_ptr<TaskScope> m_tasks;
+    std::unique_ptr<TaskOwner> m_tasks;
 };
-
-template <typename T>
-Task<std::optional<T>> WebRuntime::got(QFuture<T> future)
-{
-    return valueOf(this, std::move(future));
-}
-
-template <typename T>
-QFuture<T> WebRuntime::launch(Task<T> task)
-{
-    return ::launch(*m_tasks, std::move(task));
-}

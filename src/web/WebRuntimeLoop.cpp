@@ -44,22 +44,22 @@ QFuture<void> WebRuntime::tick()
     return launch(tickTask());
 }
 
-Task<void> WebRuntime::tickTask()
+QCoro::Task<void> WebRuntime::tickTask()
 {
     if (m_f.ticking)
         co_return;
     m_f.ticking = true;
     const QDateTime now = m_env.clock();
 
-    Task<std::optional<bool>> claiming = got(m_uploader->claimLock());
-    const std::optional<bool> claimed = co_await std::move(claiming);
+    QCoro::Task<std::optional<bool>> claiming = got(m_uploader->claimLock());
+    const std::optional<bool> claimed = co_await claiming;
     if (!claimed.value_or(false)) {
         if (!m_f.otherInstance) {
             m_f.otherInstance = true;
             log(QStringLiteral("⚠ แอพ VORBEL VI VADI เปิดซ้อนอยู่ 2 ตัว — ตัวนี้หยุดส่งไว้ก่อน"));
         }
-        Task<std::optional<UploaderSnapshot>> reading = got(m_uploader->snapshot());
-        const std::optional<UploaderSnapshot> snap = co_await std::move(reading);
+        QCoro::Task<std::optional<UploaderSnapshot>> reading = got(m_uploader->snapshot());
+        const std::optional<UploaderSnapshot> snap = co_await reading;
         if (snap)
             setSnapshot(*snap);
         m_env.power->release();
@@ -72,33 +72,33 @@ Task<void> WebRuntime::tickTask()
         log(QStringLiteral("✓ เหลือแอพตัวเดียวแล้ว — ส่งต่อ"));
     }
 
-    Task<std::optional<AdminKeyRead>> keying = got(m_keyStore->read());
-    const std::optional<AdminKeyRead> read = co_await std::move(keying);
+    QCoro::Task<std::optional<AdminKeyRead>> keying = got(m_keyStore->read());
+    const std::optional<AdminKeyRead> read = co_await keying;
     const AdminKeyRead key = read.value_or(AdminKeyRead::notReady());
     if (key.kind == AdminKeyRead::Kind::none) {
         m_f.codeOK = false;
-        Task<void> gating = finished(m_uploader->setGate(UploaderState::noKey));
-        co_await std::move(gating);
+        QCoro::Task<void> gating = finished(m_uploader->setGate(UploaderState::noKey));
+        co_await gating;
     } else if (key.kind == AdminKeyRead::Kind::key) {
-        Task<bool> asking = shouldRefreshMe(now);
-        const bool due = co_await std::move(asking);
+        QCoro::Task<bool> asking = shouldRefreshMe(now);
+        const bool due = co_await asking;
         if (due) {
-            Task<void> reading = refreshMe();
-            co_await std::move(reading);
+            QCoro::Task<void> reading = refreshMe();
+            co_await reading;
         }
     }
 
     if (usable() && (!m_f.lastTrashAt || m_f.lastTrashAt->secsTo(now) >= trashEvery(now))) {
         m_f.lastTrashAt = now;
-        Task<std::optional<std::optional<QSet<QString>>>> trashing = got(m_uploader->refreshTrash());
-        co_await std::move(trashing);
+        QCoro::Task<std::optional<std::optional<QSet<QString>>>> trashing = got(m_uploader->refreshTrash());
+        co_await trashing;
     }
 
-    Task<void> counting = refreshPending();
-    co_await std::move(counting);
+    QCoro::Task<void> counting = refreshPending();
+    co_await counting;
     powerStep(m_env.clock());
-    Task<void> posting = statusStep(m_env.clock());
-    co_await std::move(posting);
+    QCoro::Task<void> posting = statusStep(m_env.clock());
+    co_await posting;
     rebuild();
     m_f.ticking = false;
 }
@@ -115,17 +115,17 @@ QFuture<void> WebRuntime::networkChanged()
     return launch(networkChangedTask());
 }
 
-Task<void> WebRuntime::networkChangedTask()
+QCoro::Task<void> WebRuntime::networkChangedTask()
 {
-    Task<void> telling = finished(m_uploader->networkChanged());
-    co_await std::move(telling);
+    QCoro::Task<void> telling = finished(m_uploader->networkChanged());
+    co_await telling;
     m_f.probeCache.reset();
     m_f.meBackoffUntil.reset();
     if (m_f.netIssue)
         m_f.lastMeAt.reset();
     m_f.meWanted = true;
-    Task<void> ticking = tickTask();
-    co_await std::move(ticking);
+    QCoro::Task<void> ticking = tickTask();
+    co_await ticking;
     m_engine.tick(false, true, false);
 }
 

@@ -38,30 +38,30 @@ void WebRuntime::runPass(const QStringList& roots, int minAge, int transfers, bo
     launch(passTask(request, stop, std::move(done)));
 }
 
-Task<void> WebRuntime::passTask(PassRequest request, std::stop_token stop, std::function<void(WebPassSummary)> done)
+QCoro::Task<void> WebRuntime::passTask(PassRequest request, std::stop_token stop, std::function<void(WebPassSummary)> done)
 {
     if (request.full)
         m_f.meWanted = true;
-    Task<void> gating = finished(m_uploader->setGate(desiredGate()));
-    co_await std::move(gating);
+    QCoro::Task<void> gating = finished(m_uploader->setGate(desiredGate()));
+    co_await gating;
     request.studio = m_studio;
-    Task<std::optional<PassResult>> passing = got(m_uploader->pass(request, stop));
-    const std::optional<PassResult> result = co_await std::move(passing);
+    QCoro::Task<std::optional<PassResult>> passing = got(m_uploader->pass(request, stop));
+    const std::optional<PassResult> result = co_await passing;
     if (!result) {
         done(WebPassSummary{});
         co_return;
     }
-    Task<void> digesting = afterPass(*result);
-    co_await std::move(digesting);
+    QCoro::Task<void> digesting = afterPass(*result);
+    co_await digesting;
     done(WebPassSummary{result->uploaded, result->error});
 }
 
-Task<void> WebRuntime::afterPass(PassResult result)
+QCoro::Task<void> WebRuntime::afterPass(PassResult result)
 {
     setSnapshot(result.snapshot);
 
-    Task<std::optional<QStringList>> logging = got(m_uploader->takeNewLog());
-    const std::optional<QStringList> newLog = co_await std::move(logging);
+    QCoro::Task<std::optional<QStringList>> logging = got(m_uploader->takeNewLog());
+    const std::optional<QStringList> newLog = co_await logging;
     const QStringList lines = newLog.value_or(QStringList());
     const QString passError = result.error.isEmpty() ? QString() : QStringLiteral("⚠ ") + result.error;
     for (const QString& line : lines) {
@@ -71,8 +71,8 @@ Task<void> WebRuntime::afterPass(PassResult result)
         log(line);
     }
 
-    Task<std::optional<QList<NewJob>>> learning = got(m_uploader->takeNewJobs());
-    const std::optional<QList<NewJob>> newJobs = co_await std::move(learning);
+    QCoro::Task<std::optional<QList<NewJob>>> learning = got(m_uploader->takeNewJobs());
+    const std::optional<QList<NewJob>> newJobs = co_await learning;
     const QList<NewJob> jobs = newJobs.value_or(QList<NewJob>());
     for (const NewJob& job : jobs) {
         if (onJob)
@@ -123,15 +123,15 @@ Task<void> WebRuntime::afterPass(PassResult result)
 
     const std::optional<QUrl> probe = m_api->config().captiveProbe;
     if ((state == UploaderState::captive || state == UploaderState::offline) && probe) {
-        Task<std::optional<UploaderState>> diagnosing = classifyNet(state);
-        const std::optional<UploaderState> found = co_await std::move(diagnosing);
+        QCoro::Task<std::optional<UploaderState>> diagnosing = classifyNet(state);
+        const std::optional<UploaderState> found = co_await diagnosing;
         // The open internet answers: the web itself failed, not the network.
         const UploaderState actual = found.value_or(UploaderState::backoff);
         if (actual != state) {
-            Task<void> telling = finished(m_uploader->reclassifyNet(actual));
-            co_await std::move(telling);
-            Task<std::optional<UploaderSnapshot>> reading = got(m_uploader->snapshot());
-            const std::optional<UploaderSnapshot> snap = co_await std::move(reading);
+            QCoro::Task<void> telling = finished(m_uploader->reclassifyNet(actual));
+            co_await telling;
+            QCoro::Task<std::optional<UploaderSnapshot>> reading = got(m_uploader->snapshot());
+            const std::optional<UploaderSnapshot> snap = co_await reading;
             if (snap)
                 setSnapshot(*snap);
         }

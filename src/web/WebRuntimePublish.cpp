@@ -43,13 +43,13 @@ void WebRuntime::setSnapshot(const UploaderSnapshot& next)
             if (self) {
                 self->m_f.notifyScheduled = false;
                 self->m_f.lastNotifyAt = self->m_env.uptime();
+                self->m_notices.post(StudioNotifications::vorbelUploaderChanged);
             }
-            StudioNotifications::center().post(StudioNotifications::vorbelUploaderChanged);
         });
         return;
     }
     m_f.lastNotifyAt = now;
-    StudioNotifications::center().post(StudioNotifications::vorbelUploaderChanged);
+    m_notices.post(StudioNotifications::vorbelUploaderChanged);
 }
 
 void WebRuntime::powerStep(const QDateTime& now)
@@ -87,17 +87,17 @@ std::optional<QString> WebRuntime::ftpSummary() const
     return text;
 }
 
-Task<void> WebRuntime::statusStep(QDateTime now)
+QCoro::Task<void> WebRuntime::statusStep(QDateTime now)
 {
     if (!m_f.codeOK || m_f.badKey || m_webGeneration == WebGeneration::old || !m_studio)
         co_return;
-    Task<std::optional<bool>> asking = got(m_api->hasKey());
-    const std::optional<bool> hasKey = co_await std::move(asking);
+    QCoro::Task<std::optional<bool>> asking = got(m_api->hasKey());
+    const std::optional<bool> hasKey = co_await asking;
     if (!hasKey.value_or(false))
         co_return;
     const QString line = StatusLine::make(m_snapshot, std::nullopt, ftpSummary());
-    Task<std::optional<UsageDay>> metering = got(m_uploader->usageTick(now));
-    const std::optional<UsageDay> usage = co_await std::move(metering);
+    QCoro::Task<std::optional<UsageDay>> metering = got(m_uploader->usageTick(now));
+    const std::optional<UsageDay> usage = co_await metering;
     const StatusBody body = StatusLine::body(m_snapshot, m_engine.health().plugin == Health::State::ok, statusMode(), line,
                                              m_device, usage);
     StatusBody cmp = body;
@@ -111,8 +111,8 @@ Task<void> WebRuntime::statusStep(QDateTime now)
         co_return;
     m_f.lastStatusAt = now;
     m_f.lastStatusCmp = cmp;
-    Task<std::optional<ApiResult<bool>>> posting = got(m_api->status(body));
-    const std::optional<ApiResult<bool>> posted = co_await std::move(posting);
+    QCoro::Task<std::optional<ApiResult<bool>>> posting = got(m_api->status(body));
+    const std::optional<ApiResult<bool>> posted = co_await posting;
     if (posted && !posted->ok() && posted->error().code == ApiCode::unauthorized && posted->error().status == 401)
         m_f.meWanted = true;
 }

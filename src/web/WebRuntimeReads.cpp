@@ -11,28 +11,28 @@ void WebRuntime::health(std::function<void(WebHealth)> done)
     launch(healthTask()).then(this, [done = std::move(done)](const WebHealth& h) { done(h); });
 }
 
-Task<WebHealth> WebRuntime::healthTask()
+QCoro::Task<WebHealth> WebRuntime::healthTask()
 {
     const QDateTime now = m_env.clock();
     if (m_f.otherInstance)
         co_return WebHealth{std::nullopt, m_f.lastMeOK, m_f.storageText, m_f.storageBytes};
 
-    Task<std::optional<bool>> asking = got(m_api->hasKey());
-    const std::optional<bool> hasKey = co_await std::move(asking);
+    QCoro::Task<std::optional<bool>> asking = got(m_api->hasKey());
+    const std::optional<bool> hasKey = co_await asking;
     if (hasKey.value_or(false)) {
-        Task<bool> deciding = shouldRefreshMe(now);
-        const bool due = co_await std::move(deciding);
+        QCoro::Task<bool> deciding = shouldRefreshMe(now);
+        const bool due = co_await deciding;
         if (due) {
-            Task<void> reading = refreshMe();
-            co_await std::move(reading);
+            QCoro::Task<void> reading = refreshMe();
+            co_await reading;
         }
     }
 
     const double every = isIdle(now) ? 3600 : 900;
     if (usable() && (!m_f.lastStorageAt || m_f.lastStorageAt->secsTo(now) >= every)) {
         m_f.lastStorageAt = now;
-        Task<std::optional<ApiResult<WebStorage>>> reading = got(m_api->storage(false));
-        const std::optional<ApiResult<WebStorage>> storage = co_await std::move(reading);
+        QCoro::Task<std::optional<ApiResult<WebStorage>>> reading = got(m_api->storage(false));
+        const std::optional<ApiResult<WebStorage>> storage = co_await reading;
         if (!storage || !storage->ok()) {
             // The next attempt comes 300 s later while active, 3000 s while idle.
             m_f.lastStorageAt = now.addSecs(-600);
@@ -70,15 +70,15 @@ QFuture<std::optional<QList<EventMeta>>> WebRuntime::metas()
     return launch(metasTask());
 }
 
-Task<std::optional<QList<EventMeta>>> WebRuntime::metasTask()
+QCoro::Task<std::optional<QList<EventMeta>>> WebRuntime::metasTask()
 {
     if (m_f.otherInstance)
         co_return std::nullopt;
     const bool awaitingRecord = m_f.codeOK && !m_f.badKey && m_webGeneration != WebGeneration::old && !m_studio;
     if (!usable() && !awaitingRecord)
         co_return std::nullopt;
-    Task<std::optional<ApiResult<WebOverview>>> reading = got(m_api->overview());
-    const std::optional<ApiResult<WebOverview>> reply = co_await std::move(reading);
+    QCoro::Task<std::optional<ApiResult<WebOverview>>> reading = got(m_api->overview());
+    const std::optional<ApiResult<WebOverview>> reply = co_await reading;
     if (!reply)
         co_return std::nullopt;
     if (!reply->ok()) {
@@ -102,12 +102,12 @@ Task<std::optional<QList<EventMeta>>> WebRuntime::metasTask()
             if (statusOrReason)
                 m_f.meWanted = true;
             setStudio(mine);
-            Task<void> telling = finished(m_uploader->studioChanged(mine));
-            co_await std::move(telling);
+            QCoro::Task<void> telling = finished(m_uploader->studioChanged(mine));
+            co_await telling;
         }
     }
-    Task<void> noting = finished(m_uploader->noteMetas(overview.events));
-    co_await std::move(noting);
+    QCoro::Task<void> noting = finished(m_uploader->noteMetas(overview.events));
+    co_await noting;
     co_return overview.events;
 }
 
@@ -116,12 +116,12 @@ QFuture<std::optional<EventStats>> WebRuntime::stats(const QString& code, const 
     return launch(statsTask(code, folder));
 }
 
-Task<std::optional<EventStats>> WebRuntime::statsTask(QString code, QString folder)
+QCoro::Task<std::optional<EventStats>> WebRuntime::statsTask(QString code, QString folder)
 {
     if (!usable())
         co_return std::nullopt;
-    Task<std::optional<ApiResult<EventStats>>> reading = got(m_api->stats(code));
-    const std::optional<ApiResult<EventStats>> reply = co_await std::move(reading);
+    QCoro::Task<std::optional<ApiResult<EventStats>>> reading = got(m_api->stats(code));
+    const std::optional<ApiResult<EventStats>> reply = co_await reading;
     if (!reply || !reply->ok())
         co_return std::nullopt;
     EventStats stats = reply->value();

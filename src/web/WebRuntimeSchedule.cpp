@@ -12,7 +12,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 
-Task<bool> WebRuntime::shouldRefreshMe(QDateTime now)
+QCoro::Task<bool> WebRuntime::shouldRefreshMe(QDateTime now)
 {
     StudioReadDue d;
     d.lastMeAt = m_f.lastMeAt;
@@ -20,8 +20,8 @@ Task<bool> WebRuntime::shouldRefreshMe(QDateTime now)
     d.wanted = m_f.meWanted;
     d.badKey = m_f.badKey;
     if (m_f.badKey) {
-        Task<std::optional<std::optional<size_t>>> hashing = got(m_api->keyHash());
-        const std::optional<std::optional<size_t>> hash = co_await std::move(hashing);
+        QCoro::Task<std::optional<std::optional<size_t>>> hashing = got(m_api->keyHash());
+        const std::optional<std::optional<size_t>> hash = co_await hashing;
         d.sameBadKey = hash.value_or(std::nullopt) == m_f.badKeyHash;
     }
     d.oldWeb = m_webGeneration == WebGeneration::old;
@@ -31,18 +31,18 @@ Task<bool> WebRuntime::shouldRefreshMe(QDateTime now)
     co_return d.due(now);
 }
 
-Task<void> WebRuntime::refreshMe()
+QCoro::Task<void> WebRuntime::refreshMe()
 {
-    Task<std::optional<bool>> asking = got(m_api->hasKey());
-    const std::optional<bool> hasKey = co_await std::move(asking);
+    QCoro::Task<std::optional<bool>> asking = got(m_api->hasKey());
+    const std::optional<bool> hasKey = co_await asking;
     if (!hasKey.value_or(false)) {
-        Task<void> gating = finished(m_uploader->setGate(UploaderState::noKey));
-        co_await std::move(gating);
+        QCoro::Task<void> gating = finished(m_uploader->setGate(UploaderState::noKey));
+        co_await gating;
         co_return;
     }
     const double started = m_env.uptime();
-    Task<std::optional<ApiResult<MeResult>>> reading = got(m_api->me());
-    const std::optional<ApiResult<MeResult>> result = co_await std::move(reading);
+    QCoro::Task<std::optional<ApiResult<MeResult>>> reading = got(m_api->me());
+    const std::optional<ApiResult<MeResult>> result = co_await reading;
     m_f.lastMeAt = m_env.clock();
     m_f.lastMeMs = int((m_env.uptime() - started) * 1000);
     m_f.meWanted = false;
@@ -50,27 +50,27 @@ Task<void> WebRuntime::refreshMe()
         co_return; // the client is going away
     if (!result->ok()) {
         m_f.lastMeOK = false;
-        Task<void> handling = handleMeError(result->error());
-        co_await std::move(handling);
+        QCoro::Task<void> handling = handleMeError(result->error());
+        co_await handling;
     } else if (const auto* info = std::get_if<StudioInfo>(&result->value())) {
         m_f.lastMeOK = true;
         m_f.netIssue.reset();
-        Task<void> applying = applyStudio(*info);
-        co_await std::move(applying);
+        QCoro::Task<void> applying = applyStudio(*info);
+        co_await applying;
     } else if (std::holds_alternative<OwnerInfo>(result->value())) {
         // An administrator's key is no studio key: it leaves the storage.
         m_f.lastMeOK = true;
         m_f.netIssue.reset();
-        Task<std::optional<bool>> clearing = got(m_keyStore->clear());
-        co_await std::move(clearing);
-        Task<void> refusing = setBadKey();
-        co_await std::move(refusing);
+        QCoro::Task<std::optional<bool>> clearing = got(m_keyStore->clear());
+        co_await clearing;
+        QCoro::Task<void> refusing = setBadKey();
+        co_await refusing;
     } else {
         m_f.lastMeOK = false;
         m_f.netIssue.reset();
         setWebGeneration(WebGeneration::old);
-        Task<void> gating = finished(m_uploader->setGate(UploaderState::webNotReady));
-        co_await std::move(gating);
+        QCoro::Task<void> gating = finished(m_uploader->setGate(UploaderState::webNotReady));
+        co_await gating;
     }
     rebuild();
 }
@@ -90,7 +90,7 @@ double WebRuntime::trashEvery(const QDateTime& now) const
     return m_snapshot.pending > 0 ? 600 : 1800;
 }
 
-Task<void> WebRuntime::refreshPending()
+QCoro::Task<void> WebRuntime::refreshPending()
 {
     if (m_f.pendingRefreshing)
         co_return;
@@ -100,10 +100,10 @@ Task<void> WebRuntime::refreshPending()
         if (QFileInfo::exists(folder))
             roots.append(folder);
     }
-    Task<std::optional<int>> counting = got(m_uploader->pendingCount(roots, m_engine.minAge()));
-    const std::optional<int> count = co_await std::move(counting);
-    Task<std::optional<UploaderSnapshot>> reading = got(m_uploader->snapshot());
-    const std::optional<UploaderSnapshot> snap = co_await std::move(reading);
+    QCoro::Task<std::optional<int>> counting = got(m_uploader->pendingCount(roots, m_engine.minAge()));
+    const std::optional<int> count = co_await counting;
+    QCoro::Task<std::optional<UploaderSnapshot>> reading = got(m_uploader->snapshot());
+    const std::optional<UploaderSnapshot> snap = co_await reading;
     if (snap)
         setSnapshot(*snap);
     m_f.pendingRefreshing = false;

@@ -21,7 +21,7 @@ bool deviceBlocked(const std::optional<StudioInfo>& studio)
 
 } // namespace
 
-Task<void> WebRuntime::applyStudio(StudioInfo info)
+QCoro::Task<void> WebRuntime::applyStudio(StudioInfo info)
 {
     const bool wasBadKey = m_f.badKey;
     m_f.badKey = false;
@@ -33,8 +33,8 @@ Task<void> WebRuntime::applyStudio(StudioInfo info)
     const std::optional<QString> localVersion = m_env.defaults->string(kPdpaLocalVersion);
     if (info.pdpaRequired && localVersion == info.pdpaCurrent && info.pdpaCurrent == PDPA::appVersion()) {
         const QString version = PDPA::appVersion();
-        Task<std::optional<ApiResult<void>>> accepting = got(m_api->pdpaAccept(version));
-        const std::optional<ApiResult<void>> accepted = co_await std::move(accepting);
+        QCoro::Task<std::optional<ApiResult<void>>> accepting = got(m_api->pdpaAccept(version));
+        const std::optional<ApiResult<void>> accepted = co_await accepting;
         if (accepted && accepted->ok()) {
             info.pdpaRequired = false;
             info.pdpaVersion = version;
@@ -56,13 +56,13 @@ Task<void> WebRuntime::applyStudio(StudioInfo info)
 
     const std::optional<StudioInfo> old = m_studio;
     setStudio(info);
-    Task<void> opening = finished(m_uploader->setGate(std::nullopt));
-    co_await std::move(opening);
-    Task<void> telling = finished(m_uploader->studioChanged(info));
-    co_await std::move(telling);
+    QCoro::Task<void> opening = finished(m_uploader->setGate(std::nullopt));
+    co_await opening;
+    QCoro::Task<void> telling = finished(m_uploader->studioChanged(info));
+    co_await telling;
     if (wasBadKey) {
-        Task<void> forgetting = finished(m_uploader->keyChanged());
-        co_await std::move(forgetting);
+        QCoro::Task<void> forgetting = finished(m_uploader->keyChanged());
+        co_await forgetting;
     }
 
     if (deviceBlocked(info)) {
@@ -79,8 +79,8 @@ Task<void> WebRuntime::applyStudio(StudioInfo info)
         log(QStringLiteral("✓ เครื่องนี้ส่งรูปได้แล้ว"));
     }
 
-    Task<std::optional<UploaderSnapshot>> reading = got(m_uploader->snapshot());
-    const std::optional<UploaderSnapshot> snap = co_await std::move(reading);
+    QCoro::Task<std::optional<UploaderSnapshot>> reading = got(m_uploader->snapshot());
+    const std::optional<UploaderSnapshot> snap = co_await reading;
     if (snap)
         setSnapshot(*snap);
 }
@@ -99,7 +99,7 @@ void WebRuntime::setStudio(const std::optional<StudioInfo>& info)
     if (statusChanged && info)
         log(QStringLiteral("สตูดิโอ: ") + info->name + QStringLiteral(" · ") + info->statusThai());
     emit studioChanged();
-    StudioNotifications::center().post(StudioNotifications::vorbelStudioChanged);
+    m_notices.post(StudioNotifications::vorbelStudioChanged);
 }
 
 void WebRuntime::setWebGeneration(WebGeneration generation)
@@ -110,40 +110,40 @@ void WebRuntime::setWebGeneration(WebGeneration generation)
     emit webGenerationChanged();
 }
 
-Task<void> WebRuntime::setBadKey()
+QCoro::Task<void> WebRuntime::setBadKey()
 {
     if (!m_f.badKey)
         log(QStringLiteral("⚠ ") + ApiCodes::thai(ApiCode::unauthorized));
     m_f.badKey = true;
     m_f.codeOK = false;
     m_keyStore->forgetMemory();
-    Task<std::optional<std::optional<size_t>>> hashing = got(m_api->keyHash());
-    const std::optional<std::optional<size_t>> hash = co_await std::move(hashing);
+    QCoro::Task<std::optional<std::optional<size_t>>> hashing = got(m_api->keyHash());
+    const std::optional<std::optional<size_t>> hash = co_await hashing;
     m_f.badKeyHash = hash.value_or(std::nullopt);
     // No gate here: the next pass imposes badKey through desiredGate.
-    Task<void> opening = finished(m_uploader->setGate(std::nullopt));
-    co_await std::move(opening);
+    QCoro::Task<void> opening = finished(m_uploader->setGate(std::nullopt));
+    co_await opening;
     rebuild();
 }
 
-Task<void> WebRuntime::handleMeError(ApiError error)
+QCoro::Task<void> WebRuntime::handleMeError(ApiError error)
 {
     switch (error.code) {
     case ApiCode::unauthorized: {
         if (error.status != 401)
             co_return; // no key was sent
-        Task<std::optional<WebGeneration>> reading = got(m_api->webGeneration());
-        const std::optional<WebGeneration> read = co_await std::move(reading);
+        QCoro::Task<std::optional<WebGeneration>> reading = got(m_api->webGeneration());
+        const std::optional<WebGeneration> read = co_await reading;
         const WebGeneration generation = read.value_or(WebGeneration::unknown);
         if (generation == WebGeneration::new_) {
             setWebGeneration(WebGeneration::new_);
-            Task<void> refusing = setBadKey();
-            co_await std::move(refusing);
+            QCoro::Task<void> refusing = setBadKey();
+            co_await refusing;
         } else if (generation == WebGeneration::old) {
             // The old web has no studio read: the key is not to blame.
             setWebGeneration(WebGeneration::old);
-            Task<void> gating = finished(m_uploader->setGate(UploaderState::webNotReady));
-            co_await std::move(gating);
+            QCoro::Task<void> gating = finished(m_uploader->setGate(UploaderState::webNotReady));
+            co_await gating;
         } else {
             m_f.meWanted = false;
         }
@@ -155,8 +155,8 @@ Task<void> WebRuntime::handleMeError(ApiError error)
     case ApiCode::captive:
     case ApiCode::offline: {
         const UploaderState fallback = error.code == ApiCode::captive ? UploaderState::captive : UploaderState::offline;
-        Task<std::optional<UploaderState>> diagnosing = classifyNet(fallback);
-        m_f.netIssue = co_await std::move(diagnosing);
+        QCoro::Task<std::optional<UploaderState>> diagnosing = classifyNet(fallback);
+        m_f.netIssue = co_await diagnosing;
         co_return;
     }
     case ApiCode::timeout:
@@ -167,7 +167,7 @@ Task<void> WebRuntime::handleMeError(ApiError error)
     }
 }
 
-Task<std::optional<UploaderState>> WebRuntime::classifyNet(UploaderState fallback)
+QCoro::Task<std::optional<UploaderState>> WebRuntime::classifyNet(UploaderState fallback)
 {
     if (!m_api->config().captiveProbe)
         co_return fallback;
@@ -176,8 +176,8 @@ Task<std::optional<UploaderState>> WebRuntime::classifyNet(UploaderState fallbac
     if (m_f.probeCache && m_f.probeCache->at.msecsTo(now) >= 0 && m_f.probeCache->at.msecsTo(now) < 60000) {
         ok = m_f.probeCache->ok;
     } else {
-        Task<std::optional<std::optional<bool>>> probing = got(m_api->captiveProbeOK());
-        const std::optional<std::optional<bool>> answer = co_await std::move(probing);
+        QCoro::Task<std::optional<std::optional<bool>>> probing = got(m_api->captiveProbeOK());
+        const std::optional<std::optional<bool>> answer = co_await probing;
         ok = answer.value_or(std::nullopt);
         m_f.probeCache = WebRuntimeFields::Probe{now, ok};
     }

@@ -13,8 +13,9 @@ TEST(StudioNotifications, NamesAndPosting)
     EXPECT_EQ(StudioNotifications::vorbelUploaderChanged, QStringLiteral("app.vorbel.uploaderChanged"));
     EXPECT_EQ(StudioNotifications::vorbelPluginInstalled, QStringLiteral("app.vorbel.pluginInstalled"));
 
-    QSignalSpy spy(&StudioNotifications::center(), &StudioNotifications::posted);
-    StudioNotifications::center().post(StudioNotifications::vorbelStudioChanged);
+    StudioNotifications notices;
+    QSignalSpy spy(&notices, &StudioNotifications::posted);
+    notices.post(StudioNotifications::vorbelStudioChanged);
     ASSERT_EQ(spy.size(), 1);
     EXPECT_EQ(spy.first().first().toString(), StudioNotifications::vorbelStudioChanged);
 }

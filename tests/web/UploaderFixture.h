@@ -100,7 +100,7 @@ protected:
     std::unique_ptr<UploaderWorker> worker() { return worker(config()); }
 
     template <typename T>
-    T run(UploaderWorker& w, Task<T> task)
+    T run(UploaderWorker& w, QCoro::Task<T> task)
     {
         return testsupport::await(w.launch(std::move(task)));
     }

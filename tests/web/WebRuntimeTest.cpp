@@ -339,7 +339,7 @@ TEST_F(WebRuntimeTest, SnapshotNoticesComeAtMostAboutOnceASecond)
 {
     make();
     int notices = 0;
-    QObject::connect(&StudioNotifications::center(), &StudioNotifications::posted, runtime.get(),
+    QObject::connect(&runtime->notices(), &StudioNotifications::posted, runtime.get(),
                      [&notices](const QString& n) { notices += n == StudioNotifications::vorbelUploaderChanged; });
     QSignalSpy published(runtime.get(), &WebRuntime::snapshotChanged);
     UploaderSnapshot s;

@@ -1,7 +1,0 @@
-#include "web/StudioNotifications.h"
-
-StudioNotifications& StudioNotifications::center()
-{
-    static StudioNotifications instance;
-    return instance;
-}
