@@ -63,6 +63,8 @@ WebRuntime::WebRuntime(WebRuntimeEnv env, SyncEngine& engine, FTPServer* ftp, QO
     if (m_env.adjustUploader)
         m_env.adjustUploader(uploaderConfig);
     m_uploader = std::make_unique<WebUploader>(*m_api, uploaderConfig);
+    // Whatever the uploader publishes, a running pass's progress included.
+    connect(m_uploader.get(), &WebUploader::changed, this, [this] { setSnapshot(m_uploader->current()); });
 
     m_studio = StudioInfo::load(*m_env.defaults);
     m_f.codeOK = m_studio.has_value();

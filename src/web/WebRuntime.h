@@ -1,5 +1,27 @@
 #pragma once
 
+// The web area: the studio's web client (WebAPI), the photo uploader
+// (WebUploader over its UploaderWorker) and the main-thread runtime that
+// steers them (WebRuntime).
+//
+// How it waits:
+// - WebAPI answers every call with a QFuture; it runs its requests on its
+//   own thread and finishes the future there. Callers that wait on one reply
+//   use a QFuture continuation (then(context, ...)).
+// - Flows that wait on several replies in turn are QCoro tasks: the
+//   runtime's loop, reads and passes on the main thread, and the uploader's
+//   passes on the uploader's thread. Every wait of those tasks goes through
+//   the object's TaskOwner, which resumes them on the object's own thread
+//   and ends them with the object. Await only named objects
+//   (`auto t = f(); co_await t;`): the compiler this project is built with
+//   destroys some temporaries of an await expression twice.
+// - Disk and CPU work (scans, file reads, thumbnails) leaves the uploader's
+//   thread through QtConcurrent::run on its pool; the uploader's own thread
+//   leaves the main thread free. The runtime talks to the uploader only
+//   through WebUploader's futures and its changed() signal.
+// - Published values are plain getters with one change signal each, emitted
+//   only on a real change, on the main thread.
+
 #include "core/DeviceIdentity.h"
 #include "core/DevicePrev.h"
 #include "core/WebPassing.h"
@@ -86,10 +108,22 @@ public:
     WebRuntime(WebRuntimeEnv env, SyncEngine& engine, FTPServer* ftp, QObject* parent = nullptr);
     ~WebRuntime() override;
 
-    // ---- published (each change emits its signal) ----
+    // ---- published (each real change emits its signal) ----
     const std::optional<StudioInfo>& studio() const { return m_studio; }
+    // The uploader's latest snapshot, also while a pass runs.
     const UploaderSnapshot& snapshot() const { return m_snapshot; }
     WebGeneration webGeneration() const { return m_webGeneration; }
+    // The studio key is confirmed by the web.
+    bool codeOK() const { return m_f.codeOK; }
+    // The web refused the stored key.
+    bool badKey() const { return m_f.badKey; }
+    // Captive portal or offline, from a failed studio read.
+    std::optional<UploaderState> netIssue() const { return m_f.netIssue; }
+    // Another copy of the application holds the uploader.
+    bool otherInstance() const { return m_f.otherInstance; }
+    // The storage figure of the last storage read ("500 MB / 25 GB") and its bytes.
+    const std::optional<QString>& storageText() const { return m_f.storageText; }
+    std::optional<double> storageBytes() const { return m_f.storageBytes; }
 
     WebAPI& api() { return *m_api; }
     StudioKeyStore& keyStore() { return *m_keyStore; }
@@ -103,8 +137,6 @@ public:
 
     // The event list, held weakly (it must be a QObject).
     void setCloud(WebEventList* cloud);
-    // Told of every event a pass created (true) or learned (false).
-    std::function<void(const EventMeta& meta, bool created)> onJob;
 
     // ---- the loop ----
     void start();
@@ -158,8 +190,13 @@ signals:
     void studioChanged();
     void snapshotChanged();
     void webGenerationChanged();
-    // Something the notices and the pages show may have changed.
-    void stateChanged();
+    void codeOKChanged();
+    void badKeyChanged();
+    void netIssueChanged();
+    void otherInstanceChanged();
+    void storageChanged();
+    // Every event a pass created (true) or learned (false).
+    void jobLearned(const EventMeta& meta, bool created);
 
 private:
     template <typename T>
@@ -200,7 +237,15 @@ private:
     QCoro::Task<std::optional<QList<EventMeta>>> metasTask();
     QCoro::Task<std::optional<EventStats>> statsTask(QString code, QString folder);
 
-    void rebuild() { emit stateChanged(); }
+    // Assigns a published value and emits `changed` when it really changed.
+    template <typename T>
+    void assign(T& field, T value, void (WebRuntime::*changed)())
+    {
+        if (field == value)
+            return;
+        field = std::move(value);
+        emit(this->*changed)();
+    }
 
     const WebRuntimeEnv m_env;
     SyncEngine& m_engine;

@@ -55,7 +55,7 @@ QCoro::Task<void> WebRuntime::tickTask()
     const std::optional<bool> claimed = co_await claiming;
     if (!claimed.value_or(false)) {
         if (!m_f.otherInstance) {
-            m_f.otherInstance = true;
+            assign(m_f.otherInstance, true, &WebRuntime::otherInstanceChanged);
             log(QStringLiteral("⚠ แอพ VORBEL VI VADI เปิดซ้อนอยู่ 2 ตัว — ตัวนี้หยุดส่งไว้ก่อน"));
         }
         QCoro::Task<std::optional<UploaderSnapshot>> reading = got(m_uploader->snapshot());
@@ -63,12 +63,11 @@ QCoro::Task<void> WebRuntime::tickTask()
         if (snap)
             setSnapshot(*snap);
         m_env.power->release();
-        rebuild();
         m_f.ticking = false;
         co_return;
     }
     if (m_f.otherInstance) {
-        m_f.otherInstance = false;
+        assign(m_f.otherInstance, false, &WebRuntime::otherInstanceChanged);
         log(QStringLiteral("✓ เหลือแอพตัวเดียวแล้ว — ส่งต่อ"));
     }
 
@@ -76,7 +75,7 @@ QCoro::Task<void> WebRuntime::tickTask()
     const std::optional<AdminKeyRead> read = co_await keying;
     const AdminKeyRead key = read.value_or(AdminKeyRead::notReady());
     if (key.kind == AdminKeyRead::Kind::none) {
-        m_f.codeOK = false;
+        assign(m_f.codeOK, false, &WebRuntime::codeOKChanged);
         QCoro::Task<void> gating = finished(m_uploader->setGate(UploaderState::noKey));
         co_await gating;
     } else if (key.kind == AdminKeyRead::Kind::key) {
@@ -99,7 +98,6 @@ QCoro::Task<void> WebRuntime::tickTask()
     powerStep(m_env.clock());
     QCoro::Task<void> posting = statusStep(m_env.clock());
     co_await posting;
-    rebuild();
     m_f.ticking = false;
 }
 

@@ -75,8 +75,7 @@ QCoro::Task<void> WebRuntime::afterPass(PassResult result)
     const std::optional<QList<NewJob>> newJobs = co_await learning;
     const QList<NewJob> jobs = newJobs.value_or(QList<NewJob>());
     for (const NewJob& job : jobs) {
-        if (onJob)
-            onJob(job.meta, job.created);
+        emit jobLearned(job.meta, job.created);
         if (!m_cloudObject)
             continue;
         if (m_cloud->meta(job.meta.code) != job.meta)
@@ -118,7 +117,7 @@ QCoro::Task<void> WebRuntime::afterPass(PassResult result)
     }
 
     if (result.uploaded > 0)
-        m_f.netIssue.reset();
+        assign(m_f.netIssue, {}, &WebRuntime::netIssueChanged);
     powerStep(m_env.clock());
 
     const std::optional<QUrl> probe = m_api->config().captiveProbe;
@@ -144,7 +143,6 @@ QCoro::Task<void> WebRuntime::afterPass(PassResult result)
         m_f.lastPassState = actual;
     }
 
-    rebuild();
     if (m_f.meWanted)
         tick();
 }
@@ -157,7 +155,6 @@ void WebRuntime::termsRequired()
     log(QStringLiteral("⚠ ") + ApiCodes::thai(ApiCode::terms_required));
     m_env.defaults->remove(QStringLiteral("pdpaLocalVersion"));
     m_env.defaults->remove(QStringLiteral("onboardingDone"));
-    rebuild();
 }
 
 int WebRuntime::pendingCount() const

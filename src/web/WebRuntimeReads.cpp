@@ -41,8 +41,13 @@ QCoro::Task<WebHealth> WebRuntime::healthTask()
             std::optional<qint64> max = s.maxBytes;
             if (!max && m_studio)
                 max = m_studio->limits.maxBytes;
-            m_f.storageText = storageLine(s.bytes, max, m_studio && m_studio->unlimited());
-            m_f.storageBytes = double(s.bytes);
+            const std::optional<QString> text = storageLine(s.bytes, max, m_studio && m_studio->unlimited());
+            const std::optional<double> bytes = double(s.bytes);
+            if (text != m_f.storageText || bytes != m_f.storageBytes) {
+                m_f.storageText = text;
+                m_f.storageBytes = bytes;
+                emit storageChanged();
+            }
         }
     }
     co_return WebHealth{m_f.lastMeOK ? m_f.lastMeMs : std::nullopt, m_f.lastMeOK, m_f.storageText, m_f.storageBytes};

@@ -54,25 +54,24 @@ QCoro::Task<void> WebRuntime::refreshMe()
         co_await handling;
     } else if (const auto* info = std::get_if<StudioInfo>(&result->value())) {
         m_f.lastMeOK = true;
-        m_f.netIssue.reset();
+        assign(m_f.netIssue, {}, &WebRuntime::netIssueChanged);
         QCoro::Task<void> applying = applyStudio(*info);
         co_await applying;
     } else if (std::holds_alternative<OwnerInfo>(result->value())) {
         // An administrator's key is no studio key: it leaves the storage.
         m_f.lastMeOK = true;
-        m_f.netIssue.reset();
+        assign(m_f.netIssue, {}, &WebRuntime::netIssueChanged);
         QCoro::Task<std::optional<bool>> clearing = got(m_keyStore->clear());
         co_await clearing;
         QCoro::Task<void> refusing = setBadKey();
         co_await refusing;
     } else {
         m_f.lastMeOK = false;
-        m_f.netIssue.reset();
+        assign(m_f.netIssue, {}, &WebRuntime::netIssueChanged);
         setWebGeneration(WebGeneration::old);
         QCoro::Task<void> gating = finished(m_uploader->setGate(UploaderState::webNotReady));
         co_await gating;
     }
-    rebuild();
 }
 
 bool WebRuntime::usable() const

@@ -24,9 +24,9 @@ bool deviceBlocked(const std::optional<StudioInfo>& studio)
 QCoro::Task<void> WebRuntime::applyStudio(StudioInfo info)
 {
     const bool wasBadKey = m_f.badKey;
-    m_f.badKey = false;
+    assign(m_f.badKey, false, &WebRuntime::badKeyChanged);
     m_f.badKeyHash.reset();
-    m_f.codeOK = true;
+    assign(m_f.codeOK, true, &WebRuntime::codeOKChanged);
     setWebGeneration(WebGeneration::new_);
 
     // The agreement accepted on this machine is handed to the web.
@@ -114,8 +114,8 @@ QCoro::Task<void> WebRuntime::setBadKey()
 {
     if (!m_f.badKey)
         log(QStringLiteral("⚠ ") + ApiCodes::thai(ApiCode::unauthorized));
-    m_f.badKey = true;
-    m_f.codeOK = false;
+    assign(m_f.badKey, true, &WebRuntime::badKeyChanged);
+    assign(m_f.codeOK, false, &WebRuntime::codeOKChanged);
     m_keyStore->forgetMemory();
     QCoro::Task<std::optional<std::optional<size_t>>> hashing = got(m_api->keyHash());
     const std::optional<std::optional<size_t>> hash = co_await hashing;
@@ -123,7 +123,6 @@ QCoro::Task<void> WebRuntime::setBadKey()
     // No gate here: the next pass imposes badKey through desiredGate.
     QCoro::Task<void> opening = finished(m_uploader->setGate(std::nullopt));
     co_await opening;
-    rebuild();
 }
 
 QCoro::Task<void> WebRuntime::handleMeError(ApiError error)
@@ -156,11 +155,12 @@ QCoro::Task<void> WebRuntime::handleMeError(ApiError error)
     case ApiCode::offline: {
         const UploaderState fallback = error.code == ApiCode::captive ? UploaderState::captive : UploaderState::offline;
         QCoro::Task<std::optional<UploaderState>> diagnosing = classifyNet(fallback);
-        m_f.netIssue = co_await diagnosing;
+        const std::optional<UploaderState> diagnosed = co_await diagnosing;
+        assign(m_f.netIssue, diagnosed, &WebRuntime::netIssueChanged);
         co_return;
     }
     case ApiCode::timeout:
-        m_f.netIssue = UploaderState::offline;
+        assign(m_f.netIssue, std::optional(UploaderState::offline), &WebRuntime::netIssueChanged);
         co_return;
     default:
         co_return;

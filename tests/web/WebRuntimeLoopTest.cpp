@@ -3,6 +3,7 @@
 #include "WebRuntimeFixture.h"
 
 #include <QFile>
+#include <QSignalSpy>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -41,19 +42,21 @@ TEST_F(WebRuntimeTest, SecondCopyHoldsSendingBackUntilItQuits)
     OtherCopy other(home.paths().webState());
     ASSERT_TRUE(other.holding());
     make();
+    QSignalSpy otherChanges(runtime.get(), &WebRuntime::otherInstanceChanged);
     power->hold(QStringLiteral("x"));
     tick();
     tick();
     const QString warning = QStringLiteral("⚠ แอพ VORBEL VI VADI เปิดซ้อนอยู่ 2 ตัว — ตัวนี้หยุดส่งไว้ก่อน");
     EXPECT_EQ(engine->log().filter(warning).size(), 1);
-    EXPECT_TRUE(runtime->fields().otherInstance);
+    EXPECT_TRUE(runtime->otherInstance());
     EXPECT_EQ(runtime->snapshot().state, UploaderState::otherInstance);
     EXPECT_FALSE(power->isHeld());
     EXPECT_EQ(requests("*", "**"), 0); // no key read, no studio read, no status post
 
     other.quit();
     tick();
-    EXPECT_FALSE(runtime->fields().otherInstance);
+    EXPECT_FALSE(runtime->otherInstance());
+    EXPECT_EQ(otherChanges.count(), 2); // held by the other copy across two ticks, then free
     EXPECT_TRUE(logged(QStringLiteral("✓ เหลือแอพตัวเดียวแล้ว — ส่งต่อ")));
     EXPECT_EQ(requests("GET", "me"), 1);
 }

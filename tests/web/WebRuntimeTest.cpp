@@ -7,6 +7,8 @@
 #include <QSignalSpy>
 #include <QTcpServer>
 
+#include <algorithm>
+
 namespace {
 
 // A loopback address where nothing listens.
@@ -23,7 +25,7 @@ TEST_F(WebRuntimeTest, ConstructionReadsTheSavedRecordAndKeepsTheFirstKeepFromDa
 {
     make();
     EXPECT_FALSE(runtime->studio());
-    EXPECT_FALSE(runtime->fields().codeOK);
+    EXPECT_FALSE(runtime->codeOK());
     EXPECT_EQ(runtime->webGeneration(), WebGeneration::unknown);
     // Without a stored cut-off the start of today is stored, so that photos
     // waiting since today survive a restart tomorrow.
@@ -40,7 +42,7 @@ TEST_F(WebRuntimeTest, ConstructionReadsTheSavedRecordAndKeepsTheFirstKeepFromDa
     make();
     EXPECT_EQ(runtime->keepFrom(), today);
     EXPECT_EQ(runtime->studio(), saved);
-    EXPECT_TRUE(runtime->fields().codeOK);
+    EXPECT_TRUE(runtime->codeOK());
     EXPECT_EQ(requests("*", "**"), 0); // building sends nothing
 }
 
@@ -123,7 +125,7 @@ TEST_F(WebRuntimeTest, TickReadsTheStudioRecordOnItsScheduleAndConfirmsTheKey)
     QSignalSpy studioChanged(runtime.get(), &WebRuntime::studioChanged);
     tick();
     ASSERT_TRUE(runtime->studio());
-    EXPECT_TRUE(runtime->fields().codeOK);
+    EXPECT_TRUE(runtime->codeOK());
     EXPECT_EQ(runtime->webGeneration(), WebGeneration::new_);
     EXPECT_EQ(StudioInfo::load(settings), runtime->studio());
     EXPECT_TRUE(logged(QStringLiteral("สตูดิโอ: ")));
@@ -154,7 +156,7 @@ TEST_F(WebRuntimeTest, EmptyKeySlotWithdrawsTheCodeAndGatesWithNoKey)
     removeKey();
     make();
     tick();
-    EXPECT_FALSE(runtime->fields().codeOK);
+    EXPECT_FALSE(runtime->codeOK());
     EXPECT_EQ(runtime->snapshot().state, UploaderState::noKey);
     EXPECT_EQ(requests("GET", "me"), 0);
     EXPECT_EQ(requests("GET", "trash"), 0);
@@ -165,9 +167,11 @@ TEST_F(WebRuntimeTest, RefusedKeyIsLoggedOnceAndGatesPasses)
 {
     storeKey(QStringLiteral("wrongkey0000000000000001"));
     make();
+    QSignalSpy badKeyChanges(runtime.get(), &WebRuntime::badKeyChanged);
+    QSignalSpy codeChanges(runtime.get(), &WebRuntime::codeOKChanged);
     tick();
-    EXPECT_TRUE(runtime->fields().badKey);
-    EXPECT_FALSE(runtime->fields().codeOK);
+    EXPECT_TRUE(runtime->badKey());
+    EXPECT_FALSE(runtime->codeOK());
     EXPECT_EQ(runtime->webGeneration(), WebGeneration::new_);
     EXPECT_EQ(runtime->desiredGate(), UploaderState::badKey);
     photo(QStringLiteral("Wedding"), QStringLiteral("a.jpg"));
@@ -186,8 +190,11 @@ TEST_F(WebRuntimeTest, RefusedKeyIsLoggedOnceAndGatesPasses)
     runtime->keyStore().forgetMemory();
     tick();
     EXPECT_EQ(requests("GET", "me"), 2);
-    EXPECT_FALSE(runtime->fields().badKey);
-    EXPECT_TRUE(runtime->fields().codeOK);
+    EXPECT_FALSE(runtime->badKey());
+    EXPECT_TRUE(runtime->codeOK());
+    // Refused, then confirmed: one change each way; codeOK was false from the start.
+    EXPECT_EQ(badKeyChanges.count(), 2);
+    EXPECT_EQ(codeChanges.count(), 1);
 }
 
 TEST_F(WebRuntimeTest, FailedStudioReadTellsCaptivePortalFromNoNetwork)
@@ -197,9 +204,10 @@ TEST_F(WebRuntimeTest, FailedStudioReadTellsCaptivePortalFromNoNetwork)
     storage.visibleOrigin = settings.string(QStringLiteral("webURL")).value();
     storage.storageByOrigin[storage.visibleOrigin][StudioKeyStore::slot] = studio.studioKey;
     make();
+    QSignalSpy netChanges(runtime.get(), &WebRuntime::netIssueChanged);
 
     tick(); // the probe answers "Success": the open internet works, the web does not
-    EXPECT_FALSE(runtime->fields().netIssue);
+    EXPECT_FALSE(runtime->netIssue());
     EXPECT_EQ(requests("GET", "/hotspot-detect.html"), 1);
     EXPECT_EQ(runtime->desiredGate(), UploaderState::noKey);
 
@@ -209,19 +217,20 @@ TEST_F(WebRuntimeTest, FailedStudioReadTellsCaptivePortalFromNoNetwork)
     runtime->fieldsForTest().meWanted = true;
     now = now.addSecs(59);
     tick();
-    EXPECT_FALSE(runtime->fields().netIssue);
+    EXPECT_FALSE(runtime->netIssue());
     EXPECT_EQ(requests("GET", "/hotspot-detect.html"), 1);
     now = now.addSecs(15);
     runtime->fieldsForTest().meWanted = true;
     tick();
-    EXPECT_EQ(runtime->fields().netIssue, UploaderState::captive);
+    EXPECT_EQ(runtime->netIssue(), UploaderState::captive);
     EXPECT_EQ(runtime->desiredGate(), UploaderState::captive);
 
     // Nothing answers the probe either: offline.
     studio.clearScripts();
     studio.script("GET", "/hotspot-detect.html", FakeHttpReply::dropped(), -1);
     testsupport::await(runtime->networkChanged()); // forgets the cached probe, reads at once
-    EXPECT_EQ(runtime->fields().netIssue, UploaderState::offline);
+    EXPECT_EQ(runtime->netIssue(), UploaderState::offline);
+    EXPECT_EQ(netChanges.count(), 2); // captive, then offline; the repeated "none" is no change
 }
 
 TEST_F(WebRuntimeTest, ProbeCarriesNothingOfOurs)
@@ -276,7 +285,8 @@ TEST_F(WebRuntimeTest, PassSendsPhotoAndThumbnailAndDigestsTheResult)
     tick();
     photo(QStringLiteral("Wedding"), QStringLiteral("a.jpg"));
     std::vector<std::pair<EventMeta, bool>> jobs;
-    runtime->onJob = [&jobs](const EventMeta& m, bool created) { jobs.emplace_back(m, created); };
+    QObject::connect(runtime.get(), &WebRuntime::jobLearned,
+                     [&jobs](const EventMeta& m, bool created) { jobs.emplace_back(m, created); });
     const WebPassSummary s = pass();
     EXPECT_EQ(s.uploaded, 1);
     EXPECT_TRUE(s.error.isEmpty());
@@ -288,6 +298,28 @@ TEST_F(WebRuntimeTest, PassSendsPhotoAndThumbnailAndDigestsTheResult)
     EXPECT_TRUE(jobs.front().second);
     EXPECT_EQ(jobs.front().first.folder, QStringLiteral("Wedding"));
     EXPECT_FALSE(logged(QStringLiteral("⬆ ส่งแล้ว"))); // the controller words the count itself
+}
+
+TEST_F(WebRuntimeTest, ARunningPassReachesTheSnapshotBeforeItEnds)
+{
+    make();
+    tick();
+    photo(QStringLiteral("Wedding"), QStringLiteral("a.jpg"));
+    photo(QStringLiteral("Wedding"), QStringLiteral("b.jpg"));
+    std::optional<WebPassSummary> summary;
+    std::vector<UploaderSnapshot> seen;
+    QObject::connect(runtime.get(), &WebRuntime::snapshotChanged, [&] {
+        if (!summary)
+            seen.push_back(runtime->snapshot());
+    });
+    runtime->runPass({home.paths().vorbelOut()}, 1, 1, false, {}, [&summary](WebPassSummary s) { summary = s; });
+    ASSERT_TRUE(testsupport::waitUntil([&summary] { return summary.has_value(); }, std::chrono::seconds(30)));
+    EXPECT_EQ(summary->uploaded, 2);
+    const bool sendingShown = std::any_of(seen.begin(), seen.end(), [](const UploaderSnapshot& s) {
+        return s.state == UploaderState::running && s.lastSuccessAt.has_value();
+    });
+    EXPECT_TRUE(sendingShown);
+    EXPECT_EQ(runtime->snapshot().state, UploaderState::idle);
 }
 
 TEST_F(WebRuntimeTest, PassThatFindsTheOpenInternetWorkingBacksOffAndSaysSoOnce)
@@ -371,6 +403,7 @@ TEST(WebRuntimeStorage, StorageLine)
 TEST_F(WebRuntimeTest, HealthGivesTheStudioReadAndStorage)
 {
     make();
+    QSignalSpy storageChanges(runtime.get(), &WebRuntime::storageChanged);
     tick();
     std::optional<WebHealth> h;
     runtime->health([&h](WebHealth w) { h = w; });
@@ -379,6 +412,9 @@ TEST_F(WebRuntimeTest, HealthGivesTheStudioReadAndStorage)
     EXPECT_TRUE(h->apiMs.has_value());
     ASSERT_TRUE(h->storageText);
     EXPECT_TRUE(h->storageText->endsWith(QStringLiteral(" / 25 GB"))) << qPrintable(*h->storageText);
+    EXPECT_EQ(storageChanges.count(), 1);
+    EXPECT_EQ(runtime->storageText(), h->storageText);
+    EXPECT_EQ(runtime->storageBytes(), h->storageBytes);
 
     runtime->fieldsForTest().otherInstance = true;
     h.reset();
