@@ -8,6 +8,9 @@
 #include "core/Links.h"
 #include "core/SyncEngine.h"
 #include "core/UIState.h"
+#include "events/CloudInfo.h"
+#include "events/TrashWatch.h"
+#include "events/WebReleaseExec.h"
 #include "ftp/FTPServer.h"
 #include "platform/SettingsStore.h"
 #include "web/EventMeta.h"
@@ -43,8 +46,23 @@ AppModel::AppModel(AppModelEnv env, QObject* parent)
         m_env.adjustWeb(webEnv);
     m_runtime = std::make_unique<WebRuntime>(webEnv, *m_engine, m_ftp.get());
     m_engine->setWeb(m_runtime.get());
-    m_cloud = std::make_unique<CloudInfoStandIn>(*m_engine, true);
-    m_trash.start(*m_engine);
+    m_cloud = std::make_unique<CloudInfo>(*m_runtime, CloudInfoEnv::live(*m_engine, settings));
+    m_runtime->setCloud(m_cloud.get());
+    connect(m_engine.get(), &SyncEngine::changed, m_cloud.get(), &CloudInfo::activityChanged);
+
+    TrashWatchEnv trashEnv;
+    trashEnv.host = TrashWatchHost::live(*m_engine);
+    trashEnv.home = m_env.paths.home;
+    trashEnv.defaultOut = m_env.paths.vorbelOut();
+    trashEnv.settings = &settings;
+    trashEnv.listAskedAt = [runtime = QPointer<WebRuntime>(m_runtime.get())] {
+        return runtime ? runtime->fields().lastTrashAt : std::nullopt;
+    };
+    if (m_env.adjustTrash)
+        m_env.adjustTrash(trashEnv);
+    m_trash = std::make_unique<TrashWatch>(trashEnv);
+    m_trash->setReleaseExec(WebReleaseExec::make(m_runtime->api(), m_trash->stopToken()));
+    m_trash->start();
     m_runtime->start();
 
     m_engine->checkHealth(true);
@@ -67,7 +85,11 @@ AppModel::AppModel(AppModelEnv env, QObject* parent)
     m_ui->setUpgrade(notice);
 }
 
-AppModel::~AppModel() = default;
+AppModel::~AppModel()
+{
+    // The watch first: its release thread may be waiting on the runtime's web client.
+    m_trash.reset();
+}
 
 void AppModel::wireFTP()
 {

@@ -12,11 +12,13 @@
 #include <memory>
 #include <optional>
 
+class CloudInfo;
 class FTPCameraBook;
 class FTPPageUI;
 class FTPServer;
 class FTPThumbCache;
 class SyncEngine;
+class TrashWatch;
 class UIState;
 class WebRuntime;
 struct EventMeta;
@@ -42,8 +44,9 @@ public:
     FTPCameraBook& cameras() { return *m_cameras; }
     FTPPageUI& ftpPageUI() { return *m_ftpPageUI; }
     WebHolderStandIn& web() { return *m_web; }
-    TrashWatchStandIn& trash() { return m_trash; }
     WebRuntime& runtime() { return *m_runtime; }
+    CloudInfo& cloud() { return *m_cloud; }
+    TrashWatch& trash() { return *m_trash; }
 
     // Reopens the main window when none exists; set by the main window.
     std::function<void()> openWindow;
@@ -83,7 +86,8 @@ private:
     std::unique_ptr<FTPPageUI> m_ftpPageUI;
     std::unique_ptr<FTPServer> m_ftp;
     std::unique_ptr<WebRuntime> m_runtime;
-    std::unique_ptr<CloudInfoStandIn> m_cloud;
-    TrashWatchStandIn m_trash;
+    std::unique_ptr<CloudInfo> m_cloud;
+    // After the runtime: its release runner uses the runtime's web client.
+    std::unique_ptr<TrashWatch> m_trash;
     QTimer m_deliveredTick;
 };

@@ -14,6 +14,7 @@ class CredentialStore;
 class PowerAsserting;
 class SettingsStore;
 class WebKeyStorage;
+struct TrashWatchEnv;
 struct WebRuntimeEnv;
 
 // Everything the application object takes from outside, so that a test can
@@ -36,6 +37,8 @@ struct AppModelEnv {
     std::function<bool()> raiseMainWindow = [] { return false; };
     // Changes the web runtime's live environment before the runtime is made (tests).
     std::function<void(WebRuntimeEnv&)> adjustWeb;
+    // Changes the deleted-folder watch's environment before it is made (tests).
+    std::function<void(TrashWatchEnv&)> adjustTrash;
     // Quiet time before the delivered-photo flag is looked at again.
     int deliveredDelayMs = 1000;
 

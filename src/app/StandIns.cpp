@@ -43,14 +43,6 @@ AlertCenterStandIn::AlertCenterStandIn(SyncEngine&, bool)
 {
 }
 
-CloudInfoStandIn::CloudInfoStandIn(SyncEngine&, bool)
-{
-}
-
-void TrashWatchStandIn::start(SyncEngine&)
-{
-}
-
 namespace MemberMigrationStandIn {
 
 std::optional<UpgradeNotice> run(SettingsStore&, const QDateTime&)

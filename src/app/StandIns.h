@@ -5,7 +5,6 @@
 // behaviour that keeps the application honest. When a service lands, its
 // stand-in leaves this file and the wiring in AppModel takes the real one.
 
-#include "core/TrashedFolder.h"
 #include "core/UpgradeNotice.h"
 #include "web/WebKeyStorage.h"
 
@@ -78,19 +77,6 @@ class AlertCenterStandIn {
 public:
     AlertCenterStandIn(SyncEngine& engine, bool autoStart);
     QPointer<FTPServer> ftp;
-};
-
-// The studio's event list over the web side.
-class CloudInfoStandIn {
-public:
-    CloudInfoStandIn(SyncEngine& engine, bool autoStart);
-};
-
-// The watch of deleted output folders: none are known yet.
-class TrashWatchStandIn {
-public:
-    void start(SyncEngine& engine);
-    QList<TrashedFolder> active() const { return {}; }
 };
 
 // Start-up migration of older installations: nothing to migrate yet.

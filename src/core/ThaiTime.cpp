@@ -18,16 +18,31 @@ QString thaiAgo(const std::optional<QDateTime>& date, const QDateTime& now)
     return thaiDateTime(*date);
 }
 
-QString thaiDateTime(const QDateTime& date)
+namespace {
+
+// Day of the month and the Thai month abbreviation: "7 ก.ค.".
+QString thaiDayMonth(const QDate& date)
 {
     static const std::array<QString, 12> months = {
         QStringLiteral("ม.ค."), QStringLiteral("ก.พ."), QStringLiteral("มี.ค."), QStringLiteral("เม.ย."),
         QStringLiteral("พ.ค."), QStringLiteral("มิ.ย."), QStringLiteral("ก.ค."), QStringLiteral("ส.ค."),
         QStringLiteral("ก.ย."), QStringLiteral("ต.ค."), QStringLiteral("พ.ย."), QStringLiteral("ธ.ค."),
     };
+    const int month = qBound(1, date.month(), 12);
+    const int day = date.day() > 0 ? date.day() : 1;
+    return QString::number(day) + QLatin1Char(' ') + months[month - 1];
+}
+
+} // namespace
+
+QString thaiDateTime(const QDateTime& date)
+{
     const QDateTime local = date.toLocalTime();
-    const int month = qBound(1, local.date().month(), 12);
-    const int day = local.date().day() > 0 ? local.date().day() : 1;
-    return QString::number(day) + QLatin1Char(' ') + months[month - 1] + QLatin1Char(' ')
-        + QLocale::c().toString(local.time(), QStringLiteral("HH:mm"));
+    return thaiDayMonth(local.date()) + QLatin1Char(' ') + QLocale::c().toString(local.time(), QStringLiteral("HH:mm"));
+}
+
+QString thaiShortDate(const QDate& day)
+{
+    const int buddhistYear = day.year() + 543;
+    return thaiDayMonth(day) + QLatin1Char(' ') + QStringLiteral("%1").arg(buddhistYear % 100, 2, 10, QLatin1Char('0'));
 }

@@ -13,3 +13,7 @@ QString thaiAgo(const std::optional<QDateTime>& date, const QDateTime& now);
 // Day of the month, the Thai month abbreviation and the local clock time
 // "HH:mm", e.g. "7 ก.ค. 09:05". The year is never shown.
 QString thaiDateTime(const QDateTime& date);
+
+// A calendar day as "d MMM yy" with the Thai month abbreviation and the last
+// two digits of the Buddhist-era year, e.g. "8 ก.ค. 69" for 2026-07-08.
+QString thaiShortDate(const QDate& day);

@@ -5,15 +5,15 @@
 
 #include <optional>
 
-// An output folder deleted on this machine whose event name waits to be
-// released on the web.
+// An output folder on this machine that still carries the name of a job
+// deleted on the web; photos arriving there belong to no event.
 struct TrashedFolder {
-    QString name;                          // the folder's name
-    QString path;                          // where it was
-    QDateTime trashedAt;                   // when its deletion was noticed
-    int pendingNewPhotos = 0;              // photos in it that were never uploaded
-    std::optional<QDateTime> newestPhoto;  // when its newest photo was taken or written
-    bool hidden = false;                   // the user dismissed the warning
+    QString name;                          // the folder's own name on disk
+    QString path;                          // source folder + "/" + name
+    QDateTime trashedAt;                   // when the job was deleted on the web
+    int pendingNewPhotos = 0;              // photos in it newer than the deletion
+    std::optional<QDateTime> newestPhoto;  // modification time of the newest of them
+    bool hidden = false;                   // the deleted job was hidden on the web
 
     bool operator==(const TrashedFolder&) const = default;
 };

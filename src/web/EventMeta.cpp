@@ -1,5 +1,6 @@
 #include "web/EventMeta.h"
 
+#include "core/FolderKeys.h"
 #include "core/Links.h"
 #include "web/DeleteSchedule.h"
 #include "web/JsonRead.h"
@@ -17,6 +18,29 @@ double clamped(const QJsonValue& v, double fallback, double low, double high)
 }
 
 } // namespace
+
+double EventMeta::aspect(const QString& ratio)
+{
+    if (ratio == QLatin1String("portrait"))
+        return 0.8;
+    if (ratio == QLatin1String("square"))
+        return 1.0;
+    return 1.6;
+}
+
+bool EventMeta::operator==(const EventMeta& o) const
+{
+    const auto same = [](const QString& a, const QString& b) {
+        return a == b || FolderKeys::nfcKey(a) == FolderKeys::nfcKey(b);
+    };
+    const auto sameOptional = [&same](const std::optional<QString>& a, const std::optional<QString>& b) {
+        return a.has_value() == b.has_value() && (!a || same(*a, *b));
+    };
+    return same(code, o.code) && same(folder, o.folder) && same(title, o.title) && same(date, o.date)
+        && same(created, o.created) && active == o.active && hasCover == o.hasCover && same(coverVer, o.coverVer)
+        && hidden == o.hidden && coverX == o.coverX && coverY == o.coverY && coverZoom == o.coverZoom
+        && same(coverRatio, o.coverRatio) && sameOptional(deleteAt, o.deleteAt) && sameOptional(studio, o.studio);
+}
 
 bool EventMeta::validDeleteDay(const QString& text)
 {

@@ -32,5 +32,10 @@ struct EventMeta {
     // A deletion day as the web writes it: exactly "yyyy-MM-dd" and a real calendar day.
     static bool validDeleteDay(const QString& text);
 
-    bool operator==(const EventMeta&) const = default;
+    // Width over height of a cover shape: "portrait" 0.8, "square" 1, else 1.6.
+    static double aspect(const QString& ratio);
+    double coverAspect() const { return aspect(coverRatio); }
+
+    // All fields equal; texts by Unicode canonical equivalence.
+    bool operator==(const EventMeta& other) const;
 };

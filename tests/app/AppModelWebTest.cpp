@@ -9,10 +9,14 @@
 #include "MemoryWebKeyStorage.h"
 #include "TestSupport.h"
 #include "core/FakePowerAssertion.h"
+#include "core/Notifier.h"
 #include "core/SyncEngine.h"
+#include "events/CloudInfo.h"
+#include "events/TrashWatch.h"
 #include "ftp/FTPServer.h"
 #include "platform/MemoryCredentialStore.h"
 #include "platform/SettingsStore.h"
+#include "web/DeleteSchedule.h"
 #include "web/StudioKeyStore.h"
 #include "web/UploaderConfig.h"
 #include "web/WebRuntime.h"
@@ -25,6 +29,8 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -41,41 +47,56 @@ QString readText(const QString& path)
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
 }
 
+// A temporary home whose settings point at a fake studio whose key the
+// studio page's storage holds, and the application's environment over both.
+struct StudioHome {
+    testsupport::TempHome home;
+    SettingsStore settings{home.paths().settingsFile()};
+    FakeStudio studio;
+
+    StudioHome() { settings.setValue("webURL", studio.base().toString()); }
+
+    AppModelEnv env()
+    {
+        auto storage = std::make_shared<MemoryWebKeyStorage>();
+        storage->visibleOrigin = studio.base().toString();
+        storage->storageByOrigin[storage->visibleOrigin][StudioKeyStore::slot] = studio.studioKey;
+        SyncEngineEnv sync = SyncEngineEnv::live();
+        sync.notify = [](const QString&, const QString&) {};
+        sync.watch = [](const QStringList&, std::function<void()>) { return std::make_shared<int>(0); };
+        AppModelEnv e(home.paths(), settings, std::make_shared<MemoryCredentialStore>(),
+                      std::make_shared<FakePowerAssertion>(), sync);
+        e.ftp.ports = {freePort()};
+        e.ftp.checkPort = freePort();
+        e.ftp.autoTick = false;
+        e.keyStorage = storage;
+        e.adjustWeb = [this](WebRuntimeEnv& w) {
+            w.power = std::make_shared<FakePowerAssertion>();
+            w.captiveProbe = studio.captiveProbeUrl();
+            w.watchPath = {};
+            w.watchWake = {};
+        };
+        return e;
+    }
+};
+
 } // namespace
 
 TEST(AppModelWeb, DirectRoutePhotoReachesTheStudio)
 {
     if (QStandardPaths::findExecutable("curl").isEmpty())
         GTEST_SKIP() << "curl is not installed";
-    testsupport::TempHome home;
-    SettingsStore settings(home.paths().settingsFile());
-    FakeStudio studio;
-    auto storage = std::make_shared<MemoryWebKeyStorage>();
-    storage->visibleOrigin = studio.base().toString();
-    storage->storageByOrigin[storage->visibleOrigin][StudioKeyStore::slot] = studio.studioKey;
-    settings.setValue("webURL", studio.base().toString());
+    StudioHome s;
+    testsupport::TempHome& home = s.home;
+    FakeStudio& studio = s.studio;
+    SettingsStore& settings = s.settings;
     settings.setValue("interval", 3600); // passes come from the received photo, not the loop
     settings.setValue("minAge", 0);
     settings.setValue("enabled", true);
     settings.setValue("ftpEnabled", true);
     settings.setValue("ftpRoute", "direct");
     settings.setValue("ftpJob", "Wedding");
-
-    SyncEngineEnv sync = SyncEngineEnv::live();
-    sync.notify = [](const QString&, const QString&) {};
-    sync.watch = [](const QStringList&, std::function<void()>) { return std::make_shared<int>(0); };
-    AppModelEnv env(home.paths(), settings, std::make_shared<MemoryCredentialStore>(),
-                    std::make_shared<FakePowerAssertion>(), sync);
-    env.ftp.ports = {freePort()};
-    env.ftp.checkPort = freePort();
-    env.ftp.autoTick = false;
-    env.keyStorage = storage;
-    env.adjustWeb = [&studio](WebRuntimeEnv& e) {
-        e.power = std::make_shared<FakePowerAssertion>();
-        e.captiveProbe = studio.captiveProbeUrl();
-        e.watchPath = {};
-        e.watchWake = {};
-    };
+    const AppModelEnv env = s.env();
     AppModel model(env);
     ASSERT_TRUE(testsupport::waitUntil([&] { return !model.ftp().listeningPorts().isEmpty(); }));
     // The start-up tick confirms the key.
@@ -107,4 +128,67 @@ TEST(AppModelWeb, DirectRoutePhotoReachesTheStudio)
     ASSERT_TRUE(testsupport::waitUntil([&] { return model.engine().uploadedToday() == 1; }));
     EXPECT_TRUE(model.engine().log().join("\n").contains(QStringLiteral("⬆ ส่งแล้ว 1 รูป")));
     EXPECT_EQ(model.runtime().snapshot().state, UploaderState::idle);
+}
+
+// Events deleted on the web: the name of one whose folder is gone from this
+// machine is released on the web; one whose folder still holds new photos
+// keeps its name and is shown. The event list and its deletion warning run
+// against the same studio.
+TEST(AppModelWeb, DeletedEventsAndTheEventList)
+{
+    StudioHome s;
+    testsupport::TempHome& home = s.home;
+    FakeStudio& studio = s.studio;
+    s.settings.setValue("folders", QStringList{home.paths().vorbelOut()});
+    s.settings.setValue("enabled", false);
+    const QString deleted = QDateTime::currentDateTimeUtc().addSecs(-3600).toString(Qt::ISODate);
+    studio.trash.append({"Gone", deleted, false});
+    studio.trash.append({"Kept", deleted, false});
+    home.write("Pictures/Vorbel_OUT/Kept/DSC_0002.jpg", "late photo");
+    FakeStudio::Event& live = studio.addEvent("Live");
+    live.deleteAt = DeleteSchedule::today(QDateTime::currentDateTime().addDays(2));
+
+    QStringList notices;
+    Notifier::handler = [&notices](const QString&, const QString& body, const std::optional<QString>&) { notices.append(body); };
+    int offset = 0; // seconds the watch's clock runs ahead
+    AppModelEnv env = s.env();
+    env.adjustTrash = [&offset](TrashWatchEnv& e) {
+        e.tickMs = 100;
+        e.clock = [&offset] { return QDateTime::currentDateTime().addSecs(offset); };
+    };
+    AppModel model(env);
+
+    // The start-up tick confirms the key and fetches the deleted-jobs list.
+    const QString list = home.paths().webState() + "/.state/trash.tsv";
+    ASSERT_TRUE(testsupport::waitUntil([&] { return readText(list).contains("\tKept\n"); }));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return model.trash().active().size() == 1; }));
+    EXPECT_EQ(model.trash().active().first().name, QStringLiteral("Kept"));
+    EXPECT_EQ(model.trash().active().first().pendingNewPhotos, 1);
+
+    // "Gone" has been missing for a minute.
+    testsupport::processEvents(std::chrono::milliseconds(300));
+    offset = 61;
+    const auto released = [&] {
+        return std::none_of(studio.trash.cbegin(), studio.trash.cend(), [](const FakeStudio::TrashItem& t) { return t.folder == "Gone"; });
+    };
+    ASSERT_TRUE(testsupport::waitUntil(released));
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        return model.engine().log().join("\n").contains(QStringLiteral("♻️ ปลดชื่อ \"Gone\" แล้ว"));
+    }));
+    testsupport::processEvents(std::chrono::milliseconds(300));
+    EXPECT_EQ(studio.trash.size(), 1);
+    EXPECT_EQ(studio.trash.first().folder, QStringLiteral("Kept"));
+    EXPECT_EQ(studio.received("POST", "release").size(), 1);
+    EXPECT_EQ(model.trash().active().size(), 1);
+
+    // The event list reads the studio's events when the details open, and warns of the deletion.
+    model.cloud().setDetailsVisible(true);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return model.cloud().metasLoaded(); }));
+    ASSERT_TRUE(model.cloud().current().has_value());
+    EXPECT_EQ(model.cloud().current()->code, live.code);
+    ASSERT_EQ(model.cloud().deleteSoon().size(), 1);
+    EXPECT_EQ(model.cloud().deleteSoon().first().days, 2);
+    model.cloud().deleteWarnStep(QDateTime::currentDateTime());
+    EXPECT_EQ(notices.filter(QStringLiteral("งาน \"Live\" จะถูกลบในอีก 2 วัน")).size(), 1) << notices.join("\n").toStdString();
+    Notifier::handler = {};
 }

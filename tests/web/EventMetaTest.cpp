@@ -75,4 +75,27 @@ TEST(EventMeta, DeletionDay)
     }
 }
 
+TEST(EventMeta, CoverShapeAndCanonicalEquality)
+{
+    const struct {
+        const char* ratio;
+        double aspect;
+    } shapes[] = {{"portrait", 0.8}, {"square", 1.0}, {"landscape", 1.6}, {"", 1.6}};
+    for (const auto& s : shapes)
+        EXPECT_DOUBLE_EQ(EventMeta::aspect(QLatin1String(s.ratio)), s.aspect) << s.ratio;
+
+    EventMeta a;
+    a.code = QStringLiteral("abcdef");
+    a.folder = QStringLiteral("Caf\u00E9");
+    a.deleteAt = QStringLiteral("2026-05-01");
+    EventMeta b = a;
+    b.folder = QStringLiteral("Cafe\u0301");
+    EXPECT_EQ(a, b);
+    b.deleteAt.reset();
+    EXPECT_NE(a, b);
+    b = a;
+    b.coverX = 50.5;
+    EXPECT_NE(a, b);
+}
+
 } // namespace

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "events/NameReleaser.h"
+
+#include <chrono>
+#include <stop_token>
+
+class WebAPI;
+
+// The name releaser's runner in this application: it answers the listing and
+// purge commands itself (nothing there) and turns the delete of a name's
+// "_deleted/" entry into the web's release call, the name sent as data.
+// Only a release the web confirms counts (status 0); an error, a refusal, a
+// reply without "released": true, a stop request or no answer within `limit`
+// give 1. It blocks its caller while it waits, so it must never run on the
+// thread of the web client.
+namespace WebReleaseExec {
+
+NameReleaser::Exec make(WebAPI& api, std::stop_token stop, std::chrono::milliseconds limit = std::chrono::seconds(90));
+
+} // namespace WebReleaseExec
