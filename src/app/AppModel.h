@@ -12,10 +12,18 @@
 #include <memory>
 #include <optional>
 
+class AlertCenter;
+class CoverStore;
 class FTPCameraBook;
 class FTPPageUI;
 class FTPServer;
 class FTPThumbCache;
+class OverviewModel;
+class QNetworkAccessManager;
+class ThumbStore;
+class WebAlertSource;
+struct OverviewInputs;
+struct OverviewSnapshot;
 class SyncEngine;
 class UIState;
 class WebRuntime;
@@ -44,6 +52,15 @@ public:
     WebHolderStandIn& web() { return *m_web; }
     TrashWatchStandIn& trash() { return m_trash; }
     WebRuntime& runtime() { return *m_runtime; }
+    AlertCenter& alerts() { return *m_alerts; }
+    OverviewModel& overviewModel() { return *m_overviewModel; }
+    ThumbStore& thumbStore() { return *m_thumbStore; }
+    CoverStore& covers() { return *m_covers; }
+
+    // What the overview is built from, read from the live models now.
+    OverviewInputs overviewInputs() const;
+    // The overview page's snapshot of this moment.
+    OverviewSnapshot overview();
 
     // Reopens the main window when none exists; set by the main window.
     std::function<void()> openWindow;
@@ -77,12 +94,17 @@ private:
     std::unique_ptr<SlideshowStandIn> m_slides;
     std::unique_ptr<SyncEngine> m_engine;
     std::unique_ptr<WebHolderStandIn> m_web;
-    std::unique_ptr<AlertCenterStandIn> m_alerts;
+    std::unique_ptr<AlertCenter> m_alerts;
     std::unique_ptr<FTPThumbCache> m_thumbs;
     std::unique_ptr<FTPCameraBook> m_cameras;
     std::unique_ptr<FTPPageUI> m_ftpPageUI;
     std::unique_ptr<FTPServer> m_ftp;
     std::unique_ptr<WebRuntime> m_runtime;
+    std::unique_ptr<WebAlertSource> m_alertSource;
+    std::unique_ptr<QNetworkAccessManager> m_network;
+    std::unique_ptr<OverviewModel> m_overviewModel;
+    std::unique_ptr<ThumbStore> m_thumbStore;
+    std::unique_ptr<CoverStore> m_covers;
     std::unique_ptr<CloudInfoStandIn> m_cloud;
     TrashWatchStandIn m_trash;
     QTimer m_deliveredTick;

@@ -73,13 +73,6 @@ public:
     void loadVisible(const QUrl&) override {}
 };
 
-// The alert centre: keeps the server whose state feeds the FTP alerts.
-class AlertCenterStandIn {
-public:
-    AlertCenterStandIn(SyncEngine& engine, bool autoStart);
-    QPointer<FTPServer> ftp;
-};
-
 // The studio's event list over the web side.
 class CloudInfoStandIn {
 public:

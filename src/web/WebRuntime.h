@@ -11,6 +11,7 @@
 #include "web/HeaderPluginVersion.h"
 #include "web/StatusBody.h"
 #include "web/StudioInfo.h"
+#include "web/TetherWatch.h"
 #include "web/UploadPass.h"
 #include "web/UploaderSnapshot.h"
 #include "web/WebReplies.h"
@@ -94,6 +95,8 @@ public:
     WebAPI& api() { return *m_api; }
     StudioKeyStore& keyStore() { return *m_keyStore; }
     WebUploader& uploader() { return *m_uploader; }
+    // The latest burst of tethered shots, looked for at most once a minute by the tick.
+    const TetherWatch& tether() const { return *m_tether; }
     const DeviceIdentity& device() const { return m_device; }
     const WebRuntimeEnv& env() const { return m_env; }
     // The date before which photos are never sent.
@@ -213,6 +216,7 @@ private:
     std::unique_ptr<WebAPI> m_api;
     QDateTime m_keepFrom;
     std::unique_ptr<WebUploader> m_uploader;
+    std::unique_ptr<TetherWatch> m_tether;
 
     std::optional<StudioInfo> m_studio;
     UploaderSnapshot m_snapshot;

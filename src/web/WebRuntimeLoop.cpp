@@ -94,6 +94,7 @@ Task<void> WebRuntime::tickTask()
         co_await std::move(trashing);
     }
 
+    m_tether->step(now);
     Task<void> counting = refreshPending();
     co_await std::move(counting);
     powerStep(m_env.clock());
