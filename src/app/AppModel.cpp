@@ -13,11 +13,18 @@
 #include "events/WebReleaseExec.h"
 #include "ftp/FTPServer.h"
 #include "platform/SettingsStore.h"
+#include "status/AlertCenter.h"
+#include "status/CoverStore.h"
+#include "status/OverviewAdapter.h"
+#include "status/OverviewModel.h"
+#include "status/ThumbStore.h"
+#include "web/WebAlertSource.h"
 #include "web/EventMeta.h"
 #include "web/WebRuntime.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QNetworkAccessManager>
 #include <QPointer>
 
 AppModel::AppModel(AppModelEnv env, QObject* parent)
@@ -33,12 +40,14 @@ AppModel::AppModel(AppModelEnv env, QObject* parent)
     // The web view installs these scripts when it is made.
     WebHolderStandIn::extraUserScripts = {KeyHygieneStandIn::userScript()};
     m_web = std::make_unique<WebHolderStandIn>(QString());
-    m_alerts = std::make_unique<AlertCenterStandIn>(*m_engine, true);
+    m_alerts = std::make_unique<AlertCenter>(AlertCenterEnv::live(*m_engine, settings, m_env.sound.get()));
     m_thumbs = std::make_unique<FTPThumbCache>(m_env.paths.caches() + QStringLiteral("/ftp-thumbs"));
     m_cameras = std::make_unique<FTPCameraBook>(settings, m_env.now());
     m_ftpPageUI = std::make_unique<FTPPageUI>();
     m_ftp = std::make_unique<FTPServer>(m_env.ftp);
-    m_alerts->ftp = m_ftp.get();
+    m_alerts->directRoute = [ftp = QPointer<FTPServer>(m_ftp.get())] {
+        return ftp && ftp->enabled() && ftp->route() == FTPRoute::direct;
+    };
     wireFTP();
 
     WebRuntimeEnv webEnv = WebRuntimeEnv::live(*m_engine, *m_env.keyStorage, settings);
@@ -63,6 +72,20 @@ AppModel::AppModel(AppModelEnv env, QObject* parent)
     m_trash = std::make_unique<TrashWatch>(trashEnv);
     m_trash->setReleaseExec(WebReleaseExec::make(m_runtime->api(), m_trash->stopToken()));
     m_trash->start();
+    m_alertSource = std::make_unique<WebAlertSource>(*m_runtime, *m_engine, m_ftp.get(), StopWording());
+    m_alerts->webInputs = [runtime = QPointer<WebRuntime>(m_runtime.get()),
+                           source = m_alertSource.get()]() -> std::optional<WebAlertInputs> {
+        if (!runtime)
+            return std::nullopt;
+        return source->alertInputs();
+    };
+    m_network = std::make_unique<QNetworkAccessManager>();
+    m_overviewModel = std::make_unique<OverviewModel>(m_env.now);
+    m_thumbStore = std::make_unique<ThumbStore>(m_env.now);
+    m_covers = std::make_unique<CoverStore>(*m_network, m_env.now);
+    // The camera and shutter times of the photos just sent.
+    const auto noteUploads = [this] { m_overviewModel->noteUploads(m_engine->recentUploads(), m_engine->folders()); };
+    connect(m_engine.get(), &SyncEngine::recentUploadsChanged, this, noteUploads);
     m_runtime->start();
 
     m_engine->checkHealth(true);
@@ -89,6 +112,29 @@ AppModel::~AppModel()
 {
     // The watch first: its release thread may be waiting on the runtime's web client.
     m_trash.reset();
+}
+
+OverviewInputs AppModel::overviewInputs() const
+{
+    OverviewInputs in;
+    in.engine = EngineView::of(*m_engine);
+    in.alerts = m_alerts->active();
+    in.alertTexts = m_alerts->detail();
+    in.silencedUntil = m_alerts->silencedUntil();
+    in.ftp = FTPServerView::of(*m_ftp);
+    OverviewRuntime runtime;
+    runtime.studio = m_runtime->studio();
+    runtime.state = m_runtime->snapshot().state;
+    in.runtime = runtime;
+    in.trashed = m_trash->active();
+    in.home = m_env.paths.home;
+    in.now = m_env.now();
+    return in;
+}
+
+OverviewSnapshot AppModel::overview()
+{
+    return OverviewAdapter::make(overviewInputs(), *m_overviewModel, *m_thumbStore, *m_cameras);
 }
 
 void AppModel::wireFTP()

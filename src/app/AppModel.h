@@ -13,10 +13,18 @@
 #include <optional>
 
 class CloudInfo;
+class AlertCenter;
+class CoverStore;
 class FTPCameraBook;
 class FTPPageUI;
 class FTPServer;
 class FTPThumbCache;
+class OverviewModel;
+class QNetworkAccessManager;
+class ThumbStore;
+class WebAlertSource;
+struct OverviewInputs;
+struct OverviewSnapshot;
 class SyncEngine;
 class TrashWatch;
 class UIState;
@@ -47,6 +55,15 @@ public:
     WebRuntime& runtime() { return *m_runtime; }
     CloudInfo& cloud() { return *m_cloud; }
     TrashWatch& trash() { return *m_trash; }
+    AlertCenter& alerts() { return *m_alerts; }
+    OverviewModel& overviewModel() { return *m_overviewModel; }
+    ThumbStore& thumbStore() { return *m_thumbStore; }
+    CoverStore& covers() { return *m_covers; }
+
+    // What the overview is built from, read from the live models now.
+    OverviewInputs overviewInputs() const;
+    // The overview page's snapshot of this moment.
+    OverviewSnapshot overview();
 
     // Reopens the main window when none exists; set by the main window.
     std::function<void()> openWindow;
@@ -80,7 +97,7 @@ private:
     std::unique_ptr<SlideshowStandIn> m_slides;
     std::unique_ptr<SyncEngine> m_engine;
     std::unique_ptr<WebHolderStandIn> m_web;
-    std::unique_ptr<AlertCenterStandIn> m_alerts;
+    std::unique_ptr<AlertCenter> m_alerts;
     std::unique_ptr<FTPThumbCache> m_thumbs;
     std::unique_ptr<FTPCameraBook> m_cameras;
     std::unique_ptr<FTPPageUI> m_ftpPageUI;
@@ -89,5 +106,10 @@ private:
     std::unique_ptr<CloudInfo> m_cloud;
     // After the runtime: its release runner uses the runtime's web client.
     std::unique_ptr<TrashWatch> m_trash;
+    std::unique_ptr<WebAlertSource> m_alertSource;
+    std::unique_ptr<QNetworkAccessManager> m_network;
+    std::unique_ptr<OverviewModel> m_overviewModel;
+    std::unique_ptr<ThumbStore> m_thumbStore;
+    std::unique_ptr<CoverStore> m_covers;
     QTimer m_deliveredTick;
 };

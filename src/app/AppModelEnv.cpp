@@ -3,6 +3,7 @@
 #include "app/StandIns.h"
 
 #include "core/PowerAssertion.h"
+#include "platform/CanberraSound.h"
 #include "platform/KeychainCredentialStore.h"
 #include "platform/SettingsStore.h"
 
@@ -25,6 +26,7 @@ AppModelEnv AppModelEnv::live()
 {
     AppModelEnv env(AppPaths::live(), SettingsStore::standard(), std::make_shared<KeychainCredentialStore>(),
                     std::make_shared<PowerAssertion>(), SyncEngineEnv::live());
+    env.sound = std::make_shared<CanberraSound>();
     env.openURL = [](const QUrl& url) {
         // Only a graphical application can reach the desktop.
         if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))

@@ -13,6 +13,7 @@
 class CredentialStore;
 class PowerAsserting;
 class SettingsStore;
+class SoundPlayer;
 class WebKeyStorage;
 struct TrashWatchEnv;
 struct WebRuntimeEnv;
@@ -30,6 +31,7 @@ struct AppModelEnv {
     std::shared_ptr<WebKeyStorage> keyStorage;    // the studio pages' web storage (the studio key)
     FTPServerEnv ftp;                             // over the four above
     SyncEngineEnv sync;
+    std::shared_ptr<SoundPlayer> sound;           // the alarm sounds; none: silent
     std::function<QDateTime()> now = &QDateTime::currentDateTime;
     // Opens a web page in the browser or a folder in the file manager.
     std::function<void(const QUrl& url)> openURL;

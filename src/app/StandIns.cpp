@@ -39,10 +39,6 @@ void WebHolderStandIn::open(const QUrl& url)
     m_loaded = url.toString();
 }
 
-AlertCenterStandIn::AlertCenterStandIn(SyncEngine&, bool)
-{
-}
-
 namespace MemberMigrationStandIn {
 
 std::optional<UpgradeNotice> run(SettingsStore&, const QDateTime&)

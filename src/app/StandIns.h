@@ -72,11 +72,6 @@ public:
     void loadVisible(const QUrl&) override {}
 };
 
-// The alert centre: keeps the server whose state feeds the FTP alerts.
-class AlertCenterStandIn {
-public:
-    AlertCenterStandIn(SyncEngine& engine, bool autoStart);
-    QPointer<FTPServer> ftp;
 };
 
 // Start-up migration of older installations: nothing to migrate yet.

@@ -22,10 +22,12 @@ std::optional<qint64> mean(const QList<qint64>& samples)
 {
     if (samples.isEmpty())
         return std::nullopt;
-    qint64 sum = 0;
+    // Speeds are read from text a camera names, so any value may come: the
+    // sum is taken wide enough for ten of them.
+    __int128 sum = 0;
     for (qint64 s : samples)
         sum += s;
-    return sum / samples.size();
+    return qint64(sum / samples.size());
 }
 
 } // namespace

@@ -13,6 +13,7 @@ FTPServerView FTPServerView::of(const FTPServer& ftp)
     v.primaryIP = ftp.primaryIP();
     v.subnetPrefix = ftp.subnetPrefix();
     v.listeningPorts = ftp.listeningPorts();
+    v.ports = ftp.ports();
     v.username = ftp.username();
     v.password = ftp.password();
     v.route = ftp.route();

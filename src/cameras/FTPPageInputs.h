@@ -32,6 +32,7 @@ struct FTPServerView {
     std::optional<QString> primaryIP;
     std::optional<QString> subnetPrefix;
     QList<quint16> listeningPorts;
+    QList<quint16> ports; // configured
     QString username;
     QString password;
     FTPRoute route = FTPRoute::lightroom;

@@ -67,6 +67,7 @@ PhotoMeta fromTags(const Exiv2::ExifData& exif, const Exiv2::XmpData* xmp)
     PhotoMeta meta;
     meta.make = exifText(exif, "Exif.Image.Make");
     meta.model = exifText(exif, "Exif.Image.Model");
+    meta.shot = exifText(exif, "Exif.Photo.DateTimeOriginal");
     meta.serialTags = serialTags(exif, xmp);
     const auto orientation = exif.findKey(Exiv2::ExifKey("Exif.Image.Orientation"));
     if (orientation != exif.end()) {

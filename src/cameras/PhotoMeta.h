@@ -12,6 +12,7 @@
 struct PhotoMeta {
     std::optional<QString> make;
     std::optional<QString> model;
+    std::optional<QString> shot; // the original date and time, "yyyy:MM:dd HH:mm:ss"
     QVariantMap serialTags; // the tags of CameraIdentity::kSerialKeys that exist
     int orientation = 1;    // Exif orientation, 1 to 8
     QByteArray preview;     // encoded preview image; empty when none or not asked for

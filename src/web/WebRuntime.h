@@ -33,6 +33,7 @@
 #include "web/StudioInfo.h"
 #include "web/StudioNotifications.h"
 #include "web/TaskOwner.h"
+#include "web/TetherWatch.h"
 #include "web/UploadPass.h"
 #include "web/UploaderSnapshot.h"
 #include "web/WebReplies.h"
@@ -130,6 +131,8 @@ public:
     WebUploader& uploader() { return *m_uploader; }
     // The named notices: studio and uploader changes.
     StudioNotifications& notices() { return m_notices; }
+    // The latest burst of tethered shots, looked for at most once a minute by the tick.
+    const TetherWatch& tether() const { return *m_tether; }
     const DeviceIdentity& device() const { return m_device; }
     const WebRuntimeEnv& env() const { return m_env; }
     // The date before which photos are never sent.
@@ -260,6 +263,7 @@ private:
     std::unique_ptr<WebAPI> m_api;
     QDateTime m_keepFrom;
     std::unique_ptr<WebUploader> m_uploader;
+    std::unique_ptr<TetherWatch> m_tether;
 
     StudioNotifications m_notices;
     std::optional<StudioInfo> m_studio;

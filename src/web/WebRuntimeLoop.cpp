@@ -93,6 +93,7 @@ QCoro::Task<void> WebRuntime::tickTask()
         co_await trashing;
     }
 
+    m_tether->step(now);
     QCoro::Task<void> counting = refreshPending();
     co_await counting;
     powerStep(m_env.clock());

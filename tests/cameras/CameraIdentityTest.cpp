@@ -113,3 +113,11 @@ TEST(CameraSignal, TypicalSpeedPrefersBigFiles)
     EXPECT_EQ(CameraSignals::typicalSpeed({upload("e.jpg")}), std::nullopt);
     EXPECT_EQ(CameraSignals::typicalSpeed({}), std::nullopt);
 }
+
+TEST(CameraSignal, HugeSpeedsFromCameraTextDoNotOverflowTheMean)
+{
+    const QString huge = QStringLiteral("x.jpg · 2000 KB · 1 วิ · 9223372036854775807 KB/วิ");
+    EXPECT_EQ(CameraSignals::typicalSpeed({upload(huge), upload(huge), upload(huge)}), 9223372036854775807LL);
+    const QString low = QStringLiteral("x.jpg · 2000 KB · 1 วิ · -9223372036854775807 KB/วิ");
+    EXPECT_EQ(CameraSignals::typicalSpeed({upload(low), upload(low)}), -9223372036854775807LL);
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QCoreApplication>
+#include <QMetaObject>
+#include <QPointer>
+#include <QThreadPool>
+
+#include <utility>
+
+// Runs `work` on the shared thread pool, then `then(result)` on the main
+// thread, but only while `context` still exists. `work` receives only what
+// it captured by value; nothing of `context` may be touched off the main thread.
+template <typename Work, typename Then>
+void inBackground(QObject* context, Work work, Then then)
+{
+    QThreadPool::globalInstance()->start([guard = QPointer<QObject>(context), work = std::move(work),
+                                          then = std::move(then)]() mutable {
+        auto result = work();
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [guard, then = std::move(then), result = std::move(result)]() mutable {
+                if (guard)
+                    then(std::move(result));
+            },
+            Qt::QueuedConnection);
+    });
+}

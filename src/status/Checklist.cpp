@@ -1,0 +1,120 @@
+#include "status/Checklist.h"
+
+#include "cameras/FTPPageInputs.h"
+
+namespace Checklist {
+
+namespace {
+
+using Item = OverviewSnapshot::CheckItem;
+
+const QString kDeviceLimit = QStringLiteral("รหัสนี้ใช้ครบจำนวนเครื่องแล้ว — ให้แอดมินเพิกถอนเครื่องเก่าก่อน");
+const QString kDeviceRevoked = QStringLiteral("เครื่องนี้ถูกเพิกถอนสิทธิ์ — ติดต่อแอดมิน");
+const QString kTerms = QStringLiteral("ยังไม่ได้ยอมรับข้อตกลงฉบับใหม่ — อ่านแล้วกดยอมรับ");
+
+// The studio status as the screens word it.
+QString uiText(StudioStatus status)
+{
+    switch (status) {
+    case StudioStatus::active: return QStringLiteral("ใช้งาน");
+    case StudioStatus::paused: return QStringLiteral("พักอยู่");
+    case StudioStatus::closing: return QStringLiteral("กำลังปิดใช้งาน");
+    case StudioStatus::blocked: return QStringLiteral("ถูกบล็อก");
+    case StudioStatus::suspended: return QStringLiteral("ถูกระงับ");
+    case StudioStatus::removed: return QStringLiteral("ถูกลบแล้ว");
+    case StudioStatus::unknown: return QStringLiteral("ยังไม่ทราบ");
+    }
+    return {};
+}
+
+Item cameraItem(const FTPServerView& ftp, const QDateTime& now)
+{
+    Item item;
+    item.id = QStringLiteral("cam");
+    item.title = QStringLiteral("กล้องต่อ Wi‑Fi ถึง Mac");
+    const FTPStats& s = ftp.stats;
+    const auto recent = [&now](const std::optional<QDateTime>& d) {
+        return d && d->msecsTo(now) < recentCameraSecs * 1000;
+    };
+    if (s.connectedFrom) {
+        item.detail = QStringLiteral("กล้อง ") + *s.connectedFrom;
+        item.ok = true;
+    } else if (recent(s.lastConnectedAt) || recent(s.lastReceived)) {
+        item.detail = QStringLiteral("กล้อง เพิ่งต่อมาไม่เกิน 10 นาที");
+        item.ok = true;
+    } else {
+        item.detail = QStringLiteral("เปิด Wi‑Fi ที่กล้อง แล้วดู IP ในหน้า โหมด FTP");
+    }
+    return item;
+}
+
+Item lightroomItem(const EngineView& e, const QList<AlertKind>& alerts, const std::optional<OverviewRuntime>& runtime)
+{
+    Item item;
+    item.id = QStringLiteral("lr");
+    item.title = QStringLiteral("Lightroom พร้อม");
+    const bool installed = !runtime || !runtime->onboarding || runtime->onboarding->pluginInstalled;
+    const bool outdated = runtime && runtime->studio
+        && (runtime->studio->pluginState == VersionState::older || runtime->studio->pluginState == VersionState::belowMin);
+    const bool trouble = e.health.plugin != Health::State::ok || alerts.contains(AlertKind::plugin)
+        || alerts.contains(AlertKind::pluginSilent);
+    if (!installed)
+        item.detail = QStringLiteral("ติดตั้งปลั๊กอินในหน้า ตั้งค่า → ปลั๊กอิน Lightroom");
+    else if (outdated)
+        item.detail = QStringLiteral("ปลั๊กอินมีเวอร์ชันใหม่ — อัปเดตแอพ แล้วแอพติดตั้งให้เอง");
+    else if (trouble)
+        item.detail = QStringLiteral("เปิด Lightroom แล้วกด ▶ เริ่ม ในหน้าควบคุม Vorbel");
+    else {
+        item.detail = QStringLiteral("ปลั๊กอินติดตั้งแล้ว · กำลังเฝ้าโฟลเดอร์");
+        item.ok = true;
+    }
+    return item;
+}
+
+} // namespace
+
+QList<Item> make(const EngineView& e, const QList<AlertKind>& alerts, const FTPServerView* ftp,
+                 const std::optional<OverviewRuntime>& runtime, const QDateTime& now)
+{
+    QList<Item> items;
+    const bool on = ftp && ftp->enabled;
+    if (on)
+        items.append(cameraItem(*ftp, now));
+    if (!(on && ftp->route == FTPRoute::direct))
+        items.append(lightroomItem(e, alerts, runtime));
+    items.append(e.running ? Item{QStringLiteral("auto"), QStringLiteral("ส่งอัตโนมัติเปิดอยู่"),
+                                  QStringLiteral("รูปใหม่ส่งขึ้นเว็บเอง"), true}
+                           : Item{QStringLiteral("auto"), QStringLiteral("ส่งอัตโนมัติเปิดอยู่"),
+                                  QStringLiteral("เปิดสวิตช์ ส่งอัตโนมัติ ด้านบน หรือในหน้า การส่งรูป"), false});
+    const auto [detail, ok] = runtime ? codeLine(runtime->studio, runtime->state)
+                                      : codeLine(std::nullopt, UploaderState::noKey);
+    items.append({QStringLiteral("code"), QStringLiteral("รหัสพร้อม"), detail, ok});
+    return items;
+}
+
+std::pair<QString, bool> codeLine(const std::optional<StudioInfo>& studio, UploaderState state)
+{
+    switch (state) {
+    case UploaderState::noKey: return {QStringLiteral("ยังไม่ได้ใส่รหัสเชิญจากแอดมิน"), false};
+    case UploaderState::badKey: return {QStringLiteral("รหัสใช้ไม่ได้ — ขอรหัสใหม่จากแอดมิน"), false};
+    case UploaderState::belowMin: return {QStringLiteral("ต้องอัปเดตแอพก่อนส่งรูป"), false};
+    case UploaderState::webNotReady: return {QStringLiteral("เว็บยังไม่อัปเดต — รอแอดมิน"), false};
+    case UploaderState::deviceLimit: return {kDeviceLimit, false};
+    case UploaderState::deviceRevoked: return {kDeviceRevoked, false};
+    case UploaderState::termsRequired: return {kTerms, false};
+    default: break;
+    }
+    if (!studio)
+        return {QStringLiteral("กำลังตรวจรหัส…"), false};
+    if (studio->device && studio->device->blocked())
+        return {studio->device->reason == QStringLiteral("revoked") ? kDeviceRevoked : kDeviceLimit, false};
+    if (studio->termsBlocked())
+        return {kTerms, false};
+    if (studio->status == StudioStatus::active)
+        return {QStringLiteral("สตูดิโอ ") + studio->name + QStringLiteral(" · ใช้งาน"), true};
+    if (studio->status == StudioStatus::closing)
+        return {QStringLiteral("สตูดิโอ ") + studio->name + QStringLiteral(" · กำลังปิดใช้งาน (สร้างงานใหม่ไม่ได้)"), true};
+    return {QStringLiteral("สตูดิโอ") + uiText(studio->status) + QStringLiteral(" — ติดต่อแอดมิน"), false};
+}
+
+} // namespace Checklist

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "status/OverviewSnapshot.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+#include <optional>
+#include <utility>
+
+// The pre-event checklist: the camera reaches the machine, the Lightroom
+// plug-in is ready, auto-send is on, the studio key works.
+namespace Checklist {
+
+constexpr qint64 recentCameraSecs = 600;
+
+// Items "cam" (receiver on), "lr" (not on the direct route), "auto", "code".
+QList<OverviewSnapshot::CheckItem> make(const EngineView& e, const QList<AlertKind>& alerts,
+                                        const FTPServerView* ftp, const std::optional<OverviewRuntime>& runtime,
+                                        const QDateTime& now);
+// The studio-key line and whether it is fine.
+std::pair<QString, bool> codeLine(const std::optional<StudioInfo>& studio, UploaderState state);
+
+} // namespace Checklist

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "core/Tab.h"
+#include "status/OverviewInputs.h"
+#include "status/StatusSummary.h"
+#include "web/EventMeta.h"
+
+#include <functional>
+
+// The overview page's intents; the page's owner binds them to the services.
+// A default-made record does nothing.
+struct OverviewActions {
+    std::function<void(const EventMeta&)> showQR = [](const EventMeta&) {};
+    std::function<void(const EventMeta&)> openGallery = [](const EventMeta&) {};
+    std::function<void(const EventMeta&)> editCover = [](const EventMeta&) {};
+    std::function<void(const EventMeta&)> openSlideshow = [](const EventMeta&) {};
+    std::function<void(const EventMeta&)> copySlideshow = [](const EventMeta&) {};
+    std::function<void(const StatusSummary&)> showFix = [](const StatusSummary&) {};
+    std::function<void()> acknowledge = [] {};
+    std::function<void(bool)> setRunning = [](bool) {};
+    std::function<void(Tab)> go = [](Tab) {};
+    std::function<void()> usePluginFolder = [] {};
+    std::function<void()> dismissCreated = [] {};
+    std::function<void()> openTrash = [] {};
+    std::function<void(const EventMeta&)> openJobSettings = [](const EventMeta&) {};
+    std::function<void(const StudioNotice&)> banner = [](const StudioNotice&) {};
+    std::function<void()> openOnboarding = [] {};
+};

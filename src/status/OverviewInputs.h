@@ -1,0 +1,78 @@
+#pragma once
+
+#include "cameras/FTPPageInputs.h"
+#include "core/LightLevel.h"
+#include "core/TrashedFolder.h"
+#include "status/AlertKind.h"
+#include "status/EngineView.h"
+#include "web/EventMeta.h"
+#include "web/EventStats.h"
+#include "web/StudioInfo.h"
+#include "web/UploaderState.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QMap>
+#include <QString>
+
+#include <optional>
+
+// A studio notice of the web runtime's banner list, as the overview shows it.
+struct StudioNotice {
+    QString key; // the notice's identity
+    LightLevel level = LightLevel::warn;
+    QString title;
+    QString detail;
+    bool operator==(const StudioNotice&) const = default;
+};
+
+// The four facts of a new installation's set-up.
+struct SetupProgress {
+    bool agreementAccepted = false;
+    bool pluginInstalled = false;
+    bool foldersReady = false;
+    bool codeOK = false;
+    bool complete() const { return agreementAccepted && pluginInstalled && foldersReady && codeOK; }
+    bool operator==(const SetupProgress&) const = default;
+};
+
+// An event the web deletes soon.
+struct SoonDeleted {
+    EventMeta meta;
+    int days = 0;     // whole days left; 0 once the day has come
+    QString dateText; // the day as shown
+    bool operator==(const SoonDeleted&) const = default;
+};
+
+// What the overview reads of the web runtime.
+struct OverviewRuntime {
+    QList<StudioNotice> banners;
+    std::optional<SetupProgress> onboarding; // none until the runtime publishes it
+    std::optional<StudioInfo> studio;
+    UploaderState state = UploaderState::idle; // the uploader's published state
+};
+
+// What the overview reads of the studio's event list.
+struct OverviewEvents {
+    std::optional<EventMeta> created;  // the event this application just created
+    std::optional<EventMeta> current;  // the event shown in the hero card
+    QMap<QString, EventStats> stats;   // counters by event code
+    QList<SoonDeleted> deleteSoon;     // within 7 days, most urgent first
+    bool metasLoaded = false;          // the list was read at least once
+    bool metasFailed = false;          // the latest read failed
+};
+
+// Everything one overview snapshot is built from, copied from the live
+// models on the main thread.
+struct OverviewInputs {
+    EngineView engine;
+    QList<AlertKind> alerts;                  // the alert centre's active kinds
+    QMap<AlertKind, AlertText> alertTexts;    // and their web texts
+    std::optional<QDateTime> silencedUntil;
+    std::optional<FTPServerView> ftp;         // none when the receiver is gone
+    std::optional<OverviewRuntime> runtime;   // none in previews and tests
+    OverviewEvents events;
+    QList<TrashedFolder> trashed;             // deleted folders that receive photos
+    QString home;                             // the user's home folder
+    QDateTime now;
+};

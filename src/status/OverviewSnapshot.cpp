@@ -1,0 +1,30 @@
+#include "status/OverviewSnapshot.h"
+
+#include "status/RouteModel.h"
+
+#include <algorithm>
+
+const QString OverviewSnapshot::studioStorageNote =
+    QStringLiteral("พื้นที่ของสตูดิโอนี้ · ลบงานเก่าในหน้า โปรเจ็ค & แกลเลอรี เพื่อคืนพื้นที่");
+const QString OverviewSnapshot::unlimitedNote = QStringLiteral("สตูดิโอนี้ไม่จำกัดพื้นที่และจำนวนงาน (แอดมินตั้งให้)");
+
+int OverviewSnapshot::Camera::liveCount() const
+{
+    return int(std::count_if(cameras.begin(), cameras.end(), [](const FTPCameraRow& r) { return r.live; }));
+}
+
+std::optional<StudioNotice> OverviewSnapshot::statusBanner() const
+{
+    if (status.level == LightLevel::ok)
+        return std::nullopt;
+    for (const StudioNotice& b : banners) {
+        if (b.title == status.title)
+            return b;
+    }
+    return std::nullopt;
+}
+
+int OverviewSnapshot::issues() const
+{
+    return RouteModel::issueCount(route);
+}
