@@ -7,7 +7,7 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config ccache
   qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-l10n-tools qt6-svg-dev
   qt6-multimedia-dev qt6-webengine-dev qtkeychain-qt6-dev
-  libexiv2-dev libqrencode-dev libheif-dev libjpeg62-turbo-dev
+  libexiv2-dev libqrencode-dev libheif-dev libjpeg62-turbo-dev qcoro-qt6-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   gnome-keyring dbus-daemon dbus-x11 xvfb xauth
   fonts-thai-tlwg fonts-noto-core
