@@ -9,6 +9,8 @@
 #include <QUuid>
 
 #include <cstdio>
+#include <utility>
+#include <variant>
 #include <fcntl.h>
 
 namespace PluginInstaller {
@@ -85,14 +87,24 @@ void dropLeftovers(const QString& modules)
     }
 }
 
+// The carried plug-in's folder and version, or why there is none to install.
+std::variant<std::pair<QString, QString>, PluginInstallResult> bundle(const AppPaths& paths)
+{
+    const std::optional<QString> folder = bundleFolder(paths);
+    if (!folder)
+        return PluginInstallResult::notBundled();
+    const std::optional<QString> version = VersionInfo::pluginVersion(*folder);
+    if (!version)
+        return PluginInstallResult::failed(unreadableBundle);
+    return std::pair(*folder, *version);
+}
+
 PluginInstallResult copyPlugin(const AppPaths& paths, bool force, const PlaceOps& ops)
 {
-    const std::optional<QString> bundle = bundleFolder(paths);
-    if (!bundle)
-        return PluginInstallResult::notBundled();
-    const std::optional<QString> fresh = VersionInfo::pluginVersion(*bundle);
-    if (!fresh)
-        return PluginInstallResult::failed(unreadableBundle);
+    const auto carried = bundle(paths);
+    if (const auto* refusal = std::get_if<PluginInstallResult>(&carried))
+        return *refusal;
+    const auto& [source, fresh] = std::get<std::pair<QString, QString>>(carried);
 
     const QString target = paths.installedPlugin();
     bool replace = false;
@@ -101,7 +113,7 @@ PluginInstallResult copyPlugin(const AppPaths& paths, bool force, const PlaceOps
         replace = true;
         old = VersionInfo::pluginVersion(target);
         if (old) {
-            const int c = VersionInfo::compare(*fresh, *old);
+            const int c = VersionInfo::compare(fresh, *old);
             if (c < 0 || (c == 0 && !force))
                 return PluginInstallResult::upToDate(*old);
         }
@@ -118,7 +130,7 @@ PluginInstallResult copyPlugin(const AppPaths& paths, bool force, const PlaceOps
 
     const QString temp = modules + QLatin1Char('/') + tempPrefix
         + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper().left(8);
-    if (!copyTree(*bundle, temp)) {
+    if (!copyTree(source, temp)) {
         removeAll(temp);
         return PluginInstallResult::failed(QStringLiteral("ก๊อปปลั๊กอินไม่ได้ — ดิสก์อาจเต็ม หรือไม่มีสิทธิ์เขียนโฟลเดอร์ Lightroom"));
     }
@@ -170,22 +182,20 @@ bool lightroomClassicFound(const QString& home, const QString& apps)
 
 std::optional<QString> bundledVersion(const AppPaths& paths)
 {
-    const std::optional<QString> bundle = bundleFolder(paths);
-    return bundle ? VersionInfo::pluginVersion(*bundle) : std::nullopt;
+    const std::optional<QString> folder = bundleFolder(paths);
+    return folder ? VersionInfo::pluginVersion(*folder) : std::nullopt;
 }
 
 std::optional<PluginInstallResult> ensureLatest(const AppPaths& paths, const PlaceOps& ops)
 {
     if (!isFolder(paths.installedPlugin()))
         return std::nullopt;
-    const std::optional<QString> bundle = bundleFolder(paths);
-    if (!bundle)
-        return PluginInstallResult::notBundled();
-    const std::optional<QString> fresh = VersionInfo::pluginVersion(*bundle);
-    if (!fresh)
-        return PluginInstallResult::failed(unreadableBundle);
+    const auto carried = bundle(paths);
+    if (const auto* refusal = std::get_if<PluginInstallResult>(&carried))
+        return *refusal;
+    const QString& fresh = std::get<std::pair<QString, QString>>(carried).second;
     const std::optional<QString> installed = VersionInfo::pluginVersion(paths.installedPlugin());
-    if (installed && VersionInfo::compare(*fresh, *installed) <= 0)
+    if (installed && VersionInfo::compare(fresh, *installed) <= 0)
         return PluginInstallResult::upToDate(*installed);
     return install(paths, true, ops);
 }
