@@ -2,6 +2,7 @@
 
 #include <QLocale>
 
+#include <algorithm>
 #include <array>
 
 QString thaiAgo(const std::optional<QDateTime>& date, const QDateTime& now)
@@ -30,4 +31,21 @@ QString thaiDateTime(const QDateTime& date)
     const int day = local.date().day() > 0 ? local.date().day() : 1;
     return QString::number(day) + QLatin1Char(' ') + months[month - 1] + QLatin1Char(' ')
         + QLocale::c().toString(local.time(), QStringLiteral("HH:mm"));
+}
+
+QString hhmm(const QDateTime& date)
+{
+    return QLocale::c().toString(date.toLocalTime(), QStringLiteral("HH:mm"));
+}
+
+QString timeAgo(const std::optional<QDateTime>& date, const QDateTime& now)
+{
+    if (!date)
+        return QStringLiteral("—");
+    const qint64 age = std::max<qint64>(0, date->msecsTo(now) / 1000);
+    if (age <= 59)
+        return QString::number(age) + QStringLiteral(" วิที่แล้ว");
+    if (age < 3600)
+        return QString::number(age / 60) + QStringLiteral(" นาทีที่แล้ว");
+    return hhmm(*date);
 }

@@ -13,3 +13,11 @@ QString thaiAgo(const std::optional<QDateTime>& date, const QDateTime& now);
 // Day of the month, the Thai month abbreviation and the local clock time
 // "HH:mm", e.g. "7 ก.ค. 09:05". The year is never shown.
 QString thaiDateTime(const QDateTime& date);
+
+// The clock time "HH:mm" (24-hour, ASCII digits) in the local time zone.
+QString hhmm(const QDateTime& date);
+
+// Age of a log line's moment: whole seconds below a minute ("N วิที่แล้ว"),
+// whole minutes below an hour, else hhmm(date). A moment in the future (a
+// clock set back) counts as 0 seconds. No date gives "—".
+QString timeAgo(const std::optional<QDateTime>& date, const QDateTime& now);
