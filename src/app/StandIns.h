@@ -72,8 +72,6 @@ public:
     void loadVisible(const QUrl&) override {}
 };
 
-};
-
 // Start-up migration of older installations: nothing to migrate yet.
 namespace MemberMigrationStandIn {
 std::optional<UpgradeNotice> run(SettingsStore& settings, const QDateTime& now);

@@ -5,8 +5,8 @@
 namespace PluginHealth {
 
 namespace {
-
 using State = Health::State;
+} // namespace
 
 std::optional<QDateTime> lineTime(const QString& line)
 {
@@ -17,6 +17,36 @@ std::optional<QDateTime> lineTime(const QString& line)
         return std::nullopt;
     return t;
 }
+
+std::optional<bool> watching(const QStringList& lines)
+{
+    for (auto it = lines.crbegin(); it != lines.crend(); ++it) {
+        const QString text = it->mid(19).trimmed();
+        if (text.startsWith(QLatin1String("START watch=")))
+            return true;
+        if (text.startsWith(QLatin1String("STOP")))
+            return false;
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> outFolder(const QStringList& lines)
+{
+    for (auto it = lines.crbegin(); it != lines.crend(); ++it) {
+        if (!it->contains(QLatin1String("cfg: watch=")))
+            continue;
+        const QLatin1String outKey(" out=");
+        const qsizetype at = it->indexOf(outKey);
+        if (at < 0)
+            return std::nullopt;
+        const qsizetype from = at + outKey.size();
+        const qsizetype end = it->indexOf(QLatin1String(" onlyNew="), from);
+        return end < 0 ? it->mid(from) : it->mid(from, end - from);
+    }
+    return std::nullopt;
+}
+
+namespace {
 
 // " (เมื่อครู่)", " (N นาทีที่แล้ว)" or nothing after an hour.
 QString agoSuffix(qint64 age)
@@ -31,21 +61,8 @@ QString agoSuffix(qint64 age)
 void judge(Health& h, const QStringList& lines, const QDateTime& last, const QDateTime& now)
 {
     const qint64 age = last.secsTo(now);
-    std::optional<bool> watching;
-    bool stopped = false;
-    for (auto it = lines.crbegin(); it != lines.crend(); ++it) {
-        const QString text = it->mid(19).trimmed();
-        if (text.startsWith(QLatin1String("START watch="))) {
-            watching = true;
-            break;
-        }
-        if (text.startsWith(QLatin1String("STOP"))) {
-            watching = false;
-            stopped = true;
-            break;
-        }
-    }
-    h.pluginWatching = watching;
+    h.pluginWatching = watching(lines);
+    const bool stopped = h.pluginWatching == false;
     h.pluginLast = last;
 
     const QString suffix = agoSuffix(age);
@@ -58,22 +75,6 @@ void judge(Health& h, const QStringList& lines, const QDateTime& last, const QDa
     } else {
         h.plugin = age < 600 ? State::warn : State::unknown;
         h.pluginText = QStringLiteral("ไม่ได้เฝ้า") + suffix;
-    }
-}
-
-void readOutFolder(Health& h, const QStringList& lines)
-{
-    for (auto it = lines.crbegin(); it != lines.crend(); ++it) {
-        if (!it->contains(QLatin1String("cfg: watch=")))
-            continue;
-        const QLatin1String outKey(" out=");
-        const qsizetype at = it->indexOf(outKey);
-        if (at >= 0) {
-            const qsizetype from = at + outKey.size();
-            const qsizetype end = it->indexOf(QLatin1String(" onlyNew="), from);
-            h.pluginOut = end < 0 ? it->mid(from) : it->mid(from, end - from);
-        }
-        return;
     }
 }
 
@@ -92,7 +93,8 @@ void apply(Health& h, const std::optional<QStringList>& lines, const QDateTime& 
         if (const auto last = lineTime(lines->last()))
             judge(h, *lines, *last, now);
     }
-    readOutFolder(h, *lines);
+    if (const std::optional<QString> out = outFolder(*lines))
+        h.pluginOut = *out;
 }
 
 } // namespace PluginHealth

@@ -2,6 +2,7 @@
 
 #include <QLocale>
 
+#include <algorithm>
 #include <array>
 
 QString thaiAgo(const std::optional<QDateTime>& date, const QDateTime& now)
@@ -45,4 +46,21 @@ QString thaiShortDate(const QDate& day)
 {
     const int buddhistYear = day.year() + 543;
     return thaiDayMonth(day) + QLatin1Char(' ') + QStringLiteral("%1").arg(buddhistYear % 100, 2, 10, QLatin1Char('0'));
+}
+
+QString hhmm(const QDateTime& date)
+{
+    return QLocale::c().toString(date.toLocalTime(), QStringLiteral("HH:mm"));
+}
+
+QString timeAgo(const std::optional<QDateTime>& date, const QDateTime& now)
+{
+    if (!date)
+        return QStringLiteral("—");
+    const qint64 age = std::max<qint64>(0, date->msecsTo(now) / 1000);
+    if (age <= 59)
+        return QString::number(age) + QStringLiteral(" วิที่แล้ว");
+    if (age < 3600)
+        return QString::number(age / 60) + QStringLiteral(" นาทีที่แล้ว");
+    return hhmm(*date);
 }

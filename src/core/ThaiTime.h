@@ -17,3 +17,11 @@ QString thaiDateTime(const QDateTime& date);
 // A calendar day as "d MMM yy" with the Thai month abbreviation and the last
 // two digits of the Buddhist-era year, e.g. "8 ก.ค. 69" for 2026-07-08.
 QString thaiShortDate(const QDate& day);
+
+// The clock time "HH:mm" (24-hour, ASCII digits) in the local time zone.
+QString hhmm(const QDateTime& date);
+
+// Age of a log line's moment: whole seconds below a minute ("N วิที่แล้ว"),
+// whole minutes below an hour, else hhmm(date). A moment in the future (a
+// clock set back) counts as 0 seconds. No date gives "—".
+QString timeAgo(const std::optional<QDateTime>& date, const QDateTime& now);

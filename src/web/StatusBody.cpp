@@ -57,11 +57,13 @@ QJsonObject StatusBody::toJson() const
         {QStringLiteral("failed24h"), failed24h},
         {QStringLiteral("lastError"), lastError},
         {QStringLiteral("pluginAlive"), pluginAlive},
-        {QStringLiteral("lastPassAt"), lastPassAt},
         {QStringLiteral("mode"), mode},
         {QStringLiteral("line"), line},
         {QStringLiteral("deviceName"), deviceName},
     };
+    // No pass yet: no time is claimed.
+    if (!lastPassAt.isEmpty())
+        o.insert(QStringLiteral("lastPassAt"), lastPassAt);
     if (usage)
         o.insert(QStringLiteral("usage"), usage->toJson());
     return o;
@@ -71,7 +73,12 @@ std::optional<StatusBody> StatusBody::fromJson(const QJsonObject& o)
 {
     Required r{o};
     StatusBody b{r.integer("pending"), r.integer("failed24h"), r.text("lastError"), r.flag("pluginAlive"),
-                 r.text("lastPassAt"), r.text("mode"), r.text("line"), r.text("deviceName"), std::nullopt};
+                 QString(), r.text("mode"), r.text("line"), r.text("deviceName"), std::nullopt};
+    if (o.contains(QLatin1String("lastPassAt"))) {
+        const QJsonValue at = o.value(QLatin1String("lastPassAt"));
+        b.lastPassAt = at.toString();
+        r.ok = r.ok && at.isString();
+    }
     if (o.contains(QLatin1String("usage"))) {
         const QJsonValue usage = o.value(QLatin1String("usage"));
         b.usage = usage.isObject() ? UsageDay::fromJson(usage.toObject()) : std::nullopt;

@@ -27,14 +27,14 @@ struct StatusBody {
     qint64 failed24h = 0;
     QString lastError;
     bool pluginAlive = false;
-    QString lastPassAt; // ISO 8601
+    QString lastPassAt; // ISO 8601 in UTC; empty (and left out of the JSON) before the first pass
     QString mode;       // "lr", "ftp", "ftpDirect" or "idle"
     QString line;
     QString deviceName;
     std::optional<UsageDay> usage; // left out of the JSON when absent
 
     QJsonObject toJson() const;
-    // Nothing unless every key but "usage" is present with its type.
+    // Nothing unless every key but "lastPassAt" and "usage" is present with its type.
     static std::optional<StatusBody> fromJson(const QJsonObject& o);
 
     bool operator==(const StatusBody&) const = default;

@@ -11,24 +11,24 @@ namespace StatusLine {
 std::optional<QString> stateText(UploaderState state)
 {
     switch (state) {
-    case UploaderState::idle: return std::nullopt;
-    case UploaderState::running: return QStringLiteral("กำลังส่ง");
-    case UploaderState::noKey: return QStringLiteral("ยังไม่ใส่รหัสสตูดิโอ");
-    case UploaderState::badKey: return QStringLiteral("รหัสสตูดิโอใช้ไม่ได้");
-    case UploaderState::paused: return QStringLiteral("สตูดิโอพักอยู่");
+    case UploaderState::idle:
+    case UploaderState::running: return std::nullopt;
+    case UploaderState::noKey: return QStringLiteral("ยังไม่ได้ใส่รหัส");
+    case UploaderState::badKey: return QStringLiteral("รหัสใช้ไม่ได้");
+    case UploaderState::paused: return QStringLiteral("สตูดิโอถูกพัก");
     case UploaderState::closing: return QStringLiteral("สตูดิโอกำลังปิด");
     case UploaderState::blocked: return QStringLiteral("สตูดิโอถูกบล็อก");
     case UploaderState::suspended: return QStringLiteral("สตูดิโอถูกระงับ");
-    case UploaderState::belowMin: return QStringLiteral("แอพเก่าเกินไป");
+    case UploaderState::belowMin: return QStringLiteral("ต้องอัปเดตแอพ");
     case UploaderState::quotaBytes: return QStringLiteral("พื้นที่เต็ม");
-    case UploaderState::captive: return QStringLiteral("ติดหน้าล็อกอิน Wi‑Fi");
+    case UploaderState::captive: return QStringLiteral("ติด Wi‑Fi โรงแรม");
     case UploaderState::offline: return QStringLiteral("ออฟไลน์");
-    case UploaderState::webNotReady: return QStringLiteral("เว็บยังไม่พร้อม");
-    case UploaderState::backoff: return QStringLiteral("รอส่งใหม่");
-    case UploaderState::otherInstance: return QStringLiteral("เปิดแอพซ้อน");
-    case UploaderState::deviceLimit: return QStringLiteral("เครื่องเกินจำนวน");
-    case UploaderState::deviceRevoked: return QStringLiteral("เครื่องถูกถอด");
-    case UploaderState::termsRequired: return QStringLiteral("ต้องยอมรับข้อตกลง");
+    case UploaderState::webNotReady: return QStringLiteral("เว็บยังไม่อัปเดต");
+    case UploaderState::backoff: return QStringLiteral("เว็บขัดข้อง รอลองใหม่");
+    case UploaderState::otherInstance: return QStringLiteral("แอพเปิดซ้อน 2 ตัว");
+    case UploaderState::deviceLimit: return QStringLiteral("รหัสใช้ครบจำนวนเครื่อง");
+    case UploaderState::deviceRevoked: return QStringLiteral("เครื่องนี้ถูกเพิกถอน");
+    case UploaderState::termsRequired: return QStringLiteral("รอยอมรับข้อตกลง");
     }
     return std::nullopt;
 }
@@ -36,16 +36,15 @@ std::optional<QString> stateText(UploaderState state)
 QString make(const UploaderSnapshot& snapshot, std::optional<int> pluginSilentMinutes, const std::optional<QString>& ftp)
 {
     QStringList parts;
-    parts << (snapshot.pending > 0 ? QStringLiteral("รอส่ง ") + QString::number(snapshot.pending) + QStringLiteral(" รูป")
-                                   : QStringLiteral("ส่งครบแล้ว"));
+    parts << (snapshot.pending < 1 ? QStringLiteral("ส่งครบแล้ว") : QStringLiteral("รอส่ง ") + QString::number(snapshot.pending));
     if (const auto state = stateText(snapshot.state))
         parts << *state;
-    if (pluginSilentMinutes)
-        parts << QStringLiteral("ปลั๊กอินเงียบ ") + QString::number(*pluginSilentMinutes) + QStringLiteral(" นาที");
+    if (pluginSilentMinutes && *pluginSilentMinutes >= 1)
+        parts << QStringLiteral("ปลั๊กอิน Lightroom เงียบ ") + QString::number(*pluginSilentMinutes) + QStringLiteral(" นาที");
     if (ftp && !ftp->isEmpty())
         parts << *ftp;
     if (!snapshot.lastError.isEmpty())
-        parts << snapshot.lastError;
+        parts << QStringLiteral("ล่าสุด: ") + snapshot.lastError;
     return Graphemes::fit(parts.join(QStringLiteral(" · ")), 160);
 }
 

@@ -12,16 +12,18 @@
 // the status body around it. Pure functions.
 namespace StatusLine {
 
-// A short Thai word for a state that holds sending back; nothing while idle.
+// A short Thai word for a state that holds sending back; nothing while idle or sending.
 std::optional<QString> stateText(UploaderState state);
 
 // The pending count (or "all sent"), the state, the plug-in's silence, the
-// FTP fragment and the last error, joined with " · ", at most 160 UTF-16 units.
+// FTP fragment and the last error, joined with " · ", at most 160 UTF-16
+// units; no character is split.
 QString make(const UploaderSnapshot& snapshot, std::optional<int> pluginSilentMinutes, const std::optional<QString>& ftp);
 
 // The body to post: counts floored at 0, a known mode ("lr", "ftp",
 // "ftpDirect", else "idle"), the last error cut to 120, the line to 160 and
-// the device name to 40 UTF-16 units, the last pass as ISO 8601 text.
+// the device name to 40 UTF-16 units, the last pass as ISO 8601 text in UTC
+// (left empty before the first pass: the body claims no time then).
 StatusBody body(const UploaderSnapshot& snapshot, bool pluginAlive, const QString& mode, const QString& line,
                 const DeviceIdentity& device, const std::optional<UsageDay>& usage);
 

@@ -34,4 +34,21 @@ TEST(Fmt, IgnoresTheUsersLocale)
     EXPECT_EQ(text, QStringLiteral("1,234,567"));
 }
 
+TEST(Fmt, TildeShortensOnlyAWholeHomeFolder)
+{
+    const QString home = QStringLiteral("/home/ann");
+    const struct {
+        QString path, home, shown;
+    } cases[] = {
+        {"/home/ann/Pictures", home, "~/Pictures"},
+        {"/home/ann", home, "~"},
+        {"/home/anna/Pictures", home, "/home/anna/Pictures"},
+        {"/srv/home/ann/x", home, "/srv/home/ann/x"},
+        {"/home/ann/x", "", "/home/ann/x"},
+        {"/home/ann/x", "/home/ann/", "~x"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Fmt::tilde(c.path, c.home), c.shown) << qPrintable(c.path + " " + c.home);
+}
+
 } // namespace

@@ -54,4 +54,24 @@ TEST(ThaiTime, DateTimeUsesTheLocalTimeZone)
     EXPECT_EQ(thaiDateTime(local.toUTC()), thaiDateTime(local));
 }
 
+TEST(ThaiTime, TimeAgoOfLogMoments)
+{
+    const QDateTime now(QDate(2026, 3, 4), QTime(10, 0, 0), Qt::LocalTime);
+    const struct {
+        qint64 msAgo;
+        QString text;
+    } cases[] = {
+        {59900, QStringLiteral("59 วิที่แล้ว")},
+        {60000, QStringLiteral("1 นาทีที่แล้ว")},
+        {3599000, QStringLiteral("59 นาทีที่แล้ว")},
+        {3600000, QStringLiteral("09:00")},
+        // A clock set back never gives a negative age.
+        {-30000, QStringLiteral("0 วิที่แล้ว")},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(timeAgo(now.addMSecs(-c.msAgo), now), c.text) << c.msAgo;
+    EXPECT_EQ(timeAgo(std::nullopt, now), QStringLiteral("—"));
+    EXPECT_EQ(hhmm(QDateTime(QDate(2026, 3, 4), QTime(7, 5, 9), Qt::LocalTime)), QStringLiteral("07:05"));
+}
+
 } // namespace
