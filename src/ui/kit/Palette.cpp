@@ -80,3 +80,16 @@ QColor Palette::alpha(QColor color, double opacity)
     color.setAlphaF(static_cast<float>(color.alphaF() * opacity));
     return color;
 }
+
+QColor Palette::tint(Tint tint) const
+{
+    switch (tint) {
+    case Tint::accent: return accent;
+    case Tint::green: return green();
+    case Tint::orange: return orange();
+    case Tint::red: return red();
+    case Tint::gray: return gray();
+    case Tint::secondary: return secondary;
+    }
+    return gray();
+}

@@ -2,6 +2,7 @@
 
 #include "core/Health.h"
 #include "core/LightLevel.h"
+#include "core/Tint.h"
 
 #include <QColor>
 #include <QPalette>
@@ -39,6 +40,8 @@ struct Palette {
     // ok green, warn orange, bad red, unknown gray.
     static QColor health(Health::State state);
     static QColor level(LightLevel level);
+    // A colour by its meaning, in this look.
+    QColor tint(Tint tint) const;
     // `color` at `opacity` (0…1).
     static QColor alpha(QColor color, double opacity);
 };

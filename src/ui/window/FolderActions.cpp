@@ -32,9 +32,9 @@ void remove(SyncEngine& engine, const QString& path)
     engine.countPending();
 }
 
-void usePluginFolder(SyncEngine& engine, const Replace& replace, const Clash& clash)
+void usePluginFolder(SyncEngine& engine, const QString& pluginOut, const Replace& replace, const Clash& clash)
 {
-    const QString folder = FolderKeys::cleanPath(engine.health().pluginOut.trimmed());
+    const QString folder = FolderKeys::cleanPath(pluginOut.trimmed());
     if (!folder.startsWith(QLatin1Char('/')))
         return;
     const auto first = FolderKeys::nestingClash(folder, engine.folders());

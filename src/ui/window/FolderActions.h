@@ -20,9 +20,10 @@ void add(SyncEngine& engine, const QString& path, const Clash& clash);
 // Drops every entry equal to `path`, checks health and recounts the photos
 // still to send (they may have lived in the removed folder).
 void remove(SyncEngine& engine, const QString& path);
-// Watches the plug-in's output folder, replacing watched folders inside it
-// when the user agrees.
-void usePluginFolder(SyncEngine& engine, const Replace& replace, const Clash& clash);
+// Watches `pluginOut`, the output folder the plug-in reports (the
+// controller's health), replacing watched folders inside it when the user
+// agrees. Nothing happens without an absolute path.
+void usePluginFolder(SyncEngine& engine, const QString& pluginOut, const Replace& replace, const Clash& clash);
 
 // The alerts' texts; `home` is written as "~".
 QString clashMessage();
