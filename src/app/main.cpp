@@ -1,21 +1,46 @@
 #include "app/AppModel.h"
+#include "app/DesktopApp.h"
 #include "ftp/FTPLog.h"
 #include "platform/QuitSignals.h"
+#include "platform/SettingsStore.h"
 #include "platform/Shell.h"
+#include "ui/kit/KitFont.h"
+#include "ui/kit/UIScale.h"
+#include "ui/window/MainWindow.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QWidget>
 
 #include <memory>
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("VORBEL VI VADI"));
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("VORBEL VI VADI"));
+    QApplication::setApplicationDisplayName(QStringLiteral("VORBEL VI VADI"));
+    // Closing the window leaves the sending, the FTP server and the status item running.
+    QApplication::setQuitOnLastWindowClosed(false);
+    QApplication::setFont(KitFont::text(UIText::body, 1.0));
     QuitSignals quit([](int) { QCoreApplication::quit(); });
 
-    auto model = std::make_unique<AppModel>(AppModelEnv::live());
+    AppModelEnv env = AppModelEnv::live();
+    UIScale::install(env.settings);
+    env.raiseMainWindow = [] {
+        QWidget* window = DesktopApp::mainWindow(QApplication::topLevelWidgets());
+        if (!window)
+            return false;
+        if (window->isMinimized())
+            window->showNormal();
+        window->raise();
+        window->activateWindow();
+        return true;
+    };
+    auto model = std::make_unique<AppModel>(env);
+    auto desktop = std::make_unique<DesktopApp>(*model);
+    desktop->window().show();
     const int status = app.exec();
-    // Sessions, listeners and background work end with the services.
+    // Windows first, then sessions, listeners and background work with the services.
+    desktop.reset();
     model.reset();
     // Quitting never leaves a child process of ours behind.
     Shell::stopAll();

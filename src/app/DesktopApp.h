@@ -1,0 +1,49 @@
+#pragma once
+
+#include "ui/window/StatusItem.h"
+
+#include <QObject>
+#include <QTimer>
+
+#include <memory>
+
+class AppModel;
+class MainWindow;
+class SettingsPage;
+class SyncPage;
+class QWidget;
+
+// The application as the user sees it: the main window with its pages and
+// the status item, drawn from the application object's live models. Models
+// announce changes; one redraw follows a burst of them and fills the
+// sidebar and the page on screen from fresh snapshots. Closing the window
+// only hides it; the application quits through the menus.
+class DesktopApp : public QObject {
+    Q_OBJECT
+public:
+    explicit DesktopApp(AppModel& model, QObject* parent = nullptr);
+    ~DesktopApp() override;
+
+    MainWindow& window() { return *m_window; }
+    StatusItem& statusItem() { return *m_status; }
+    // Brings the main window forward (restoring it when minimised).
+    void raise();
+
+    // The main window among `windows`: the first that is not a dialog, popup
+    // or tool window and that is minimised or visible.
+    static QWidget* mainWindow(const QList<QWidget*>& windows);
+
+private:
+    void scheduleRedraw();
+    void redraw();
+    StatusItem::State statusState() const;
+    void runCommand(const QString& id);
+
+    AppModel& m_model;
+    std::unique_ptr<MainWindow> m_window;
+    SyncPage* m_sync;
+    SettingsPage* m_settings;
+    std::unique_ptr<StatusItem> m_status;
+    QTimer m_redraw;
+    QTimer m_ticker;
+};

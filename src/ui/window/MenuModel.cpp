@@ -1,0 +1,29 @@
+#include "ui/window/MenuModel.h"
+
+#include "ui/kit/TextFormats.h"
+
+namespace MenuModel {
+
+QList<Item> items(bool hasCurrent, bool alarm, const std::optional<QDateTime>& silencedUntil, bool slideshowOpen)
+{
+    QList<Item> list;
+    if (slideshowOpen)
+        list.append({QStringLiteral("closeSlideshow"), QStringLiteral("ปิดสไลด์โชว์"), QStringLiteral("xmark.rectangle"), true});
+    else
+        list.append({QStringLiteral("slideshow"), QStringLiteral("เปิดสไลด์โชว์"), QStringLiteral("play.rectangle"), hasCurrent});
+    list.append({QStringLiteral("copyGuest"), QStringLiteral("ก๊อปลิงก์แขก"), QStringLiteral("link"), hasCurrent});
+    list.append({QStringLiteral("-"), QString(), QString(), true});
+    if (alarm) {
+        const QString title = silencedUntil
+                                  ? QStringLiteral("เงียบเสียงเตือนถึง ") + TextFormats::hhmm(*silencedUntil)
+                                  : QStringLiteral("รับทราบ (เงียบเสียงเตือน 10 นาที)");
+        list.append({QStringLiteral("ack"), title, QStringLiteral("bell.slash"), !silencedUntil});
+    }
+    list.append({QStringLiteral("preflight"), QStringLiteral("ก่อนวันงาน…"), QStringLiteral("checklist"), true});
+    list.append({QStringLiteral("window"), QStringLiteral("เปิดหน้าต่าง VORBEL VI VADI"), QStringLiteral("macwindow"), true});
+    list.append({QStringLiteral("-"), QString(), QString(), true});
+    list.append({QStringLiteral("quit"), QStringLiteral("ออกจากแอพ"), QStringLiteral("power"), true});
+    return list;
+}
+
+} // namespace MenuModel

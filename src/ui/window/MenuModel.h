@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+// The commands of the status item's menu, decided from a few plain values.
+namespace MenuModel {
+
+struct Item {
+    QString id; // "-" is a separator
+    QString title;
+    QString symbol;
+    bool enabled = true;
+
+    bool operator==(const Item&) const = default;
+};
+
+// `hasCurrent`: an event receives photos now; `alarm`: an alert is active;
+// `silencedUntil`: the alarm's sound is silenced until then.
+QList<Item> items(bool hasCurrent, bool alarm, const std::optional<QDateTime>& silencedUntil, bool slideshowOpen);
+
+} // namespace MenuModel

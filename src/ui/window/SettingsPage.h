@@ -1,0 +1,50 @@
+#pragma once
+
+#include "ui/window/SettingsPageActions.h"
+#include "ui/window/SettingsPageSnapshot.h"
+
+#include <QWidget>
+
+class Dot;
+class OvButton;
+class OvPill;
+class PathCopyRow;
+class QAbstractButton;
+class TextLabel;
+class UISwitch;
+
+// The settings page: text size, studio, launch at login, web, the Lightroom
+// plug-in, the alert sound and the about block. Updates its widgets from each
+// snapshot; acts only through its actions.
+class SettingsPage : public QWidget {
+    Q_OBJECT
+public:
+    explicit SettingsPage(SettingsPageActions actions = {}, QWidget* parent = nullptr);
+    void show(const SettingsPageSnapshot& snapshot);
+
+private:
+    SettingsPageActions m_actions;
+    SettingsPageSnapshot m_shown;
+    bool m_first = true;
+
+    TextLabel* m_noStudio;
+    QWidget* m_studioRow;
+    TextLabel* m_studioName;
+    OvPill* m_studioPill;
+    TextLabel* m_studioHeadline;
+    QWidget* m_loginSection;
+    UISwitch* m_loginItem;
+    TextLabel* m_webURL;
+    Dot* m_cloudDot;
+    TextLabel* m_storage;
+    Dot* m_pluginDot;
+    TextLabel* m_pluginText;
+    TextLabel* m_installed;
+    TextLabel* m_running;
+    TextLabel* m_restartHint;
+    TextLabel* m_pluginOut;
+    PathCopyRow* m_modules;
+    UISwitch* m_sound;
+    TextLabel* m_version;
+    TextLabel* m_device;
+};

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "core/Health.h"
+#include "web/StudioInfo.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// Everything the settings page shows, read at one moment.
+struct SettingsPageSnapshot {
+    // The studio, none before a studio key was accepted.
+    std::optional<QString> studioName;
+    StudioStatus studioStatus = StudioStatus::unknown;
+    QString webURL;
+    Health::State cloud = Health::State::unknown;
+    QString storageText; // empty before the first web check
+    Health::State plugin = Health::State::unknown;
+    QString pluginText;
+    std::optional<QString> pluginInstalled;
+    std::optional<QString> pluginRunning;
+    QString pluginOut;     // shown form; empty when the plug-in reported none
+    QString modulesPath;   // full path, for copying
+    QString modulesShown;  // "~" form
+    std::optional<bool> loginItem; // none where launch at login is not offered
+    bool alertSound = true;
+    QString version;
+    QString deviceName;
+    QString deviceId;
+
+    bool operator==(const SettingsPageSnapshot&) const = default;
+
+    // The installed and running plug-in versions differ (Lightroom must be
+    // restarted to use the installed one).
+    bool pluginRestartNeeded() const;
+
+    // "fresh", "studio", "plugin-mismatch".
+    static QStringList demoStates();
+    static SettingsPageSnapshot demo(const QString& state);
+};

@@ -1,0 +1,187 @@
+#include "ui/window/StatusItem.h"
+
+#include "ui/kit/IconLabel.h"
+#include "ui/kit/IconTile.h"
+#include "ui/kit/Icons.h"
+#include "ui/kit/KitFont.h"
+#include "ui/kit/Palette.h"
+#include "ui/kit/TextLabel.h"
+#include "ui/kit/UISwitch.h"
+
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QPainter>
+#include <QSystemTrayIcon>
+#include <QVBoxLayout>
+#include <QWidgetAction>
+
+namespace {
+
+QIcon symbolIcon(const QString& symbol, const QColor& color)
+{
+    QPixmap pix(32, 32);
+    pix.fill(Qt::transparent);
+    QPainter p(&pix);
+    p.setFont(KitFont::icons(24, 1.0));
+    p.setPen(color);
+    p.drawText(pix.rect(), Qt::AlignCenter, Icons::material(symbol));
+    return QIcon(pix);
+}
+
+// A header row: symbol, label, then the value in semibold, cut in the middle.
+QHBoxLayout* figureRow(const QString& symbol, const QString& label, TextLabel* value)
+{
+    auto* row = new QHBoxLayout;
+    row->setSpacing(8);
+    auto* icon = new IconLabel(symbol, 14);
+    icon->setSecondary(true);
+    icon->setBoxWidth(16);
+    row->addWidget(icon);
+    row->addWidget(new TextLabel(13, QFont::Normal, label));
+    row->addSpacing(8);
+    row->addWidget(value, 1);
+    value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return row;
+}
+
+} // namespace
+
+StatusItem::StatusItem(std::function<State()> read, std::function<void(const QString&)> run,
+                       std::function<void(bool)> setRunning, QObject* parent)
+    : QObject(parent)
+    , m_read(std::move(read))
+    , m_run(std::move(run))
+    , m_setRunning(std::move(setRunning))
+    , m_menu(new QMenu)
+{
+    // The header is 300 points wide; its texts are kit texts and follow the
+    // text-size factor like every other text.
+    auto* header = new QWidget;
+    header->setFixedWidth(300);
+    auto* column = new QVBoxLayout(header);
+    column->setContentsMargins(14, 8, 14, 2);
+    column->setSpacing(10);
+    auto* status = new QHBoxLayout;
+    status->setSpacing(10);
+    m_headerIcon = new IconTile(QStringLiteral("checkmark"), Palette::green(), 26);
+    status->addWidget(m_headerIcon, 0, Qt::AlignTop);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    m_headerTitle = (new TextLabel(13, QFont::DemiBold))->wrap();
+    m_headerDetail = (new TextLabel(11, QFont::Normal))->secondary()->wrap();
+    texts->addWidget(m_headerTitle);
+    texts->addWidget(m_headerDetail);
+    status->addLayout(texts, 1);
+    column->addLayout(status);
+    m_headerEvent = (new TextLabel(13, QFont::DemiBold))->elide(Qt::ElideMiddle);
+    m_headerSent = new TextLabel(13, QFont::DemiBold);
+    column->addLayout(figureRow(QStringLiteral("calendar"), QStringLiteral("งานที่กำลังถ่าย"), m_headerEvent));
+    column->addLayout(figureRow(QStringLiteral("arrow.up.circle"), QStringLiteral("ส่งวันนี้"), m_headerSent));
+    m_header = new QWidgetAction(this);
+    m_header->setDefaultWidget(header);
+
+    auto* switchRow = new QWidget;
+    switchRow->setFixedSize(300, 30);
+    auto* sr = new QHBoxLayout(switchRow);
+    sr->setContentsMargins(14, 0, 14, 0);
+    sr->setSpacing(8);
+    auto* bolt = new IconLabel(QStringLiteral("bolt.horizontal.circle"), 14);
+    bolt->setSecondary(true);
+    sr->addWidget(bolt);
+    sr->addWidget(new TextLabel(13, QFont::Normal, QStringLiteral("ส่งอัตโนมัติ")), 1);
+    m_switch = new UISwitch;
+    m_switch->setAccessibleName(QStringLiteral("ส่งอัตโนมัติ"));
+    connect(m_switch, &QAbstractButton::toggled, this, [this](bool on) { m_setRunning(on); });
+    sr->addWidget(m_switch);
+    m_switchRow = new QWidgetAction(this);
+    m_switchRow->setDefaultWidget(switchRow);
+
+    connect(m_menu, &QMenu::aboutToShow, this, &StatusItem::rebuildMenu);
+
+    m_debounce.setSingleShot(true);
+    m_debounce.setInterval(300);
+    connect(&m_debounce, &QTimer::timeout, this, &StatusItem::refreshIcon);
+
+    if (QSystemTrayIcon::isSystemTrayAvailable()) {
+        m_tray = new QSystemTrayIcon(this);
+        m_tray->setContextMenu(m_menu);
+    }
+    refreshIcon();
+    if (m_tray)
+        m_tray->show();
+}
+
+StatusItem::~StatusItem()
+{
+    delete m_menu;
+}
+
+void StatusItem::changed()
+{
+    m_debounce.start();
+}
+
+QIcon StatusItem::icon(LightLevel level)
+{
+    QPixmap pix(42, 32);
+    pix.fill(Qt::transparent);
+    QPainter p(&pix);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setFont(KitFont::icons(28, 1.0));
+    p.setPen(QGuiApplication::palette().color(QPalette::WindowText));
+    p.drawText(QRectF(0, 0, 32, 32), Qt::AlignCenter, Icons::material(QStringLiteral("camera.aperture")));
+    p.setPen(Qt::NoPen);
+    p.setBrush(Palette::level(level));
+    p.drawEllipse(QRectF(42 - 14, 32 - 14, 14, 14));
+    return QIcon(pix);
+}
+
+void StatusItem::refreshIcon()
+{
+    const State state = m_read();
+    m_toolTip = QStringLiteral("VORBEL VI VADI — ") + state.title;
+    if (m_tray)
+        m_tray->setToolTip(m_toolTip);
+    if (m_level != state.level) {
+        m_level = state.level;
+        if (m_tray)
+            m_tray->setIcon(icon(state.level));
+    }
+}
+
+void StatusItem::rebuildMenu()
+{
+    const State state = m_read();
+    // The header and switch row are reused; the commands are made anew.
+    for (QAction* action : m_menu->actions()) {
+        m_menu->removeAction(action);
+        if (action != m_header && action != m_switchRow)
+            action->deleteLater();
+    }
+    m_headerIcon->set(state.symbol, Palette::level(state.level));
+    m_headerTitle->setTextIfChanged(state.title);
+    m_headerDetail->setTextIfChanged(state.detail);
+    m_headerDetail->setVisible(!state.detail.isEmpty());
+    m_headerEvent->setTextIfChanged(state.eventTitle);
+    m_headerSent->setTextIfChanged(QString::number(state.sentToday) + QStringLiteral(" รูป"));
+    m_menu->addAction(m_header);
+    m_switch->setOn(state.running);
+    m_menu->addAction(m_switchRow);
+    m_menu->addSeparator();
+    const QColor ink = m_menu->palette().color(QPalette::WindowText);
+    for (const MenuModel::Item& item : MenuModel::items(state.hasCurrent, state.alarm, state.silencedUntil,
+                                                         state.slideshowOpen)) {
+        if (item.id == QLatin1String("-")) {
+            m_menu->addSeparator();
+            continue;
+        }
+        QAction* action = m_menu->addAction(symbolIcon(item.symbol, ink), item.title);
+        action->setData(item.id);
+        action->setEnabled(item.enabled);
+        if (item.id == QLatin1String("quit"))
+            action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+        const QString id = item.id;
+        connect(action, &QAction::triggered, this, [this, id] { m_run(id); });
+    }
+}

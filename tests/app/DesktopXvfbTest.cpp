@@ -1,0 +1,207 @@
+// The real application on a real X server (Xvfb, started here): the window
+// comes up with its sidebar, every tab is reachable by clicking its row, and
+// the status menu's quit command ends the event loop cleanly. The built
+// program itself is started too, and must show its window and stop cleanly.
+#include "ServerRig.h"
+#include "TestSupport.h"
+#include "app/AppModel.h"
+#include "app/DesktopApp.h"
+#include "core/FakePowerAssertion.h"
+#include "core/UIState.h"
+#include "platform/MemoryCredentialStore.h"
+#include "platform/SettingsStore.h"
+#include "ui/window/MainWindow.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMenu>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+pid_t g_xvfb = 0;
+
+// Starts Xvfb on a free display and returns its name (empty on failure).
+QByteArray startXvfb()
+{
+    int fds[2];
+    if (pipe(fds) != 0)
+        return {};
+    g_xvfb = fork();
+    if (g_xvfb == 0) {
+        close(fds[0]);
+        const std::string fd = std::to_string(fds[1]);
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1600x1000x24", "-nolisten", "tcp",
+               static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(fds[1]);
+    char buf[32] = {};
+    ssize_t n = 0, got = 0;
+    while (got < static_cast<ssize_t>(sizeof buf) - 1 && (n = read(fds[0], buf + got, sizeof buf - 1 - got)) > 0) {
+        got += n;
+        if (buf[got - 1] == '\n')
+            break;
+    }
+    close(fds[0]);
+    const QByteArray number = QByteArray(buf, static_cast<int>(got)).trimmed();
+    return number.isEmpty() ? QByteArray() : ":" + number;
+}
+
+void stopXvfb()
+{
+    if (g_xvfb > 0) {
+        kill(g_xvfb, SIGTERM);
+        waitpid(g_xvfb, nullptr, 0);
+    }
+}
+
+class DesktopXvfb : public ::testing::Test {
+protected:
+    DesktopXvfb()
+    {
+        settings.setValue("interval", 3600);
+        settings.setValue("enabled", false);
+    }
+
+    AppModelEnv env()
+    {
+        SyncEngineEnv sync = SyncEngineEnv::live();
+        sync.notify = [](const QString&, const QString&) {};
+        sync.probe = [](const QString&, std::function<void(std::optional<int>)> done) {
+            QTimer::singleShot(0, [done = std::move(done)] { done(std::nullopt); });
+        };
+        sync.watch = [](const QStringList&, std::function<void()>) { return std::make_shared<int>(0); };
+        AppModelEnv e(home.paths(), settings, std::make_shared<MemoryCredentialStore>(),
+                      std::make_shared<FakePowerAssertion>(), sync);
+        e.ftp.ports = {freePort()};
+        e.ftp.checkPort = freePort();
+        e.ftp.autoTick = false;
+        e.openURL = [](const QUrl&) {};
+        return e;
+    }
+
+    testsupport::TempHome home;
+    SettingsStore settings{home.paths().settingsFile()};
+};
+
+TEST_F(DesktopXvfb, ShowsTheSidebarSwitchesEveryTabAndQuitsFromTheMenu)
+{
+    auto model = std::make_unique<AppModel>(env());
+    auto desktop = std::make_unique<DesktopApp>(*model);
+    MainWindow& window = desktop->window();
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_TRUE(window.sidebar()->isVisible());
+    EXPECT_EQ(DesktopApp::mainWindow(QApplication::topLevelWidgets()), &window);
+
+    for (const Tab tab : Tabs::visible()) {
+        QAbstractButton* row = window.sidebar()->row(tab);
+        ASSERT_TRUE(row && row->isVisible());
+        QTest::mouseClick(row, Qt::LeftButton);
+        EXPECT_TRUE(testsupport::waitUntil([&] { return model->ui().tab() == tab && window.tab() == tab; }))
+            << rawValue(tab).toStdString();
+        EXPECT_TRUE(window.currentPage()->isVisible());
+    }
+
+    // Closing the window keeps the application; the menu's window item brings it back.
+    window.close();
+    EXPECT_FALSE(window.isVisible());
+    QMenu* menu = desktop->statusItem().menu();
+    desktop->statusItem().rebuildMenu();
+    auto command = [&](const QString& id) -> QAction* {
+        for (QAction* action : menu->actions()) {
+            if (action->data().toString() == id)
+                return action;
+        }
+        return nullptr;
+    };
+    ASSERT_NE(command(QStringLiteral("window")), nullptr);
+    command(QStringLiteral("window"))->trigger();
+    EXPECT_TRUE(testsupport::waitUntil([&] { return window.isVisible(); }));
+
+    QAction* quit = command(QStringLiteral("quit"));
+    ASSERT_NE(quit, nullptr);
+    QTimer::singleShot(0, quit, &QAction::trigger);
+    QTimer guard;
+    guard.setSingleShot(true);
+    bool timedOut = false;
+    QObject::connect(&guard, &QTimer::timeout, [&] {
+        timedOut = true;
+        QApplication::exit(3);
+    });
+    guard.start(10000);
+    EXPECT_EQ(QApplication::exec(), 0);
+    EXPECT_FALSE(timedOut);
+    desktop.reset();
+    model.reset();
+}
+
+// The built program: its main window appears, and it stops cleanly on a
+// termination request. Prints the time from start to the window shown.
+TEST(DesktopProgram, StartsShowsItsWindowAndStopsCleanly)
+{
+    QTemporaryDir home;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), home.path());
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    QProcess app;
+    app.setProcessEnvironment(env);
+    app.setProcessChannelMode(QProcess::ForwardedChannels);
+    QElapsedTimer clock;
+    clock.start();
+    app.start(QStringLiteral(VORBEL_APP_BINARY), {});
+    ASSERT_TRUE(app.waitForStarted());
+    auto windowShown = [] {
+        QProcess probe;
+        probe.start(QStringLiteral("xwininfo"), {QStringLiteral("-name"), QStringLiteral("VORBEL VI VADI")});
+        probe.waitForFinished();
+        return probe.exitCode() == 0 && probe.readAllStandardOutput().contains("IsViewable");
+    };
+    ASSERT_TRUE(testsupport::waitUntil(windowShown, std::chrono::seconds(30)));
+    std::printf("start-up to window shown: %lld ms\n", static_cast<long long>(clock.elapsed()));
+    app.terminate();
+    ASSERT_TRUE(app.waitForFinished(15000));
+    EXPECT_EQ(app.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(app.exitCode(), 0);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QTemporaryDir home(QDir::tempPath() + QStringLiteral("/vorbel-test-home-XXXXXX"));
+    qputenv("HOME", home.path().toUtf8());
+    for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
+        qunsetenv(name);
+    qputenv("VORBEL_TEST", "1");
+    // No session bus: nothing may start a desktop keyring over the screen.
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/vorbel-test-bus");
+    const QByteArray display = startXvfb();
+    if (display.isEmpty()) {
+        std::fprintf(stderr, "Xvfb did not start\n");
+        return 1;
+    }
+    qputenv("DISPLAY", display);
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    int status = 0;
+    {
+        QApplication app(argc, argv);
+        QApplication::setQuitOnLastWindowClosed(false);
+        ::testing::InitGoogleTest(&argc, argv);
+        status = RUN_ALL_TESTS();
+    }
+    stopXvfb();
+    return status;
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QList>
+#include <QPalette>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class MainWindow;
+
+// Every page of the main window drawn from its demo snapshots, in light and
+// dark, at the smallest, default and largest text size.
+namespace PageGallery {
+
+struct Shot {
+    QString tab;
+    QString state;
+};
+
+// Every tab and demo state that has a picture.
+QList<Shot> shots();
+QList<double> sizes();
+QPalette palette(bool dark);
+// A main window showing `shot`, laid out tall enough for its whole page.
+std::unique_ptr<MainWindow> window(const Shot& shot);
+// "<tab>-<state>-<light|dark>-<percent>.png"
+QString fileName(const Shot& shot, bool dark, double size);
+
+} // namespace PageGallery

@@ -1,0 +1,52 @@
+// render-pages OUTDIR: draws every page from its demo snapshots into PNG
+// files, in light and dark, at the smallest, default and largest text size,
+// and lists what the layout checks find.
+#include "LayoutCheck.h"
+#include "PageGallery.h"
+
+#include "ui/kit/UIScale.h"
+#include "ui/window/MainWindow.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QStyleFactory>
+
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: render-pages OUTDIR\n");
+        return 2;
+    }
+    const QDir out(QString::fromLocal8Bit(argv[1]));
+    if (!QDir().mkpath(out.path())) {
+        std::fprintf(stderr, "cannot make %s\n", argv[1]);
+        return 1;
+    }
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    int problems = 0;
+    for (const bool dark : {false, true}) {
+        QApplication::setPalette(PageGallery::palette(dark));
+        for (const double size : PageGallery::sizes()) {
+            UIScale::shared().setFactor(size);
+            for (const auto& shot : PageGallery::shots()) {
+                const auto window = PageGallery::window(shot);
+                const QString name = PageGallery::fileName(shot, dark, size);
+                if (!window->grab().save(out.filePath(name))) {
+                    std::fprintf(stderr, "cannot write %s\n", qPrintable(name));
+                    return 1;
+                }
+                for (const QString& problem : LayoutCheck::all(window.get())) {
+                    std::printf("%s: %s\n", qPrintable(name), qPrintable(problem));
+                    ++problems;
+                }
+            }
+        }
+    }
+    std::printf("%d problems\n", problems);
+    return 0;
+}

@@ -1,0 +1,76 @@
+#include "ui/kit/LogLine.h"
+#include "ui/kit/TextFormats.h"
+#include "ui/kit/ThinBar.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(LogLineParse, MarksTimesAndPlainGlyphs)
+{
+    struct Case {
+        QString line;
+        LogLine expected;
+    };
+    const std::vector<Case> cases{
+        {QStringLiteral("10:42:07  ⬆ DSC_0001.JPG"),
+         {QStringLiteral("10:42:07"), QStringLiteral("arrow.up.circle.fill"), LogLine::Tone::accent,
+          QStringLiteral("DSC_0001.JPG")}},
+        {QStringLiteral("10:42:07  ⚠\uFE0F ต่อเว็บไม่ได้"),
+         {QStringLiteral("10:42:07"), QStringLiteral("exclamationmark.triangle.fill"), LogLine::Tone::orange,
+          QStringLiteral("ต่อเว็บไม่ได้")}},
+        {QStringLiteral("10:42:07  📷 รับจากกล้อง A"),
+         {QStringLiteral("10:42:07"), QStringLiteral("circle.fill"), LogLine::Tone::secondary,
+          QStringLiteral("📷 รับจากกล้อง A")}},
+        {QStringLiteral("10:42"), {QStringLiteral("10:42"), QStringLiteral("circle.fill"), LogLine::Tone::secondary, {}}},
+        {QStringLiteral("10:42:07  + ⚠ ชื่อซ้ำ"),
+         {QStringLiteral("10:42:07"), QStringLiteral("plus.circle.fill"), LogLine::Tone::accent,
+          QStringLiteral("⚠ ชื่อซ้ำ")}},
+        {QStringLiteral("10:42:07  ✓ เสร็จ"),
+         {QStringLiteral("10:42:07"), QStringLiteral("checkmark.circle.fill"), LogLine::Tone::green,
+          QStringLiteral("เสร็จ")}},
+        {QStringLiteral("10:42:07  ⏸ พัก"),
+         {QStringLiteral("10:42:07"), QStringLiteral("pause.circle.fill"), LogLine::Tone::orange, QStringLiteral("พัก")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line.toStdString());
+        EXPECT_EQ(LogLine::parse(c.line), c.expected);
+    }
+}
+
+TEST(TimeAgo, SecondsMinutesThenClockTime)
+{
+    const QDateTime now(QDate(2026, 3, 14), QTime(14, 30, 0));
+    struct Case {
+        qint64 msAgo;
+        QString text;
+    };
+    const std::vector<Case> cases{
+        {59900, QStringLiteral("59 วิที่แล้ว")},       {60000, QStringLiteral("1 นาทีที่แล้ว")},
+        {3599000, QStringLiteral("59 นาทีที่แล้ว")},   {3600000, QStringLiteral("13:30")},
+        {-5000, QStringLiteral("-5 วิที่แล้ว")},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TextFormats::timeAgo(now.addMSecs(-c.msAgo), now), c.text) << c.msAgo;
+    EXPECT_EQ(TextFormats::timeAgo(std::nullopt, now), QStringLiteral("—"));
+}
+
+TEST(NumberFormats, SizesAndGroupedNumbers)
+{
+    EXPECT_EQ(TextFormats::size(1073741823.0), QStringLiteral("1024 MB"));
+    EXPECT_EQ(TextFormats::size(1073741824.0), QStringLiteral("1.00 GB"));
+    EXPECT_EQ(TextFormats::size(0), QStringLiteral("0 MB"));
+    EXPECT_EQ(TextFormats::num(std::nullopt), QStringLiteral("—"));
+    EXPECT_EQ(TextFormats::num(1234567), QStringLiteral("1,234,567"));
+}
+
+TEST(ThinBarFill, ClampedWithASixPointStub)
+{
+    EXPECT_DOUBLE_EQ(ThinBar::fillWidth(0, 200), 6);
+    EXPECT_DOUBLE_EQ(ThinBar::fillWidth(0.5, 200), 100);
+    EXPECT_DOUBLE_EQ(ThinBar::fillWidth(1.7, 200), 200);
+    EXPECT_DOUBLE_EQ(ThinBar::fillWidth(-1, 200), 6);
+    EXPECT_DOUBLE_EQ(ThinBar::fillWidth(std::nan(""), 200), 6);
+}
+
+} // namespace

@@ -1,0 +1,206 @@
+#include "LayoutCheck.h"
+#include "PageGallery.h"
+
+#include "ui/kit/OvButton.h"
+#include "ui/kit/TextLabel.h"
+#include "ui/kit/UIScale.h"
+#include "ui/kit/UISwitch.h"
+#include "ui/window/MainWindow.h"
+#include "ui/window/SettingsPage.h"
+#include "ui/window/SideFooter.h"
+#include "ui/window/SyncPage.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QSpinBox>
+#include <QStyleFactory>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The texts a reader sees, in layout order.
+QStringList shownTexts(QWidget* root)
+{
+    QStringList out;
+    for (auto* label : root->findChildren<TextLabel*>()) {
+        if (label->isVisibleTo(root) && !label->text().isEmpty())
+            out.append(label->text());
+    }
+    return out;
+}
+
+TEST(SyncPageShow, FiguresFollowTheSnapshot)
+{
+    SyncPage page;
+    SyncPageSnapshot s = SyncPageSnapshot::demo(QStringLiteral("failing"));
+    page.show(s);
+    QStringList texts = shownTexts(&page);
+    EXPECT_TRUE(texts.contains(QStringLiteral("148")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("ต่อเว็บไม่ได้ — ตรวจ Wi‑Fi แล้วลองใหม่")));
+    // offline is only a warning: its error text shows under the web line.
+    EXPECT_TRUE(texts.contains(s.web.lastError));
+
+    s.web.state = UploaderState::running;
+    s.busy = false;
+    s.running = false;
+    page.show(s);
+    texts = shownTexts(&page);
+    EXPECT_FALSE(texts.contains(s.web.lastError));
+    EXPECT_TRUE(texts.contains(QStringLiteral("หยุดอยู่ — ไฟล์ใหม่จะรอในคิว")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("หยุด")));
+
+    s.activity.clear();
+    page.show(s);
+    EXPECT_TRUE(shownTexts(&page).contains(QStringLiteral("ยังไม่มีการส่งในบันทึก")));
+}
+
+TEST(SyncPageShow, UpdatesTheSameWidgetsInsteadOfRebuilding)
+{
+    SyncPage page;
+    page.show(SyncPageSnapshot::demo(QStringLiteral("live")));
+    const QList<QWidget*> before = page.findChildren<QWidget*>();
+    page.show(SyncPageSnapshot::demo(QStringLiteral("stopped")));
+    page.show(SyncPageSnapshot::demo(QStringLiteral("live")));
+    EXPECT_EQ(page.findChildren<QWidget*>(), before);
+}
+
+TEST(SyncPageShow, ControlsActThroughTheActionsOnly)
+{
+    std::vector<QString> calls;
+    SyncPageActions actions;
+    actions.syncNow = [&] { calls.push_back(QStringLiteral("syncNow")); };
+    actions.setRunning = [&](bool on) { calls.push_back(on ? QStringLiteral("start") : QStringLiteral("stop")); };
+    actions.setInterval = [&](int v) { calls.push_back(QStringLiteral("interval %1").arg(v)); };
+    actions.setTransfers = [&](int v) { calls.push_back(QStringLiteral("transfers %1").arg(v)); };
+    SyncPage page(actions);
+    SyncPageSnapshot s = SyncPageSnapshot::demo(QStringLiteral("stopped"));
+    page.show(s);
+    EXPECT_TRUE(calls.empty()); // showing a snapshot acts on nothing
+
+    auto buttons = page.findChildren<OvButton*>();
+    auto syncNow = std::find_if(buttons.begin(), buttons.end(),
+                                [](OvButton* b) { return b->text() == QStringLiteral("ส่งทั้งหมดตอนนี้"); });
+    ASSERT_NE(syncNow, buttons.end());
+    (*syncNow)->click();
+    page.findChildren<UISwitch*>().first()->click();
+    auto* interval = page.findChildren<QSpinBox*>().first();
+    interval->setValue(61);
+    auto* transfers = page.findChildren<QComboBox*>().first();
+    emit transfers->activated(2);
+    EXPECT_EQ(calls, (std::vector<QString>{"syncNow", "start", "interval 60", "transfers 8"}));
+
+    s.busy = true;
+    page.show(s);
+    EXPECT_FALSE((*syncNow)->isEnabled());
+    EXPECT_EQ((*syncNow)->text(), QStringLiteral("กำลังส่ง…"));
+}
+
+TEST(SyncPageShow, StoredTransfersOutsideTheOptionsChoosesNone)
+{
+    SyncPage page;
+    SyncPageSnapshot s;
+    s.transfers = 6;
+    page.show(s);
+    EXPECT_EQ(page.findChildren<QComboBox*>().first()->currentIndex(), -1);
+}
+
+TEST(SideFooterShow, SetupHidesEverythingElse)
+{
+    struct Case {
+        SideFooter::State state;
+        QStringList texts;
+    };
+    const std::vector<Case> cases{
+        {{true, true, 3, QStringLiteral("1 GB")}, {QStringLiteral("ยังไม่ได้ตั้งค่า"), QStringLiteral("ส่งผ่านเว็บ")}},
+        {{false, false, 0, QString()}, {QStringLiteral("ตัวส่งหยุดอยู่"), QStringLiteral("พื้นที่สตูดิโอ: กำลังตรวจ…")}},
+        {{false, true, 1, QStringLiteral("1 GB")},
+         {QStringLiteral("กำลังส่งอัตโนมัติ"), QStringLiteral("1 จุดต้องแก้"), QStringLiteral("พื้นที่สตูดิโอ 1 GB")}},
+    };
+    for (const auto& c : cases) {
+        SideFooter footer;
+        footer.show(c.state);
+        EXPECT_EQ(shownTexts(&footer), c.texts);
+    }
+}
+
+TEST(SettingsPageShow, HidesWhatIsNotOffered)
+{
+    SettingsPage page; // no actions bound
+    SettingsPageSnapshot s = SettingsPageSnapshot::demo(QStringLiteral("fresh"));
+    s.loginItem = std::nullopt;
+    page.show(s);
+    const QStringList texts = shownTexts(&page);
+    EXPECT_FALSE(texts.contains(QStringLiteral("เปิดแอพเองเมื่อเปิดเครื่อง")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("ยังไม่ได้ติดตั้ง")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("— (ยังไม่เห็นใน log)")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("กำลังตรวจ…")));
+    for (auto* button : page.findChildren<OvButton*>())
+        EXPECT_FALSE(button->isVisibleTo(&page) && button->text() == QStringLiteral("ออกจากระบบ / เปลี่ยนรหัส"));
+}
+
+TEST(MainWindowRouter, PickingATabAsksAndShowsWhatIsToldOnly)
+{
+    MainWindow window(QStringLiteral("1.0"));
+    auto* sync = new SyncPage;
+    window.setPage(Tab::sync, sync);
+    std::vector<Tab> picked;
+    window.onPick = [&](Tab tab) { picked.push_back(tab); };
+    window.sidebar()->row(Tab::sync)->click();
+    EXPECT_EQ(picked, std::vector<Tab>{Tab::sync});
+    EXPECT_NE(window.currentPage(), sync);
+    window.showTab(Tab::sync);
+    EXPECT_EQ(window.currentPage(), sync);
+    for (const Tab tab : Tabs::visible()) {
+        window.showTab(tab);
+        EXPECT_NE(window.currentPage(), nullptr);
+        EXPECT_TRUE(window.sidebar()->row(tab)->isChecked());
+    }
+}
+
+// Every page picture at the largest text size, light and dark: no text cut
+// that is not meant to be, no overlapping neighbours, Thai in a Thai font.
+TEST(PageLayout, LargestTextSizeKeepsEveryPageReadable)
+{
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    for (const bool dark : {false, true}) {
+        QApplication::setPalette(PageGallery::palette(dark));
+        for (const double size : {UIScale::maximum, 1.0}) {
+            UIScale::shared().setFactor(size);
+            for (const auto& shot : PageGallery::shots()) {
+                const auto window = PageGallery::window(shot);
+                EXPECT_EQ(LayoutCheck::all(window.get()), QStringList())
+                    << PageGallery::fileName(shot, dark, size).toStdString();
+            }
+        }
+    }
+    UIScale::shared().setFactor(1.0);
+}
+
+// The checks themselves find what they are for.
+TEST(PageLayout, ChecksCatchCutTextAndOverlaps)
+{
+    QWidget box;
+    auto* label = new TextLabel(UIText::body, QStringLiteral("ข้อความยาวมากที่ไม่พอดีกับช่อง"), &box);
+    label->setGeometry(0, 0, 20, 10);
+    auto* other = new TextLabel(UIText::body, QStringLiteral("x"), &box);
+    other->setGeometry(5, 5, 40, 30);
+    box.show();
+    EXPECT_EQ(LayoutCheck::cutText(&box).size(), 1);
+    EXPECT_TRUE(LayoutCheck::overlaps(&box).isEmpty()); // not managed by a layout
+
+    QWidget managed;
+    auto* row = new QHBoxLayout(&managed);
+    auto* a = new TextLabel(UIText::body, QStringLiteral("a"));
+    auto* b = new TextLabel(UIText::body, QStringLiteral("b"));
+    row->addWidget(a);
+    row->addWidget(b);
+    managed.resize(200, 40);
+    managed.show();
+    a->setGeometry(0, 0, 100, 40);
+    b->setGeometry(50, 0, 100, 40);
+    EXPECT_EQ(LayoutCheck::overlaps(&managed).size(), 1);
+}
+
+} // namespace

@@ -1,0 +1,107 @@
+#include "ui/window/MainWindow.h"
+#include "ui/window/MenuModel.h"
+#include "ui/window/SettingsPageSnapshot.h"
+#include "ui/window/StudioTexts.h"
+#include "ui/window/SyncPageAdapter.h"
+#include "ui/window/WebSyncInfo.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(StudioTexts, UploaderStatesHaveTheirWordAndLight)
+{
+    using H = Health::State;
+    struct Case {
+        UploaderState state;
+        QString text;
+        H health;
+    };
+    const std::vector<Case> cases{
+        {UploaderState::idle, "พร้อมส่ง", H::ok},
+        {UploaderState::running, "กำลังส่ง", H::ok},
+        {UploaderState::noKey, "ยังไม่ได้ใส่รหัส", H::unknown},
+        {UploaderState::closing, "กำลังปิดใช้งาน", H::warn},
+        {UploaderState::captive, QStringLiteral("ติด Wi\u2011Fi โรงแรม"), H::bad},
+        {UploaderState::offline, "ต่อเน็ตไม่ได้", H::warn},
+        {UploaderState::webNotReady, "เว็บยังไม่อัปเดต", H::warn},
+        {UploaderState::backoff, "รอลองใหม่", H::warn},
+        {UploaderState::deviceLimit, "ครบจำนวนเครื่อง", H::bad},
+        {UploaderState::termsRequired, "รอยอมรับข้อตกลง", H::bad},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(StudioTexts::uploader(c.state), c.text);
+        EXPECT_EQ(StudioTexts::uploaderHealth(c.state), c.health) << c.text.toStdString();
+    }
+    EXPECT_EQ(StudioTexts::headline(StudioStatus::paused), QStringLiteral("พักอยู่ — ติดต่อแอดมิน"));
+    EXPECT_EQ(StudioTexts::version(VersionState::unknown), QStringLiteral("—"));
+}
+
+TEST(WebSyncInfoLine, NameOrPlaceholderThenState)
+{
+    WebSyncInfo none;
+    EXPECT_EQ(none.line(), QStringLiteral("ส่งผ่านเว็บ · สตูดิโอ: ยังไม่ได้ใส่รหัส · พร้อมส่ง"));
+    WebSyncInfo empty{QString(), UploaderState::offline, {}};
+    EXPECT_EQ(empty.line(), QStringLiteral("ส่งผ่านเว็บ · สตูดิโอ:  · ต่อเน็ตไม่ได้"));
+}
+
+TEST(MenuCommands, FollowEventAlarmAndSlideshow)
+{
+    auto ids = [](const QList<MenuModel::Item>& items) {
+        QStringList out;
+        for (const auto& item : items)
+            out.append(item.id + (item.enabled ? QString() : QStringLiteral("(off)")));
+        return out.join(QLatin1Char(' '));
+    };
+    EXPECT_EQ(ids(MenuModel::items(false, false, std::nullopt, false)),
+              QStringLiteral("slideshow(off) copyGuest(off) - preflight window - quit"));
+    EXPECT_EQ(ids(MenuModel::items(false, false, std::nullopt, true)),
+              QStringLiteral("closeSlideshow copyGuest(off) - preflight window - quit"));
+    EXPECT_EQ(ids(MenuModel::items(true, true, std::nullopt, false)),
+              QStringLiteral("slideshow copyGuest - ack preflight window - quit"));
+    const QDateTime until(QDate(2026, 3, 14), QTime(14, 5));
+    const auto silenced = MenuModel::items(true, true, until, false);
+    EXPECT_EQ(silenced.at(3).title, QStringLiteral("เงียบเสียงเตือนถึง 14:05"));
+    EXPECT_FALSE(silenced.at(3).enabled);
+    EXPECT_EQ(MenuModel::items(true, true, std::nullopt, false).at(3).title,
+              QStringLiteral("รับทราบ (เงียบเสียงเตือน 10 นาที)"));
+}
+
+TEST(PluginRestartHint, OnlyWhenBothVersionsAreKnownAndDiffer)
+{
+    struct Case {
+        std::optional<QString> installed, running;
+        bool hint;
+    };
+    const std::vector<Case> cases{
+        {QStringLiteral("2.4.1"), QStringLiteral("2.4.1"), false},
+        {QStringLiteral("2.4.1"), QStringLiteral("2.4.0"), true},
+        {QStringLiteral("2.4.1"), QStringLiteral("2.4.2"), true},
+        {QStringLiteral("2.4"), QStringLiteral("2.4.0"), false},
+        {QStringLiteral("2.4.1"), std::nullopt, false},
+        {std::nullopt, QStringLiteral("2.4.1"), false},
+    };
+    for (const auto& c : cases) {
+        SettingsPageSnapshot s;
+        s.pluginInstalled = c.installed;
+        s.pluginRunning = c.running;
+        EXPECT_EQ(s.pluginRestartNeeded(), c.hint);
+    }
+}
+
+TEST(HomeShortening, EveryOccurrenceOfHomeBecomesTilde)
+{
+    EXPECT_EQ(SyncPageAdapter::tilde(QStringLiteral("/home/a/Pictures"), QStringLiteral("/home/a")),
+              QStringLiteral("~/Pictures"));
+    EXPECT_EQ(SyncPageAdapter::tilde(QStringLiteral("/media/x"), QStringLiteral("/home/a")), QStringLiteral("/media/x"));
+    EXPECT_EQ(SyncPageAdapter::tilde(QStringLiteral("/home/a/x"), QString()), QStringLiteral("/home/a/x"));
+}
+
+TEST(MainWindowSize, MinimumWidthGrowsWithTextUpTo1300)
+{
+    EXPECT_EQ(MainWindow::minimumWidthFor(1.0), 980);
+    EXPECT_EQ(MainWindow::minimumWidthFor(1.3), 1274);
+    EXPECT_EQ(MainWindow::minimumWidthFor(1.45), 1300);
+}
+
+} // namespace
