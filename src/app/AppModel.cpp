@@ -19,6 +19,7 @@
 #include "status/OverviewModel.h"
 #include "status/ThumbStore.h"
 #include "web/WebAlertSource.h"
+#include "tools/manual/ManualSearch.h"
 #include "web/EventMeta.h"
 #include "web/WebRuntime.h"
 
@@ -32,7 +33,7 @@ AppModel::AppModel(AppModelEnv env, QObject* parent)
     , m_env(std::move(env))
 {
     SettingsStore& settings = *m_env.settings;
-    m_ui = std::make_unique<UIState>(&ManualStandIn::faqFor);
+    m_ui = std::make_unique<UIState>([](const QString& title) { return std::optional(Manual::faqFor(title)); });
     m_slides = std::make_unique<SlideshowStandIn>(m_env.openURL);
     // The migration runs before any service reads its settings.
     const std::optional<UpgradeNotice> notice = MemberMigrationStandIn::run(settings, m_env.now());

@@ -76,12 +76,3 @@ void recheck(WebHolderStandIn&, SyncEngine*)
 }
 
 } // namespace KeyHygieneStandIn
-
-namespace ManualStandIn {
-
-std::optional<QString> faqFor(const QString&)
-{
-    return std::nullopt;
-}
-
-} // namespace ManualStandIn

@@ -87,8 +87,3 @@ QString userScript();
 void dropOwnerKey(WebHolderStandIn& web, SyncEngine& engine, std::function<void()> then);
 void recheck(WebHolderStandIn& web, SyncEngine* engine);
 } // namespace KeyHygieneStandIn
-
-// The manual's question that explains a status title.
-namespace ManualStandIn {
-std::optional<QString> faqFor(const QString& statusTitle);
-} // namespace ManualStandIn

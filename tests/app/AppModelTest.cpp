@@ -167,6 +167,17 @@ TEST_F(AppModelTest, WindowActions)
     EXPECT_EQ(m.ui().tab(), Tab::overview);
 }
 
+TEST_F(AppModelTest, StatusFixOpensTheManualAtTheQuestionOfTheTitle)
+{
+    AppModel& m = make();
+    m.ui().setManualQuery("x");
+    m.ui().showFix(QStringLiteral("ตู้รับไฟล์ FTP เปิดพอร์ตไม่ได้"));
+    EXPECT_EQ(m.ui().manualTopic(), "fix");
+    EXPECT_EQ(m.ui().manualFAQ(), QStringLiteral("ftpport"));
+    EXPECT_EQ(m.ui().manualQuery(), "");
+    EXPECT_EQ(m.ui().tab(), Tab::manual);
+}
+
 TEST_F(AppModelTest, FTPPageActionsReachTheServices)
 {
     AppModel& m = make();

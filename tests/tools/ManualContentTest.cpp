@@ -1,0 +1,338 @@
+#include "platform/SettingsStore.h"
+#include "tools/manual/Manual.h"
+#include "tools/manual/ManualContent.h"
+#include "tools/manual/ManualSearch.h"
+#include "web/PDPA.h"
+
+#include <QTemporaryDir>
+
+#include "QtPrinters.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Kind = ManualBlock::Kind;
+
+// A short picture of a block list: each block's kind, with the number of
+// entries for lists ("steps6 guide tip faq16").
+QString shape(const QList<ManualBlock>& blocks)
+{
+    QStringList out;
+    for (const ManualBlock& b : blocks) {
+        switch (b.kind) {
+        case Kind::text: out << "text"; break;
+        case Kind::steps: out << QStringLiteral("steps%1").arg(b.steps.size()); break;
+        case Kind::bullets: out << QStringLiteral("bullets%1").arg(b.bullets.size()); break;
+        case Kind::tip: out << "tip"; break;
+        case Kind::states: out << QStringLiteral("states%1").arg(b.states.size()); break;
+        case Kind::faq: out << QStringLiteral("faq%1").arg(b.faq.size()); break;
+        case Kind::subtitle: out << "subtitle"; break;
+        case Kind::guide: out << "guide"; break;
+        case Kind::webPage: out << "page"; break;
+        case Kind::ftpLive: out << "ftpLive"; break;
+        }
+    }
+    return out.join(' ');
+}
+
+// Every string of a block that is shown through the bold markup.
+QStringList markedTexts(const ManualBlock& b)
+{
+    QStringList out;
+    if (b.kind == Kind::text || b.kind == Kind::tip)
+        out << b.text;
+    for (const ManualStep& s : b.steps)
+        out << s.title << s.detail;
+    out << b.bullets;
+    for (const ManualFAQ& f : b.faq)
+        out << f.a;
+    return out;
+}
+
+QStringList questionIds(const QList<ManualFAQ>& list)
+{
+    QStringList out;
+    for (const ManualFAQ& f : list)
+        out << f.id;
+    return out;
+}
+
+// Every question shown on a topic, in order.
+QList<ManualFAQ> questionsOn(const QString& topic)
+{
+    QList<ManualFAQ> out;
+    for (const ManualBlock& b : Manual::blocks(topic))
+        out << b.faq;
+    return out;
+}
+
+struct TempSettings {
+    QTemporaryDir dir;
+    SettingsStore store{dir.filePath("settings.json")};
+};
+
+} // namespace
+
+TEST(ManualContent, BuiltInFilesReadWithoutProblems)
+{
+    const ManualContent c = ManualContent::load(ManualContent::builtInFiles(), "v1");
+    EXPECT_EQ(c.problems, QStringList());
+    EXPECT_EQ(c.groups.size(), 5);
+    EXPECT_EQ(c.topics.size(), 19);
+}
+
+TEST(ManualContent, ReaderNamesWhatItCannotRead)
+{
+    QTemporaryDir dir;
+    const auto write = [&dir](const char* name, const QByteArray& bytes) {
+        QFile f(dir.filePath(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return f.fileName();
+    };
+    const QString broken = write("broken.json", "{\"group\": ");
+    const QString odd = write("odd.json", R"({"group": "g", "topics": [{"id": "t", "title": "T", "symbol": "s",
+        "blocks": [{"video": "x"}, {"faq": "nolist"}, {"faq": [], "shared": ["nope"]},
+                   {"states": [{"color": "purple", "name": "n", "meaning": "m"}]}, {"tip": ""}]}]})");
+    const ManualContent c = ManualContent::load({broken, odd, dir.filePath("missing.json")}, "v1");
+    const QString all = c.problems.join('\n');
+    for (const char* expected : {"broken.json", "unknown block video", "no question list nolist", "no shared question nope",
+                                 "unknown colour purple", "empty block", "missing.json: cannot be opened"})
+        EXPECT_TRUE(all.contains(expected)) << expected << "\n" << all.toStdString();
+    // What could be read is kept.
+    ASSERT_EQ(c.topics.size(), 1);
+    EXPECT_EQ(shape(c.topics[0].blocks), "faq0 faq0 states1 tip");
+}
+
+TEST(ManualContent, GroupsAndTopicsInDisplayOrder)
+{
+    EXPECT_EQ(Manual::groups(), QStringList({"เริ่มต้น", "โหมด FTP (กล้อง Wi-Fi)", "ระหว่างงาน", "หลังงาน", "ช่วยเหลือ"}));
+    struct Row {
+        const char* id;
+        int group;
+        const char* title;
+        const char* symbol;
+    };
+    const Row rows[] = {
+        {"start", 0, "เริ่มต้น", "sparkles"},
+        {"before", 0, "ก่อนวันงาน", "calendar"},
+        {"day", 0, "วันงาน", "camera"},
+        {"ftp", 1, "รูปเดินทางยังไง", "wifi"},
+        {"ftpcam", 1, "① ตั้งกล้องครั้งแรก", "camera.aperture"},
+        {"ftplr", 1, "② ตั้ง Lightroom ครั้งแรก", "square.and.arrow.down"},
+        {"ftpplugin", 1, "③ ตั้งปลั๊กอิน Vorbel", "puzzlepiece"},
+        {"ftptest", 1, "④ ทดสอบ 1 รูป", "checkmark.circle"},
+        {"ftpnew", 1, "ทุกงานใหม่ แก้จุดเดียว", "arrow.triangle.2.circlepath"},
+        {"ftpcable", 1, "ต่อสาย หรือ FTP", "cable.connector"},
+        {"ftpday", 1, "วันงานที่ใช้ FTP", "antenna.radiowaves.left.and.right"},
+        {"ftpfix", 1, "แก้ปัญหา FTP", "wrench.and.screwdriver"},
+        {"status", 2, "สีสถานะ", "circle.lefthalf.filled"},
+        {"photos", 2, "ซ่อน ลบ เลือกรูป", "eye.slash"},
+        {"show", 2, "สไลด์โชว์ขึ้นจอ", "tv"},
+        {"couple", 3, "ส่งให้บ่าวสาว", "heart"},
+        {"delete", 3, "ลบงาน · กู้คืน", "trash"},
+        {"fix", 4, "แก้ปัญหา", "lifepreserver"},
+        {"about", 4, "เกี่ยวกับระบบ", "info.circle"},
+    };
+    const QList<ManualTopic>& topics = Manual::topics();
+    ASSERT_EQ(topics.size(), std::size(rows));
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        SCOPED_TRACE(rows[i].id);
+        EXPECT_EQ(topics[i].id, rows[i].id);
+        EXPECT_EQ(topics[i].group, Manual::groups()[rows[i].group]);
+        EXPECT_EQ(topics[i].title, QString::fromUtf8(rows[i].title));
+        EXPECT_EQ(topics[i].symbol, rows[i].symbol);
+    }
+    EXPECT_EQ(Manual::webOwn(), QSet<QString>({"start", "before", "day", "status", "delete", "fix", "about"}));
+}
+
+// One sweep over the whole content: every topic and question is complete,
+// every link resolves and the block ids of a topic are distinct.
+TEST(ManualContent, EveryTopicAndQuestionIsCompleteAndEveryLinkResolves)
+{
+    TempSettings s;
+    QStringList allQuestions;
+    for (const ManualTopic& t : Manual::topics()) {
+        SCOPED_TRACE(t.id.toStdString());
+        EXPECT_FALSE(Manual::lead(t.id).isEmpty());
+        const QList<ManualBlock> blocks = Manual::blocks(t.id);
+        ASSERT_FALSE(blocks.isEmpty());
+        QSet<QString> ids;
+        for (const ManualBlock& b : blocks) {
+            EXPECT_FALSE(ids.contains(b.id())) << "twice: " << b.id().toStdString();
+            ids.insert(b.id());
+            for (const QString& text : markedTexts(b)) {
+                EXPECT_EQ(text.count(QStringLiteral("**")) % 2, 0) << "unpaired bold in " << text.toStdString();
+                EXPECT_EQ(text, text.trimmed()) << text.toStdString();
+            }
+            for (const ManualStep& step : b.steps)
+                EXPECT_FALSE(step.title.isEmpty());
+            for (const QString& bullet : b.bullets)
+                EXPECT_FALSE(bullet.isEmpty());
+            for (const ManualState& state : b.states)
+                EXPECT_FALSE(state.name.isEmpty() || state.meaning.isEmpty());
+            for (const ManualFAQ& f : b.faq) {
+                EXPECT_FALSE(f.q.isEmpty() || f.a.isEmpty()) << f.id.toStdString();
+                allQuestions << f.id;
+            }
+            if (b.kind == Kind::guide) {
+                EXPECT_TRUE(Manual::guideAnchors().contains(b.target)) << b.target.toStdString();
+                EXPECT_TRUE(Manual::guideURL(s.store, b.target).has_value()) << b.target.toStdString();
+            }
+            if (b.kind == Kind::webPage) {
+                EXPECT_TRUE(Manual::webPageURL(s.store, b.target).has_value()) << b.target.toStdString();
+            }
+        }
+    }
+    // The FTP questions appear on two topics; every other question once, and
+    // no two questions share an id.
+    QStringList distinct = allQuestions;
+    distinct.removeDuplicates();
+    EXPECT_EQ(allQuestions.size(), distinct.size() + Manual::ftpFAQ().size());
+    QStringList lists = questionIds(Manual::ftpFAQ()) + questionIds(Manual::legacyFAQ()) + questionIds(questionsOn("fix"));
+    const qsizetype listed = lists.size();
+    lists.removeDuplicates();
+    EXPECT_EQ(lists.size(), listed - Manual::ftpFAQ().size() - Manual::legacyFAQ().size());
+}
+
+TEST(ManualContent, IdsTheOtherScreensOpenResolve)
+{
+    for (const char* topic : {"start", "ftp", "ftpcam", "ftplr", "ftptest", "ftpfix", "fix"})
+        EXPECT_EQ(Manual::place(topic), (ManualPlace{topic, std::nullopt})) << topic;
+    const QStringList onFix = questionIds(questionsOn("fix"));
+    const QStringList onFtpFix = questionIds(questionsOn("ftpfix"));
+    for (const char* q : {"ftpnotfound", "ftpport", "ftpslow"})
+        EXPECT_TRUE(onFtpFix.contains(q)) << q;
+    for (const char* q : {"devices", "ftpport", "noupload", "captive", "quota", "toolarge", "paused", "code", "update",
+                          "silent", "stuck", "space", "line", "dup", "hang"}) {
+        EXPECT_TRUE(onFix.contains(q)) << q;
+        EXPECT_EQ(Manual::place(q), (ManualPlace{"fix", QString(q)})) << q;
+    }
+}
+
+TEST(ManualContent, BlockListsOfEveryTopic)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"start", "steps6 guide guide tip subtitle bullets6"},
+        {"before", "steps4 tip tip guide"},
+        {"day", "steps5 tip subtitle bullets4 guide"},
+        {"ftp", "guide steps5 subtitle bullets2 subtitle steps4 tip"},
+        {"ftpcam", "guide ftpLive subtitle steps2 subtitle steps5 subtitle steps6 subtitle steps1 subtitle text bullets4 "
+                   "subtitle bullets2 tip"},
+        {"ftplr", "guide steps8 tip"},
+        {"ftpplugin", "guide steps4 tip"},
+        {"ftptest", "guide steps6 tip"},
+        {"ftpnew", "guide steps4 tip"},
+        {"ftpcable", "guide subtitle bullets2 subtitle bullets2 subtitle bullets3"},
+        {"ftpday", "guide steps5 tip tip"},
+        {"ftpfix", "guide tip faq14"},
+        {"status", "states4 subtitle bullets5 text guide"},
+        {"photos", "steps4 subtitle text tip"},
+        {"show", "steps3 subtitle text tip"},
+        {"couple", "steps3 tip"},
+        {"delete", "steps5 subtitle text guide"},
+        {"fix", "faq16 subtitle faq14 guide"},
+        {"about", "bullets5 text page guide"},
+    };
+    for (const auto& [id, expected] : rows)
+        EXPECT_EQ(shape(Manual::blocks(id)), expected) << id;
+}
+
+TEST(ManualContent, QuestionListsAndAnswerCounts)
+{
+    EXPECT_EQ(questionIds(Manual::legacyFAQ()), QStringList({"line", "dup", "hang"}));
+    EXPECT_EQ(questionIds(Manual::sharedFAQ({"dup", "x", "line"})), QStringList({"dup", "line"}));
+    EXPECT_EQ(questionIds(Manual::ftpFAQ()),
+              QStringList({"ftpnotfound", "ftperr1f", "ftperr37", "ftperrother", "ftpslow", "ftpip", "ftplr", "ftpplugin",
+                           "ftpdup", "ftpport", "ftptrash", "ftpsuspect", "ftpheif", "ftpprofile"}));
+    const QList<ManualFAQ> fix = questionsOn("fix");
+    EXPECT_EQ(questionIds(fix.mid(0, 16)),
+              QStringList({"noupload", "captive", "paused", "devices", "tether", "dupapp", "quota", "toolarge", "code",
+                           "update", "silent", "stuck", "space", "line", "dup", "hang"}));
+    EXPECT_EQ(fix.mid(16), Manual::ftpFAQ());
+    const QMap<QString, int> answers{{"noupload", 6}, {"captive", 4}, {"paused", 4}, {"devices", 5}, {"tether", 5},
+                                     {"dupapp", 4}, {"quota", 4}, {"toolarge", 3}, {"code", 4}, {"update", 4},
+                                     {"silent", 6}, {"stuck", 4}, {"space", 2}, {"line", 3}, {"dup", 2}, {"hang", 3},
+                                     {"ftpnotfound", 6}, {"ftperr1f", 4}, {"ftperr37", 4}, {"ftperrother", 3},
+                                     {"ftpslow", 5}, {"ftpip", 3}, {"ftplr", 4}, {"ftpplugin", 2}, {"ftpdup", 2},
+                                     {"ftpport", 3}, {"ftptrash", 4}, {"ftpsuspect", 3}, {"ftpheif", 3},
+                                     {"ftpprofile", 3}};
+    for (const ManualFAQ& f : fix)
+        EXPECT_EQ(f.a.size(), answers.value(f.id, -1)) << f.id.toStdString();
+}
+
+TEST(ManualContent, LookupsOutsideTheTables)
+{
+    for (const QString& id : {QString(), QStringLiteral("nope"), QStringLiteral("START")}) {
+        EXPECT_EQ(Manual::topic(id).id, "start");
+        EXPECT_EQ(Manual::topic(id).title, "เริ่มต้น");
+        EXPECT_EQ(Manual::lead(id), "");
+        EXPECT_TRUE(Manual::blocks(id).isEmpty());
+        EXPECT_EQ(Manual::keywords(id), "");
+    }
+    // The member and legacy tables answer only for their own topics.
+    EXPECT_EQ(Manual::legacyLead("start"), "");
+    EXPECT_TRUE(Manual::legacyBlocks("fix").isEmpty());
+    EXPECT_EQ(Manual::webBlocks("photos"), Manual::legacyBlocks("photos"));
+    EXPECT_FALSE(Manual::ftpGuide("photos").has_value());
+    // A topic is the same topic whatever its other fields say.
+    EXPECT_EQ(Manual::topic("day"), (ManualTopic{"day", "x", "y", "z"}));
+    EXPECT_NE(Manual::topic("day"), Manual::topic("before"));
+}
+
+TEST(ManualContent, GuideLinkFirstOnTheFtpTopics)
+{
+    const QList<ManualBlock> cam = Manual::blocks("ftpcam");
+    ASSERT_GE(cam.size(), 3);
+    EXPECT_EQ(cam[0], ManualBlock::guide("ftp-camera", "ตั้งกล้อง FTP"));
+    EXPECT_EQ(cam[1].kind, Kind::ftpLive);
+    EXPECT_EQ(cam[2], ManualBlock::subtitle("ก. ในแอพนี้ก่อน"));
+    // The labels write Wi‑Fi with a non-breaking hyphen, the group title with a plain one.
+    EXPECT_EQ(Manual::ftpGuide("ftpday"), (ManualGuide{"ftp", QString::fromUtf8("กล้อง Wi\u2011Fi (FTP)")}));
+    EXPECT_EQ(Manual::ftpGuide("ftpplugin"), (ManualGuide{"ftp-lightroom", "Lightroom Auto Import + ปลั๊กอิน"}));
+    EXPECT_EQ(Manual::ftpGuide("ftpfix"), (ManualGuide{"faq-ftp", "กล้องต่อ FTP ไม่ได้"}));
+    EXPECT_EQ(Manual::blocks("start").first().kind, Kind::steps);
+}
+
+TEST(ManualContent, AboutNamesTheBuiltInAgreementVersion)
+{
+    const QList<ManualBlock> about = Manual::blocks("about");
+    EXPECT_EQ(about[1], ManualBlock::paragraph("ข้อตกลงการใช้งานฉบับ " + PDPA::appVersion()));
+    EXPECT_EQ(about[2], ManualBlock::webPage("/terms", "อ่านข้อตกลงการใช้งานฉบับเต็มบนเว็บ"));
+}
+
+TEST(ManualContent, RouteIllustrations)
+{
+    const auto names = [](const QList<ManualRouteStop>& stops) {
+        QStringList out;
+        for (const ManualRouteStop& s : stops)
+            out << s.name + "|" + s.symbol + "|" + s.label;
+        return out;
+    };
+    EXPECT_EQ(names(Manual::ftpRouteDemo()),
+              QStringList({"กล้อง|camera|ส่งผ่าน Wi-Fi", "FTP_IN|tray.and.arrow.down|ตู้รับรูป",
+                           "Lightroom|camera.aperture|Tether_IN/ชื่องาน", "คลาวด์|cloud|Vorbel_OUT → ส่งขึ้น",
+                           "แขก|iphone|สแกน QR"}));
+    EXPECT_EQ(names(Manual::webRouteDemo()),
+              QStringList({"Lightroom|camera.aperture|ถ่าย + export", "Mac|laptopcomputer|ส่งผ่านเว็บ",
+                           "เว็บ Vorbel|globe|เก็บตามวันที่ตั้ง", "แกลเลอรี|photo.on.rectangle|แขกสแกน QR"}));
+}
+
+TEST(ManualContent, LinkTargetsFollowTheGalleryAddress)
+{
+    TempSettings s;
+    EXPECT_EQ(Manual::guideURL(s.store, "ftp-camera")->toString(), Manual::webBase(s.store) + "/guide#ftp-camera");
+    s.store.setValue("webURL", "https://gallery.example.com:8443/studio/x?y=1");
+    EXPECT_EQ(Manual::webPageURL(s.store, "/privacy")->toString(), "https://gallery.example.com:8443/privacy");
+    EXPECT_EQ(Manual::guideURL(s.store, "faq")->toString(), "https://gallery.example.com:8443/guide#faq");
+    // Only the two listed pages open, and only well-formed anchors.
+    EXPECT_FALSE(Manual::webPageURL(s.store, "/guide").has_value());
+    EXPECT_FALSE(Manual::guideURL(s.store, QString(41, 'a')).has_value());
+    EXPECT_TRUE(Manual::guideURL(s.store, QString(40, 'a')).has_value());
+    EXPECT_FALSE(Manual::guideURL(s.store, "faq x").has_value());
+    // An address that is not http or https gives no link at all.
+    s.store.setValue("webURL", "ftp://gallery.example.com");
+    EXPECT_FALSE(Manual::webPageURL(s.store, "/terms").has_value());
+    EXPECT_FALSE(Manual::guideURL(s.store, "faq").has_value());
+}
