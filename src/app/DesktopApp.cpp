@@ -87,7 +87,9 @@ DesktopApp::DesktopApp(AppModel& model, QObject* parent)
     connect(&engine, &SyncEngine::foldersChanged, this, &DesktopApp::scheduleRedraw);
     connect(&engine, &SyncEngine::changed, m_status.get(), &StatusItem::changed);
     WebRuntime& runtime = model.runtime();
-    for (auto signal : {&WebRuntime::studioChanged, &WebRuntime::snapshotChanged, &WebRuntime::stateChanged}) {
+    for (auto signal : {&WebRuntime::studioChanged, &WebRuntime::snapshotChanged, &WebRuntime::codeOKChanged,
+                        &WebRuntime::badKeyChanged, &WebRuntime::netIssueChanged, &WebRuntime::otherInstanceChanged,
+                        &WebRuntime::storageChanged}) {
         connect(&runtime, signal, this, &DesktopApp::scheduleRedraw);
         connect(&runtime, signal, m_status.get(), &StatusItem::changed);
     }
