@@ -13,7 +13,7 @@
 #include <optional>
 
 class FTPCameraBook;
-class FTPPageUI;
+class FTPPageState;
 class FTPServer;
 class FTPThumbCache;
 class SyncEngine;
@@ -40,7 +40,7 @@ public:
     FTPServer& ftp() { return *m_ftp; }
     FTPThumbCache& thumbs() { return *m_thumbs; }
     FTPCameraBook& cameras() { return *m_cameras; }
-    FTPPageUI& ftpPageUI() { return *m_ftpPageUI; }
+    FTPPageState& ftpPageState() { return *m_ftpPageState; }
     WebHolderStandIn& web() { return *m_web; }
     TrashWatchStandIn& trash() { return m_trash; }
     WebRuntime& runtime() { return *m_runtime; }
@@ -80,7 +80,7 @@ private:
     std::unique_ptr<AlertCenterStandIn> m_alerts;
     std::unique_ptr<FTPThumbCache> m_thumbs;
     std::unique_ptr<FTPCameraBook> m_cameras;
-    std::unique_ptr<FTPPageUI> m_ftpPageUI;
+    std::unique_ptr<FTPPageState> m_ftpPageState;
     std::unique_ptr<FTPServer> m_ftp;
     std::unique_ptr<WebRuntime> m_runtime;
     std::unique_ptr<CloudInfoStandIn> m_cloud;

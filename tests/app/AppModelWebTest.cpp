@@ -8,10 +8,10 @@
 #include "ImageFixtures.h"
 #include "MemoryWebKeyStorage.h"
 #include "TestSupport.h"
-#include "core/FakePowerAssertion.h"
+#include "FakeSleepLock.h"
 #include "core/SyncEngine.h"
 #include "ftp/FTPServer.h"
-#include "platform/MemoryCredentialStore.h"
+#include "MemoryCredentialStore.h"
 #include "platform/SettingsStore.h"
 #include "web/StudioKeyStore.h"
 #include "web/UploaderConfig.h"
@@ -65,13 +65,13 @@ TEST(AppModelWeb, DirectRoutePhotoReachesTheStudio)
     sync.notify = [](const QString&, const QString&) {};
     sync.watch = [](const QStringList&, std::function<void()>) { return std::make_shared<int>(0); };
     AppModelEnv env(home.paths(), settings, std::make_shared<MemoryCredentialStore>(),
-                    std::make_shared<FakePowerAssertion>(), sync);
+                    std::make_shared<FakeSleepLock>(), sync);
     env.ftp.ports = {freePort()};
     env.ftp.checkPort = freePort();
     env.ftp.autoTick = false;
     env.keyStorage = storage;
     env.adjustWeb = [&studio](WebRuntimeEnv& e) {
-        e.power = std::make_shared<FakePowerAssertion>();
+        e.power = std::make_shared<FakeSleepLock>();
         e.captiveProbe = studio.captiveProbeUrl();
         e.watchPath = {};
         e.watchWake = {};
