@@ -1,8 +1,8 @@
 #include "BenchSupport.h"
 
-#include "core/FakePowerAssertion.h"
+#include "FakeSleepLock.h"
 #include "ftp/TcpListener.h"
-#include "platform/MemoryCredentialStore.h"
+#include "MemoryCredentialStore.h"
 #include "platform/SettingsStore.h"
 
 #include <QBuffer>
@@ -65,7 +65,7 @@ struct Server::Parts {
     QTemporaryDir home{QDir::tempPath() + "/vorbel-bench-XXXXXX"};
     SettingsStore settings{home.path() + "/settings.json"};
     MemoryCredentialStore credentials;
-    FakePowerAssertion power;
+    FakeSleepLock power;
     std::unique_ptr<FTPServer> ftp;
 };
 

@@ -7,9 +7,9 @@
 #include "FakeStudio.h"
 #include "MemoryWebKeyStorage.h"
 #include "app/AppModel.h"
-#include "core/FakePowerAssertion.h"
+#include "FakeSleepLock.h"
 #include "core/SyncEngine.h"
-#include "platform/MemoryCredentialStore.h"
+#include "MemoryCredentialStore.h"
 #include "platform/SettingsStore.h"
 #include "web/StudioKeyStore.h"
 #include "web/WebRuntime.h"
@@ -92,12 +92,12 @@ int main(int argc, char** argv)
 
     SyncEngineEnv sync = SyncEngineEnv::live();
     sync.notify = [](const QString&, const QString&) {};
-    AppModelEnv env(paths, settings, std::make_shared<MemoryCredentialStore>(), std::make_shared<FakePowerAssertion>(), sync);
+    AppModelEnv env(paths, settings, std::make_shared<MemoryCredentialStore>(), std::make_shared<FakeSleepLock>(), sync);
     env.ftp.ports = {freePort()};
     env.ftp.checkPort = freePort();
     env.keyStorage = storage;
     env.adjustWeb = [&studio](WebRuntimeEnv& e) {
-        e.power = std::make_shared<FakePowerAssertion>();
+        e.power = std::make_shared<FakeSleepLock>();
         e.captiveProbe = studio.captiveProbeUrl();
     };
     AppModel model(env);

@@ -4,6 +4,7 @@
 #include "cameras/FTPCameraBook.h"
 #include "cameras/FTPPageAdapter.h"
 #include "cameras/FTPThumbCache.h"
+#include "cameras/FTPThumbMaker.h"
 #include "platform/SettingsStore.h"
 
 #include <QCoreApplication>
@@ -91,7 +92,7 @@ void Thumbnail24MP(benchmark::State& state)
     photo.save(src, "JPEG", 90);
     const QString dst = dir.filePath("thumbs/t.jpg");
     for (auto _ : state)
-        benchmark::DoNotOptimize(FTPThumbCache::makeThumb(src, dst, dir.filePath("thumbs"), false));
+        benchmark::DoNotOptimize(FTPThumbMaker::make(src, dst, dir.filePath("thumbs"), false));
 }
 BENCHMARK(Thumbnail24MP)->Unit(benchmark::kMillisecond);
 

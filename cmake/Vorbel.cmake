@@ -1,12 +1,14 @@
 # Small helpers that keep the per-area CMakeLists files short and alike.
 
-# vorbel_library(<name> SOURCES ... LIBS ...)
-# One static library per area of src/. LIBS is the list of what the area may include.
+# vorbel_library(<name> SOURCES ... LIBS ... [PRIVATE_LIBS ...])
+# One static library per area of src/. LIBS and PRIVATE_LIBS together are the
+# list of what the area may include: LIBS what its headers need as well,
+# PRIVATE_LIBS what only its sources use.
 function(vorbel_library name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;PRIVATE_LIBS" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
-  target_link_libraries(${name} PUBLIC ${ARG_LIBS})
+  target_link_libraries(${name} PUBLIC ${ARG_LIBS} PRIVATE ${ARG_PRIVATE_LIBS})
 endfunction()
 
 # vorbel_test(<name> SOURCES ... LIBS ... [GUI])

@@ -2,7 +2,7 @@
 
 #include "cameras/FTPCameraBook.h"
 #include "cameras/FTPPageAdapter.h"
-#include "cameras/FTPPageUI.h"
+#include "cameras/FTPPageState.h"
 #include "cameras/FTPSetupFlags.h"
 #include "cameras/FTPThumbCache.h"
 #include "core/Links.h"
@@ -44,7 +44,7 @@ AppModel::AppModel(AppModelEnv env, QObject* parent)
     m_alerts = std::make_unique<AlertCenter>(AlertCenterEnv::live(*m_engine, settings, m_env.sound.get()));
     m_thumbs = std::make_unique<FTPThumbCache>(m_env.paths.caches() + QStringLiteral("/ftp-thumbs"));
     m_cameras = std::make_unique<FTPCameraBook>(settings, m_env.now());
-    m_ftpPageUI = std::make_unique<FTPPageUI>();
+    m_ftpPageState = std::make_unique<FTPPageState>();
     m_ftp = std::make_unique<FTPServer>(m_env.ftp);
     m_alerts->directRoute = [ftp = QPointer<FTPServer>(m_ftp.get())] {
         return ftp && ftp->enabled() && ftp->route() == FTPRoute::direct;
@@ -151,7 +151,12 @@ void AppModel::wireFTP()
             return engine->folders().first();
         return fallback;
     };
-    m_ftp->onReceived = [engine, settings](const QString& path, FTPRoute route) {
+    // The thumbnail cache learns of a photo before the engine passes it on.
+    connect(m_ftp.get(), &FTPServer::received, m_thumbs.get(),
+            [thumbs](const QString& path, FTPRoute, const QString& ip) {
+                thumbs->noteReceived(path, ip.isEmpty() ? std::nullopt : std::optional<QString>(ip));
+            });
+    connect(m_ftp.get(), &FTPServer::received, this, [engine, settings](const QString& path, FTPRoute route) {
         if (engine) {
             engine->noteFTP(path, route == FTPRoute::direct);
             // Lightroom's photos reach the output folder only after it exports them.
@@ -160,20 +165,17 @@ void AppModel::wireFTP()
         }
         settings->setValue(FTPSetupFlags::received, true);
         settings->setValue(FTPSetupFlags::lastRoute, rawValue(route));
-    };
-    m_ftp->onReceivedFrom = [thumbs](const QString& path, FTPRoute, const QString& ip) {
-        if (thumbs)
-            thumbs->noteReceived(path, ip.isEmpty() ? std::nullopt : std::optional<QString>(ip));
-    };
-    m_thumbs->onIdentity = [cameras](const QString& ip, const std::optional<QString>& model,
-                                     const std::optional<QString>& serial) {
-        if (cameras)
-            cameras->noteIdentity(ip, model, serial);
-    };
+    });
+    connect(m_thumbs.get(), &FTPThumbCache::identityRead, this,
+            [cameras](const QString& ip, const std::optional<QString>& model, const std::optional<QString>& serial) {
+                if (cameras)
+                    cameras->noteIdentity(ip, model, serial);
+            });
     const auto syncCameras = [this] { m_cameras->sync(m_ftp->cameras(), m_env.now()); };
     connect(m_ftp.get(), &FTPServer::camLedgerChanged, this, syncCameras);
     syncCameras();
-    m_ftp->onFirstConnect = [settings] { settings->setValue(FTPSetupFlags::loggedIn, true); };
+    connect(m_ftp.get(), &FTPServer::firstConnect, this,
+            [settings] { settings->setValue(FTPSetupFlags::loggedIn, true); });
 
     // Statistics and sent photos, quiet for a moment: has a received photo been delivered?
     m_deliveredTick.setSingleShot(true);
@@ -268,7 +270,7 @@ void AppModel::copy(const QString& text)
 FTPPageActions AppModel::ftpPageActions()
 {
     const QPointer<AppModel> self(this);
-    return FTPPageActions::bind(*m_ftp, *m_engine, *m_ui, *m_cameras, *m_ftpPageUI,
+    return FTPPageActions::bind(*m_ftp, *m_engine, *m_ui, *m_cameras, *m_ftpPageState,
                                 [open = m_env.openURL](const QString& folder) { open(QUrl::fromLocalFile(folder)); },
                                 [self] {
                                     if (self)

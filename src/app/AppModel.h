@@ -16,7 +16,7 @@ class CloudInfo;
 class AlertCenter;
 class CoverStore;
 class FTPCameraBook;
-class FTPPageUI;
+class FTPPageState;
 class FTPServer;
 class FTPThumbCache;
 class OverviewModel;
@@ -50,7 +50,7 @@ public:
     FTPServer& ftp() { return *m_ftp; }
     FTPThumbCache& thumbs() { return *m_thumbs; }
     FTPCameraBook& cameras() { return *m_cameras; }
-    FTPPageUI& ftpPageUI() { return *m_ftpPageUI; }
+    FTPPageState& ftpPageState() { return *m_ftpPageState; }
     WebHolderStandIn& web() { return *m_web; }
     WebRuntime& runtime() { return *m_runtime; }
     CloudInfo& cloud() { return *m_cloud; }
@@ -100,7 +100,7 @@ private:
     std::unique_ptr<AlertCenter> m_alerts;
     std::unique_ptr<FTPThumbCache> m_thumbs;
     std::unique_ptr<FTPCameraBook> m_cameras;
-    std::unique_ptr<FTPPageUI> m_ftpPageUI;
+    std::unique_ptr<FTPPageState> m_ftpPageState;
     std::unique_ptr<FTPServer> m_ftp;
     std::unique_ptr<WebRuntime> m_runtime;
     std::unique_ptr<CloudInfo> m_cloud;

@@ -2,8 +2,8 @@
 
 #include "app/StandIns.h"
 
-#include "core/PowerAssertion.h"
 #include "platform/CanberraSound.h"
+#include "platform/LogindSleepLock.h"
 #include "platform/KeychainCredentialStore.h"
 #include "platform/SettingsStore.h"
 
@@ -11,7 +11,7 @@
 #include <QGuiApplication>
 
 AppModelEnv::AppModelEnv(AppPaths paths_, SettingsStore& settings_, std::shared_ptr<CredentialStore> credentials_,
-                         std::shared_ptr<PowerAsserting> ftpPower_, SyncEngineEnv sync_)
+                         std::shared_ptr<SleepLock> ftpPower_, SyncEngineEnv sync_)
     : paths(std::move(paths_))
     , settings(&settings_)
     , credentials(std::move(credentials_))
@@ -25,7 +25,7 @@ AppModelEnv::AppModelEnv(AppPaths paths_, SettingsStore& settings_, std::shared_
 AppModelEnv AppModelEnv::live()
 {
     AppModelEnv env(AppPaths::live(), SettingsStore::standard(), std::make_shared<KeychainCredentialStore>(),
-                    std::make_shared<PowerAssertion>(), SyncEngineEnv::live());
+                    std::make_shared<LogindSleepLock>(), SyncEngineEnv::live());
     env.sound = std::make_shared<CanberraSound>();
     env.openURL = [](const QUrl& url) {
         // Only a graphical application can reach the desktop.

@@ -11,7 +11,7 @@
 #include <memory>
 
 class CredentialStore;
-class PowerAsserting;
+class SleepLock;
 class SettingsStore;
 class SoundPlayer;
 class WebKeyStorage;
@@ -22,12 +22,12 @@ struct WebRuntimeEnv;
 // build the whole application over a temporary home.
 struct AppModelEnv {
     AppModelEnv(AppPaths paths, SettingsStore& settings, std::shared_ptr<CredentialStore> credentials,
-                std::shared_ptr<PowerAsserting> ftpPower, SyncEngineEnv sync);
+                std::shared_ptr<SleepLock> ftpPower, SyncEngineEnv sync);
 
     AppPaths paths;
     SettingsStore* settings;
     std::shared_ptr<CredentialStore> credentials; // the FTP password's store
-    std::shared_ptr<PowerAsserting> ftpPower;     // the FTP server's sleep lock
+    std::shared_ptr<SleepLock> ftpPower;     // the FTP server's sleep lock
     std::shared_ptr<WebKeyStorage> keyStorage;    // the studio pages' web storage (the studio key)
     FTPServerEnv ftp;                             // over the four above
     SyncEngineEnv sync;

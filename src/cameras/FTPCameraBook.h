@@ -1,7 +1,7 @@
 #pragma once
 
 #include "cameras/FTPCameraRow.h"
-#include "core/Changed.h"
+#include "core/ChangeTo.h"
 #include "ftp/FTPCameraLedger.h"
 
 #include <QDateTime>

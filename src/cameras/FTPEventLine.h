@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/Tint.h"
+#include "platform/Tint.h"
 #include "ftp/FTPEvent.h"
 
 #include <QString>

@@ -1,7 +1,7 @@
 #include "cameras/FTPPageActions.h"
 
 #include "cameras/FTPCameraBook.h"
-#include "cameras/FTPPageUI.h"
+#include "cameras/FTPPageState.h"
 #include "core/SyncEngine.h"
 #include "core/UIState.h"
 #include "ftp/FTPServer.h"
@@ -15,14 +15,14 @@ const FTPPageActions& FTPPageActions::none()
 }
 
 FTPPageActions FTPPageActions::bind(FTPServer& ftp, SyncEngine& engine, UIState& ui, FTPCameraBook& book,
-                                    FTPPageUI& view, std::function<void(const QString& folder)> openFolder,
+                                    FTPPageState& view, std::function<void(const QString& folder)> openFolder,
                                     std::function<void()> openTrash)
 {
     const QPointer<FTPServer> server(&ftp);
     const QPointer<SyncEngine> sender(&engine);
     const QPointer<UIState> nav(&ui);
     const QPointer<FTPCameraBook> cameras(&book);
-    const QPointer<FTPPageUI> page(&view);
+    const QPointer<FTPPageState> page(&view);
 
     FTPPageActions a;
     a.setEnabled = [server](bool on) {

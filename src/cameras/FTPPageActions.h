@@ -9,7 +9,7 @@
 #include <optional>
 
 class FTPCameraBook;
-class FTPPageUI;
+class FTPPageState;
 class FTPServer;
 class SyncEngine;
 class UIState;
@@ -42,6 +42,6 @@ struct FTPPageActions {
     // `openFolder` shows a folder in the file manager, `openTrash` the trash
     // of the studio's web page. The self-test, the inbox picker and the log
     // viewer belong to the page and stay empty here.
-    static FTPPageActions bind(FTPServer& ftp, SyncEngine& engine, UIState& ui, FTPCameraBook& book, FTPPageUI& view,
+    static FTPPageActions bind(FTPServer& ftp, SyncEngine& engine, UIState& ui, FTPCameraBook& book, FTPPageState& view,
                                std::function<void(const QString& folder)> openFolder, std::function<void()> openTrash);
 };

@@ -2,7 +2,7 @@
 
 #include "cameras/FTPCameraRow.h"
 #include "cameras/FTPPageInputs.h"
-#include "core/Tint.h"
+#include "platform/Tint.h"
 
 #include <QDateTime>
 #include <QList>

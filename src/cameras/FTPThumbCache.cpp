@@ -1,5 +1,7 @@
 #include "cameras/FTPThumbCache.h"
 
+#include "cameras/FTPThumbMaker.h"
+
 #include "ftp/FTPInboxPlan.h"
 #include "ftp/FTPNet.h"
 
@@ -140,7 +142,7 @@ void FTPThumbCache::noteReceived(const QString& path, const std::optional<QStrin
 
     const QString thumb = m_dir + QLatin1Char('/') + item.id() + QStringLiteral(".jpg");
     m_queue.start([this, path, thumb, raw, item, dir = m_dir] {
-        const Made made = makeThumb(path, thumb, dir, raw);
+        const FTPThumbMaker::Made made = FTPThumbMaker::make(path, thumb, dir, raw);
         const QImage image = made.ok ? QImage(thumb) : QImage();
         QMetaObject::invokeMethod(this, [=, this] {
             finish(item, made.ok ? std::optional<QString>(thumb) : std::nullopt, image, made.model, made.serial);
@@ -173,8 +175,8 @@ void FTPThumbCache::finish(const Item& item, const std::optional<QString>& file,
         m_cameraModel = model;
         changedAny = true;
     }
-    if (item.ip && !FTPNet::isLoopback(*item.ip) && (model || serial) && onIdentity)
-        onIdentity(*item.ip, model, serial);
+    if (item.ip && !FTPNet::isLoopback(*item.ip) && (model || serial))
+        emit identityRead(*item.ip, model, serial);
 
     const QString id = item.id();
     const auto it = std::find_if(m_items.begin(), m_items.end(), [&](const Item& i) { return i.id() == id; });

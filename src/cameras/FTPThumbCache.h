@@ -16,7 +16,7 @@
 // JPEG thumbnail in its folder (they come back at the next start), loads
 // thumbnails into memory, publishes the model name of the last camera seen,
 // and reports the body serial and model read from each photo, with the
-// sender's address, through onIdentity.
+// sender's address, through identityRead().
 //
 // Items, images and the model live on the main thread (changed() on each
 // change); thumbnail making, image loading and deletions run one at a time
@@ -35,19 +35,8 @@ public:
         QString id() const;
         bool operator==(const Item&) const = default;
     };
-    // The result of one thumbnail job.
-    struct Made {
-        bool ok = false;
-        std::optional<QString> model;
-        std::optional<QString> serial;
-        bool operator==(const Made&) const = default;
-    };
-    using IdentityHandler = std::function<void(const QString& ip, const std::optional<QString>& model,
-                                               const std::optional<QString>& serial)>;
 
     static constexpr int keep = 10;
-    static constexpr int thumbEdge = 600;
-    static constexpr int thumbQuality = 80;
 
     // Restores the items found in `dir`.
     explicit FTPThumbCache(QString dir, std::function<QDateTime()> now = &QDateTime::currentDateTime,
@@ -61,21 +50,16 @@ public:
     // The loaded thumbnail of an item; null when none.
     QImage image(const Item& item) const;
 
-    // Called for every identity read from a photo of a camera on the network.
-    IdentityHandler onIdentity;
-
     // A photo the FTP server has put in place (`ip` is the sender).
     void noteReceived(const QString& path, const std::optional<QString>& ip);
 
-    // Makes the thumbnail of `src` at `dst` (through a temporary file beside
-    // it) and reads the camera's identity. RAW files may use their embedded
-    // preview.
-    static Made makeThumb(const QString& src, const QString& dst, const QString& dir, bool raw);
 
     // Blocks until every queued job has run (shutdown and tests).
     void drain();
 
 signals:
+    // An identity read from a photo of a camera on the network.
+    void identityRead(const QString& ip, const std::optional<QString>& model, const std::optional<QString>& serial);
     void changed();
 
 private:

@@ -8,34 +8,36 @@
 
 namespace {
 
-XdgAutostart autostart()
+XdgAutostart autostart(const QString& configHome)
 {
-    return XdgAutostart(AppPaths::live().configHome, QStringLiteral("app.vorbel.vivadi"));
+    return XdgAutostart(configHome, QStringLiteral("app.vorbel.vivadi"));
 }
 
 } // namespace
 
-namespace LoginItem {
+LoginItem::LoginItem(QString configHome, QString executable)
+    : m_configHome(std::move(configHome))
+    , m_executable(std::move(executable))
+{
+}
 
-bool available()
+LoginItem LoginItem::ofThisProgram()
 {
     const bool isApplication = QCoreApplication::instance()
         && QFileInfo(QCoreApplication::applicationFilePath()).fileName() == QLatin1String("vorbel-vi-vadi");
-    return isApplication && qgetenv("VORBEL_TEST") != "1";
+    return LoginItem(AppPaths::live().configHome, isApplication ? QCoreApplication::applicationFilePath() : QString());
 }
 
-bool isOn()
+bool LoginItem::isOn() const
 {
-    return available() && autostart().isEnabled();
+    return available() && autostart(m_configHome).isEnabled();
 }
 
-bool set(bool on, QString* error)
+bool LoginItem::set(bool on, QString* error) const
 {
     if (!available())
         return false;
     if (on)
-        return autostart().enable(QStringLiteral("VORBEL VI VADI"), QCoreApplication::applicationFilePath(), error);
-    return autostart().disable(error);
+        return autostart(m_configHome).enable(QStringLiteral("VORBEL VI VADI"), m_executable, error);
+    return autostart(m_configHome).disable(error);
 }
-
-} // namespace LoginItem

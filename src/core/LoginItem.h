@@ -2,18 +2,28 @@
 
 #include <QString>
 
-// Starting the application when the user logs in. Only the application
-// itself may change it: other programs built from this code (tests, tools)
-// and any run with VORBEL_TEST=1 never touch the user's login items.
-namespace LoginItem {
+// Starting the application when the user logs in. Who makes the object
+// decides whether it may change anything: only the application itself gets
+// one with its executable; every other program built from this code (tests,
+// tools) gets one that never touches the user's login items.
+class LoginItem {
+public:
+    // `executable` is the program started at login; empty when this program
+    // may not change the login items.
+    LoginItem(QString configHome, QString executable);
+    // The running program's: the application's own executable when this
+    // program is the application, and none otherwise.
+    static LoginItem ofThisProgram();
 
-// True for the application executable when VORBEL_TEST is not "1".
-bool available();
-// Whether the application starts at login; false when not available.
-bool isOn();
-// Turns starting at login on or off. False when not available (nothing is
-// touched) or when the system refused; then `error` holds the reason and the
-// previous state stays.
-bool set(bool on, QString* error = nullptr);
+    bool available() const { return !m_executable.isEmpty(); }
+    // Whether the application starts at login; false when not available.
+    bool isOn() const;
+    // Turns starting at login on or off. False when not available (nothing is
+    // touched) or when the system refused; then `error` holds the reason and
+    // the previous state stays.
+    bool set(bool on, QString* error = nullptr) const;
 
-} // namespace LoginItem
+private:
+    QString m_configHome;
+    QString m_executable;
+};

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "core/WebPassing.h"
+#include "core/WebPassRunner.h"
 
 #include <QObject>
 
 // The web side used until one that uploads is attached: every pass sends
 // nothing and ends without error, nothing is pending, and the back end never
 // answers.
-class OfflineWebPass : public QObject, public WebPassing {
+class OfflineWebPass : public QObject, public WebPassRunner {
     Q_OBJECT
 public:
     explicit OfflineWebPass(QObject* parent = nullptr);

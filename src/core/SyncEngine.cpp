@@ -107,14 +107,14 @@ void SyncEngine::offMain(std::function<std::function<void(SyncEngine&)>()> work)
     });
 }
 
-WebPassing* SyncEngine::web() const
+WebPassRunner* SyncEngine::web() const
 {
     if (m_webObject.isNull() && m_webObjectTracked)
         return nullptr;
     return m_web;
 }
 
-void SyncEngine::setWeb(WebPassing* web)
+void SyncEngine::setWeb(WebPassRunner* web)
 {
     m_web = web;
     m_webObject = dynamic_cast<QObject*>(web);
@@ -243,7 +243,7 @@ void SyncEngine::requestPass(bool force, bool instant, bool full)
     }
     if (m_busy || (!force && !m_running))
         return;
-    WebPassing* web = this->web();
+    WebPassRunner* web = this->web();
     if (!web)
         return;
 
@@ -350,7 +350,7 @@ void SyncEngine::flushNotify()
 
 void SyncEngine::countPending()
 {
-    WebPassing* web = this->web();
+    WebPassRunner* web = this->web();
     publish(m_pending, web ? web->pendingCount() : 0);
 }
 

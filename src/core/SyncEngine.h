@@ -1,12 +1,20 @@
 #pragma once
 
+// The core area's async rule: models live on the main thread and talk through
+// Qt signals and plain completion callbacks (the web side answers a pass or
+// a health read through a `done` callback); core uses no coroutines and never
+// waits in a nested event loop. Work leaves the main thread only through
+// SyncEngineEnv::background (disk reads such as the upload log and free
+// space): SyncEngine::offMain runs it there and hands the result back with a
+// queued call, dropped when the engine is gone.
+
 #include "core/Activity.h"
 #include "core/AppPaths.h"
 #include "core/Health.h"
 #include "core/SyncEngineEnv.h"
 #include "core/Upload.h"
 #include "core/UploadLog.h"
-#include "core/WebPassing.h"
+#include "core/WebPassRunner.h"
 
 #include <QDateTime>
 #include <QMap>
@@ -23,7 +31,7 @@ class SettingsStore;
 
 // The auto-send controller. It decides when an upload pass runs (on start, on
 // its loop timer, when the watched folders change, on request), runs at most
-// one at a time through WebPassing, watches over a pass that hangs, and keeps
+// one at a time through WebPassRunner, watches over a pass that hangs, and keeps
 // the figures every screen shows about sending: counters read back from the
 // upload log, the in-app log, and the health lights of the plug-in, the
 // output folder, the network and the web side.
@@ -93,8 +101,8 @@ public:
     QString pluginLog() const { return m_paths.pluginLog(); }
 
     // The web side; held weakly when it is a QObject, else the caller clears it.
-    WebPassing* web() const;
-    void setWeb(WebPassing* web);
+    WebPassRunner* web() const;
+    void setWeb(WebPassRunner* web);
 
     void start();
     void stop();
@@ -216,7 +224,7 @@ private:
     int m_notifyPending = 0;
     std::optional<QDateTime> m_lastNotifyAt;
     bool m_notifyScheduled = false;
-    WebPassing* m_web = nullptr;
+    WebPassRunner* m_web = nullptr;
     QPointer<QObject> m_webObject; // tracks the web side's life when it is a QObject
     bool m_webObjectTracked = false;
 };

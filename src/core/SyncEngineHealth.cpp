@@ -84,7 +84,7 @@ void SyncEngine::checkWebHealth(bool force)
 {
     if (m_netChecking)
         return;
-    WebPassing* web = this->web();
+    WebPassRunner* web = this->web();
     if (!web)
         return;
     const QDateTime start = m_env.now();
@@ -95,7 +95,7 @@ void SyncEngine::checkWebHealth(bool force)
     QPointer<SyncEngine> self(this);
     // The web side is asked only after the probe has ended.
     m_env.probe(m_webURL, [self, start](std::optional<int> netMs) {
-        WebPassing* web = self ? self->web() : nullptr;
+        WebPassRunner* web = self ? self->web() : nullptr;
         if (!web) {
             if (self)
                 self->m_netChecking = false;

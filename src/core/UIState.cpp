@@ -1,6 +1,6 @@
 #include "core/UIState.h"
 
-#include "core/Changed.h"
+#include "core/ChangeTo.h"
 
 UIState::UIState(FAQFinder faqFor, QObject* parent)
     : QObject(parent)

@@ -1,7 +1,7 @@
 #include "ftp/FTPCheckConn.h"
 
 #include "ftp/FTPNet.h"
-#include "ftp/FTPServer.h"
+#include "ftp/FTPPhoneCheck.h"
 #include "ftp/TcpConnection.h"
 
 #include <QTimer>
@@ -12,10 +12,10 @@ constexpr qsizetype kMaxRequest = 8192;
 
 } // namespace
 
-FTPCheckConn::FTPCheckConn(TcpConnection* conn, FTPServer* server)
-    : QObject(server)
+FTPCheckConn::FTPCheckConn(TcpConnection* conn, FTPPhoneCheck& check)
+    : QObject(&check)
     , m_conn(conn)
-    , m_server(server)
+    , m_check(check)
 {
     m_conn->setParent(this);
 }
@@ -24,7 +24,7 @@ void FTPCheckConn::start()
 {
     connect(m_conn, &TcpConnection::received, this, &FTPCheckConn::received);
     connect(m_conn, &TcpConnection::finished, this, &FTPCheckConn::ended);
-    QTimer::singleShot(m_server->env().checkCloseMs, this, &FTPCheckConn::close);
+    QTimer::singleShot(m_check.closeMs(), this, &FTPCheckConn::close);
     m_conn->setReading(true, kMaxRequest);
 }
 
@@ -58,15 +58,15 @@ void FTPCheckConn::reply()
     const QStringList words = text.section(QLatin1Char('\n'), 0, 0).split(QLatin1Char(' '), Qt::SkipEmptyParts);
     const QString path = words.size() > 1 ? words.at(1) : QStringLiteral("/");
     const QString peer = FTPNet::ip(m_conn->peerHost());
-    m_server->phoneChecked(peer, path);
+    m_check.checked(peer, path);
 
     const QString local = FTPNet::ip(m_conn->localHost());
     const std::optional<QString> address =
         FTPNet::isDottedQuad(local) && !FTPNet::isLoopback(local) ? std::optional<QString>(local) : std::nullopt;
     // A request from this machine's own address (loopback or LAN) gets the
     // page that says nothing about the network.
-    const bool fromMac = FTPNet::isLoopback(peer) || m_server->lanIPs().contains(peer);
-    const QByteArray body = m_server->checkPage(address, fromMac).toUtf8();
+    const bool fromMac = FTPNet::isLoopback(peer) || m_check.lanIPs().contains(peer);
+    const QByteArray body = m_check.page(address, fromMac).toUtf8();
     const QByteArray head = "HTTP/1.0 200 OK\r\nContent-Type: text/html; charset=utf-8\r\nContent-Length: "
         + QByteArray::number(body.size()) + "\r\nCache-Control: no-store\r\nConnection: close\r\n\r\n";
     m_conn->send(head + body, [this] { close(); });
@@ -78,5 +78,5 @@ void FTPCheckConn::close()
         return;
     m_closed = true;
     m_conn->close();
-    m_server->checkEnded(this);
+    m_check.ended(this);
 }

@@ -3,7 +3,7 @@
 #include <QByteArray>
 #include <QObject>
 
-class FTPServer;
+class FTPPhoneCheck;
 class TcpConnection;
 
 // One phone-check connection: reads one HTTP request, answers the check
@@ -11,7 +11,7 @@ class TcpConnection;
 class FTPCheckConn final : public QObject {
     Q_OBJECT
 public:
-    FTPCheckConn(TcpConnection* conn, FTPServer* server);
+    FTPCheckConn(TcpConnection* conn, FTPPhoneCheck& check);
 
     void start();
     void close();
@@ -22,7 +22,7 @@ private:
     void reply();
 
     TcpConnection* m_conn;
-    FTPServer* m_server;
+    FTPPhoneCheck& m_check;
     QByteArray m_req;
     bool m_answered = false;
     bool m_closed = false;

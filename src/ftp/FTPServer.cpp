@@ -1,15 +1,12 @@
 #include "ftp/FTPServer.h"
 
-#include "ftp/FTPCheckConn.h"
-#include "ftp/FTPLog.h"
-#include "ftp/FTPSession.h"
-#include "ftp/TcpListener.h"
-#include "core/PowerAsserting.h"
-#include "platform/CredentialStore.h"
+#include "ftp/FTPInboxPlan.h"
+#include "ftp/FTPNet.h"
+#include "ftp/FTPSelfTest.h"
+#include "platform/SleepLock.h"
 #include "platform/SettingsStore.h"
 
 #include <QDir>
-#include <QRandomGenerator>
 
 namespace {
 
@@ -17,33 +14,52 @@ const QString kEnabledKey = QStringLiteral("ftpEnabled");
 const QString kRouteKey = QStringLiteral("ftpRoute");
 const QString kJobKey = QStringLiteral("ftpJob");
 const QString kInboxKey = QStringLiteral("ftpInbox");
-const QString kLegacyPasswordKey = QStringLiteral("ftpPassword");
-const QString kCredentialService = QStringLiteral("app.vorbel.vivadi");
-const QString kCredentialKey = QStringLiteral("ftpPassword");
 
 constexpr int kTickMs = 15'000;
 
 } // namespace
 
-const QString FTPServer::testPrefix = QStringLiteral("VORBEL-TEST-");
-const QString FTPServer::activeFailedText = QStringLiteral("เปิดช่องข้อมูลไปหากล้องไม่ได้ — ตั้ง PASV mode ON ในกล้อง");
-
 FTPServer::FTPServer(FTPServerEnv env, QObject* parent)
     : QObject(parent)
     , m_env(std::move(env))
-    , m_logPath(m_env.paths.logs() + QStringLiteral("/ftp.log"))
+    , m_events(m_env.paths.logs() + QStringLiteral("/ftp.log"), m_env.now)
+    , m_tally(m_env.now)
+    , m_password(*m_env.settings, *m_env.credentials,
+                 [this](const QString& text) { m_events.line(QStringLiteral("-"), QStringLiteral("server"), text); })
+    , m_ports(m_env.ports, m_env.checkPort, m_env.now, m_events)
+    , m_store([this] { return destination(); }, m_tally, m_problem, m_events)
+    , m_sessions({m_env.dataWaitMs, m_env.watchMs, m_env.stallSeconds}, [this] { return password(); },
+                 [this] { return m_lanIPs; }, m_store, m_tally, m_problem, m_events)
+    , m_check({m_env.now, [this] { return m_lanIPs; }, [this] { return listeningPorts(); }, username(),
+               m_env.checkCloseMs},
+              m_events)
 {
     const QString vorbelOut = m_env.paths.vorbelOut();
     outDir = [vorbelOut] { return vorbelOut; };
-    m_resizes.setMaxThreadCount(QThread::idealThreadCount());
-    m_pumps.setMaxThreadCount(64);
+
+    connect(&m_events, &FTPEventLog::eventsChanged, this, &FTPServer::eventsChanged);
+    connect(&m_problem, &FTPProblem::changed, this, &FTPServer::lastErrorChanged);
+    connect(&m_tally, &FTPTally::statsChanged, this, &FTPServer::statsChanged);
+    connect(&m_tally, &FTPTally::ledgerChanged, this, &FTPServer::camLedgerChanged);
+    connect(&m_password, &FTPPassword::changed, this, &FTPServer::passwordChanged);
+    connect(&m_password, &FTPPassword::storeErrorChanged, this, &FTPServer::passwordStoreErrorChanged);
+    connect(&m_ports, &FTPPortListeners::listeningPortsChanged, this, &FTPServer::listeningPortsChanged);
+    connect(&m_ports, &FTPPortListeners::listeningChanged, this, &FTPServer::listeningChanged);
+    connect(&m_ports, &FTPPortListeners::checkListeningChanged, this, &FTPServer::checkListeningChanged);
+    connect(&m_ports, &FTPPortListeners::stateChanged, this, &FTPServer::portStateChanged);
+    connect(&m_ports, &FTPPortListeners::problemRaised, &m_problem, &FTPProblem::set);
+    connect(&m_ports, &FTPPortListeners::problemCleared, &m_problem, &FTPProblem::clearIf);
+    connect(&m_ports, &FTPPortListeners::cameraConnected, &m_sessions, &FTPSessionBook::accept);
+    connect(&m_ports, &FTPPortListeners::phoneConnected, &m_check, &FTPPhoneCheck::accept);
+    connect(&m_store, &FTPStore::received, this, &FTPServer::received);
+    connect(&m_sessions, &FTPSessionBook::firstConnect, this, &FTPServer::firstConnect);
+    connect(&m_check, &FTPPhoneCheck::lastCheckChanged, this, &FTPServer::lastCheckChanged);
 
     SettingsStore& settings = *m_env.settings;
     m_route = settings.string(kRouteKey).value_or(QString()) == QLatin1String("direct") ? FTPRoute::direct
                                                                                         : FTPRoute::lightroom;
     m_job = settings.string(kJobKey).value_or(QString());
     m_inboxDir = settings.string(kInboxKey).value_or(m_env.paths.ftpIn());
-    loadPassword();
     refreshIPs();
 
     m_ipTimer.setInterval(kTickMs);
@@ -58,16 +74,6 @@ FTPServer::FTPServer(FTPServerEnv env, QObject* parent)
 FTPServer::~FTPServer()
 {
     m_ipTimer.stop();
-    // Sessions go first, while the server's members still exist; their
-    // uploads are stopped and the workers waited for.
-    const QSet<FTPSession*> sessions = m_sessions;
-    m_sessions.clear();
-    qDeleteAll(sessions);
-    const QSet<FTPCheckConn*> checks = m_checks;
-    m_checks.clear();
-    qDeleteAll(checks);
-    m_pumps.waitForDone();
-    m_resizes.waitForDone();
     m_env.power->release();
 }
 
@@ -77,6 +83,7 @@ void FTPServer::setEnabled(bool on)
 {
     const bool changed = m_enabled != on;
     m_enabled = on;
+    m_ports.setActive(on);
     m_env.settings->setValue(kEnabledKey, on);
     if (changed)
         emit enabledChanged();
@@ -94,14 +101,7 @@ void FTPServer::setRoute(FTPRoute route)
     if (!changed)
         return;
     emit routeChanged();
-    // `pending` means something else on each route: count it anew.
-    if (route == FTPRoute::direct) {
-        FTPStats s = m_stats;
-        s.pending = m_reserved.size();
-        setStats(s);
-    } else {
-        recount();
-    }
+    m_store.routeChanged(route);
 }
 
 void FTPServer::setJob(const QString& job)
@@ -122,71 +122,19 @@ void FTPServer::setInboxDir(const QString& dir)
         emit inboxDirChanged();
 }
 
-// ---- password ----
-
-QString FTPServer::randomPassword()
+FTPStore::Destination FTPServer::destination() const
 {
-    static const QString kAlphabet = QStringLiteral("abcdefghjkmnpqrstuvwxyz23456789");
-    QString out;
-    for (int i = 0; i < 8; ++i)
-        out.append(kAlphabet.at(int(QRandomGenerator::system()->bounded(quint32(kAlphabet.size())))));
-    return out;
-}
-
-void FTPServer::loadPassword()
-{
-    const QString legacy = m_env.settings->string(kLegacyPasswordKey).value_or(QString());
-    if (!legacy.isEmpty()) {
-        // An earlier installation kept it in the settings: move it, but keep
-        // the old copy until the credential store has it.
-        keepPassword(legacy);
-        return;
-    }
-    const CredentialStore::Result stored = m_env.credentials->read(kCredentialService, kCredentialKey);
-    if (stored.status == CredentialStore::Status::ok && !stored.value.isEmpty()) {
-        m_password = stored.value;
-        return;
-    }
-    if (stored.status == CredentialStore::Status::unavailable) {
-        // Never overwrite a password the store may still hold: this one
-        // serves this run only.
-        m_password = randomPassword();
-        setPasswordStoreProblem(stored.error);
-        return;
-    }
-    keepPassword(randomPassword());
-}
-
-void FTPServer::keepPassword(const QString& password)
-{
-    m_password = password;
-    const CredentialStore::Result written = m_env.credentials->write(kCredentialService, kCredentialKey, password);
-    if (written.status != CredentialStore::Status::ok) {
-        setPasswordStoreProblem(written.error);
-        return;
-    }
-    m_env.settings->remove(kLegacyPasswordKey);
-    if (!m_passwordStoreError.isEmpty()) {
-        m_passwordStoreError.clear();
-        emit passwordStoreErrorChanged();
-    }
-}
-
-void FTPServer::setPasswordStoreProblem(const QString& reason)
-{
-    const QString text = QStringLiteral("เก็บรหัสผ่าน FTP ในที่เก็บรหัสผ่านของระบบไม่ได้ (") + reason
-        + QStringLiteral(") — รหัสนี้ใช้ได้เฉพาะรอบนี้");
-    log(QStringLiteral("-"), QStringLiteral("server"), text);
-    if (text == m_passwordStoreError)
-        return;
-    m_passwordStoreError = text;
-    emit passwordStoreErrorChanged();
+    FTPStore::Destination where;
+    where.route = m_route;
+    where.inboxDir = m_inboxDir;
+    if (m_route == FTPRoute::direct)
+        where.jobDir = outDir() + QLatin1Char('/') + FTPInboxPlan::jobFolder(m_job);
+    return where;
 }
 
 void FTPServer::regeneratePassword()
 {
-    keepPassword(randomPassword());
-    emit passwordChanged();
+    m_password.regenerate();
 }
 
 // ---- start and stop ----
@@ -196,115 +144,75 @@ void FTPServer::start()
     if (!m_enabled)
         return;
     QDir().mkpath(m_inboxDir);
-    QList<quint16> toOpen;
-    for (quint16 port : m_env.ports + QList<quint16>{m_env.checkPort})
-        if (!m_listeners.contains(port) && !m_retries.contains(port))
-            toOpen.append(port);
-    if (!toOpen.isEmpty()) {
-        QStringList ftpPorts;
-        for (quint16 p : m_env.ports)
-            ftpPorts.append(QString::number(p));
-        log(QStringLiteral("-"), QStringLiteral("server"),
-            QStringLiteral("เปิดตู้รับไฟล์ พอร์ต ") + ftpPorts.join(QLatin1Char('/')) + QStringLiteral(" · หน้าเช็ค ")
-                + QString::number(m_env.checkPort));
-    }
     if (!m_env.power->isHeld())
         m_env.power->hold(QStringLiteral("Vorbel FTP"));
-    syncPortState();
-    for (quint16 port : toOpen)
-        listen(port);
+    m_ports.open();
 }
 
 void FTPServer::stop()
 {
     m_env.power->release();
-    for (QTimer* t : std::as_const(m_retries))
-        delete t;
-    m_retries.clear();
-    m_backoff.clear();
-    m_busySince.clear();
-    for (TcpListener* l : std::as_const(m_listeners))
-        delete l;
-    m_listeners.clear();
-    if (!m_listeningPorts.isEmpty()) {
-        m_listeningPorts.clear();
-        emit listeningPortsChanged();
-    }
-    if (m_listening) {
-        m_listening = false;
-        emit listeningChanged();
-    }
-    if (m_checkListening) {
-        m_checkListening = false;
-        emit checkListeningChanged();
-    }
-    if (!m_portError.isEmpty()) {
-        if (m_lastError == m_portError)
-            setLastError(QString());
-        m_portError.clear();
-    }
-    m_portReopening = false;
-    syncPortState();
-
-    const QSet<FTPSession*> sessions = m_sessions;
-    for (FTPSession* s : sessions)
-        s->close(QStringLiteral("stop"));
-    m_sessions.clear();
-    const QSet<FTPCheckConn*> checks = m_checks;
-    for (FTPCheckConn* c : checks)
-        c->close();
-    m_checks.clear();
-
-    if (m_stats.connectedFrom) {
-        FTPStats s = m_stats;
-        s.connectedFrom.reset();
-        setStats(s);
-    }
+    m_ports.close();
+    m_sessions.closeAll();
+    m_check.closeAll();
+    m_tally.noCamera();
 }
 
 void FTPServer::clearError()
 {
-    setLastError(QString());
-    m_portError.clear();
-    m_errorFile.clear();
-    m_activeErr = false;
-    syncPortState();
+    m_problem.clear();
+    m_ports.forgetProblem();
 }
 
 void FTPServer::tick()
 {
     refreshIPs();
-    recount();
-    rollDay();
+    m_store.recount();
+    m_tally.roll();
 }
 
-// ---- shared setters ----
+// ---- addresses ----
 
-void FTPServer::setLastError(const QString& text)
+void FTPServer::refreshIPs()
 {
-    if (m_lastError == text)
+    const auto entries = m_env.interfaces();
+    if (!entries)
         return;
-    m_lastError = text;
-    emit lastErrorChanged();
-}
-
-void FTPServer::setStats(const FTPStats& stats)
-{
-    if (m_stats == stats)
+    const QStringList ips = FTPNet::lanAddresses(*entries);
+    if (ips == m_lanIPs)
         return;
-    m_stats = stats;
-    emit statsChanged();
+    m_lanIPs = ips;
+    emit lanIPsChanged();
 }
 
-void FTPServer::setLedger(const FTPCameraLedger& ledger)
+std::optional<QString> FTPServer::primaryIP() const
 {
-    if (m_camLedger == ledger)
-        return;
-    m_camLedger = ledger;
-    emit camLedgerChanged();
+    if (m_lanIPs.isEmpty())
+        return std::nullopt;
+    return m_lanIPs.first();
 }
 
-void FTPServer::log(const QString& ip, const QString& kind, const QString& text)
+std::optional<QString> FTPServer::subnetPrefix() const
 {
-    FTPLog::line(m_logPath, {ip, kind, text}, now());
+    const auto ip = primaryIP();
+    if (!ip)
+        return std::nullopt;
+    const QStringList parts = ip->split(QLatin1Char('.'));
+    if (parts.size() != 4 || std::any_of(parts.begin(), parts.end(), [](const QString& p) { return p.isEmpty(); }))
+        return std::nullopt;
+    return parts.mid(0, 3).join(QLatin1Char('.')) + QLatin1Char('.');
+}
+
+std::optional<QString> FTPServer::checkURL() const
+{
+    const auto ip = primaryIP();
+    if (!ip)
+        return std::nullopt;
+    return checkAddress(*ip, m_env.checkPort);
+}
+
+void FTPServer::selfTest(std::function<void(const QString&)> done)
+{
+    FTPSelfTest::run({listeningPorts(), username(), password(), m_env.now()}, m_env.selfTestLimitMs, std::move(done),
+                     this);
 }

@@ -10,13 +10,13 @@
 #include <optional>
 
 class CredentialStore;
-class PowerAsserting;
+class SleepLock;
 class SettingsStore;
 
 // Everything the FTP server takes from outside, so that tests can run it on
 // free ports with their own clock, addresses, secrets and folders.
 struct FTPServerEnv {
-    FTPServerEnv(SettingsStore& settings, CredentialStore& credentials, PowerAsserting& power, AppPaths paths)
+    FTPServerEnv(SettingsStore& settings, CredentialStore& credentials, SleepLock& power, AppPaths paths)
         : settings(&settings)
         , credentials(&credentials)
         , power(&power)
@@ -26,7 +26,7 @@ struct FTPServerEnv {
 
     SettingsStore* settings;
     CredentialStore* credentials;
-    PowerAsserting* power; // keeps the machine from idle sleep while the server runs
+    SleepLock* power; // keeps the machine from idle sleep while the server runs
     AppPaths paths; // the inbox, the output root and the log folder derive from it
 
     QList<quint16> ports{21, 2121}; // FTP ports, in the order they are shown
@@ -43,4 +43,5 @@ struct FTPServerEnv {
     int watchMs = 10'000;      // between two stall checks of an upload
     int checkCloseMs = 5'000;  // a phone-check connection lives at most this long
     int selfTestLimitMs = 15'000;
+    double stallSeconds = 300; // an upload without new data this long is given up
 };

@@ -1,14 +1,18 @@
-// The control connection: greeting, login and the command table.
 #include "ftp/FTPSession.h"
 
 #include "core/Graphemes.h"
+#include "ftp/FTPDataChannel.h"
 #include "ftp/FTPInboxPlan.h"
 #include "ftp/FTPLog.h"
 #include "ftp/FTPNet.h"
-#include "ftp/FTPServer.h"
+#include "ftp/FTPSelfTest.h"
+#include "ftp/FTPSessionHost.h"
+#include "ftp/FTPUpload.h"
 #include "ftp/TcpConnection.h"
 
+#include <QFile>
 #include <QPointer>
+#include <QTimer>
 
 namespace {
 
@@ -37,25 +41,28 @@ QString trimBlanks(const QString& text)
 
 } // namespace
 
-FTPSession::FTPSession(TcpConnection* conn, FTPServer* server, quint16 port)
-    : QObject(server)
+FTPSession::FTPSession(TcpConnection* conn, FTPSessionHost& host, quint16 port, QObject* parent)
+    : QObject(parent)
     , m_conn(conn)
-    , m_server(server)
+    , m_host(host)
     , m_port(port)
     , m_remoteIP(FTPNet::ip(conn->peerHost()))
-    , m_lastByteAt(Clock::now())
     , m_lastCmdAt(Clock::now())
+    , m_upload(new FTPUpload(host, parent, this))
 {
     m_conn->setParent(this);
-    m_timer.setSingleShot(true);
+    m_data = new FTPDataChannel({m_conn, m_remoteIP, isLocal(), [this](const QString& text) { send(text); },
+                                 [this] { return m_upload->receiving(); }},
+                                host, this);
+    connect(m_data, &FTPDataChannel::waitTimedOut, this, &FTPSession::waitTimedOut);
+    connect(m_data, &FTPDataChannel::activeFailed, this, &FTPSession::activeFailed);
+    connect(m_upload, &FTPUpload::stalled, this, &FTPSession::stalled);
+    connect(m_upload, &FTPUpload::pumped, this, &FTPSession::pumped);
 }
 
 FTPSession::~FTPSession()
 {
-    if (m_pump)
-        m_pump->abort();
-    m_pump.reset();
-    discardTemp();
+    m_upload->discard();
 }
 
 bool FTPSession::isLocal() const
@@ -109,17 +116,16 @@ void FTPSession::end(bool error, const QString& why)
 {
     if (m_ended)
         return;
-    const bool mid = m_openTemp.has_value();
-    const qint64 kb = mid ? xferBytes() / 1024 : 0;
-    const double silent = secondsSince(mid ? lastByteAt() : m_lastCmdAt);
-    const QString file = mid ? m_curName : QString();
+    const bool mid = m_upload->open();
+    const qint64 kb = mid ? m_upload->bytes() / 1024 : 0;
+    const double silent = secondsSince(mid ? m_upload->lastByteAt() : m_lastCmdAt);
+    const QString file = mid ? m_upload->name() : QString();
     abortXfer();
-    dropPassive();
+    m_data->dropPassive();
     m_ended = true;
-    m_timer.stop();
     m_conn->close();
     const bool drop = (mid || error) && !m_closed;
-    m_server->sessionEnded(this, drop, mid, why, kb, silent, file);
+    m_host.ended(this, {drop, mid, why, kb, silent, file});
 }
 
 void FTPSession::feed(const QByteArray& bytes)
@@ -160,8 +166,8 @@ void FTPSession::handle(const QString& line)
     if (!isLocal() && m_cmdCount < kMaxLoggedCommands) {
         ++m_cmdCount;
         const bool secret = cmd == QLatin1String("PASS")
-            || (cmd == QLatin1String("USER") && arg == m_server->password());
-        m_server->log(m_remoteIP, QStringLiteral("cmd"), secret ? cmd + QStringLiteral(" ****") : Graphemes::first(line, 200));
+            || (cmd == QLatin1String("USER") && arg == m_host.password());
+        m_host.log(m_remoteIP, QStringLiteral("cmd"), secret ? cmd + QStringLiteral(" ****") : Graphemes::first(line, 200));
     }
 
     const auto is = [&cmd](std::initializer_list<const char*> names) {
@@ -213,20 +219,20 @@ void FTPSession::handle(const QString& line)
     } else if (is({"RMD", "XRMD", "DELE", "RNFR", "RNTO"})) {
         send(QStringLiteral("550 Not permitted"));
     } else if (is({"SIZE"})) {
-        const auto size = m_server->storedSize(FTPInboxPlan::safeName(arg));
+        const auto size = m_host.storedSize(FTPInboxPlan::safeName(arg));
         send(size ? QStringLiteral("213 ") + QString::number(*size) : QStringLiteral("550 No such file"));
     } else if (is({"REST"})) {
         send(trimBlanks(arg) == QLatin1String("0") ? QStringLiteral("350 Restarting at 0")
                                                    : QStringLiteral("502 REST not supported"));
     } else if (is({"PASV", "EPSV"})) {
         abortXfer();
-        passive(cmd == QLatin1String("EPSV"));
+        send(m_data->passive(cmd == QLatin1String("EPSV")));
     } else if (is({"PORT"})) {
         abortXfer();
-        portCommand(arg);
+        send(m_data->port(arg));
     } else if (is({"EPRT"})) {
         abortXfer();
-        eprtCommand(arg);
+        send(m_data->eprt(arg));
     } else if (is({"LIST", "NLST", "MLSD"})) {
         listing();
     } else if (is({"STOR"})) {
@@ -235,7 +241,7 @@ void FTPSession::handle(const QString& line)
         sendThenClose(QStringLiteral("221 Bye"));
     } else if (is({"ABOR"})) {
         if (abortXfer()) {
-            dropPassive();
+            m_data->dropPassive();
             send(QStringLiteral("426 Transfer aborted"));
         }
         send(QStringLiteral("226 Abort successful"));
@@ -246,15 +252,15 @@ void FTPSession::handle(const QString& line)
 
 void FTPSession::login(const QString& password)
 {
-    if (m_user.toLower() == FTPServer::username() && password == m_server->password()) {
+    if (m_user.toLower() == username() && password == m_host.password()) {
         m_authed = true;
-        m_server->sessionAuthed(this);
+        m_host.authed(this);
         note(FTPEventKind::login, QStringLiteral("ล็อกอินสำเร็จ"));
         send(QStringLiteral("230 Logged in"));
         return;
     }
     QString detail = QStringLiteral("รหัสผ่าน/ชื่อผู้ใช้ไม่ตรง");
-    if (!m_user.isEmpty() && m_user != m_server->password())
+    if (!m_user.isEmpty() && m_user != m_host.password())
         detail += QStringLiteral(" (ชื่อผู้ใช้ที่กล้องส่งมา: ") + Graphemes::first(m_user, 32) + QLatin1Char(')');
     note(FTPEventKind::loginFailed, detail);
     send(QStringLiteral("530 Login incorrect"));
@@ -273,5 +279,127 @@ void FTPSession::unknown(const QString& command)
 void FTPSession::note(FTPEventKind kind, const QString& detail)
 {
     if (!isLocal())
-        m_server->record(kind, m_remoteIP, detail);
+        m_host.record(kind, m_remoteIP, detail);
+}
+
+// ---- transfers ----
+
+bool FTPSession::abortXfer()
+{
+    const bool uploading = m_upload->receiving() || m_upload->open();
+    const bool waiting = m_data->cancel();
+    m_upload->discard();
+    return uploading || waiting;
+}
+
+void FTPSession::waitTimedOut()
+{
+    abortXfer();
+    m_data->dropPassive();
+    send(QStringLiteral("425 Data connection timed out"));
+}
+
+void FTPSession::activeFailed()
+{
+    abortXfer();
+    m_host.activeFailed();
+    note(FTPEventKind::failed, QStringLiteral("เปิดช่องข้อมูลไปหากล้องไม่ได้ (โหมด PORT)"));
+    send(QStringLiteral("425 Cannot open data connection"));
+}
+
+void FTPSession::listing()
+{
+    abortXfer();
+    m_data->open(QStringLiteral("150 Here comes the listing"), [this](TcpConnection* conn, int generation) {
+        conn->close();
+        conn->deleteLater();
+        if (m_data->generation() != generation)
+            return;
+        m_data->finish();
+        send(QStringLiteral("226 Done"));
+    });
+}
+
+void FTPSession::stor(const QString& arg)
+{
+    abortXfer();
+    const QString name = FTPInboxPlan::safeName(arg);
+    if (!m_upload->begin(name)) {
+        m_host.diskError(name);
+        note(FTPEventKind::failed, name + QStringLiteral(" สร้างไฟล์ในโฟลเดอร์ปลายทางไม่ได้"));
+        send(QStringLiteral("550 Cannot write"));
+        return;
+    }
+    const bool ok = m_data->open(QStringLiteral("150 Ready to receive"), [this](TcpConnection* data, int generation) {
+        m_upload->receive(data, generation);
+    });
+    if (!ok)
+        m_upload->discard();
+}
+
+void FTPSession::stalled(int generation)
+{
+    if (m_ended || generation != m_data->generation())
+        return;
+    const QString name = m_upload->name();
+    const double limit = m_host.times().stallSeconds;
+    const QString limitText = limit >= 60 ? QString::number(qint64(limit / 60)) + QStringLiteral(" นาที")
+                                          : QString::number(qint64(limit)) + QStringLiteral(" วิ");
+    abortXfer();
+    m_host.truncated(name);
+    note(FTPEventKind::failed, name + QStringLiteral(" หยุดส่งกลางทางเกิน ") + limitText);
+    send(QStringLiteral("426 Transfer timed out"));
+}
+
+void FTPSession::pumped(int generation, const FTPUploadPump::Outcome& outcome)
+{
+    if (m_ended || generation != m_data->generation())
+        return;
+    const QString name = m_upload->name();
+    if (outcome.writeError != 0) {
+        abortXfer();
+        m_host.diskError(name);
+        note(FTPEventKind::failed, name + QStringLiteral(" เขียนลงดิสก์ไม่ได้ (ดิสก์เต็ม?)"));
+        send(QStringLiteral("452 Insufficient storage"));
+        return;
+    }
+    stored(outcome, name);
+}
+
+void FTPSession::stored(const FTPUploadPump::Outcome& outcome, const QString& name)
+{
+    const double seconds = m_upload->seconds();
+    const std::optional<QString> temp = m_upload->release(outcome);
+    m_data->finish();
+    if (!temp)
+        return;
+    if (outcome.dataError != 0) {
+        QFile::remove(*temp);
+        m_host.truncated(name);
+        note(FTPEventKind::failed, name + QStringLiteral(" มาไม่ครบ (ช่องข้อมูลขาด) · ได้ ")
+                                       + QString::number(outcome.bytes / 1024) + QStringLiteral(" KB"));
+        send(QStringLiteral("426 Connection closed; transfer aborted"));
+        return;
+    }
+    if (!outcome.closed) {
+        QFile::remove(*temp);
+        m_host.diskError(name);
+        note(FTPEventKind::failed, name + QStringLiteral(" ปิดไฟล์ไม่ได้ (ดิสก์เต็ม?)"));
+        send(QStringLiteral("452 Insufficient storage"));
+        return;
+    }
+    FTPStore::Upload upload;
+    upload.temp = *temp;
+    upload.name = name;
+    upload.bytes = outcome.bytes;
+    upload.seconds = seconds;
+    upload.local = isLocal();
+    upload.isTest = upload.local && name.startsWith(FTPSelfTest::namePrefix);
+    upload.ip = m_remoteIP;
+    QPointer<FTPSession> self(this);
+    m_host.store(upload, [self](FTPStore::Result result) {
+        if (self)
+            self->send(result == FTPStore::Result::failed ? QStringLiteral("451 Cannot store file")
+                                                           : QStringLiteral("226 Transfer complete"));
+    });
 }

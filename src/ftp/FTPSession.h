@@ -7,29 +7,31 @@
 #include <QObject>
 #include <QSet>
 #include <QString>
-#include <QTimer>
 
 #include <chrono>
-#include <functional>
-#include <memory>
-#include <optional>
 
-class FTPServer;
+class FTPDataChannel;
+class FTPSessionHost;
+class FTPUpload;
 class TcpConnection;
-class TcpListener;
 
-// One FTP control connection of a camera: greeting, login, the small command
-// table cameras need to upload, passive and active data connections, and
-// STOR into a hidden temporary file that the server's store pipeline puts
-// in place. Everything runs on the main thread except the upload's data,
-// which a worker moves into the file.
+// One FTP control connection of a camera: greeting, login and the small
+// command table cameras need to upload. Its data channel makes the data
+// connections; its upload receives STOR into a hidden temporary file that
+// the host's store pipeline puts in place. Everything runs on the main
+// thread except the upload's data, which a worker moves into the file.
 class FTPSession final : public QObject {
     Q_OBJECT
 public:
-    FTPSession(TcpConnection* conn, FTPServer* server, quint16 port);
+    // `parent` outlives the host's pump pool: finished transfers are handed
+    // back through it.
+    FTPSession(TcpConnection* conn, FTPSessionHost& host, quint16 port, QObject* parent);
     // Stops a running upload and deletes its temporary file; tells the
-    // server nothing.
+    // host nothing.
     ~FTPSession() override;
+
+    // The one user name cameras log in with (in any case).
+    static QString username() { return QStringLiteral("vorbel"); }
 
     void start();
     // Ends the session from this side (never counted as a drop).
@@ -42,7 +44,6 @@ public:
 
 private:
     using Clock = std::chrono::steady_clock;
-    using DataHandler = std::function<void(TcpConnection* data, int generation)>;
 
     // control connection
     void greet();
@@ -55,35 +56,18 @@ private:
     void note(FTPEventKind kind, const QString& detail);
     void unknown(const QString& command);
 
-    // data connections
-    void passive(bool extended);
-    void acceptData(TcpListener* listener, int fd);
-    void activeTo(const QString& address, quint16 port, const QString& okReply);
-    void portCommand(const QString& arg);
-    void eprtCommand(const QString& arg);
-    bool isPeer(const QString& address) const;
-    void listing();
-    bool withData(const QString& preliminary, DataHandler handler);
-    void waitTimedOut(int generation);
-    void activeFailed();
+    // transfers
     bool abortXfer();
-    void dropPassive();
-    void doneXfer();
-    void arm(int ms, std::function<void()> action);
-    std::optional<QString> localIP() const;
-
-    // upload
+    void listing();
     void stor(const QString& arg);
-    void receive(TcpConnection* data, int generation, const QString& name, Clock::time_point t0);
-    void watch(int generation, const QString& name);
-    void pumped(int generation, const FTPUploadPump::Outcome& outcome, const QString& name, Clock::time_point t0);
-    void stored(const FTPUploadPump::Outcome& outcome, const QString& name, Clock::time_point t0);
-    void discardTemp();
-    qint64 xferBytes() const;
-    Clock::time_point lastByteAt() const;
+    void waitTimedOut();
+    void activeFailed();
+    void stalled(int generation);
+    void pumped(int generation, const FTPUploadPump::Outcome& outcome);
+    void stored(const FTPUploadPump::Outcome& outcome, const QString& name);
 
     TcpConnection* m_conn;
-    FTPServer* m_server;
+    FTPSessionHost& m_host;
     const quint16 m_port;
     const QString m_remoteIP;
     bool m_authed = false;
@@ -93,20 +77,8 @@ private:
     bool m_ended = false;
     int m_cmdCount = 0;
     QSet<QString> m_unknownSeen;
-
-    TcpListener* m_pasvListener = nullptr;
-    TcpConnection* m_dataConn = nullptr;   // accepted, waiting for a transfer
-    std::function<void(TcpConnection*)> m_pendingData;
-    std::optional<std::pair<QString, quint16>> m_activeTarget;
-    TcpConnection* m_connecting = nullptr; // active-mode connection being made
-    std::shared_ptr<FTPUploadPump> m_pump; // data of a running upload
-    int m_xferID = 0;
-    qint64 m_doneBytes = 0;
-    Clock::time_point m_lastByteAt;
     Clock::time_point m_lastCmdAt;
-    QString m_curName;
-    int m_fileFd = -1;                     // the temporary file until its pump takes it
-    std::optional<QString> m_openTemp;
-    QTimer m_timer;
     QString m_cwd = QStringLiteral("/");
+    FTPUpload* m_upload;
+    FTPDataChannel* m_data;
 };

@@ -1,6 +1,6 @@
 #include "status/AlertCenter.h"
 
-#include "core/Changed.h"
+#include "core/ChangeTo.h"
 #include "core/Notifier.h"
 #include "core/SyncEngine.h"
 #include "platform/SettingsStore.h"

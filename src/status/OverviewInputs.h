@@ -1,7 +1,7 @@
 #pragma once
 
 #include "cameras/FTPPageInputs.h"
-#include "core/LightLevel.h"
+#include "platform/LightLevel.h"
 #include "core/TrashedFolder.h"
 #include "status/AlertKind.h"
 #include "status/EngineView.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/LightLevel.h"
-#include "core/Tint.h"
+#include "platform/LightLevel.h"
+#include "platform/Tint.h"
 #include "status/AlertKind.h"
 #include "status/EngineView.h"
 

@@ -24,7 +24,7 @@
 
 #include "core/DeviceIdentity.h"
 #include "core/DevicePrev.h"
-#include "core/WebPassing.h"
+#include "core/WebPassRunner.h"
 #include "web/AdminKeyRead.h"
 #include "web/ApiError.h"
 #include "web/CloudWebSource.h"
@@ -101,7 +101,7 @@ struct WebRuntimeFields {
 // status; and answers the controller's health reads and the event list's
 // reads. Building it sends nothing and starts no timer; start() brings it to
 // life.
-class WebRuntime final : public QObject, public WebPassing, public CloudWebSource {
+class WebRuntime final : public QObject, public WebPassRunner, public CloudWebSource {
     Q_OBJECT
 public:
     static constexpr int tickSeconds = 15;
@@ -174,7 +174,7 @@ public:
     QString statusMode() const;
     std::optional<QString> ftpSummary() const;
 
-    // ---- WebPassing ----
+    // ---- WebPassRunner ----
     void runPass(const QStringList& roots, int minAge, int transfers, bool full, std::stop_token stop,
                  std::function<void(WebPassSummary)> done) override;
     int pendingCount() const override;

@@ -1,7 +1,7 @@
 #include "web/WebRuntimeEnv.h"
 
 #include "core/Links.h"
-#include "core/PowerAssertion.h"
+#include "platform/LogindSleepLock.h"
 #include "core/SyncEngine.h"
 #include "platform/MachineInfo.h"
 #include "platform/NetworkPathWatch.h"
@@ -27,7 +27,7 @@ WebRuntimeEnv WebRuntimeEnv::live(SyncEngine& engine, WebKeyStorage& keyStorage,
             return std::nullopt;
         return QUrl(*origin);
     };
-    e.power = std::make_shared<PowerAssertion>();
+    e.power = std::make_shared<LogindSleepLock>();
     e.captiveProbe = probeAddress(settings);
     e.hostName = computerName();
     e.watchPath = [](std::function<void(bool)> report) -> std::shared_ptr<void> {

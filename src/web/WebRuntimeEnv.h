@@ -13,7 +13,7 @@
 #include <memory>
 #include <optional>
 
-class PowerAsserting;
+class SleepLock;
 struct UploaderConfig;
 class SettingsStore;
 class SyncEngine;
@@ -39,7 +39,7 @@ struct WebRuntimeEnv {
     std::function<std::optional<QUrl>()> apiBase;  // the gallery site's origin, asked at every use
     QSslConfiguration sessionConfig = QSslConfiguration::defaultConfiguration();
     VersionInfo version = VersionInfo::current();
-    std::shared_ptr<PowerAsserting> power;         // keeps the machine awake while photos wait
+    std::shared_ptr<SleepLock> power;         // keeps the machine awake while photos wait
     WebKeyStorage* keyStorage;                     // the web storage the studio key lives in
     std::optional<QUrl> captiveProbe;              // absent: no captive-portal diagnosis
     std::optional<QString> hostName;               // the computer's name, for the device identity

@@ -1,7 +1,7 @@
 // The runtime's loop: start and stop, the 15-second tick, network and wake.
 #include "web/WebRuntime.h"
 
-#include "core/PowerAsserting.h"
+#include "platform/SleepLock.h"
 #include "core/SyncEngine.h"
 #include "web/StudioKeyStore.h"
 #include "web/WebAPI.h"

@@ -2,7 +2,7 @@
 // posted to the web.
 #include "web/WebRuntime.h"
 
-#include "core/PowerAsserting.h"
+#include "platform/SleepLock.h"
 #include "core/SyncEngine.h"
 #include "ftp/FTPServer.h"
 #include "web/StatusLine.h"

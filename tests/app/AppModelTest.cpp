@@ -11,13 +11,13 @@
 #include "TestSupport.h"
 #include "cameras/FTPCameraBook.h"
 #include "cameras/FTPPageAdapter.h"
-#include "cameras/FTPPageUI.h"
+#include "cameras/FTPPageState.h"
 #include "cameras/FTPThumbCache.h"
 #include "core/Links.h"
 #include "core/SyncEngine.h"
 #include "core/UIState.h"
 #include "ftp/FTPServer.h"
-#include "platform/MemoryCredentialStore.h"
+#include "MemoryCredentialStore.h"
 #include "platform/SettingsStore.h"
 #include "web/EventMeta.h"
 
@@ -30,7 +30,7 @@
 namespace {
 
 // A web side that finishes every pass at once and counts them.
-class CountingWebPass : public QObject, public WebPassing {
+class CountingWebPass : public QObject, public WebPassRunner {
 public:
     void runPass(const QStringList&, int, int, bool, std::stop_token, std::function<void(WebPassSummary)> done) override
     {
@@ -58,7 +58,7 @@ protected:
         };
         sync.watch = [](const QStringList&, std::function<void()>) { return std::make_shared<int>(0); };
         AppModelEnv e(home.paths(), settings, std::make_shared<MemoryCredentialStore>(),
-                      std::make_shared<FakePowerAssertion>(), sync);
+                      std::make_shared<FakeSleepLock>(), sync);
         e.ftp.ports = {freePort()};
         e.ftp.checkPort = freePort();
         e.ftp.autoTick = false;
@@ -189,7 +189,7 @@ TEST_F(AppModelTest, FTPPageActionsReachTheServices)
     a.togglePassword();
     EXPECT_TRUE(m.ui().ftpShowPassword());
     a.regenerate();
-    EXPECT_TRUE(m.ftpPageUI().confirmRegen());
+    EXPECT_TRUE(m.ftpPageState().confirmRegen());
     m.ui().setManualQuery("x");
     a.manual("ftpcam", QStringLiteral("q1"));
     EXPECT_EQ(m.ui().manualTopic(), "ftpcam");

@@ -8,13 +8,13 @@
 #include "ImageFixtures.h"
 #include "MemoryWebKeyStorage.h"
 #include "TestSupport.h"
-#include "core/FakePowerAssertion.h"
+#include "FakeSleepLock.h"
 #include "core/Notifier.h"
 #include "core/SyncEngine.h"
 #include "events/CloudInfo.h"
 #include "events/TrashWatch.h"
 #include "ftp/FTPServer.h"
-#include "platform/MemoryCredentialStore.h"
+#include "MemoryCredentialStore.h"
 #include "platform/SettingsStore.h"
 #include "web/DeleteSchedule.h"
 #include "web/StudioKeyStore.h"
@@ -65,13 +65,13 @@ struct StudioHome {
         sync.notify = [](const QString&, const QString&) {};
         sync.watch = [](const QStringList&, std::function<void()>) { return std::make_shared<int>(0); };
         AppModelEnv e(home.paths(), settings, std::make_shared<MemoryCredentialStore>(),
-                      std::make_shared<FakePowerAssertion>(), sync);
+                      std::make_shared<FakeSleepLock>(), sync);
         e.ftp.ports = {freePort()};
         e.ftp.checkPort = freePort();
         e.ftp.autoTick = false;
         e.keyStorage = storage;
         e.adjustWeb = [this](WebRuntimeEnv& w) {
-            w.power = std::make_shared<FakePowerAssertion>();
+            w.power = std::make_shared<FakeSleepLock>();
             w.captiveProbe = studio.captiveProbeUrl();
             w.watchPath = {};
             w.watchWake = {};

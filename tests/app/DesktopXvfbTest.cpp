@@ -6,9 +6,9 @@
 #include "TestSupport.h"
 #include "app/AppModel.h"
 #include "app/DesktopApp.h"
-#include "core/FakePowerAssertion.h"
+#include "FakeSleepLock.h"
 #include "core/UIState.h"
-#include "platform/MemoryCredentialStore.h"
+#include "MemoryCredentialStore.h"
 #include "platform/SettingsStore.h"
 #include "ui/window/MainWindow.h"
 
@@ -84,7 +84,7 @@ protected:
         };
         sync.watch = [](const QStringList&, std::function<void()>) { return std::make_shared<int>(0); };
         AppModelEnv e(home.paths(), settings, std::make_shared<MemoryCredentialStore>(),
-                      std::make_shared<FakePowerAssertion>(), sync);
+                      std::make_shared<FakeSleepLock>(), sync);
         e.ftp.ports = {freePort()};
         e.ftp.checkPort = freePort();
         e.ftp.autoTick = false;

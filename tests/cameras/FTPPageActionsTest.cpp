@@ -1,5 +1,5 @@
 #include "cameras/FTPPageActions.h"
-#include "cameras/FTPPageUI.h"
+#include "cameras/FTPPageState.h"
 
 #include "QtPrinters.h"
 
@@ -27,10 +27,10 @@ TEST(FTPPageActions, NoneDoesNothing)
     SUCCEED();
 }
 
-TEST(FTPPageUI, FoldsAndJobDraft)
+TEST(FTPPageState, FoldsAndJobDraft)
 {
-    FTPPageUI ui;
-    QSignalSpy spy(&ui, &FTPPageUI::changed);
+    FTPPageState ui;
+    QSignalSpy spy(&ui, &FTPPageState::changed);
     ui.toggle("phone");
     EXPECT_TRUE(ui.open().contains("phone"));
     ui.toggle("phone");

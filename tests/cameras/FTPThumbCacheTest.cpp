@@ -1,4 +1,5 @@
 #include "cameras/FTPThumbCache.h"
+#include "cameras/FTPThumbMaker.h"
 
 #include "ImageFixtures.h"
 #include "QtPrinters.h"
@@ -42,9 +43,10 @@ protected:
     {
         if (!m_cache) {
             m_cache = std::make_unique<FTPThumbCache>(dir(), [this] { return clock = clock.addMSecs(1000); });
-            m_cache->onIdentity = [this](const QString& ip, const std::optional<QString>& m, const std::optional<QString>& s) {
-                seen.push_back({ip, m, s});
-            };
+            QObject::connect(m_cache.get(), &FTPThumbCache::identityRead,
+                             [this](const QString& ip, const std::optional<QString>& m, const std::optional<QString>& s) {
+                                 seen.push_back({ip, m, s});
+                             });
         }
         return *m_cache;
     }
@@ -186,9 +188,9 @@ TEST(FTPThumbCacheMake, UnopenableFileGivesNothing)
     testsupport::TempHome home;
     const QString src = home.write("x.jpg", "garbage");
     const QString dst = home.path() + "/t/x.jpg";
-    EXPECT_EQ(FTPThumbCache::makeThumb(src, dst, home.path() + "/t", false), FTPThumbCache::Made{});
-    EXPECT_EQ(FTPThumbCache::makeThumb(home.path() + "/missing.jpg", dst, home.path() + "/t", false),
-              FTPThumbCache::Made{});
+    EXPECT_EQ(FTPThumbMaker::make(src, dst, home.path() + "/t", false), FTPThumbMaker::Made{});
+    EXPECT_EQ(FTPThumbMaker::make(home.path() + "/missing.jpg", dst, home.path() + "/t", false),
+              FTPThumbMaker::Made{});
     EXPECT_FALSE(QFile::exists(dst));
     EXPECT_FALSE(QFile::exists(dst + ".tmp"));
 }

@@ -15,7 +15,7 @@
 #include <vector>
 
 // A web side whose passes and health answers the test finishes by hand.
-class FakeWebPassing : public QObject, public WebPassing {
+class FakeWebPassing : public QObject, public WebPassRunner {
 public:
     struct Pass {
         QStringList roots;

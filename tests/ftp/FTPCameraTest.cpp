@@ -29,7 +29,7 @@ struct CameraRig : ServerRig {
         if (!lab.available())
             return false;
         make();
-        server->onFirstConnect = [this] { ++firstConnects; };
+        QObject::connect(server.get(), &FTPServer::firstConnect, [this] { ++firstConnects; });
         running();
         return true;
     }

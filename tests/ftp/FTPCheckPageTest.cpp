@@ -3,6 +3,10 @@
 #include "QtPrinters.h"
 #include "ServerRig.h"
 
+#include "ftp/FTPPhoneCheck.h"
+
+#include <QSignalSpy>
+
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
@@ -39,6 +43,14 @@ QByteArray httpGet(quint16 port, const QList<QByteArray>& pieces)
     });
 }
 
+// The check page alone, over the parts it reports to.
+struct CheckRig : PartsRig {
+    QStringList lanIPs{QStringLiteral("192.168.1.20")};
+    QList<quint16> listening{21, 2121};
+    FTPPhoneCheck check{{now, [this] { return lanIPs; }, [this] { return listening; }, QStringLiteral("vorbel")},
+                        events};
+};
+
 } // namespace
 
 TEST(FTPCheckPage, AnswersEveryRequestOnceWithTheLengthInBytes)
@@ -70,26 +82,20 @@ TEST(FTPCheckPage, SilentOrEmptyConnectionsAreClosedWithoutAnswer)
 
 TEST(FTPCheckPage, PageForEachSituation)
 {
-    ServerRig rig;
-    rig.running();
-    const FTPServer& s = *rig.server;
-    const QString head = s.checkPage(std::nullopt, true).section("</head><body>", 0, 0) + "</head><body>";
+    CheckRig rig;
+    const QString head = rig.check.page(std::nullopt, true).section("</head><body>", 0, 0) + "</head><body>";
     EXPECT_EQ(head.toUtf8().size(), 899);
 
-    const QString phone = s.checkPage(QStringLiteral("192.168.1.20"), false);
+    const QString phone = rig.check.page(QStringLiteral("192.168.1.20"), false);
     EXPECT_TRUE(phone.contains(QStringLiteral("<h1>มือถือเครื่องนี้ต่อถึง Mac ได้</h1>")));
     EXPECT_TRUE(phone.contains(QStringLiteral("<td class=v>192.168.1.20</td>")));
-    EXPECT_TRUE(phone.contains(QStringLiteral("<td class=v>%1 หรือ %2</td>")
-                                   .arg(rig.env.ports[0], 5, 10, QLatin1Char('0'))
-                                   .arg(rig.env.ports[1], 5, 10, QLatin1Char('0'))));
+    EXPECT_TRUE(phone.contains(QStringLiteral("<td class=v>00021 หรือ 02121</td>")));
     EXPECT_TRUE(phone.contains(QStringLiteral("<tr><td class=k>User ID</td><td class=v>vorbel</td></tr>")));
-    EXPECT_FALSE(phone.contains(s.password()));
     EXPECT_TRUE(phone.endsWith("</p></body></html>"));
 
-    rig.interfaces.clear();
-    rig.server->refreshIPs();
-    rig.server->setEnabled(false);
-    const QString warn = s.checkPage(std::nullopt, false);
+    rig.lanIPs.clear();
+    rig.listening.clear();
+    const QString warn = rig.check.page(std::nullopt, false);
     EXPECT_TRUE(warn.contains(QStringLiteral("<div class=ok>⚠️</div>")));
     EXPECT_TRUE(warn.contains(QStringLiteral("<td class=v>—</td>")));
     EXPECT_FALSE(warn.contains("User ID"));
@@ -97,18 +103,19 @@ TEST(FTPCheckPage, PageForEachSituation)
 
 TEST(FTPCheckPage, OnlyOtherDevicesAreRecorded)
 {
-    ServerRig rig;
-    FTPServer& s = rig.make();
-    s.phoneChecked("127.0.0.1", "/");
-    s.phoneChecked("192.168.1.20", "/"); // the machine's own LAN address
-    s.phoneChecked("192.168.1.50", "/favicon.ico");
-    EXPECT_FALSE(s.lastCheckAt());
-    EXPECT_TRUE(s.events().isEmpty());
+    CheckRig rig;
+    QSignalSpy changed(&rig.check, &FTPPhoneCheck::lastCheckChanged);
+    rig.check.checked("127.0.0.1", "/");
+    rig.check.checked("192.168.1.20", "/"); // the machine's own LAN address
+    rig.check.checked("192.168.1.50", "/favicon.ico");
+    EXPECT_FALSE(rig.check.lastCheckAt());
+    EXPECT_TRUE(rig.events.events().isEmpty());
 
-    s.phoneChecked("192.168.1.50", "/");
-    EXPECT_TRUE(s.lastCheckAt());
-    EXPECT_EQ(s.lastCheckFrom(), "192.168.1.50");
-    ASSERT_EQ(s.events().size(), 1);
-    EXPECT_EQ(s.events().first().kind, FTPEventKind::phoneCheck);
-    EXPECT_EQ(s.events().first().detail, QStringLiteral("มือถือเปิดหน้าเช็คได้ = ต่อถึง Mac"));
+    rig.check.checked("192.168.1.50", "/");
+    EXPECT_EQ(rig.check.lastCheckAt(), rig.clock);
+    EXPECT_EQ(rig.check.lastCheckFrom(), "192.168.1.50");
+    EXPECT_EQ(changed.count(), 1);
+    ASSERT_EQ(rig.events.events().size(), 1);
+    EXPECT_EQ(rig.events.events().first().kind, FTPEventKind::phoneCheck);
+    EXPECT_EQ(rig.events.events().first().detail, QStringLiteral("มือถือเปิดหน้าเช็คได้ = ต่อถึง Mac"));
 }

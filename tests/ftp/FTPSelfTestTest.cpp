@@ -1,4 +1,5 @@
 #include "ftp/FTPClientProbe.h"
+#include "ftp/FTPSelfTest.h"
 #include "ftp/TcpConnection.h"
 #include "ftp/TcpListener.h"
 
@@ -101,6 +102,6 @@ TEST(FTPSelfTest, ProbeResults)
 
 TEST(FTPSelfTest, TestImageIsAJpeg)
 {
-    const QImage image = QImage::fromData(FTPServer::testJPEG(), "JPEG");
+    const QImage image = QImage::fromData(FTPSelfTest::jpeg(), "JPEG");
     EXPECT_EQ(image.size(), QSize(640, 427));
 }

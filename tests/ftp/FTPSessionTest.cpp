@@ -215,7 +215,7 @@ TEST(FTPSession, ActiveConnectionThatFailsAsksForPassiveMode)
         return out;
     });
     EXPECT_EQ(r, (QStringList{"200 PORT OK", "150 Ready to receive", "425 Cannot open data connection"}));
-    EXPECT_EQ(rig.server->lastError(), FTPServer::activeFailedText);
+    EXPECT_EQ(rig.server->lastError(), FTPProblem::activeFailedText);
     EXPECT_TRUE(rig.inbox().isEmpty());
 }
 
@@ -261,9 +261,9 @@ TEST(FTPSession, StalledUploadIsGivenUp)
 {
     SessionRig rig;
     rig.env.watchMs = 100;
+    rig.env.stallSeconds = 1;
     rig.server.reset();
     rig.running();
-    rig.server->stallSeconds = 1;
     const QString final = onWorker([&, port = rig.ftpPort(), pass = rig.server->password()] {
         FtpTestClient c("127.0.0.1", port);
         c.connect();

@@ -1,8 +1,10 @@
-// The store pipeline, driven through FTPServer::store with temporary files
+// The store pipeline, driven through FTPStore::store with temporary files
 // as a session leaves them.
 #include "ImageFixtures.h"
 #include "QtPrinters.h"
 #include "ServerRig.h"
+
+#include "ftp/FTPStore.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -13,35 +15,37 @@ namespace {
 
 const QString kCamera = QStringLiteral("192.168.1.31");
 
-struct StoreRig : ServerRig {
-    QStringList received;     // onReceived paths
-    QStringList receivedFrom; // "path ip" of onReceivedFrom
+struct StoreRig : PartsRig {
+    FTPStore::Destination where{FTPRoute::lightroom, home.path() + "/Pictures/FTP_IN",
+                                home.path() + "/Pictures/Vorbel_OUT/Wedding"};
+    FTPStore store{[this] { return where; }, tally, problem, events};
+    QStringList received;     // paths of received photos
+    QStringList receivedFrom; // "path ip" of the same
 
     StoreRig()
     {
-        make();
-        server->onReceived = [this](const QString& path, FTPRoute) { received.append(path); };
-        server->onReceivedFrom = [this](const QString& path, FTPRoute, const QString& ip) {
+        QObject::connect(&store, &FTPStore::received, [this](const QString& path, FTPRoute, const QString& ip) {
+            received.append(path);
             receivedFrom.append(path + ' ' + ip);
-        };
+        });
     }
 
-    QString job() const { return home.path() + "/Pictures/Vorbel_OUT/Wedding"; }
-    QString inbox() const { return server->inboxDir(); }
+    QString job() const { return where.jobDir; }
+    QString inbox() const { return where.inboxDir; }
 
     // Stores `bytes` as a session would after a transfer; waits for the result.
-    std::optional<FTPServer::StoreResult> put(const QString& name, const QByteArray& bytes,
+    std::optional<FTPStore::Result> put(const QString& name, const QByteArray& bytes,
                                               const QString& ip = kCamera, bool isTest = false)
     {
-        const QString temp = server->tempPath(name);
+        const QString temp = store.tempPath(name);
         QFile f(temp);
         f.open(QIODevice::WriteOnly);
         f.write(bytes);
         f.close();
         lastTemp = temp;
-        std::optional<FTPServer::StoreResult> result;
-        FTPServer::Upload up{temp, name, bytes.size(), 2.0, isTest, ip, ip.startsWith("127.")};
-        server->store(up, [&result](FTPServer::StoreResult r) { result = r; });
+        std::optional<FTPStore::Result> result;
+        FTPStore::Upload up{temp, name, bytes.size(), 2.0, isTest, ip, ip.startsWith("127.")};
+        store.store(up, [&result](FTPStore::Result r) { result = r; });
         testsupport::waitUntil([&] { return result.has_value(); });
         return result;
     }
@@ -65,93 +69,91 @@ TEST(FTPStore, LightroomRouteMovesIntoTheInboxAndCounts)
     rig.home.write("Pictures/FTP_IN/IMG_0001.JPG", "a");
     rig.home.write("Pictures/FTP_IN/IMG_0001-2.JPG", "b");
 
-    EXPECT_EQ(rig.put("IMG_0001.JPG", kPhoto), FTPServer::StoreResult::stored);
+    EXPECT_EQ(rig.put("IMG_0001.JPG", kPhoto), FTPStore::Result::stored);
     const QString dest = rig.inbox() + "/IMG_0001-3.JPG";
     EXPECT_EQ(readFile(dest), kPhoto);
     EXPECT_EQ(rig.received, QStringList{dest});
     EXPECT_EQ(rig.receivedFrom, QStringList{dest + ' ' + kCamera});
-    const FTPStats st = rig.server->stats();
+    const FTPStats st = rig.tally.stats();
     EXPECT_EQ(st.receivedToday, 1);
     EXPECT_EQ(st.pending, 3);
     EXPECT_EQ(st.lastFile, "IMG_0001.JPG");
-    ASSERT_EQ(rig.server->events().size(), 1);
-    const FTPEvent e = rig.server->events().first();
+    ASSERT_EQ(rig.events.events().size(), 1);
+    const FTPEvent e = rig.events.events().first();
     EXPECT_EQ(e.kind, FTPEventKind::upload);
     EXPECT_EQ(e.ip, kCamera);
     EXPECT_EQ(e.detail, QStringLiteral("IMG_0001.JPG · %1 KB · 2.0 วิ · %2 KB/วิ")
                             .arg(kPhoto.size() / 1024)
                             .arg(kPhoto.size() / 1024 / 2));
-    EXPECT_EQ(rig.server->cameras().value(kCamera).receivedToday, 1);
+    EXPECT_EQ(rig.tally.ledger().cams.value(kCamera).receivedToday, 1);
     EXPECT_TRUE(rig.logLines().last().endsWith("\tupload\t" + e.detail));
 }
 
 TEST(FTPStore, UploadDetailWarnsOfSlowWiFiOnBigFiles)
 {
-    EXPECT_EQ(FTPServer::uploadDetail("IMG_0001.JPG", 2'097'152, 4),
+    EXPECT_EQ(FTPStore::uploadDetail("IMG_0001.JPG", 2'097'152, 4),
               QStringLiteral("IMG_0001.JPG · 2048 KB · 4.0 วิ · 512 KB/วิ"));
-    EXPECT_EQ(FTPServer::uploadDetail("a.jpg", 500, 0.04), QStringLiteral("a.jpg · 1 KB · 0.0 วิ · 25 KB/วิ"));
-    EXPECT_TRUE(FTPServer::uploadDetail("b.jpg", 2'097'152, 10).endsWith(
+    EXPECT_EQ(FTPStore::uploadDetail("a.jpg", 500, 0.04), QStringLiteral("a.jpg · 1 KB · 0.0 วิ · 25 KB/วิ"));
+    EXPECT_TRUE(FTPStore::uploadDetail("b.jpg", 2'097'152, 10).endsWith(
         QStringLiteral(" · 204 KB/วิ · Wi-Fi ช้า — ย้ายกล้อง/Mac ใกล้เราเตอร์, ใช้ 5 GHz, ตั้ง Image size → JPEG: Medium")));
 }
 
 TEST(FTPStore, EmptyAndIncompleteFilesAreSetAside)
 {
     StoreRig rig;
-    EXPECT_EQ(rig.put("IMG_0001.JPG", ""), FTPServer::StoreResult::suspect);
+    EXPECT_EQ(rig.put("IMG_0001.JPG", ""), FTPStore::Result::suspect);
     EXPECT_EQ(rig.files(rig.inbox() + "/_suspect"), QStringList{"IMG_0001.JPG"});
-    EXPECT_EQ(rig.server->events().first().kind, FTPEventKind::suspect);
-    EXPECT_EQ(rig.server->events().first().detail,
+    EXPECT_EQ(rig.events.events().first().kind, FTPEventKind::suspect);
+    EXPECT_EQ(rig.events.events().first().detail,
               QStringLiteral("IMG_0001.JPG · 1 KB — ไฟล์อาจไม่ครบ แยกไว้ใน _suspect"));
-    EXPECT_EQ(rig.server->lastError(),
+    EXPECT_EQ(rig.problem.text(),
               QStringLiteral("ไฟล์ IMG_0001.JPG อาจไม่สมบูรณ์ — แยกไว้ในโฟลเดอร์ _suspect (ไม่ส่งให้แขก) · ถ้ารูปนี้สำคัญ ให้ส่งจากกล้องใหม่"));
 
-    EXPECT_EQ(rig.put("IMG_0002.JPG", kPhoto.left(kPhoto.size() - 5000)), FTPServer::StoreResult::suspect);
-    EXPECT_EQ(rig.put("clip.png", QByteArray(100, 'x')), FTPServer::StoreResult::stored); // only JPEGs are checked
-    EXPECT_EQ(rig.server->stats().receivedToday, 1);
+    EXPECT_EQ(rig.put("IMG_0002.JPG", kPhoto.left(kPhoto.size() - 5000)), FTPStore::Result::suspect);
+    EXPECT_EQ(rig.put("clip.png", QByteArray(100, 'x')), FTPStore::Result::stored); // only JPEGs are checked
+    EXPECT_EQ(rig.tally.stats().receivedToday, 1);
     EXPECT_EQ(rig.received.size(), 1);
 
     // Another photo leaves the text; the same photo arriving complete clears it.
-    EXPECT_EQ(rig.put("IMG_0003.JPG", kPhoto), FTPServer::StoreResult::stored);
-    EXPECT_TRUE(rig.server->lastError().contains("IMG_0002.JPG"));
-    EXPECT_EQ(rig.put("IMG_0002.JPG", kPhoto), FTPServer::StoreResult::stored);
-    EXPECT_TRUE(rig.server->lastError().isEmpty());
+    EXPECT_EQ(rig.put("IMG_0003.JPG", kPhoto), FTPStore::Result::stored);
+    EXPECT_TRUE(rig.problem.text().contains("IMG_0002.JPG"));
+    EXPECT_EQ(rig.put("IMG_0002.JPG", kPhoto), FTPStore::Result::stored);
+    EXPECT_TRUE(rig.problem.text().isEmpty());
 }
 
 TEST(FTPStore, DirectRouteResizesIntoTheJobFolder)
 {
     StoreRig rig;
-    rig.server->setRoute(FTPRoute::direct);
-    rig.server->setJob("Wedding");
+    rig.where.route = FTPRoute::direct;
     QList<qint64> pending;
-    QObject::connect(rig.server.get(), &FTPServer::statsChanged, [&] { pending.append(rig.server->stats().pending); });
+    QObject::connect(&rig.tally, &FTPTally::statsChanged, [&] { pending.append(rig.tally.stats().pending); });
 
-    EXPECT_EQ(rig.put("DSC_0001.JPG", fixtures::jpeg({4000, 3000})), FTPServer::StoreResult::stored);
+    EXPECT_EQ(rig.put("DSC_0001.JPG", fixtures::jpeg({4000, 3000})), FTPStore::Result::stored);
     EXPECT_EQ(rig.files(rig.job()), QStringList{"DSC_0001.jpg"});
     EXPECT_EQ(fixtures::imageSize(rig.job() + "/DSC_0001.jpg"), QSize(2048, 1536));
     EXPECT_EQ(fixtures::imageSize(rig.job() + "/thumbs/DSC_0001.jpg"), QSize(480, 360));
     EXPECT_EQ(rig.received, QStringList{rig.job() + "/DSC_0001.jpg"});
     EXPECT_TRUE(pending.contains(1));
-    EXPECT_EQ(rig.server->stats().pending, 0);
-    EXPECT_EQ(rig.server->stats().receivedToday, 1);
-    EXPECT_EQ(rig.server->cameras().value(kCamera).receivedToday, 1);
+    EXPECT_EQ(rig.tally.stats().pending, 0);
+    EXPECT_EQ(rig.tally.stats().receivedToday, 1);
+    EXPECT_EQ(rig.tally.ledger().cams.value(kCamera).receivedToday, 1);
 }
 
 TEST(FTPStore, SameNameWhileResizingGetsItsOwnOutputName)
 {
     StoreRig rig;
-    rig.server->setRoute(FTPRoute::direct);
-    rig.server->setJob("Wedding");
+    rig.where.route = FTPRoute::direct;
     int replies = 0;
     for (int i = 0; i < 2; ++i) {
-        const QString temp = rig.server->tempPath("IMG_0001.JPG");
+        const QString temp = rig.store.tempPath("IMG_0001.JPG");
         QFile f(temp);
         f.open(QIODevice::WriteOnly);
         f.write(fixtures::jpeg({3000, 2000}));
         f.close();
-        rig.server->store({temp, "IMG_0001.JPG", f.size(), 1, false, kCamera, false},
-                          [&](FTPServer::StoreResult) { ++replies; });
+        rig.store.store({temp, "IMG_0001.JPG", f.size(), 1, false, kCamera, false},
+                          [&](FTPStore::Result) { ++replies; });
     }
-    EXPECT_EQ(rig.server->stats().pending, 2);
+    EXPECT_EQ(rig.tally.stats().pending, 2);
     ASSERT_TRUE(testsupport::waitUntil([&] { return replies == 2; }));
     EXPECT_EQ(rig.files(rig.job()), (QStringList{"IMG_0001-2.jpg", "IMG_0001.jpg"}));
     EXPECT_EQ(rig.files(rig.job() + "/thumbs"), (QStringList{"IMG_0001-2.jpg", "IMG_0001.jpg"}));
@@ -163,9 +165,8 @@ TEST(FTPStore, DirectRouteTurnsHeicIntoJpeg)
     if (heic.isEmpty())
         GTEST_SKIP() << "ImageMagick cannot write HEIC here";
     StoreRig rig;
-    rig.server->setRoute(FTPRoute::direct);
-    rig.server->setJob("Wedding");
-    EXPECT_EQ(rig.put("IMG_0001.HEIC", heic), FTPServer::StoreResult::stored);
+    rig.where.route = FTPRoute::direct;
+    EXPECT_EQ(rig.put("IMG_0001.HEIC", heic), FTPStore::Result::stored);
     EXPECT_EQ(rig.files(rig.job()), QStringList{"IMG_0001.jpg"});
     EXPECT_TRUE(QFileInfo::exists(rig.job() + "/thumbs/IMG_0001.jpg"));
 }
@@ -173,38 +174,36 @@ TEST(FTPStore, DirectRouteTurnsHeicIntoJpeg)
 TEST(FTPStore, DirectRouteKeepsOtherFilesAndBrokenPhotosAside)
 {
     StoreRig rig;
-    rig.server->setRoute(FTPRoute::direct);
-    rig.server->setJob("Wedding");
+    rig.where.route = FTPRoute::direct;
 
-    EXPECT_EQ(rig.put("IMG_0001.CR3", "raw bytes"), FTPServer::StoreResult::stored);
+    EXPECT_EQ(rig.put("IMG_0001.CR3", "raw bytes"), FTPStore::Result::stored);
     EXPECT_EQ(rig.files(rig.job() + "/_raw"), QStringList{"IMG_0001.CR3"});
-    EXPECT_EQ(rig.server->stats().receivedToday, 1);
-    EXPECT_EQ(rig.server->events().first().kind, FTPEventKind::upload);
+    EXPECT_EQ(rig.tally.stats().receivedToday, 1);
+    EXPECT_EQ(rig.events.events().first().kind, FTPEventKind::upload);
     EXPECT_TRUE(rig.received.isEmpty());
 
     // Looks complete, cannot be decoded: kept unchanged in _failed, not counted.
     const QByteArray broken = "\xFF\xD8" + QByteArray(5000, 'z') + "\xFF\xD9";
-    EXPECT_EQ(rig.put("IMG_0002.JPG", broken), FTPServer::StoreResult::stored);
+    EXPECT_EQ(rig.put("IMG_0002.JPG", broken), FTPStore::Result::stored);
     EXPECT_EQ(readFile(rig.job() + "/_failed/IMG_0002.JPG"), broken);
     EXPECT_EQ(rig.files(rig.job()), QStringList{});
-    EXPECT_EQ(rig.server->stats().receivedToday, 1);
-    EXPECT_EQ(rig.server->stats().pending, 0);
-    EXPECT_EQ(rig.server->lastError(),
+    EXPECT_EQ(rig.tally.stats().receivedToday, 1);
+    EXPECT_EQ(rig.tally.stats().pending, 0);
+    EXPECT_EQ(rig.problem.text(),
               QStringLiteral("ย่อรูป IMG_0002.JPG ไม่ได้ (ไฟล์เสีย?) — เก็บต้นฉบับไว้ในโฟลเดอร์ _failed ของงาน"));
-    EXPECT_EQ(rig.server->events().first().detail, QStringLiteral("IMG_0002.JPG ย่อรูปไม่ได้ → เก็บไว้ใน _failed"));
+    EXPECT_EQ(rig.events.events().first().detail, QStringLiteral("IMG_0002.JPG ย่อรูปไม่ได้ → เก็บไว้ใน _failed"));
     EXPECT_TRUE(rig.received.isEmpty());
 }
 
 TEST(FTPStore, FailedThumbnailLeavesNoPhotoToUpload)
 {
     StoreRig rig;
-    rig.server->setRoute(FTPRoute::direct);
-    rig.server->setJob("Wedding");
+    rig.where.route = FTPRoute::direct;
     rig.home.write("Pictures/Vorbel_OUT/Wedding/thumbs", "a file where the thumbnail folder should be");
-    EXPECT_EQ(rig.put("IMG_0001.JPG", kPhoto), FTPServer::StoreResult::stored);
+    EXPECT_EQ(rig.put("IMG_0001.JPG", kPhoto), FTPStore::Result::stored);
     EXPECT_EQ(rig.files(rig.job()), QStringList{"thumbs"}); // no full-size photo
     EXPECT_EQ(readFile(rig.job() + "/_failed/IMG_0001.JPG"), kPhoto);
-    EXPECT_EQ(rig.server->stats().receivedToday, 0);
+    EXPECT_EQ(rig.tally.stats().receivedToday, 0);
     EXPECT_TRUE(rig.received.isEmpty());
 }
 
@@ -213,53 +212,52 @@ TEST(FTPStore, SetAsideThatFailsKeepsTheDataAndSaysSo)
     {
         StoreRig rig;
         rig.home.write("Pictures/FTP_IN/_suspect", "a file where the folder should be");
-        EXPECT_EQ(rig.put("IMG_0001.JPG", ""), FTPServer::StoreResult::failed);
+        EXPECT_EQ(rig.put("IMG_0001.JPG", ""), FTPStore::Result::failed);
         EXPECT_TRUE(QFileInfo::exists(rig.lastTemp));
-        EXPECT_EQ(rig.server->lastError(), QStringLiteral("เก็บไฟล์ IMG_0001.JPG ไม่ได้ (โฟลเดอร์ปลายทางมีปัญหา?)"));
-        EXPECT_EQ(rig.server->events().first().kind, FTPEventKind::failed);
+        EXPECT_EQ(rig.problem.text(), QStringLiteral("เก็บไฟล์ IMG_0001.JPG ไม่ได้ (โฟลเดอร์ปลายทางมีปัญหา?)"));
+        EXPECT_EQ(rig.events.events().first().kind, FTPEventKind::failed);
     }
     StoreRig rig;
-    rig.server->setRoute(FTPRoute::direct);
-    rig.server->setJob("Wedding");
+    rig.where.route = FTPRoute::direct;
     rig.home.write("Pictures/Vorbel_OUT/Wedding/_failed", "a file where the folder should be");
     const QByteArray broken = "\xFF\xD8" + QByteArray(5000, 'z') + "\xFF\xD9";
-    EXPECT_EQ(rig.put("IMG_0002.JPG", broken), FTPServer::StoreResult::failed);
+    EXPECT_EQ(rig.put("IMG_0002.JPG", broken), FTPStore::Result::failed);
     EXPECT_EQ(readFile(rig.lastTemp), broken);
-    EXPECT_EQ(rig.server->events().first().detail, QStringLiteral("IMG_0002.JPG เก็บลงโฟลเดอร์ไม่ได้"));
-    EXPECT_EQ(rig.server->stats().pending, 0);
+    EXPECT_EQ(rig.events.events().first().detail, QStringLiteral("IMG_0002.JPG เก็บลงโฟลเดอร์ไม่ได้"));
+    EXPECT_EQ(rig.tally.stats().pending, 0);
 }
 
 TEST(FTPStore, MoveIntoAMissingInboxFails)
 {
     StoreRig rig;
     const QString temp = rig.home.write("elsewhere/.ftp-1-IMG_1.JPG.tmp", kPhoto);
-    std::optional<FTPServer::StoreResult> result;
-    rig.server->store({temp, "IMG_1.JPG", kPhoto.size(), 1, false, kCamera, false},
-                      [&](FTPServer::StoreResult r) { result = r; });
-    EXPECT_EQ(result, FTPServer::StoreResult::failed);
+    std::optional<FTPStore::Result> result;
+    rig.store.store({temp, "IMG_1.JPG", kPhoto.size(), 1, false, kCamera, false},
+                      [&](FTPStore::Result r) { result = r; });
+    EXPECT_EQ(result, FTPStore::Result::failed);
     EXPECT_FALSE(QFileInfo::exists(temp));
-    EXPECT_EQ(rig.server->events().first().detail, QStringLiteral("IMG_1.JPG เก็บลงโฟลเดอร์ไม่ได้"));
-    EXPECT_EQ(rig.server->stats().receivedToday, 0);
+    EXPECT_EQ(rig.events.events().first().detail, QStringLiteral("IMG_1.JPG เก็บลงโฟลเดอร์ไม่ได้"));
+    EXPECT_EQ(rig.tally.stats().receivedToday, 0);
 }
 
 TEST(FTPStore, SelfTestAndLocalFilesLeaveNoTrace)
 {
     StoreRig rig;
-    EXPECT_EQ(rig.put("VORBEL-TEST-1700000000.jpg", kPhoto, "127.0.0.1", true), FTPServer::StoreResult::stored);
+    EXPECT_EQ(rig.put("VORBEL-TEST-1700000000.jpg", kPhoto, "127.0.0.1", true), FTPStore::Result::stored);
     EXPECT_TRUE(rig.files(rig.inbox()).isEmpty());
-    EXPECT_EQ(rig.server->stats(), FTPStats());
-    EXPECT_TRUE(rig.server->events().isEmpty());
+    EXPECT_EQ(rig.tally.stats(), FTPStats());
+    EXPECT_TRUE(rig.events.events().isEmpty());
     EXPECT_TRUE(rig.received.isEmpty());
 
     // The same name from a camera is an ordinary photo.
     rig.put("VORBEL-TEST-1700000000.jpg", kPhoto);
-    EXPECT_EQ(rig.server->stats().receivedToday, 1);
+    EXPECT_EQ(rig.tally.stats().receivedToday, 1);
 
     // Another file from this machine counts, but makes no event or ledger entry.
     rig.put("local.jpg", kPhoto, "127.0.0.1");
-    EXPECT_EQ(rig.server->stats().receivedToday, 2);
-    EXPECT_EQ(rig.server->events().size(), 1);
-    EXPECT_FALSE(rig.server->cameras().contains("127.0.0.1"));
+    EXPECT_EQ(rig.tally.stats().receivedToday, 2);
+    EXPECT_EQ(rig.events.events().size(), 1);
+    EXPECT_FALSE(rig.tally.ledger().cams.contains("127.0.0.1"));
 }
 
 TEST(FTPStore, AverageOfTheLastFiftyTransfers)
@@ -267,15 +265,15 @@ TEST(FTPStore, AverageOfTheLastFiftyTransfers)
     StoreRig rig;
     QDir().mkpath(rig.inbox());
     for (int i = 0; i < 60; ++i) {
-        const QString temp = rig.server->tempPath("a.png");
+        const QString temp = rig.store.tempPath("a.png");
         QFile f(temp);
         f.open(QIODevice::WriteOnly);
         f.write("x");
         f.close();
-        rig.server->store({temp, "a.png", 1, double(i), false, kCamera, false}, [](FTPServer::StoreResult) {});
+        rig.store.store({temp, "a.png", 1, double(i), false, kCamera, false}, [](FTPStore::Result) {});
     }
-    ASSERT_TRUE(rig.server->stats().avgSeconds);
-    EXPECT_DOUBLE_EQ(*rig.server->stats().avgSeconds, 34.5); // mean of 10..59
-    EXPECT_EQ(rig.server->storedSize("a.png"), 1);
-    EXPECT_FALSE(rig.server->storedSize("b.png"));
+    ASSERT_TRUE(rig.tally.stats().avgSeconds);
+    EXPECT_DOUBLE_EQ(*rig.tally.stats().avgSeconds, 34.5); // mean of 10..59
+    EXPECT_EQ(rig.store.storedSize("a.png"), 1);
+    EXPECT_FALSE(rig.store.storedSize("b.png"));
 }

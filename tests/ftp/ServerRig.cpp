@@ -41,8 +41,34 @@ QStringList ServerRig::logLines() const
     return QString::fromUtf8(readFile(path)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
+QStringList PartsRig::logLines() const
+{
+    FTPLog::flush();
+    return QString::fromUtf8(readFile(events.path())).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
 QByteArray readFile(const QString& path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QStringList linesOfKind(const QStringList& lines, const QString& kind)
+{
+    QStringList out;
+    for (const QString& l : lines)
+        if (l.section(QLatin1Char('\t'), 2, 2) == kind)
+            out.append(l.section(QLatin1Char('\t'), 3));
+    return out;
+}
+
+bool isPasswordText(const QString& p)
+{
+    static const QString alphabet = QStringLiteral("abcdefghjkmnpqrstuvwxyz23456789");
+    return p.size() == 8 && std::all_of(p.begin(), p.end(), [](QChar c) { return alphabet.contains(c); });
+}
+
+QString storedPassword(const MemoryCredentialStore& store)
+{
+    return store.secrets.value(MemoryCredentialStore::slot("app.vorbel.vivadi", "ftpPassword"));
 }

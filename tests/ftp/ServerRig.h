@@ -2,9 +2,13 @@
 
 #include "TestSupport.h"
 
-#include "core/FakePowerAssertion.h"
+#include "FakeSleepLock.h"
+#include "MemoryCredentialStore.h"
+
+#include "ftp/FTPEventLog.h"
+#include "ftp/FTPProblem.h"
 #include "ftp/FTPServer.h"
-#include "platform/MemoryCredentialStore.h"
+#include "ftp/FTPTally.h"
 #include "platform/SettingsStore.h"
 
 #include <QFile>
@@ -24,7 +28,7 @@ struct ServerRig {
     MemoryCredentialStore credentials;
     QList<NetInterfaces::Entry> interfaces{
         {QStringLiteral("wlan0"), QStringLiteral("192.168.1.20"), true, true, true, false}};
-    FakePowerAssertion power;
+    FakeSleepLock power;
     FTPServerEnv env;
     std::unique_ptr<FTPServer> server;
 
@@ -33,6 +37,21 @@ struct ServerRig {
     // Makes the server, switches it on and waits until every port listens.
     FTPServer& running();
     quint16 ftpPort() const { return env.ports.first(); }
+    // Lines of the FTP log written so far.
+    QStringList logLines() const;
+};
+
+// The parts of a server that most others report to, for testing one part
+// alone: the event log in a temporary home, the problem text, the day's
+// tally, and a clock the test sets.
+struct PartsRig {
+    testsupport::TempHome home;
+    QDateTime clock = QDateTime::currentDateTime();
+    std::function<QDateTime()> now = [this] { return clock; };
+    FTPEventLog events{home.paths().logs() + QStringLiteral("/ftp.log"), now};
+    FTPProblem problem;
+    FTPTally tally{now};
+
     // Lines of the FTP log written so far.
     QStringList logLines() const;
 };
@@ -49,3 +68,11 @@ auto onWorker(F work) -> decltype(work())
 }
 
 QByteArray readFile(const QString& path);
+
+// Eight characters of the password alphabet.
+bool isPasswordText(const QString& p);
+// The FTP password the store keeps.
+QString storedPassword(const MemoryCredentialStore& store);
+
+// The texts of the log lines of one kind.
+QStringList linesOfKind(const QStringList& lines, const QString& kind);

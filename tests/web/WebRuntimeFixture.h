@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/FakePowerAssertion.h"
+#include "FakeSleepLock.h"
 #include "core/Links.h"
 #include "core/SyncEngine.h"
 #include "platform/SettingsStore.h"
@@ -33,7 +33,7 @@ protected:
     SettingsStore settings{home.paths().settingsFile()};
     FakeStudio studio;
     MemoryWebKeyStorage storage;
-    std::shared_ptr<FakePowerAssertion> power = std::make_shared<FakePowerAssertion>();
+    std::shared_ptr<FakeSleepLock> power = std::make_shared<FakeSleepLock>();
     QDateTime now = QDateTime(QDate(2026, 3, 4), QTime(10, 0, 0));
     double uptime = 1000;
     std::vector<std::function<void()>> laters;

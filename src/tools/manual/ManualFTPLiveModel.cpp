@@ -1,7 +1,7 @@
 #include "tools/manual/ManualFTPLiveModel.h"
 
 #include "cameras/FTPPageInputs.h"
-#include "core/Changed.h"
+#include "core/ChangeTo.h"
 #include "core/UIState.h"
 #include "ftp/FTPServer.h"
 

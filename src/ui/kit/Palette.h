@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/Health.h"
-#include "core/LightLevel.h"
-#include "core/Tint.h"
+#include "platform/LightLevel.h"
+#include "platform/Tint.h"
 
 #include <QColor>
 #include <QPalette>

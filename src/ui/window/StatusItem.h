@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/LightLevel.h"
+#include "platform/LightLevel.h"
 #include "ui/window/MenuModel.h"
 
 #include <QIcon>

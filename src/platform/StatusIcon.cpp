@@ -1,4 +1,4 @@
-#include "core/StatusIcon.h"
+#include "platform/StatusIcon.h"
 
 #include <QGuiApplication>
 #include <QIcon>

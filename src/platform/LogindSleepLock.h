@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/PowerAsserting.h"
+#include "platform/SleepLock.h"
 
 #include <memory>
 
@@ -9,13 +9,13 @@ class LogindInhibitor;
 // The real lock: a logind idle inhibitor named `name` (the reason is kept
 // for display and logs only). A lock the system does not grant stays not
 // held; a later hold asks again. Destroying the object releases the lock.
-class PowerAssertion : public PowerAsserting {
+class LogindSleepLock : public SleepLock {
 public:
     static inline const QString name = QStringLiteral("VORBEL VI VADI: กำลังส่งรูป");
 
-    PowerAssertion(); // over the system bus
-    explicit PowerAssertion(std::unique_ptr<LogindInhibitor> inhibitor);
-    ~PowerAssertion() override;
+    LogindSleepLock(); // over the system bus
+    explicit LogindSleepLock(std::unique_ptr<LogindInhibitor> inhibitor);
+    ~LogindSleepLock() override;
 
     bool isHeld() const override;
     void hold(const QString& reason) override;

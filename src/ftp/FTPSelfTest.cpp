@@ -1,5 +1,4 @@
-// The self-test: one upload to this very server over the loopback address.
-#include "ftp/FTPServer.h"
+#include "ftp/FTPSelfTest.h"
 
 #include "ftp/FTPClientProbe.h"
 
@@ -10,25 +9,27 @@
 #include <QImageWriter>
 #include <QPainter>
 
-void FTPServer::selfTest(std::function<void(const QString&)> done)
+const QString FTPSelfTest::namePrefix = QStringLiteral("VORBEL-TEST-");
+
+void FTPSelfTest::run(const Target& target, int limitMs, std::function<void(const QString&)> done, QObject* parent)
 {
-    if (!m_listening || m_listeningPorts.isEmpty()) {
+    if (target.listeningPorts.isEmpty()) {
         done(QStringLiteral("ตู้รับไฟล์ยังไม่เปิด"));
         return;
     }
-    const QString name = testPrefix + QString::number(now().toSecsSinceEpoch()) + QStringLiteral(".jpg");
+    const QString name = namePrefix + QString::number(target.now.toSecsSinceEpoch()) + QStringLiteral(".jpg");
     FTPClientProbe::store(
-        QStringLiteral("127.0.0.1"), m_listeningPorts.first(), username(), m_password, name, testJPEG(),
-        m_env.selfTestLimitMs,
+        QStringLiteral("127.0.0.1"), target.listeningPorts.first(), target.username, target.password, name, jpeg(),
+        limitMs,
         [done](const QString& result) {
             done(result.startsWith(QStringLiteral("สำเร็จ"))
                      ? QStringLiteral("สำเร็จ · Mac รับไฟล์และเขียนลงโฟลเดอร์ปลายทางได้ (ไฟล์ทดสอบถูกลบแล้ว ไม่ปนกับรูปงาน) · ต่อไปลองยิงจากกล้องจริง")
                      : result);
         },
-        this);
+        parent);
 }
 
-QByteArray FTPServer::testJPEG()
+QByteArray FTPSelfTest::jpeg()
 {
     QImage image(640, 427, QImage::Format_RGB32);
     image.fill(QColor::fromRgbF(0.13f, 0.16f, 0.22f));

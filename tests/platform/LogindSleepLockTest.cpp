@@ -1,5 +1,5 @@
-#include "core/FakePowerAssertion.h"
-#include "core/PowerAssertion.h"
+#include "FakeSleepLock.h"
+#include "platform/LogindSleepLock.h"
 
 #include "platform/LogindInhibitor.h"
 
@@ -11,9 +11,9 @@
 
 namespace {
 
-TEST(FakePowerAssertion, HoldAndReleaseAreIdempotent)
+TEST(FakeSleepLock, HoldAndReleaseAreIdempotent)
 {
-    FakePowerAssertion p;
+    FakeSleepLock p;
     p.release();
     EXPECT_EQ(p.releases, 0);
     p.hold("3 photos");
@@ -27,7 +27,7 @@ TEST(FakePowerAssertion, HoldAndReleaseAreIdempotent)
     EXPECT_EQ(p.lastReason, "5 photos");
 }
 
-struct PowerAssertionTest : ::testing::Test {
+struct LogindSleepLockTest : ::testing::Test {
     void SetUp() override
     {
         if (!bus.isRunning())
@@ -37,20 +37,20 @@ struct PowerAssertionTest : ::testing::Test {
         ASSERT_TRUE(service.registerService("org.freedesktop.login1"));
     }
 
-    std::unique_ptr<PowerAssertion> make() { return std::make_unique<PowerAssertion>(std::make_unique<LogindInhibitor>(bus.connect())); }
+    std::unique_ptr<LogindSleepLock> make() { return std::make_unique<LogindSleepLock>(std::make_unique<LogindInhibitor>(bus.connect())); }
 
     testsupport::PrivateBus bus;
     testsupport::FakeLogind logind;
 };
 
-TEST_F(PowerAssertionTest, HoldTakesOneIdleLockUntilRelease)
+TEST_F(LogindSleepLockTest, HoldTakesOneIdleLockUntilRelease)
 {
     auto p = make();
     p->hold(QStringLiteral("รอส่ง 3 รูป"));
     p->hold(QStringLiteral("รอส่ง 5 รูป"));
     ASSERT_TRUE(testsupport::waitUntil([&] { return p->isHeld(); }));
     ASSERT_EQ(logind.calls.size(), 1);
-    EXPECT_EQ(logind.calls[0], (QStringList{"idle", "VORBEL VI VADI", PowerAssertion::name, "block"}));
+    EXPECT_EQ(logind.calls[0], (QStringList{"idle", "VORBEL VI VADI", LogindSleepLock::name, "block"}));
     EXPECT_EQ(p->reason(), QStringLiteral("รอส่ง 5 รูป"));
     EXPECT_EQ(logind.heldLocks(), 1);
 
@@ -61,7 +61,7 @@ TEST_F(PowerAssertionTest, HoldTakesOneIdleLockUntilRelease)
     EXPECT_EQ(logind.calls.size(), 1);
 }
 
-TEST_F(PowerAssertionTest, DestroyingReleases)
+TEST_F(LogindSleepLockTest, DestroyingReleases)
 {
     auto p = make();
     p->hold("x");
@@ -70,7 +70,7 @@ TEST_F(PowerAssertionTest, DestroyingReleases)
     EXPECT_EQ(logind.heldLocks(), 0);
 }
 
-TEST_F(PowerAssertionTest, ReleaseBeforeTheAnswerDropsTheLock)
+TEST_F(LogindSleepLockTest, ReleaseBeforeTheAnswerDropsTheLock)
 {
     auto p = make();
     p->hold("x");
@@ -81,7 +81,7 @@ TEST_F(PowerAssertionTest, ReleaseBeforeTheAnswerDropsTheLock)
     EXPECT_EQ(logind.heldLocks(), 0);
 }
 
-TEST_F(PowerAssertionTest, RefusedLockStaysOffAndIsAskedForAgain)
+TEST_F(LogindSleepLockTest, RefusedLockStaysOffAndIsAskedForAgain)
 {
     testsupport::LogCapture log;
     logind.refuse = true;
@@ -96,23 +96,23 @@ TEST_F(PowerAssertionTest, RefusedLockStaysOffAndIsAskedForAgain)
     EXPECT_EQ(logind.calls.size(), 2);
 }
 
-TEST(PowerAssertion, WithoutLogindNothingIsHeld)
+TEST(LogindSleepLock, WithoutLogindNothingIsHeld)
 {
     testsupport::PrivateBus bus;
     if (!bus.isRunning())
         GTEST_SKIP() << "dbus-daemon is not available";
     testsupport::LogCapture log;
-    PowerAssertion p(std::make_unique<LogindInhibitor>(bus.connect()));
+    LogindSleepLock p(std::make_unique<LogindInhibitor>(bus.connect()));
     p.hold("x");
     EXPECT_TRUE(testsupport::waitUntil([&] { return log.contains("sleep prevention not available"); }));
     EXPECT_FALSE(p.isHeld());
     p.release();
 }
 
-TEST(PowerAssertion, WithoutABusNothingIsHeld)
+TEST(LogindSleepLock, WithoutABusNothingIsHeld)
 {
     testsupport::LogCapture log;
-    PowerAssertion p(std::make_unique<LogindInhibitor>(QDBusConnection::connectToBus("unix:path=/nonexistent/bus", "vorbel-nobus")));
+    LogindSleepLock p(std::make_unique<LogindInhibitor>(QDBusConnection::connectToBus("unix:path=/nonexistent/bus", "vorbel-nobus")));
     p.hold("x");
     EXPECT_FALSE(p.isHeld());
     EXPECT_TRUE(log.contains("sleep prevention not available: no D-Bus system bus"));

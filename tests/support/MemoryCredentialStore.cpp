@@ -1,4 +1,4 @@
-#include "platform/MemoryCredentialStore.h"
+#include "MemoryCredentialStore.h"
 
 CredentialStore::Result MemoryCredentialStore::read(const QString& service, const QString& key)
 {

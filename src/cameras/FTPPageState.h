@@ -11,7 +11,7 @@ struct FTPPageActions;
 // What the FTP page remembers between redraws that belongs to no model:
 // open folds, panels, the password confirmation and the job name being
 // typed. Main thread; every change emits changed().
-class FTPPageUI : public QObject {
+class FTPPageState : public QObject {
     Q_OBJECT
 public:
     using QObject::QObject;

@@ -1,8 +1,9 @@
-// Phone-check page (server side): the page, its address, and who opened it.
-#include "ftp/FTPServer.h"
+#include "ftp/FTPPhoneCheck.h"
 
 #include "ftp/FTPCheckConn.h"
+#include "ftp/FTPEventLog.h"
 #include "ftp/FTPNet.h"
+#include "ftp/TcpConnection.h"
 
 #include <QLocale>
 
@@ -24,46 +25,69 @@ const QString kRowEnd = QStringLiteral("</td></tr>");
 
 } // namespace
 
-std::optional<QString> FTPServer::checkURL() const
+FTPPhoneCheck::FTPPhoneCheck(Env env, FTPEventLog& events, QObject* parent)
+    : QObject(parent)
+    , m_env(std::move(env))
+    , m_events(events)
 {
-    const auto ip = primaryIP();
-    if (!ip)
-        return std::nullopt;
-    return checkAddress(*ip, m_env.checkPort);
 }
 
-QString FTPServer::checkAddress(const QString& ip, quint16 port)
+FTPPhoneCheck::~FTPPhoneCheck()
+{
+    const QSet<FTPCheckConn*> checks = m_checks;
+    m_checks.clear();
+    qDeleteAll(checks);
+}
+
+QString FTPPhoneCheck::address(const QString& ip, quint16 port)
 {
     return QStringLiteral("http://") + ip + QLatin1Char(':') + QString::number(port);
 }
 
-void FTPServer::phoneChecked(const QString& ip, const QString& path)
+void FTPPhoneCheck::accept(int fd)
 {
-    if (FTPNet::isLoopback(ip) || m_lanIPs.contains(ip) || path.contains(QLatin1String("favicon")))
-        return;
-    m_lastCheckAt = now();
-    m_lastCheckFrom = ip;
-    emit lastCheckChanged();
-    record(FTPEventKind::phoneCheck, ip, QStringLiteral("มือถือเปิดหน้าเช็คได้ = ต่อถึง Mac"));
+    auto* check = new FTPCheckConn(new TcpConnection(fd), *this);
+    m_checks.insert(check);
+    check->start();
 }
 
-QString FTPServer::checkPage(const std::optional<QString>& address, bool fromMac) const
+void FTPPhoneCheck::closeAll()
 {
-    const QString time = QLocale::c().toString(now().toLocalTime(), QStringLiteral("HH:mm:ss"));
+    const QSet<FTPCheckConn*> checks = m_checks;
+    for (FTPCheckConn* c : checks)
+        c->close();
+    m_checks.clear();
+}
+
+void FTPPhoneCheck::checked(const QString& ip, const QString& path)
+{
+    if (FTPNet::isLoopback(ip) || m_env.lanIPs().contains(ip) || path.contains(QLatin1String("favicon")))
+        return;
+    m_lastCheckAt = m_env.now();
+    m_lastCheckFrom = ip;
+    emit lastCheckChanged();
+    m_events.record(FTPEventKind::phoneCheck, ip, QStringLiteral("มือถือเปิดหน้าเช็คได้ = ต่อถึง Mac"));
+}
+
+QString FTPPhoneCheck::page(const std::optional<QString>& address, bool fromMac) const
+{
+    const QString time = QLocale::c().toString(m_env.now().toLocalTime(), QStringLiteral("HH:mm:ss"));
+    const QList<quint16> listening = m_env.listeningPorts();
+    const QStringList lanIPs = m_env.lanIPs();
     QStringList ports;
-    for (quint16 p : m_listeningPorts)
+    for (quint16 p : listening)
         ports.append(QString::asprintf("%05d", p));
-    const QString shown = address ? *address : m_lanIPs.isEmpty() ? QStringLiteral("—") : m_lanIPs.first();
+    const QString shown = address ? *address : lanIPs.isEmpty() ? QStringLiteral("—") : lanIPs.first();
     if (fromMac)
         return kHead + kMacBody + time + kPageEnd;
-    if (!m_listeningPorts.isEmpty())
+    if (!listening.isEmpty())
         return kHead + kPhoneBody + kServerTypeRow + kAddressRow + shown + kRowEnd + kPortRow
-            + ports.join(QStringLiteral(" หรือ ")) + kRowEnd + kUserRow + username() + kRowEnd + kPasswordRow
+            + ports.join(QStringLiteral(" หรือ ")) + kRowEnd + kUserRow + m_env.username + kRowEnd + kPasswordRow
             + kTableEnd + time + kPageEnd;
     return kHead + kNoPortBody + kAddressRow + shown + kRowEnd + kTableEnd + time + kPageEnd;
 }
 
-void FTPServer::checkEnded(FTPCheckConn* check)
+void FTPPhoneCheck::ended(FTPCheckConn* check)
 {
     if (m_checks.remove(check))
         check->deleteLater();

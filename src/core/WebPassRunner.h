@@ -29,9 +29,9 @@ struct WebHealth {
 // decides when a pass runs; an implementation gates it and forwards it to the
 // uploader. Every call is made on the main thread and every answer must be
 // delivered on the main thread.
-class WebPassing {
+class WebPassRunner {
 public:
-    virtual ~WebPassing() = default;
+    virtual ~WebPassRunner() = default;
 
     // Runs one pass over `roots` (existing watched folders, in list order) and
     // calls `done` exactly once with the summary. The controller starts no

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "core/PowerAsserting.h"
+#include "platform/SleepLock.h"
 
 // The test double: counts what was asked of it.
-class FakePowerAssertion : public PowerAsserting {
+class FakeSleepLock : public SleepLock {
 public:
     int holds = 0;
     int releases = 0;

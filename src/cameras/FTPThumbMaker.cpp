@@ -1,6 +1,6 @@
-// Making one thumbnail and reading the camera's identity (background queue).
+#include "cameras/FTPThumbMaker.h"
+
 #include "cameras/CameraIdentity.h"
-#include "cameras/FTPThumbCache.h"
 #include "cameras/PhotoMeta.h"
 #include "ftp/PhotoImage.h"
 
@@ -39,7 +39,7 @@ QImage fromPreview(const PhotoMeta& meta)
     const QSize size = reader.size();
     if (!size.isValid())
         return {};
-    reader.setScaledSize(PhotoImage::fitted(size, FTPThumbCache::thumbEdge));
+    reader.setScaledSize(PhotoImage::fitted(size, FTPThumbMaker::edge));
     const QImage image = reader.read();
     return image.isNull() ? image : upright(image, meta.orientation);
 }
@@ -48,7 +48,7 @@ bool writeJPEG(const QImage& image, const QString& dst)
 {
     const QString tmp = dst + QStringLiteral(".tmp");
     QImageWriter writer(tmp, "jpeg");
-    writer.setQuality(FTPThumbCache::thumbQuality);
+    writer.setQuality(FTPThumbMaker::quality);
     if (!writer.write(image)) {
         QFile::remove(tmp);
         return false;
@@ -63,7 +63,7 @@ bool writeJPEG(const QImage& image, const QString& dst)
 
 } // namespace
 
-FTPThumbCache::Made FTPThumbCache::makeThumb(const QString& src, const QString& dst, const QString& dir, bool raw)
+FTPThumbMaker::Made FTPThumbMaker::make(const QString& src, const QString& dst, const QString& dir, bool raw)
 {
     QImage image;
     std::optional<PhotoMeta> meta;
@@ -71,7 +71,7 @@ FTPThumbCache::Made FTPThumbCache::makeThumb(const QString& src, const QString& 
         meta = PhotoMeta::read(src, true);
         if (meta && !meta->preview.isEmpty())
             image = fromPreview(*meta);
-    } else if (auto loaded = PhotoImage::loadUpright(src, thumbEdge)) {
+    } else if (auto loaded = PhotoImage::loadUpright(src, edge)) {
         image = loaded->image;
         meta = loaded->heif ? PhotoMeta::fromExif(loaded->exif) : PhotoMeta::read(src, false);
     } else {

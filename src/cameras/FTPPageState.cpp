@@ -1,40 +1,40 @@
-#include "cameras/FTPPageUI.h"
+#include "cameras/FTPPageState.h"
 
 #include "cameras/FTPPageActions.h"
-#include "core/Changed.h"
+#include "core/ChangeTo.h"
 
-void FTPPageUI::toggle(const QString& id)
+void FTPPageState::toggle(const QString& id)
 {
     if (!m_open.remove(id))
         m_open.insert(id);
     emit changed();
 }
 
-void FTPPageUI::setHistory(bool on)
+void FTPPageState::setHistory(bool on)
 {
     if (changeTo(m_history, on))
         emit changed();
 }
 
-void FTPPageUI::setAllCameras(bool on)
+void FTPPageState::setAllCameras(bool on)
 {
     if (changeTo(m_allCameras, on))
         emit changed();
 }
 
-void FTPPageUI::setConfirmRegen(bool on)
+void FTPPageState::setConfirmRegen(bool on)
 {
     if (changeTo(m_confirmRegen, on))
         emit changed();
 }
 
-void FTPPageUI::setJobDraft(const std::optional<QString>& draft)
+void FTPPageState::setJobDraft(const std::optional<QString>& draft)
 {
     if (changeTo(m_jobDraft, draft))
         emit changed();
 }
 
-void FTPPageUI::commitJob(const FTPPageActions& actions)
+void FTPPageState::commitJob(const FTPPageActions& actions)
 {
     if (!m_jobDraft)
         return;

@@ -1,0 +1,35 @@
+#include "ftp/FTPEventLog.h"
+
+#include "ftp/FTPLog.h"
+
+namespace {
+
+constexpr qsizetype kMaxEvents = 40;
+
+} // namespace
+
+FTPEventLog::FTPEventLog(QString path, std::function<QDateTime()> now, QObject* parent)
+    : QObject(parent)
+    , m_path(std::move(path))
+    , m_now(std::move(now))
+{
+}
+
+void FTPEventLog::record(FTPEventKind kind, const QString& ip, const QString& detail)
+{
+    FTPEvent e;
+    e.time = m_now();
+    e.ip = ip;
+    e.kind = kind;
+    e.detail = detail;
+    m_events.prepend(e);
+    while (m_events.size() > kMaxEvents)
+        m_events.removeLast();
+    emit eventsChanged();
+    line(ip, rawValue(kind), detail);
+}
+
+void FTPEventLog::line(const QString& ip, const QString& kind, const QString& text)
+{
+    FTPLog::line(m_path, {ip, kind, text}, m_now());
+}

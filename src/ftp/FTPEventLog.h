@@ -1,0 +1,34 @@
+#pragma once
+
+#include "ftp/FTPEvent.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+// The event list the FTP page shows (newest first, at most 40) and the FTP
+// log file that every event and every server line goes to.
+class FTPEventLog final : public QObject {
+    Q_OBJECT
+public:
+    FTPEventLog(QString path, std::function<QDateTime()> now, QObject* parent = nullptr);
+
+    QString path() const { return m_path; }
+    QList<FTPEvent> events() const { return m_events; }
+
+    // Adds an event and writes it to the log.
+    void record(FTPEventKind kind, const QString& ip, const QString& detail);
+    // Writes one log line that is no event.
+    void line(const QString& ip, const QString& kind, const QString& text);
+
+signals:
+    void eventsChanged();
+
+private:
+    const QString m_path;
+    const std::function<QDateTime()> m_now;
+    QList<FTPEvent> m_events;
+};

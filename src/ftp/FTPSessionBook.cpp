@@ -1,0 +1,148 @@
+#include "ftp/FTPSessionBook.h"
+
+#include "ftp/FTPEventLog.h"
+#include "ftp/FTPNet.h"
+#include "ftp/FTPProblem.h"
+#include "ftp/FTPSession.h"
+#include "ftp/FTPTally.h"
+#include "ftp/TcpConnection.h"
+
+FTPSessionBook::FTPSessionBook(FTPSessionTimes times, std::function<QString()> password,
+                               std::function<QStringList()> lanIPs, FTPStore& store, FTPTally& tally,
+                               FTPProblem& problem, FTPEventLog& events, QObject* parent)
+    : QObject(parent)
+    , m_times(times)
+    , m_password(std::move(password))
+    , m_lanIPs(std::move(lanIPs))
+    , m_store(store)
+    , m_tally(tally)
+    , m_problem(problem)
+    , m_events(events)
+{
+    m_pumps.setMaxThreadCount(64);
+}
+
+FTPSessionBook::~FTPSessionBook()
+{
+    // Their uploads are stopped; then the workers are waited for.
+    const QSet<FTPSession*> sessions = m_sessions;
+    m_sessions.clear();
+    qDeleteAll(sessions);
+    m_pumps.waitForDone();
+}
+
+void FTPSessionBook::accept(quint16 port, int fd)
+{
+    auto* session = new FTPSession(new TcpConnection(fd), *this, port, this);
+    m_sessions.insert(session);
+    session->start();
+}
+
+void FTPSessionBook::closeAll()
+{
+    const QSet<FTPSession*> sessions = m_sessions;
+    for (FTPSession* s : sessions)
+        s->close(QStringLiteral("stop"));
+    m_sessions.clear();
+}
+
+void FTPSessionBook::authed(FTPSession* session)
+{
+    const QString ip = session->remoteIP();
+    if (FTPNet::isLoopback(ip))
+        return;
+    if (m_tally.login(ip))
+        emit firstConnect();
+}
+
+void FTPSessionBook::ended(FTPSession* session, const FTPSessionEnd& end)
+{
+    if (!m_sessions.remove(session))
+        return;
+    session->deleteLater();
+    const bool cameraLeft = std::none_of(m_sessions.begin(), m_sessions.end(), [](const FTPSession* s) {
+        return s->authed() && !s->isLocal();
+    });
+    if (cameraLeft)
+        m_tally.noCamera();
+    const QString ip = session->remoteIP();
+    if (FTPNet::isLoopback(ip))
+        return;
+    const bool authed = session->authed();
+    if (authed)
+        m_tally.logout(ip);
+    log(ip, end.drop ? QStringLiteral("drop") : QStringLiteral("end"),
+        QStringLiteral("why=") + end.why + QStringLiteral(" mid=")
+            + (end.midTransfer ? QLatin1Char('1') : QLatin1Char('0')) + QStringLiteral(" kb=")
+            + QString::number(end.kb) + QStringLiteral(" silent=") + QString::number(qint64(end.silent))
+            + QLatin1Char('s') + (end.file.isEmpty() ? QString() : QStringLiteral(" file=") + end.file));
+    if (end.drop) {
+        const DropInfo info = dropInfo(end.why, end.midTransfer, end.kb, end.file);
+        if (authed && info.counts)
+            m_tally.drop(ip);
+        record(info.kind, ip, info.detail);
+        return;
+    }
+    const QString detail = end.why == QLatin1String("stop") ? QStringLiteral("ปิดตู้รับไฟล์ → Mac ตัดการเชื่อมต่อ")
+        : authed ? QStringLiteral("กล้องตัดการเชื่อมต่อ (ปกติ)")
+                 : QStringLiteral("ตัดการเชื่อมต่อ (ยังไม่ได้ล็อกอิน)");
+    record(FTPEventKind::disconnect, ip, detail);
+}
+
+FTPSessionBook::DropInfo FTPSessionBook::dropInfo(const QString& why, bool mid, qint64 kb, const QString& file)
+{
+    const QString cause = why == QLatin1String("ETIMEDOUT")
+        ? QStringLiteral("กล้องเงียบหายไป ~3 นาที (สัญญาณ Wi-Fi ขาด/ปิดกล้อง)")
+        : why == QLatin1String("ECONNRESET") ? QStringLiteral("กล้องรีเซ็ตการเชื่อมต่อ")
+        : why == QLatin1String("FIN")        ? QStringLiteral("กล้องตัดการเชื่อมต่อเอง")
+                                             : QStringLiteral("การเชื่อมต่อหลุด (Wi-Fi สะดุด?)");
+    if (!mid) {
+        if (why == QLatin1String("ETIMEDOUT"))
+            return {false, FTPEventKind::disconnect, cause};
+        return {true, FTPEventKind::drop, cause};
+    }
+    const QString detail = QStringLiteral("หลุดระหว่างส่ง")
+        + (file.isEmpty() ? QStringLiteral("ไฟล์") : QLatin1Char(' ') + file) + QStringLiteral(": ") + cause
+        + QStringLiteral(" · ได้ ") + QString::number(kb) + QStringLiteral(" KB");
+    return {true, FTPEventKind::drop, detail};
+}
+
+void FTPSessionBook::record(FTPEventKind kind, const QString& ip, const QString& detail)
+{
+    m_events.record(kind, ip, detail);
+}
+
+void FTPSessionBook::log(const QString& ip, const QString& kind, const QString& text)
+{
+    m_events.line(ip, kind, text);
+}
+
+void FTPSessionBook::truncated(const QString& name)
+{
+    m_problem.truncated(name);
+}
+
+void FTPSessionBook::diskError(const QString& name)
+{
+    m_problem.diskError(name);
+}
+
+void FTPSessionBook::activeFailed()
+{
+    m_problem.activeFailed();
+}
+
+std::optional<qint64> FTPSessionBook::storedSize(const QString& safeName) const
+{
+    return m_store.storedSize(safeName);
+}
+
+QString FTPSessionBook::tempPath(const QString& name)
+{
+    return m_store.tempPath(name);
+}
+
+void FTPSessionBook::store(const FTPStore::Upload& upload, std::function<void(FTPStore::Result)> reply)
+{
+    m_store.store(upload, std::move(reply));
+}

@@ -1,0 +1,237 @@
+#include "ftp/FTPStore.h"
+
+#include "ftp/FTPEventLog.h"
+#include "ftp/FTPInboxPlan.h"
+#include "ftp/FTPProblem.h"
+#include "ftp/FTPResize.h"
+#include "ftp/FTPTally.h"
+#include "ftp/Kilobytes.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QUuid>
+
+namespace {
+
+constexpr qsizetype kMaxSizes = 50;
+
+bool fileExists(const QString& path)
+{
+    return QFileInfo::exists(path);
+}
+
+// Moves `temp` to a free name for `name` in `dir` (created when missing).
+bool moveInto(const QString& temp, const QString& dir, const QString& name)
+{
+    QDir().mkpath(dir);
+    return QFile::rename(temp, FTPInboxPlan::uniquePath(dir, name, fileExists));
+}
+
+} // namespace
+
+FTPStore::FTPStore(std::function<Destination()> destination, FTPTally& tally, FTPProblem& problem,
+                   FTPEventLog& events, QObject* parent)
+    : QObject(parent)
+    , m_destination(std::move(destination))
+    , m_tally(tally)
+    , m_problem(problem)
+    , m_events(events)
+{
+    m_resizes.setMaxThreadCount(QThread::idealThreadCount());
+}
+
+FTPStore::~FTPStore()
+{
+    m_resizes.waitForDone();
+}
+
+QString FTPStore::tempPath(const QString& name)
+{
+    const QString dir = m_destination().dir();
+    QDir().mkpath(dir);
+    const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces).left(8).toUpper();
+    return dir + QStringLiteral("/.ftp-") + id + QLatin1Char('-') + name + QStringLiteral(".tmp");
+}
+
+std::optional<qint64> FTPStore::storedSize(const QString& safeName) const
+{
+    for (auto it = m_sizes.crbegin(); it != m_sizes.crend(); ++it)
+        if (it->first == safeName)
+            return it->second;
+    return std::nullopt;
+}
+
+void FTPStore::store(const Upload& up, std::function<void(Result)> reply)
+{
+    m_tally.roll();
+    const QString safe = FTPInboxPlan::safeName(up.name);
+    if (up.isTest) {
+        QFile::remove(up.temp);
+        reply(Result::stored);
+        return;
+    }
+    if (up.bytes <= 0 || (FTPInboxPlan::isJPEG(safe) && !FTPInboxPlan::looksCompleteJPEG(up.temp))) {
+        storeSuspect(up, safe, reply);
+        return;
+    }
+    const Destination where = m_destination();
+    if (where.route == FTPRoute::direct) {
+        if (FTPInboxPlan::isImage(safe)) {
+            storeDirect(up, safe, reply);
+            return;
+        }
+        if (moved(moveInto(up.temp, where.jobDir + QStringLiteral("/_raw"), safe), up, safe, reply))
+            reply(Result::stored);
+        return;
+    }
+    const QString dest = FTPInboxPlan::uniquePath(where.inboxDir, safe, fileExists);
+    if (!moved(QFile::rename(up.temp, dest), up, safe, reply))
+        return;
+    emit received(dest, FTPRoute::lightroom, up.ip);
+    recount();
+    reply(Result::stored);
+}
+
+// Counts an upload moved into place, or (when `ok` is false) removes it and
+// answers the failure.
+bool FTPStore::moved(bool ok, const Upload& up, const QString& safe, const std::function<void(Result)>& reply)
+{
+    if (!ok) {
+        storeFailed(up, safe);
+        QFile::remove(up.temp);
+        reply(Result::failed);
+        return false;
+    }
+    remember(safe, up.bytes);
+    counted(safe, up.bytes, up.seconds, up.ip, up.local);
+    return true;
+}
+
+// The problem text and event of a file that could not be put in place.
+void FTPStore::storeFailed(const Upload& up, const QString& safe)
+{
+    m_problem.setForFile(QStringLiteral("เก็บไฟล์ ") + safe + QStringLiteral(" ไม่ได้ (โฟลเดอร์ปลายทางมีปัญหา?)"), safe);
+    if (!up.local)
+        m_events.record(FTPEventKind::failed, up.ip, safe + QStringLiteral(" เก็บลงโฟลเดอร์ไม่ได้"));
+}
+
+void FTPStore::storeSuspect(const Upload& up, const QString& safe, const std::function<void(Result)>& reply)
+{
+    if (!moveInto(up.temp, m_destination().dir() + QStringLiteral("/_suspect"), safe)) {
+        // The received bytes stay in their temporary file; the camera is told.
+        storeFailed(up, safe);
+        reply(Result::failed);
+        return;
+    }
+    m_problem.setForFile(QStringLiteral("ไฟล์ ") + safe
+                             + QStringLiteral(" อาจไม่สมบูรณ์ — แยกไว้ในโฟลเดอร์ _suspect (ไม่ส่งให้แขก) · ถ้ารูปนี้สำคัญ ให้ส่งจากกล้องใหม่"),
+                         safe);
+    if (!up.local)
+        m_events.record(FTPEventKind::suspect, up.ip,
+                        safe + QStringLiteral(" · ") + QString::number(wholeKB(up.bytes))
+                            + QStringLiteral(" KB — ไฟล์อาจไม่ครบ แยกไว้ใน _suspect"));
+    reply(Result::suspect);
+}
+
+void FTPStore::storeDirect(const Upload& up, const QString& safe, const std::function<void(Result)>& reply)
+{
+    const QString jobDir = m_destination().jobDir;
+    const QString full = FTPInboxPlan::uniquePath(jobDir, FTPInboxPlan::stem(safe) + QStringLiteral(".jpg"),
+                                                  [this](const QString& p) {
+                                                      return fileExists(p) || m_reserved.contains(p);
+                                                  });
+    m_reserved.insert(full);
+    const QString thumb = jobDir + QStringLiteral("/thumbs/") + QFileInfo(full).fileName();
+    m_tally.addPending(1);
+    remember(safe, up.bytes);
+    m_resizes.start([this, up, safe, full, thumb, jobDir, reply] {
+        ResizeOutcome outcome = ResizeOutcome::resized;
+        if (FTPResize::make(up.temp, full, thumb))
+            QFile::remove(up.temp);
+        else
+            outcome = moveInto(up.temp, jobDir + QStringLiteral("/_failed"), safe) ? ResizeOutcome::setAside
+                                                                                   : ResizeOutcome::kept;
+        QMetaObject::invokeMethod(
+            this, [this, up, safe, full, outcome, reply] { resized(up, safe, full, outcome, reply); },
+            Qt::QueuedConnection);
+    });
+}
+
+void FTPStore::resized(const Upload& up, const QString& safe, const QString& full, ResizeOutcome outcome,
+                       const std::function<void(Result)>& reply)
+{
+    m_reserved.remove(full);
+    m_tally.addPending(-1);
+    switch (outcome) {
+    case ResizeOutcome::resized:
+        counted(safe, up.bytes, up.seconds, up.ip, up.local);
+        emit received(full, FTPRoute::direct, up.ip);
+        reply(Result::stored);
+        return;
+    case ResizeOutcome::setAside:
+        m_problem.setForFile(QStringLiteral("ย่อรูป ") + safe
+                                 + QStringLiteral(" ไม่ได้ (ไฟล์เสีย?) — เก็บต้นฉบับไว้ในโฟลเดอร์ _failed ของงาน"),
+                             safe);
+        if (!up.local)
+            m_events.record(FTPEventKind::failed, up.ip, safe + QStringLiteral(" ย่อรูปไม่ได้ → เก็บไว้ใน _failed"));
+        reply(Result::stored);
+        return;
+    case ResizeOutcome::kept:
+        // Neither resized nor set aside: the bytes stay in the temporary
+        // file and the camera is asked to send again.
+        storeFailed(up, safe);
+        reply(Result::failed);
+        return;
+    }
+}
+
+void FTPStore::counted(const QString& name, qint64 bytes, double seconds, const QString& ip, bool local)
+{
+    m_tally.received(name, seconds);
+    m_problem.stored(name, local);
+    if (local)
+        return;
+    m_events.record(FTPEventKind::upload, ip, uploadDetail(name, bytes, seconds));
+    m_tally.cameraReceived(ip, bytes, seconds, name);
+}
+
+void FTPStore::remember(const QString& name, qint64 bytes)
+{
+    m_sizes.removeIf([&](const QPair<QString, qint64>& e) { return e.first == name; });
+    m_sizes.append({name, bytes});
+    while (m_sizes.size() > kMaxSizes)
+        m_sizes.removeFirst();
+}
+
+void FTPStore::recount()
+{
+    const Destination where = m_destination();
+    if (where.route == FTPRoute::direct)
+        return;
+    const QStringList names =
+        QDir(where.inboxDir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    const auto count = std::count_if(names.begin(), names.end(), [](const QString& n) {
+        return !n.startsWith(QLatin1Char('.')) && !n.startsWith(QLatin1Char('_'));
+    });
+    m_tally.setPending(count);
+}
+
+void FTPStore::routeChanged(FTPRoute route)
+{
+    if (route == FTPRoute::direct)
+        m_tally.setPending(m_reserved.size());
+    else
+        recount();
+}
+
+QString FTPStore::uploadDetail(const QString& name, qint64 bytes, double seconds)
+{
+    const qint64 kbps = kbPerSecond(bytes, seconds);
+    QString text = name + QStringLiteral(" · ") + QString::number(wholeKB(bytes)) + QStringLiteral(" KB · ")
+        + QString::asprintf("%.1f", seconds) + QStringLiteral(" วิ · ") + QString::number(kbps)
+        + QStringLiteral(" KB/วิ");
+    if (bytes > 1'048'576 && kbps <= 299)
+        text += QStringLiteral(" · Wi-Fi ช้า — ย้ายกล้อง/Mac ใกล้เราเตอร์, ใช้ 5 GHz, ตั้ง Image size → JPEG: Medium");
+    return text;
+}

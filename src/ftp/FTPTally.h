@@ -1,0 +1,52 @@
+#pragma once
+
+#include "ftp/FTPCameraLedger.h"
+#include "ftp/FTPStats.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+// Today's counters of the server and of each camera, and their roll to a
+// new day: every change first passes to the day of the clock.
+class FTPTally final : public QObject {
+    Q_OBJECT
+public:
+    explicit FTPTally(std::function<QDateTime()> now, QObject* parent = nullptr);
+
+    FTPStats stats() const { return m_stats; }
+    FTPCameraLedger ledger() const { return m_ledger; }
+
+    // Passes to the day of the clock: today's counters start again.
+    void roll();
+
+    // A camera logged in; true for the first camera login of the run.
+    bool login(const QString& ip);
+    // No camera is logged in any more.
+    void noCamera();
+    void logout(const QString& ip);
+    void drop(const QString& ip);
+    // A file was stored (from any peer).
+    void received(const QString& safeName, double seconds);
+    // A file from a camera was stored.
+    void cameraReceived(const QString& ip, qint64 bytes, double seconds, const QString& safeName);
+    void setPending(qint64 pending);
+    void addPending(qint64 delta);
+
+signals:
+    void statsChanged();
+    void ledgerChanged();
+
+private:
+    void setStats(const FTPStats& stats);
+    void setLedger(const FTPCameraLedger& ledger);
+
+    const std::function<QDateTime()> m_now;
+    FTPStats m_stats;
+    FTPCameraLedger m_ledger;
+    QList<double> m_durations; // transfer seconds of today's last files
+    QString m_dayStamp;
+};
