@@ -38,7 +38,9 @@ QDate thaiDay(const QDateTime& now)
 
 const QTimeZone& zone()
 {
-    static const QTimeZone bangkok = [] {
+    // One per thread: the uploader's thread counts days too, and a time zone
+    // object is not meant to be shared between threads.
+    thread_local const QTimeZone bangkok = [] {
         const QTimeZone named(QByteArrayLiteral("Asia/Bangkok"));
         return named.isValid() ? named : QTimeZone(7 * 3600);
     }();

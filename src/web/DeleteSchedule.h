@@ -23,7 +23,7 @@ struct Soon {
     bool operator==(const Soon&) const = default;
 };
 
-// Asia/Bangkok, or a fixed UTC+7 where the zone database lacks it.
+// Asia/Bangkok, or a fixed UTC+7 where the zone database lacks it (this thread's copy).
 const QTimeZone& zone();
 
 // The text when it is exactly "yyyy-MM-dd" and a real calendar day.

@@ -183,3 +183,28 @@ TEST_F(WatchFixture, AStaleListBlamesTheNetworkOnlyWhenARefreshFailed)
     tickAt(10);
     EXPECT_EQ(log.size(), 2);
 }
+
+TEST_F(WatchFixture, AReleaseTheWebDoesNotConfirmIsRetriedAndHidesNothing)
+{
+    int deletes = 0;
+    watch->setReleaseExec([&deletes](const QString&, const QStringList& args) {
+        if (args.first() != "deletefile")
+            return NameReleaser::ExecResult{3, {}};
+        ++deletes;
+        return NameReleaser::ExecResult{1, {}};
+    });
+    writeList({"Gone"}, now);
+    tickAt(0);
+    tickAt(60);
+    EXPECT_EQ(deletes, 1);
+    EXPECT_EQ(log, QStringList{QStringLiteral("ปลดชื่อ Gone ไม่สำเร็จ — จะลองใหม่")});
+    photo("Gone/a.jpg"); // not released: a folder of that name is still shown
+    tickAt(10);
+    ASSERT_EQ(watch->active().size(), 1);
+    QDir(out + "/Gone").removeRecursively();
+    writeList({"Gone"}, now);
+    tickAt(60);
+    tickAt(300);
+    EXPECT_EQ(deletes, 2);
+    EXPECT_EQ(log.size(), 1);
+}
