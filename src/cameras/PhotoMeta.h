@@ -6,9 +6,10 @@
 
 #include <optional>
 
-// What a photo file's metadata tells the thumbnail cache: the camera's make,
-// model and serial tags, the orientation of the main image and, for RAW
-// files, the largest embedded preview. Safe to use off the main thread.
+// What a photo file's metadata tells the thumbnail cache and the overview:
+// the camera's make, model and serial tags, when the photo was taken, the
+// orientation of the main image and, for RAW files, the largest embedded
+// preview. Safe to use off the main thread.
 struct PhotoMeta {
     std::optional<QString> make;
     std::optional<QString> model;

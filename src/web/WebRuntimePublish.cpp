@@ -6,6 +6,7 @@
 #include "core/SyncEngine.h"
 #include "ftp/FTPServer.h"
 #include "web/StatusLine.h"
+#include "web/WebAlertSource.h"
 #include "web/StudioNotifications.h"
 #include "web/WebAPI.h"
 #include "web/WebEventList.h"
@@ -95,7 +96,8 @@ QCoro::Task<void> WebRuntime::statusStep(QDateTime now)
     const std::optional<bool> hasKey = co_await asking;
     if (!hasKey.value_or(false))
         co_return;
-    const QString line = StatusLine::make(m_snapshot, std::nullopt, ftpSummary());
+    const auto silent = WebAlertSource(*this, m_engine, m_ftp.data(), {}).pluginSilentMinutes(now);
+    const QString line = StatusLine::make(m_snapshot, silent ? std::optional(silent->minutes) : std::nullopt, ftpSummary());
     QCoro::Task<std::optional<UsageDay>> metering = got(m_uploader->usageTick(now));
     const std::optional<UsageDay> usage = co_await metering;
     const StatusBody body = StatusLine::body(m_snapshot, m_engine.health().plugin == Health::State::ok, statusMode(), line,

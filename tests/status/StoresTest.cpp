@@ -129,19 +129,23 @@ TEST(OverviewModel, ExifIsBoundedAndTheCameraModelSticks)
         return OverviewModel::ExifInfo{t0, named ? std::optional(QStringLiteral("Nikon Z 6III")) : std::nullopt};
     });
     QSignalSpy changed(&model, &OverviewModel::changed);
+    // Batch by batch, so that the first batch is the one stored first.
     for (int batch = 0; batch < 5; ++batch) {
         QList<Upload> list;
         for (int i = 0; i < 10; ++i)
             list.append(upload(batch * 10 + i));
         model.noteUploads(list, {QStringLiteral("/out")});
+        ASSERT_TRUE(testsupport::waitUntil([&] { return changed.count() == (batch + 1) * 10; }));
     }
-    ASSERT_TRUE(testsupport::waitUntil([&] { return changed.count() == 50; }));
     EXPECT_EQ(model.exif().size(), 40);
-    EXPECT_FALSE(model.exif().contains(QStringLiteral("job/IMG_0.jpg")));
+    for (int i = 0; i < 50; ++i)
+        EXPECT_EQ(model.exif().contains(OverviewModel::photoKey(upload(i))), i >= 10) << i;
     EXPECT_EQ(model.cameraModel(), QStringLiteral("Nikon Z 6III")); // IMG_9 had no model: kept
     model.noteUploads({upload(49)}, {QStringLiteral("/out")});       // known: not read again
     testsupport::processEvents(std::chrono::milliseconds(50));
     EXPECT_EQ(reads, 50);
+    model.noteUploads({upload(0)}, {QStringLiteral("/out")}); // dropped with its try: read at once
+    ASSERT_TRUE(testsupport::waitUntil([&] { return reads == 51; }));
 }
 
 TEST(OverviewModel, ShutterToWebAndDelay)
