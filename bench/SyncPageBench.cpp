@@ -1,6 +1,7 @@
 // The sending page's cost of taking a snapshot: the same snapshot again (the
 // common case of a redraw with nothing new) and a changed one (a new log line
-// and new figures), each the median of 100 applications, offscreen.
+// and new figures) and a changed figure alone, each the median of 100
+// applications, offscreen.
 #include "ui/window/SyncPage.h"
 
 #include <QApplication>
@@ -53,6 +54,15 @@ int main(int argc, char** argv)
         QApplication::processEvents();
         changed.push_back(clock.nsecsElapsed() / 1000.0);
     }
+    std::vector<double> figures;
+    for (int i = 0; i < 100; ++i) {
+        s.pending = 1000 + i;
+        clock.start();
+        page.show(s);
+        QApplication::processEvents();
+        figures.push_back(clock.nsecsElapsed() / 1000.0);
+    }
+    std::printf("sending page, changed figure only: median %.1f us\n", medianUs(figures));
     std::printf("sending page, unchanged snapshot: median %.1f us\n", medianUs(same));
     std::printf("sending page, changed snapshot (new log line and figures): median %.1f us\n", medianUs(changed));
     return 0;
