@@ -9,8 +9,8 @@ PACKAGES=(
   qt6-multimedia-dev qt6-webengine-dev qtkeychain-qt6-dev
   libexiv2-dev libqrencode-dev libheif-dev libjpeg62-turbo-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  gnome-keyring dbus-daemon dbus-x11 xvfb xauth
-  fonts-thai-tlwg fonts-noto-core
+  gnome-keyring dbus-daemon dbus-x11 xvfb xauth x11-utils
+  fonts-thai-tlwg fonts-noto-core fonts-material-design-icons-iconfont
   curl lftp imagemagick iproute2
 )
 
