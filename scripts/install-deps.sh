@@ -10,8 +10,8 @@ PACKAGES=(
   libexiv2-dev libqrencode-dev libheif-dev libjpeg62-turbo-dev
   libcanberra-dev sound-theme-freedesktop zbar-tools
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  gnome-keyring dbus-daemon dbus-x11 xvfb xauth
-  fonts-thai-tlwg fonts-noto-core
+  gnome-keyring dbus-daemon dbus-x11 xvfb xauth x11-utils
+  fonts-thai-tlwg fonts-noto-core fonts-material-design-icons-iconfont
   curl lftp imagemagick iproute2
 )
 

@@ -25,6 +25,8 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <fcntl.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -40,6 +42,11 @@ QByteArray startXvfb()
         return {};
     g_xvfb = fork();
     if (g_xvfb == 0) {
+        // Dies with the test, and holds none of its output open.
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        const int null = open("/dev/null", O_WRONLY);
+        dup2(null, STDOUT_FILENO);
+        dup2(null, STDERR_FILENO);
         close(fds[0]);
         const std::string fd = std::to_string(fds[1]);
         execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1600x1000x24", "-nolisten", "tcp",
@@ -146,6 +153,18 @@ TEST_F(DesktopXvfb, ShowsTheSidebarSwitchesEveryTabAndQuitsFromTheMenu)
     EXPECT_FALSE(timedOut);
     desktop.reset();
     model.reset();
+}
+
+// The main window is the first ordinary window that is shown or minimised.
+TEST(MainWindowRule, SkipsDialogsAndHiddenWindows)
+{
+    QWidget hidden, shown, dialog(nullptr, Qt::Dialog);
+    dialog.show();
+    shown.show();
+    EXPECT_EQ(DesktopApp::mainWindow({&dialog, &hidden, &shown}), &shown);
+    EXPECT_EQ(DesktopApp::mainWindow({&dialog, &hidden}), nullptr);
+    hidden.showMinimized();
+    EXPECT_EQ(DesktopApp::mainWindow({&dialog, &hidden, &shown}), &hidden);
 }
 
 // The built program: its main window appears, and it stops cleanly on a

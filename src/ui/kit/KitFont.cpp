@@ -7,6 +7,10 @@ namespace KitFont {
 
 namespace {
 
+// Text is set a tenth larger than its size in points: Thai vowel and tone
+// marks stay legible at the small caption sizes on Linux font rendering.
+constexpr double kTextGrowth = 1.1;
+
 double pointsPerPixel()
 {
     const QScreen* screen = QGuiApplication::primaryScreen();
@@ -18,7 +22,7 @@ QFont make(const QStringList& families, double pixels, QFont::Weight weight)
 {
     QFont font;
     font.setFamilies(families);
-    font.setPointSizeF(pixels * pointsPerPixel());
+    font.setPointSizeF(pixels * kTextGrowth * pointsPerPixel());
     font.setWeight(weight);
     font.setHintingPreference(QFont::PreferVerticalHinting);
     return font;

@@ -8,8 +8,8 @@
 enum class UIText { largeTitle, title, title2, title3, headline, body, callout, subheadline, footnote, caption, caption2 };
 
 // Fonts at a text-size factor. Sizes are points on the screen (one point is
-// one device-independent pixel), so a page looks the same on every desktop
-// whatever its font DPI. Latin text is set in Noto Sans, Thai in Noto Sans
+// one device-independent pixel, text set a tenth larger), so a page looks the
+// same on every desktop whatever its font DPI. Latin text is set in Noto Sans, Thai in Noto Sans
 // Thai (Loma where that is missing).
 namespace KitFont {
 

@@ -9,6 +9,8 @@ Tile::Tile(const QString& title, QWidget* parent)
     : Card(parent, Look::settings, 14)
 {
     body()->setSpacing(4);
+    // Tiles side by side share the height of the tallest.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     body()->addWidget((new TextLabel(UIText::caption, title))->weight(QFont::DemiBold)->secondary());
     auto* row = new QHBoxLayout;
     row->setSpacing(5);

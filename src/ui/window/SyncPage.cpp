@@ -292,6 +292,29 @@ void SyncPage::showActivity(const QList<Activity>& activity)
 
 void SyncPage::showLog(const QStringList& log)
 {
+    // New lines arrive at the top: the rows already shown move down as they
+    // are (only the new ones are laid out), instead of every row taking its
+    // neighbour's text.
+    const QStringList& old = m_logShown;
+    qsizetype added = 0;
+    for (qsizetype i = 1; !old.isEmpty() && i < log.size() && i <= 50; ++i) {
+        const qsizetype same = std::min(old.size(), log.size() - i);
+        if (std::equal(log.cbegin() + i, log.cbegin() + i + same, old.cbegin())) {
+            added = i;
+            break;
+        }
+    }
+    for (qsizetype i = 0; i < added; ++i) {
+        LogLineView* row = nullptr;
+        if (m_logLines.size() >= log.size()) {
+            row = m_logLines.takeLast();
+            m_logBox->removeWidget(row);
+        } else {
+            row = new LogLineView;
+        }
+        m_logLines.insert(i, row);
+        m_logBox->insertWidget(static_cast<int>(i), row);
+    }
     while (m_logLines.size() < log.size()) {
         m_logLines.append(new LogLineView);
         m_logBox->addWidget(m_logLines.last());
@@ -302,4 +325,5 @@ void SyncPage::showLog(const QStringList& log)
         if (used)
             m_logLines[i]->set(log[i]);
     }
+    m_logShown = log;
 }

@@ -56,5 +56,6 @@ private:
     QVBoxLayout* m_activityBox;
     QList<ActivityRow*> m_activityRows;
     QVBoxLayout* m_logBox;
-    QList<LogLineView*> m_logLines;
+    QList<LogLineView*> m_logLines; // in row order
+    QStringList m_logShown;
 };

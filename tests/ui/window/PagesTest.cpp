@@ -97,6 +97,43 @@ TEST(SyncPageShow, ControlsActThroughTheActionsOnly)
     EXPECT_EQ((*syncNow)->text(), QStringLiteral("กำลังส่ง…"));
 }
 
+// New lines come in at the top and the oldest fall off the end; the page
+// shows the log in order whatever the shift.
+TEST(SyncPageShow, LogLinesKeepTheirOrderAsNewOnesArrive)
+{
+    SyncPage page;
+    SyncPageSnapshot s;
+    auto line = [](int n) { return QStringLiteral("10:00:%1  ⬆ photo %2").arg(n % 60, 2, 10, QLatin1Char('0')).arg(n); };
+    page.resize(900, 700);
+    page.QWidget::show();
+    // The log's texts from top to bottom as laid out.
+    auto texts = [&] {
+        QApplication::processEvents();
+        QList<std::pair<int, QString>> rows;
+        for (auto* label : page.findChildren<TextLabel*>()) {
+            if (label->isVisibleTo(&page) && label->text().startsWith(QStringLiteral("photo ")))
+                rows.append({label->mapTo(&page, QPoint(0, 0)).y(), label->text()});
+        }
+        std::sort(rows.begin(), rows.end());
+        QStringList out;
+        for (const auto& row : rows)
+            out.append(row.second);
+        return out;
+    };
+    s.log = {line(3), line(2), line(1)};
+    page.show(s);
+    EXPECT_EQ(texts(), (QStringList{"photo 3", "photo 2", "photo 1"}));
+    s.log = {line(5), line(4), line(3), line(2)}; // two new, one dropped
+    page.show(s);
+    EXPECT_EQ(texts(), (QStringList{"photo 5", "photo 4", "photo 3", "photo 2"}));
+    s.log = {line(9)}; // nothing in common
+    page.show(s);
+    EXPECT_EQ(texts(), QStringList{"photo 9"});
+    s.log = {line(10), line(9)};
+    page.show(s);
+    EXPECT_EQ(texts(), (QStringList{"photo 10", "photo 9"}));
+}
+
 TEST(SyncPageShow, StoredTransfersOutsideTheOptionsChoosesNone)
 {
     SyncPage page;
