@@ -10,6 +10,7 @@
 #include "core/UIState.h"
 #include "ftp/FTPServer.h"
 #include "platform/SettingsStore.h"
+#include "tools/RuntimeTools.h"
 #include "web/EventMeta.h"
 #include "web/WebRuntime.h"
 
@@ -43,9 +44,11 @@ AppModel::AppModel(AppModelEnv env, QObject* parent)
         m_env.adjustWeb(webEnv);
     m_runtime = std::make_unique<WebRuntime>(webEnv, *m_engine, m_ftp.get());
     m_engine->setWeb(m_runtime.get());
+    m_tools = std::make_unique<RuntimeTools>(*m_runtime, *m_engine, m_ftp.get(), m_env.tools);
     m_cloud = std::make_unique<CloudInfoStandIn>(*m_engine, true);
     m_trash.start(*m_engine);
     m_runtime->start();
+    m_tools->start();
 
     m_engine->checkHealth(true);
     m_engine->countPending();

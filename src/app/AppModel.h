@@ -16,6 +16,7 @@ class FTPCameraBook;
 class FTPPageUI;
 class FTPServer;
 class FTPThumbCache;
+class RuntimeTools;
 class SyncEngine;
 class UIState;
 class WebRuntime;
@@ -44,6 +45,8 @@ public:
     WebHolderStandIn& web() { return *m_web; }
     TrashWatchStandIn& trash() { return m_trash; }
     WebRuntime& runtime() { return *m_runtime; }
+    // The runtime's notices, onboarding progress, report sending and pre-event checks.
+    RuntimeTools& tools() { return *m_tools; }
 
     // Reopens the main window when none exists; set by the main window.
     std::function<void()> openWindow;
@@ -83,6 +86,7 @@ private:
     std::unique_ptr<FTPPageUI> m_ftpPageUI;
     std::unique_ptr<FTPServer> m_ftp;
     std::unique_ptr<WebRuntime> m_runtime;
+    std::unique_ptr<RuntimeTools> m_tools;
     std::unique_ptr<CloudInfoStandIn> m_cloud;
     TrashWatchStandIn m_trash;
     QTimer m_deliveredTick;

@@ -3,6 +3,7 @@
 #include "core/AppPaths.h"
 #include "core/SyncEngineEnv.h"
 #include "ftp/FTPServerEnv.h"
+#include "tools/RuntimeToolsEnv.h"
 
 #include <QDateTime>
 #include <QUrl>
@@ -29,6 +30,7 @@ struct AppModelEnv {
     std::shared_ptr<WebKeyStorage> keyStorage;    // the studio pages' web storage (the studio key)
     FTPServerEnv ftp;                             // over the four above
     SyncEngineEnv sync;
+    RuntimeToolsEnv tools = RuntimeToolsEnv::live();
     std::function<QDateTime()> now = &QDateTime::currentDateTime;
     // Opens a web page in the browser or a folder in the file manager.
     std::function<void(const QUrl& url)> openURL;
