@@ -20,6 +20,7 @@
 #include "status/ThumbStore.h"
 #include "web/WebAlertSource.h"
 #include "tools/manual/ManualSearch.h"
+#include "tools/RuntimeTools.h"
 #include "web/EventMeta.h"
 #include "web/WebRuntime.h"
 
@@ -87,7 +88,9 @@ AppModel::AppModel(AppModelEnv env, QObject* parent)
     // The camera and shutter times of the photos just sent.
     const auto noteUploads = [this] { m_overviewModel->noteUploads(m_engine->recentUploads(), m_engine->folders()); };
     connect(m_engine.get(), &SyncEngine::recentUploadsChanged, this, noteUploads);
+    m_tools = std::make_unique<RuntimeTools>(*m_runtime, *m_engine, m_ftp.get(), m_env.tools);
     m_runtime->start();
+    m_tools->start();
 
     m_engine->checkHealth(true);
     m_engine->countPending();

@@ -25,6 +25,7 @@ class ThumbStore;
 class WebAlertSource;
 struct OverviewInputs;
 struct OverviewSnapshot;
+class RuntimeTools;
 class SyncEngine;
 class TrashWatch;
 class UIState;
@@ -64,6 +65,8 @@ public:
     OverviewInputs overviewInputs() const;
     // The overview page's snapshot of this moment.
     OverviewSnapshot overview();
+    // The runtime's notices, onboarding progress, report sending and pre-event checks.
+    RuntimeTools& tools() { return *m_tools; }
 
     // Reopens the main window when none exists; set by the main window.
     std::function<void()> openWindow;
@@ -111,5 +114,6 @@ private:
     std::unique_ptr<OverviewModel> m_overviewModel;
     std::unique_ptr<ThumbStore> m_thumbStore;
     std::unique_ptr<CoverStore> m_covers;
+    std::unique_ptr<RuntimeTools> m_tools;
     QTimer m_deliveredTick;
 };

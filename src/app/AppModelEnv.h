@@ -3,6 +3,7 @@
 #include "core/AppPaths.h"
 #include "core/SyncEngineEnv.h"
 #include "ftp/FTPServerEnv.h"
+#include "tools/RuntimeToolsEnv.h"
 
 #include <QDateTime>
 #include <QUrl>
@@ -32,6 +33,7 @@ struct AppModelEnv {
     FTPServerEnv ftp;                             // over the four above
     SyncEngineEnv sync;
     std::shared_ptr<SoundPlayer> sound;           // the alarm sounds; none: silent
+    RuntimeToolsEnv tools = RuntimeToolsEnv::live();
     std::function<QDateTime()> now = &QDateTime::currentDateTime;
     // Opens a web page in the browser or a folder in the file manager.
     std::function<void(const QUrl& url)> openURL;

@@ -34,7 +34,9 @@ struct AppPaths {
     QString vorbelOut() const { return pictures() + QStringLiteral("/Vorbel_OUT"); }
     QString ftpIn() const { return pictures() + QStringLiteral("/FTP_IN"); }
     QString tetherIn() const { return pictures() + QStringLiteral("/Tether_IN"); }
-    QString lrModules() const { return home + QStringLiteral("/Library/Application Support/Adobe/Lightroom/Modules"); }
+    // Lightroom's plug-in modules folder, by the XDG data folder (Lightroom
+    // itself does not run on Linux; the layout keeps its place).
+    QString lrModules() const { return dataHome + QStringLiteral("/Adobe/Lightroom/Modules"); }
     QString installedPlugin() const { return lrModules() + QStringLiteral("/Vorbel Auto Export.lrplugin"); }
     QString pluginLog() const { return lrModules() + QStringLiteral("/vorbel-debug.log"); }
     QString appSupport() const { return dataHome + QStringLiteral("/VORBEL VI VADI"); }

@@ -394,17 +394,23 @@ PreflightReport judge(const PreflightDeps& deps, const Facts& f)
 QCoro::Task<PreflightReport> run(PreflightDeps deps)
 {
     const QDateTime at = deps.clock();
-    const ApiResult<MeResult> me = co_await deps.studio();
-    Facts f = co_await QtConcurrent::run([deps] {
+    // Futures are made before they are awaited: temporaries inside an awaited
+    // expression are not safe with this compiler's coroutines.
+    QFuture<ApiResult<MeResult>> asking = deps.studio();
+    const ApiResult<MeResult> me = co_await asking;
+    QFuture<Facts> reading = QtConcurrent::run([deps] {
         Facts local;
         readLocal(deps, local);
         return local;
     });
+    Facts f = co_await reading;
     f.at = at;
     f.me = me;
     f.appVersion = deps.api ? deps.api->config().version.display : QString();
-    if (deps.api && testRuns(f.me))
-        f.test = co_await PreflightTestUpload::run(*deps.api, f.at);
+    if (deps.api && testRuns(f.me)) {
+        QCoro::Task<PreflightTestUpload::Outcome> testing = PreflightTestUpload::run(*deps.api, f.at);
+        f.test = co_await std::move(testing);
+    }
     co_return judge(deps, f);
 }
 

@@ -45,13 +45,18 @@ QCoro::Task<Outcome> sendAndCheck(WebAPI& api, QString code, QDateTime now)
     QElapsedTimer started;
     started.start();
 
-    const ApiResult<qint64> full = co_await api.upload(code, file, photo, md5, mtime, false);
+    // Futures are made before they are awaited: temporaries inside an awaited
+    // expression are not safe with this compiler's coroutines.
+    QFuture<ApiResult<qint64>> sending = api.upload(code, file, photo, md5, mtime, false);
+    const ApiResult<qint64> full = co_await sending;
     if (!full.ok())
         co_return failedStep(QStringLiteral("ส่งรูปเต็ม"), full.error());
-    const ApiResult<qint64> thumb = co_await api.upload(code, file, photo, md5, mtime, true);
+    sending = api.upload(code, file, photo, md5, mtime, true);
+    const ApiResult<qint64> thumb = co_await sending;
     if (!thumb.ok())
         co_return failedStep(QStringLiteral("ส่งรูปย่อ"), thumb.error());
-    const ApiResult<QList<WebPhoto>> listed = co_await api.photos(code);
+    QFuture<ApiResult<QList<WebPhoto>>> listing = api.photos(code);
+    const ApiResult<QList<WebPhoto>> listed = co_await listing;
     if (!listed.ok())
         co_return failedStep(QStringLiteral("ตรวจรูปบนเว็บ"), listed.error());
     const QList<WebPhoto>& photos = listed.value();
@@ -78,7 +83,9 @@ QString folder(const QString& deviceId, const QDateTime& now)
 QCoro::Task<Outcome> run(WebAPI& api, QDateTime now)
 {
     const QString name = folder(api.config().device.id, now);
-    const ApiResult<CreatedEvent> created = co_await api.createEventDetailed(name, JobDate::string(now));
+    const QString date = JobDate::string(now);
+    QFuture<ApiResult<CreatedEvent>> creating = api.createEventDetailed(name, date);
+    const ApiResult<CreatedEvent> created = co_await creating;
     if (!created.ok()) {
         const ApiError& e = created.error();
         if (e.code == ApiCode::quota_jobs)
@@ -94,10 +101,13 @@ QCoro::Task<Outcome> run(WebAPI& api, QDateTime now)
                                   PreflightLevel::bad, QStringLiteral("กด ตรวจอีกครั้ง ถ้ายังไม่ได้ กด ส่งรายงานให้แอดมิน")}};
     }
     const QString code = created.value().meta.code;
-    const Outcome outcome = co_await sendAndCheck(api, code, now);
+    QCoro::Task<Outcome> trying = sendAndCheck(api, code, now);
+    const Outcome outcome = co_await std::move(trying);
     // Clean-up removes only the event this test made; its results change nothing.
-    co_await api.deleteEvent(code, true);
-    co_await api.release(name);
+    QFuture<ApiResult<void>> deleting = api.deleteEvent(code, true);
+    co_await deleting;
+    QFuture<ApiResult<bool>> releasing = api.release(name);
+    co_await releasing;
     co_return outcome;
 }
 

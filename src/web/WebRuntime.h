@@ -150,6 +150,8 @@ public:
     void pathChanged(bool satisfied);
     // The network came back or the machine woke.
     QFuture<void> networkChanged();
+    // The next loop step reads the studio record at once.
+    void wantStudioRead() { m_f.meWanted = true; }
 
     // ---- policies ----
     // The stop the uploader must observe before a pass; nothing lets it run.

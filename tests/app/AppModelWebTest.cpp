@@ -19,6 +19,7 @@
 #include "web/DeleteSchedule.h"
 #include "web/StudioKeyStore.h"
 #include "web/UploaderConfig.h"
+#include "tools/RuntimeTools.h"
 #include "web/WebRuntime.h"
 
 #include <QDir>
@@ -31,6 +32,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <qcoro/qcorotask.h>
 
 namespace {
 
@@ -191,4 +193,50 @@ TEST(AppModelWeb, DeletedEventsAndTheEventList)
     model.cloud().deleteWarnStep(QDateTime::currentDateTime());
     EXPECT_EQ(notices.filter(QStringLiteral("งาน \"Live\" จะถูกลบในอีก 2 วัน")).size(), 1) << notices.join("\n").toStdString();
     Notifier::handler = {};
+TEST(AppModelWeb, RuntimeToolsWorkInsideTheApplication)
+{
+    StudioHome app;
+    app.settings.setValue("interval", 3600);
+    app.settings.setValue("minAge", 0);
+    app.settings.setValue("enabled", true);
+    app.settings.setValue("ftpEnabled", true);
+    app.settings.setValue("ftpRoute", "direct");
+    app.settings.setValue("ftpJob", "Wedding");
+    AppModel model(app.env());
+    RuntimeTools& tools = model.tools();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return tools.setup().onboarding().codeOK; }));
+    EXPECT_FALSE(tools.setup().onboarding().pluginInstalled);
+
+    // No Lightroom plug-in is carried on this system: the button says so and makes the folders.
+    EXPECT_EQ(testsupport::await(tools.setup().installPlugin()), PluginInstallResult::notBundled());
+    ASSERT_TRUE(testsupport::waitUntil([&] { return tools.setup().onboarding().foldersReady; }));
+
+    // The pre-event check runs against the studio and leaves nothing there.
+    ASSERT_TRUE(testsupport::waitUntil([&] { return model.ftp().listening(); }));
+    std::optional<PreflightReport> report;
+    QObject context;
+    QCoro::connect(tools.preflight().runPreflight(), &context, [&report](PreflightReport r) { report = r; });
+    ASSERT_TRUE(testsupport::waitUntil([&] { return report.has_value(); }, std::chrono::seconds(30)));
+    EXPECT_TRUE(report->codeReady);
+    EXPECT_TRUE(report->lightroomReady); // the direct route needs no Lightroom
+    EXPECT_EQ(tools.preflight().preflight(), report);
+    EXPECT_TRUE(app.studio.events.isEmpty());
+
+    // The report reaches the studio without the FTP password.
+    std::optional<bool> sent;
+    QCoro::connect(tools.reports().sendReport(), &context, [&sent](ApiResult<QString> r) { sent = r.ok(); });
+    ASSERT_TRUE(testsupport::waitUntil([&] { return sent.has_value(); }, std::chrono::seconds(30)));
+    EXPECT_TRUE(*sent);
+    ASSERT_EQ(app.studio.reports.size(), 1);
+    EXPECT_TRUE(app.studio.reports[0].contains(QStringLiteral("FTP: FTP ส่งเลย")));
+    EXPECT_FALSE(app.studio.reports[0].contains(model.ftp().password()));
+
+    // A closing studio shows its notice after the next studio read.
+    app.studio.studio["status"] = "closing";
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        model.runtime().wantStudioRead();
+        model.runtime().tick(); // returns at once while a step runs
+        const QList<StudioBannerItem>& banners = tools.banners().banners();
+        return std::any_of(banners.begin(), banners.end(), [](const StudioBannerItem& b) { return b.id == "closing"; });
+    }, std::chrono::seconds(20)));
 }

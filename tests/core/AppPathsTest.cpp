@@ -11,9 +11,9 @@ TEST(AppPaths, LayoutUnderAHomeFolder)
     EXPECT_EQ(p.vorbelOut(), "/tmp/h/Pictures/Vorbel_OUT");
     EXPECT_EQ(p.ftpIn(), "/tmp/h/Pictures/FTP_IN");
     EXPECT_EQ(p.tetherIn(), "/tmp/h/Pictures/Tether_IN");
-    EXPECT_EQ(p.lrModules(), "/tmp/h/Library/Application Support/Adobe/Lightroom/Modules");
-    EXPECT_EQ(p.installedPlugin(), "/tmp/h/Library/Application Support/Adobe/Lightroom/Modules/Vorbel Auto Export.lrplugin");
-    EXPECT_EQ(p.pluginLog(), "/tmp/h/Library/Application Support/Adobe/Lightroom/Modules/vorbel-debug.log");
+    EXPECT_EQ(p.lrModules(), "/tmp/h/.local/share/Adobe/Lightroom/Modules");
+    EXPECT_EQ(p.installedPlugin(), "/tmp/h/.local/share/Adobe/Lightroom/Modules/Vorbel Auto Export.lrplugin");
+    EXPECT_EQ(p.pluginLog(), "/tmp/h/.local/share/Adobe/Lightroom/Modules/vorbel-debug.log");
     EXPECT_EQ(p.appSupport(), "/tmp/h/.local/share/VORBEL VI VADI");
     EXPECT_EQ(p.webState(), "/tmp/h/.local/share/VORBEL VI VADI/web");
     EXPECT_EQ(p.caches(), "/tmp/h/.cache/VORBEL VI VADI");

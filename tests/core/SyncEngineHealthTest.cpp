@@ -15,7 +15,7 @@ protected:
         out = home.path() + QStringLiteral("/Pictures/Vorbel_OUT");
         QDir().mkpath(out);
     }
-    void writePluginLog(const QByteArray& text) { home.write(QStringLiteral("Library/Application Support/Adobe/Lightroom/Modules/vorbel-debug.log"), text); }
+    void writePluginLog(const QByteArray& text) { home.write(QStringLiteral(".local/share/Adobe/Lightroom/Modules/vorbel-debug.log"), text); }
     QByteArray pluginLine(qint64 secondsAgo, const char* message) const
     {
         return QLocale::c().toString(now.addSecs(-secondsAgo), QStringLiteral("yyyy-MM-dd HH:mm:ss")).toUtf8() + ' ' + message + '\n';

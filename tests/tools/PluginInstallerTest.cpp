@@ -157,7 +157,7 @@ TEST(PluginInstaller, FailuresNameTheStepAndKeepTheOldPlugin)
     {
         // A file where a parent of the modules folder should be.
         PluginHome h("2.0");
-        PluginHome::writeFile(h.home.path() + QStringLiteral("/Library/Application Support/Adobe"), "x");
+        PluginHome::writeFile(h.home.path() + QStringLiteral("/.local/share/Adobe"), "x");
         EXPECT_EQ(PluginInstaller::install(h.paths),
                   Result::failed(QStringLiteral("สร้างโฟลเดอร์ปลั๊กอินของ Lightroom ไม่ได้ (") + h.paths.lrModules()
                                  + QStringLiteral(") — เช็คสิทธิ์เขียนในบัญชีผู้ใช้นี้")));

@@ -1,0 +1,49 @@
+#include "tools/RuntimeTools.h"
+
+#include "web/WebAPI.h"
+#include "web/WebRuntime.h"
+#include "web/WebUploader.h"
+
+RuntimeTools::RuntimeTools(WebRuntime& runtime, SyncEngine& engine, FTPServer* ftp, RuntimeToolsEnv env, QObject* parent)
+    : QObject(parent)
+    , m_runtime(runtime)
+    , m_env(std::move(env))
+    , m_setup(runtime.env().paths, *runtime.env().defaults, engine, runtime.env().clock,
+              [&runtime] { return runtime.fields().codeOK && runtime.studio().has_value(); })
+    , m_reports(runtime, engine, ftp)
+    , m_preflight(runtime, engine, ftp, m_env)
+    , m_banners([this] { return inputs(); }, [&runtime] { runtime.uploader().clearNameClash(); },
+                [this] { m_setup.forgetUpdate(); }, [this] { m_silentDismissedAt = m_runtime.env().clock(); })
+{
+    connect(&runtime, &WebRuntime::stateChanged, this, [this] {
+        m_setup.refresh();
+        m_banners.rebuild();
+    });
+    connect(&m_setup, &SetupProgress::pluginUpdated, this,
+            [this] { m_banners.undismiss(StudioBannerKind::of(StudioBannerKind::Case::pluginJustUpdated).key()); });
+    connect(&m_setup, &SetupProgress::changed, &m_banners, &BannerBoard::rebuild);
+    connect(&m_reports, &ReportSender::reportStateChanged, &m_banners, &BannerBoard::rebuild);
+}
+
+void RuntimeTools::start()
+{
+    m_setup.start();
+    m_banners.rebuild();
+}
+
+BannerInputs RuntimeTools::inputs() const
+{
+    BannerInputs in;
+    in.studio = m_runtime.studio();
+    in.snapshot = m_runtime.snapshot();
+    in.generation = m_runtime.webGeneration();
+    in.otherInstance = m_runtime.fields().otherInstance;
+    in.badKey = m_runtime.fields().badKey;
+    in.netIssue = m_runtime.fields().netIssue;
+    in.pluginRestartNeeded = m_setup.pluginRestartNeeded();
+    in.report = m_reports.reportState();
+    in.base = m_runtime.api().config().base;
+    in.now = m_runtime.env().clock();
+    in.pluginSilence = m_env.pluginSilence(in.now);
+    return in;
+}

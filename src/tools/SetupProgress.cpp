@@ -1,0 +1,177 @@
+#include "tools/SetupProgress.h"
+
+#include "core/SyncEngine.h"
+#include "core/VersionInfo.h"
+#include "platform/SettingsStore.h"
+#include "tools/PluginInstaller.h"
+#include "web/PDPA.h"
+#include "web/StudioNotifications.h"
+
+#include <QFileInfo>
+#include <QFutureWatcher>
+#include <QPromise>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <memory>
+
+namespace {
+
+// Runs `work` on a worker thread and `done` with its result on the main
+// thread, unless `owner` is gone by then.
+template <typename Work, typename Done>
+void offMain(QObject* owner, Work work, Done done)
+{
+    using Result = std::invoke_result_t<Work>;
+    auto* watcher = new QFutureWatcher<Result>(owner);
+    QObject::connect(watcher, &QFutureWatcherBase::finished, owner, [watcher, done = std::move(done)]() mutable {
+        watcher->deleteLater();
+        done(watcher->result());
+    });
+    watcher->setFuture(QtConcurrent::run(std::move(work)));
+}
+
+} // namespace
+
+SetupProgress::SetupProgress(AppPaths paths, SettingsStore& settings, SyncEngine& engine, std::function<QDateTime()> clock,
+                             std::function<bool()> codeOK, QObject* parent)
+    : QObject(parent)
+    , m_paths(std::move(paths))
+    , m_settings(settings)
+    , m_engine(engine)
+    , m_clock(std::move(clock))
+    , m_codeOK(std::move(codeOK))
+{
+}
+
+SetupProgress::Files SetupProgress::readFiles(const AppPaths& paths, const QString& pluginLog)
+{
+    Files f;
+    f.installed = VersionInfo::pluginVersion(paths.installedPlugin());
+    f.running = VersionInfo::runningPluginVersion(pluginLog);
+    f.foldersReady = QFileInfo::exists(paths.ftpIn()) && QFileInfo::exists(paths.tetherIn()) && QFileInfo::exists(paths.vorbelOut());
+    return f;
+}
+
+bool SetupProgress::restartNeeded(const std::optional<QDateTime>& updatedAt, const QDateTime& now, const Files& files)
+{
+    if (!updatedAt || updatedAt->secsTo(now) >= restartWindow || !files.installed)
+        return false;
+    return !files.running || *files.running != *files.installed;
+}
+
+OnboardingProgress SetupProgress::progress(const std::optional<QString>& acceptedAgreement, const Files& files, bool codeOK)
+{
+    return {acceptedAgreement == PDPA::appVersion(), files.installed.has_value(), files.foldersReady, codeOK};
+}
+
+void SetupProgress::start()
+{
+    offMain(this, [paths = m_paths] { return PluginInstaller::ensureLatest(paths); },
+            [this](const std::optional<PluginInstallResult>& result) {
+                if (result)
+                    applyInstall(*result);
+                else
+                    refresh();
+            });
+}
+
+QFuture<PluginInstallResult> SetupProgress::installPlugin()
+{
+    auto promise = std::make_shared<QPromise<PluginInstallResult>>();
+    promise->start();
+    offMain(this, [paths = m_paths] { return PluginInstaller::install(paths); },
+            [this, promise](const PluginInstallResult& result) {
+                applyInstall(result);
+                promise->addResult(result);
+                promise->finish();
+            });
+    return promise->future();
+}
+
+void SetupProgress::applyInstall(const PluginInstallResult& result)
+{
+    if (result != m_pluginInstall) {
+        m_pluginInstall = result;
+        emit pluginInstallChanged();
+    }
+    using Kind = PluginInstallResult::Kind;
+    switch (result.kind) {
+    case Kind::installed:
+        m_settings.setValue(installedVersionKey, result.version);
+        m_settings.remove(updatedAtKey);
+        m_engine.appendLog(QStringLiteral("+ ติดตั้งปลั๊กอิน Lightroom เวอร์ชัน ") + result.version
+                           + QStringLiteral(" แล้ว — ปิด-เปิด Lightroom 1 ครั้ง"));
+        break;
+    case Kind::updated:
+        m_settings.setValue(installedVersionKey, result.to);
+        m_settings.setValue(updatedAtKey, m_clock());
+        m_engine.appendLog(QStringLiteral("+ อัปเดตปลั๊กอิน Lightroom ") + result.from + QStringLiteral(" → ") + result.to
+                           + QStringLiteral(" แล้ว — ปิด-เปิด Lightroom 1 ครั้ง"));
+        emit pluginUpdated();
+        break;
+    case Kind::failed:
+        m_engine.appendLog(QStringLiteral("⚠ ติดตั้งปลั๊กอินไม่สำเร็จ: ") + result.message);
+        break;
+    case Kind::upToDate:
+    case Kind::notBundled:
+        break;
+    }
+    if (!result.folderProblem.isEmpty())
+        m_engine.appendLog(QStringLiteral("⚠ ") + result.folderProblem);
+    StudioNotifications::center().post(StudioNotifications::vorbelPluginInstalled);
+    emit changed();
+    refresh();
+}
+
+void SetupProgress::refresh()
+{
+    if (m_reading) {
+        m_readAgain = true;
+        return;
+    }
+    m_reading = true;
+    offMain(this, [paths = m_paths, log = m_engine.pluginLog()] { return readFiles(paths, log); }, [this](const Files& files) {
+        m_reading = false;
+        apply(files);
+        if (m_readAgain) {
+            m_readAgain = false;
+            refresh();
+        }
+    });
+}
+
+void SetupProgress::apply(const Files& files)
+{
+    m_files = files;
+    setRestartNeeded(restartNeeded(m_settings.date(updatedAtKey), m_clock(), files));
+    const OnboardingProgress next = progress(m_settings.string(agreementKey), files, m_codeOK());
+    if (next != m_onboarding) {
+        m_onboarding = next;
+        emit onboardingChanged();
+        emit changed();
+    }
+}
+
+void SetupProgress::setRestartNeeded(bool needed)
+{
+    if (needed == m_restartNeeded)
+        return;
+    m_restartNeeded = needed;
+    emit pluginRestartNeededChanged();
+    emit changed();
+}
+
+void SetupProgress::reopenAgreement()
+{
+    m_settings.remove(agreementKey);
+    m_settings.remove(QStringLiteral("onboardingDone"));
+    if (m_files)
+        apply(*m_files);
+    refresh();
+}
+
+void SetupProgress::forgetUpdate()
+{
+    m_settings.remove(updatedAtKey);
+    setRestartNeeded(false);
+}

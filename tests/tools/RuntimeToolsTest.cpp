@@ -1,0 +1,265 @@
+#include "tools/RuntimeTools.h"
+
+#include "tools/PluginInstaller.h"
+#include "web/PDPA.h"
+#include "web/StudioNotifications.h"
+
+#include "WebRuntimeFixture.h"
+
+#include <qcoro/qcorotask.h>
+
+namespace {
+
+// The value of a task, running the event loop until it is there.
+template <typename T>
+T finish(QCoro::Task<T>&& task)
+{
+    QObject context;
+    std::optional<T> out;
+    QCoro::connect(std::move(task), &context, [&out](T value) { out.emplace(std::move(value)); });
+    if (!testsupport::waitUntil([&out] { return out.has_value(); }, std::chrono::seconds(30)))
+        qFatal("finish: the task did not end");
+    return std::move(*out);
+}
+
+class RuntimeToolsTest : public WebRuntimeTest {
+protected:
+    std::unique_ptr<RuntimeTools> tools;
+
+    ~RuntimeToolsTest() override { tools.reset(); }
+
+    RuntimeToolsEnv probes()
+    {
+        RuntimeToolsEnv e;
+        e.onAC = [] { return std::optional<bool>(true); };
+        e.hasBattery = [] { return false; };
+        e.loginItem = [] { return std::optional<bool>(); };
+        e.freeBytes = [](const QString&) { return std::optional<qint64>(100LL << 30); };
+        return e;
+    }
+
+    void makeTools()
+    {
+        make();
+        tools = std::make_unique<RuntimeTools>(*runtime, *engine, nullptr, probes());
+    }
+
+    SetupProgress& setup() { return tools->setup(); }
+
+    // Waits until the onboarding steps have been looked at with the files as they are now.
+    void settle()
+    {
+        setup().refresh();
+        bool quiet = false;
+        QTimer::singleShot(300, [&quiet] { quiet = true; });
+        testsupport::waitUntil([&quiet] { return quiet; });
+    }
+
+    void writePlugin(const QString& dir, const QString& version)
+    {
+        QDir().mkpath(dir);
+        QFile f(dir + QStringLiteral("/VorbelVersion.lua"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("return \"" + version.toUtf8() + "\"\n");
+    }
+
+    void writeLog(const QByteArray& text)
+    {
+        QDir().mkpath(home.paths().lrModules());
+        QFile f(home.paths().pluginLog());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+    }
+};
+
+TEST(SetupProgressRules, OnboardingSteps)
+{
+    using Files = SetupProgress::Files;
+    const struct {
+        std::optional<QString> agreement;
+        Files files;
+        bool codeOK;
+        OnboardingProgress expected;
+    } cases[] = {
+        {PDPA::appVersion(), {"2.0", std::nullopt, true}, true, {true, true, true, true}},
+        {QStringLiteral("2025-01"), {"2.0", std::nullopt, true}, true, {false, true, true, true}},
+        {std::nullopt, {std::nullopt, std::nullopt, false}, false, {false, false, false, false}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SetupProgress::progress(c.agreement, c.files, c.codeOK), c.expected);
+    EXPECT_FALSE((OnboardingProgress{true, true, true, false}.complete()));
+    EXPECT_TRUE((OnboardingProgress{true, true, true, true}.complete()));
+}
+
+TEST(SetupProgressRules, RestartNotice)
+{
+    using Files = SetupProgress::Files;
+    const QDateTime now(QDate(2026, 3, 4), QTime(10, 0, 0));
+    const struct {
+        const char* name;
+        std::optional<QDateTime> updatedAt;
+        Files files;
+        bool needed;
+    } cases[] = {
+        {"old plug-in still running", now.addSecs(-60), {"2.0", "1.0", true}, true},
+        {"nothing logged yet", now.addSecs(-60), {"2.0", std::nullopt, true}, true},
+        {"new plug-in running", now.addSecs(-60), {"2.0", "2.0", true}, false},
+        {"fourteen days later", now.addSecs(-1209600), {"2.0", "1.0", true}, false},
+        {"no update recorded", std::nullopt, {"2.0", "1.0", true}, false},
+        {"installed plug-in unreadable", now.addSecs(-60), {std::nullopt, "1.0", true}, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SetupProgress::restartNeeded(c.updatedAt, now, c.files), c.needed) << c.name;
+}
+
+TEST_F(RuntimeToolsTest, InstallResultsAreRecorded)
+{
+    makeTools();
+    int notices = 0;
+    QObject::connect(&StudioNotifications::center(), &StudioNotifications::posted, tools.get(), [&notices](const QString& name) {
+        if (name == StudioNotifications::vorbelPluginInstalled)
+            ++notices;
+    });
+
+    setup().applyInstall(PluginInstallResult::upToDate("2.0"));
+    EXPECT_EQ(setup().pluginInstall(), PluginInstallResult::upToDate("2.0"));
+    EXPECT_EQ(notices, 1);
+    EXPECT_FALSE(settings.contains(SetupProgress::installedVersionKey));
+
+    // An update whose plug-in Lightroom has not loaded yet asks for a restart.
+    writePlugin(home.paths().installedPlugin(), "2.0");
+    writeLog("2026-03-04 09:00:00 cfg: watch=/a out=/b onlyNew=1 ver=1.0\n");
+    setup().applyInstall(PluginInstallResult::updated("1.0", "2.0"));
+    ASSERT_TRUE(testsupport::waitUntil([this] { return setup().pluginRestartNeeded(); }));
+    EXPECT_EQ(settings.string(SetupProgress::installedVersionKey), "2.0");
+    EXPECT_EQ(settings.date(SetupProgress::updatedAtKey), now);
+    EXPECT_TRUE(logged(QStringLiteral("+ อัปเดตปลั๊กอิน Lightroom 1.0 → 2.0 แล้ว — ปิด-เปิด Lightroom 1 ครั้ง")));
+    tools->banners().rebuild();
+    EXPECT_EQ(tools->banners().banners().value(0).id, QStringLiteral("pluginJustUpdated"));
+
+    // Dismissing ends the notice for good; the next update shows it again.
+    tools->banners().dismiss(StudioBannerKind::of(StudioBannerKind::Case::pluginJustUpdated));
+    EXPECT_FALSE(setup().pluginRestartNeeded());
+    EXPECT_FALSE(settings.contains(SetupProgress::updatedAtKey));
+    EXPECT_TRUE(tools->banners().banners().isEmpty());
+    setup().applyInstall(PluginInstallResult::updated("2.0", "2.0"));
+    ASSERT_TRUE(testsupport::waitUntil([this] { return !tools->banners().banners().isEmpty(); }));
+
+    // A fresh install clears a pending notice.
+    setup().applyInstall(PluginInstallResult::installed("2.0"));
+    ASSERT_TRUE(testsupport::waitUntil([this] { return !setup().pluginRestartNeeded(); }));
+    EXPECT_FALSE(settings.contains(SetupProgress::updatedAtKey));
+    EXPECT_TRUE(logged(QStringLiteral("+ ติดตั้งปลั๊กอิน Lightroom เวอร์ชัน 2.0 แล้ว — ปิด-เปิด Lightroom 1 ครั้ง")));
+
+    // A copy in place with a photo folder missing keeps the copy and tells the folder problem.
+    PluginInstallResult partly = PluginInstallResult::installed("2.1");
+    partly.folderProblem = QStringLiteral("สร้างโฟลเดอร์ /x ไม่ได้ — เช็คว่าดิสก์ไม่เต็ม แล้วกดติดตั้งอีกครั้ง");
+    setup().applyInstall(partly);
+    EXPECT_EQ(settings.string(SetupProgress::installedVersionKey), "2.1");
+    EXPECT_TRUE(logged(QStringLiteral("⚠ สร้างโฟลเดอร์ /x ไม่ได้")));
+
+    setup().applyInstall(PluginInstallResult::failed(QStringLiteral("ก๊อปปลั๊กอินไม่ได้")));
+    EXPECT_TRUE(logged(QStringLiteral("⚠ ติดตั้งปลั๊กอินไม่สำเร็จ: ก๊อปปลั๊กอินไม่ได้")));
+    EXPECT_EQ(settings.string(SetupProgress::installedVersionKey), "2.1");
+}
+
+TEST_F(RuntimeToolsTest, InstallingWithoutACarriedPluginIsNotBundled)
+{
+    makeTools();
+    const PluginInstallResult result = testsupport::await(setup().installPlugin());
+    EXPECT_EQ(result, PluginInstallResult::notBundled());
+    EXPECT_EQ(setup().pluginInstall(), result);
+    EXPECT_TRUE(QFileInfo(home.paths().tetherIn()).isDir());
+}
+
+TEST_F(RuntimeToolsTest, OnboardingFollowsTheRuntimeState)
+{
+    makeTools();
+    settle();
+    EXPECT_EQ(setup().onboarding(), (OnboardingProgress{false, false, false, false}));
+
+    settings.setValue(SetupProgress::agreementKey, PDPA::appVersion());
+    PluginInstaller::createFolders(home.paths());
+    writePlugin(home.paths().installedPlugin(), "2.0");
+    // The web confirmed the key but no studio record is held yet.
+    runtime->fieldsForTest().codeOK = true;
+    settle();
+    EXPECT_EQ(setup().onboarding(), (OnboardingProgress{true, true, true, false}));
+
+    // The key read fills the studio record.
+    tick();
+    settle();
+    ASSERT_TRUE(runtime->studio().has_value());
+    EXPECT_TRUE(setup().onboarding().complete());
+
+    setup().reopenAgreement();
+    EXPECT_EQ(setup().onboarding(), (OnboardingProgress{false, true, true, true}));
+
+    settings.setValue(SetupProgress::agreementKey, PDPA::appVersion());
+    QDir(home.paths().vorbelOut()).removeRecursively();
+    tick();
+    settle();
+    EXPECT_EQ(setup().onboarding(), (OnboardingProgress{true, true, false, true}));
+}
+
+TEST_F(RuntimeToolsTest, ReportIsSentToTheStudio)
+{
+    makeTools();
+    engine->appendLog(QStringLiteral("▶ key ") + studio.studioKey.toUpper());
+    writeLog("2026-03-04 09:00:00 START watch=/a\n");
+    ReportSender& sender = tools->reports();
+    QList<ReportSendState> states;
+    QObject::connect(&sender, &ReportSender::reportStateChanged, [&] { states << sender.reportState(); });
+
+    auto first = sender.sendReport();
+    // A second press while one runs is refused without a change of state.
+    const ApiResult<QString> second = finish(sender.sendReport());
+    ASSERT_FALSE(second.ok());
+    EXPECT_EQ(ReportSender::reportMessage(second.error()), QStringLiteral("กำลังส่งรายงาน…"));
+    const ApiResult<QString> sent = finish(std::move(first));
+    ASSERT_TRUE(sent.ok());
+    EXPECT_EQ(states, (QList<ReportSendState>{ReportSendState::sending(), ReportSendState::sent(now)}));
+    ASSERT_EQ(studio.reports.size(), 1);
+    const QString report = studio.reports[0];
+    EXPECT_TRUE(report.startsWith(QStringLiteral("=== VORBEL VI VADI · รายงานให้แอดมิน ===")));
+    EXPECT_TRUE(report.contains(QStringLiteral("2026-03-04 09:00:00 START watch=/a")));
+    EXPECT_TRUE(report.contains(QStringLiteral("FTP: FTP ปิด")));
+    EXPECT_FALSE(report.contains(studio.studioKey, Qt::CaseInsensitive));
+    EXPECT_TRUE(logged(QStringLiteral("✓ ส่งรายงานให้แอดมินแล้ว")));
+
+    studio.script("POST", "report", FakeStudio::error(429, "too_many"));
+    EXPECT_FALSE(finish(sender.sendReport()).ok());
+    EXPECT_EQ(sender.reportState(), ReportSendState::failed(QStringLiteral("ส่งรายงานบ่อยเกินไป รอ 10 นาที")));
+}
+
+TEST_F(RuntimeToolsTest, PreflightRunIsPublishedStoredAndLogged)
+{
+    makeTools();
+    int published = 0;
+    QObject::connect(&tools->preflight(), &PreflightRunner::preflightChanged, [&published] { ++published; });
+    const PreflightReport report = finish(tools->preflight().runPreflight());
+    EXPECT_EQ(tools->preflight().preflight(), report);
+    EXPECT_EQ(published, 1);
+    // The key works and the test photo went up; no plug-in runs.
+    EXPECT_TRUE(report.codeReady);
+    EXPECT_FALSE(report.lightroomReady);
+    EXPECT_EQ(settings.date(QStringLiteral("lastPreflightAt")), now);
+    EXPECT_FALSE(settings.boolean(QStringLiteral("lastPreflightOK")));
+    EXPECT_TRUE(logged(QStringLiteral("ก่อนวันงาน: รหัสพร้อม · Lightroom ยังไม่พร้อม")));
+    EXPECT_TRUE(studio.events.isEmpty());
+    // Without an FTP server the three FTP probes are off.
+    const PreflightDeps deps = tools->preflight().deps();
+    EXPECT_FALSE(deps.ftpEnabled || deps.ftpDirect || deps.ftpListening);
+}
+
+TEST_F(RuntimeToolsTest, BannersFollowTheRuntime)
+{
+    makeTools();
+    tools->start();
+    studio.studio["status"] = "paused";
+    tick();
+    ASSERT_TRUE(testsupport::waitUntil([this] { return !tools->banners().banners().isEmpty(); }));
+    EXPECT_EQ(tools->banners().banners().value(0).id, QStringLiteral("paused"));
+}
+
+} // namespace
