@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/LightLevel.h"
+#include "platform/LightLevel.h"
 #include "web/StudioInfo.h"
 
 #include <QList>
