@@ -14,7 +14,7 @@
 #include "web/StudioKeyStore.h"
 #include "web/WebRuntime.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QMutex>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -65,7 +65,7 @@ void report(const char* what, std::vector<double> v)
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    QApplication app(argc, argv); // the application object holds the studio web view
     QTemporaryDir dir;
     const AppPaths paths = AppPaths::underHome(dir.path());
     SettingsStore settings(paths.settingsFile());

@@ -10,12 +10,17 @@
 #include "core/UIState.h"
 #include "ftp/FTPServer.h"
 #include "platform/SettingsStore.h"
+#include "ui/kit/WebHolder.h"
+#include "ui/kit/WebPageKeyStorage.h"
+#include "ui/kit/WebProfile.h"
+#include "ui/onboarding/KeyHygiene.h"
 #include "web/EventMeta.h"
 #include "web/WebRuntime.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QPointer>
+#include <QWebEngineProfile>
 
 AppModel::AppModel(AppModelEnv env, QObject* parent)
     : QObject(parent)
@@ -28,8 +33,11 @@ AppModel::AppModel(AppModelEnv env, QObject* parent)
     const std::optional<UpgradeNotice> notice = MemberMigrationStandIn::run(settings, m_env.now());
     m_engine = std::make_unique<SyncEngine>(m_env.paths, settings, m_env.sync);
     // The web view installs these scripts when it is made.
-    WebHolderStandIn::extraUserScripts = {KeyHygieneStandIn::userScript()};
-    m_web = std::make_unique<WebHolderStandIn>(QString());
+    WebHolder::extraUserScripts = {KeyHygiene::userScript()};
+    m_webProfile = WebProfile::persistent(m_env.paths.appSupport() + QStringLiteral("/webview"));
+    m_web = std::make_unique<WebHolder>(QString(), *m_webProfile);
+    m_keyStorage = m_env.keyStorage ? m_env.keyStorage
+                                    : std::make_shared<WebPageKeyStorage>(m_web.get(), *m_webProfile);
     m_alerts = std::make_unique<AlertCenterStandIn>(*m_engine, true);
     m_thumbs = std::make_unique<FTPThumbCache>(m_env.paths.caches() + QStringLiteral("/ftp-thumbs"));
     m_cameras = std::make_unique<FTPCameraBook>(settings, m_env.now());
@@ -38,7 +46,7 @@ AppModel::AppModel(AppModelEnv env, QObject* parent)
     m_alerts->ftp = m_ftp.get();
     wireFTP();
 
-    WebRuntimeEnv webEnv = WebRuntimeEnv::live(*m_engine, *m_env.keyStorage, settings);
+    WebRuntimeEnv webEnv = WebRuntimeEnv::live(*m_engine, *m_keyStorage, settings);
     if (m_env.adjustWeb)
         m_env.adjustWeb(webEnv);
     m_runtime = std::make_unique<WebRuntime>(webEnv, *m_engine, m_ftp.get());
@@ -50,14 +58,17 @@ AppModel::AppModel(AppModelEnv env, QObject* parent)
     m_engine->checkHealth(true);
     m_engine->countPending();
 
-    const QPointer<WebHolderStandIn> web(m_web.get());
+    const QPointer<WebHolder> web(m_web.get());
     const QPointer<SyncEngine> engine(m_engine.get());
-    m_web->finished = [web, engine] {
+    m_web->ui().studioOrigin = [engine]() -> std::optional<QString> {
+        return engine ? Links::origin(engine->webURL()) : std::nullopt;
+    };
+    m_web->ui().finished = [web, engine] {
         if (web)
-            KeyHygieneStandIn::recheck(*web, engine.data());
+            KeyHygiene::recheck(*web, engine.data());
     };
     // The studio's page is loaded only once a stored administrator key is gone.
-    KeyHygieneStandIn::dropOwnerKey(*m_web, *m_engine, [web, engine] {
+    KeyHygiene::dropOwnerKey(*m_web, *m_engine, [web, engine] {
         if (!web || !engine)
             return;
         if (const auto url = Links::adminLink(engine->webURL()))
@@ -67,7 +78,12 @@ AppModel::AppModel(AppModelEnv env, QObject* parent)
     m_ui->setUpgrade(notice);
 }
 
-AppModel::~AppModel() = default;
+AppModel::~AppModel()
+{
+    // The hidden storage page goes first: reads still waiting on it end while
+    // the key store that asked still exists.
+    m_keyStorage.reset();
+}
 
 void AppModel::wireFTP()
 {

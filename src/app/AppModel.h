@@ -17,7 +17,10 @@ class FTPPageUI;
 class FTPServer;
 class FTPThumbCache;
 class SyncEngine;
+class QWebEngineProfile;
 class UIState;
+class WebHolder;
+class WebKeyStorage;
 class WebRuntime;
 struct EventMeta;
 
@@ -41,7 +44,7 @@ public:
     FTPThumbCache& thumbs() { return *m_thumbs; }
     FTPCameraBook& cameras() { return *m_cameras; }
     FTPPageUI& ftpPageUI() { return *m_ftpPageUI; }
-    WebHolderStandIn& web() { return *m_web; }
+    WebHolder& web() { return *m_web; }
     TrashWatchStandIn& trash() { return m_trash; }
     WebRuntime& runtime() { return *m_runtime; }
 
@@ -76,7 +79,10 @@ private:
     std::unique_ptr<UIState> m_ui;
     std::unique_ptr<SlideshowStandIn> m_slides;
     std::unique_ptr<SyncEngine> m_engine;
-    std::unique_ptr<WebHolderStandIn> m_web;
+    // The studio pages' profile outlives every page made on it.
+    std::unique_ptr<QWebEngineProfile> m_webProfile;
+    std::unique_ptr<WebHolder> m_web;
+    std::shared_ptr<WebKeyStorage> m_keyStorage;
     std::unique_ptr<AlertCenterStandIn> m_alerts;
     std::unique_ptr<FTPThumbCache> m_thumbs;
     std::unique_ptr<FTPCameraBook> m_cameras;

@@ -26,7 +26,8 @@ struct AppModelEnv {
     SettingsStore* settings;
     std::shared_ptr<CredentialStore> credentials; // the FTP password's store
     std::shared_ptr<PowerAsserting> ftpPower;     // the FTP server's sleep lock
-    std::shared_ptr<WebKeyStorage> keyStorage;    // the studio pages' web storage (the studio key)
+    // The web storage the studio key lives in; empty: the studio pages' own.
+    std::shared_ptr<WebKeyStorage> keyStorage;
     FTPServerEnv ftp;                             // over the four above
     SyncEngineEnv sync;
     std::function<QDateTime()> now = &QDateTime::currentDateTime;

@@ -7,7 +7,6 @@
 
 #include "core/TrashedFolder.h"
 #include "core/UpgradeNotice.h"
-#include "web/WebKeyStorage.h"
 
 #include <QDateTime>
 #include <QList>
@@ -33,44 +32,6 @@ public:
 
 private:
     std::function<void(const QUrl&)> m_openURL;
-};
-
-// The embedded studio web view: remembers the page it would show.
-class WebHolderStandIn : public QObject {
-    Q_OBJECT
-public:
-    // Scripts every web view made afterwards installs at document start.
-    static inline QStringList extraUserScripts;
-
-    explicit WebHolderStandIn(const QString& url, QObject* parent = nullptr);
-
-    const QString& loaded() const { return m_loaded; }
-    // Called after every finished page load.
-    std::function<void()> finished;
-    void loadTracked(const QUrl& url);
-    // Loads the page that `link` makes of every later web address of the engine.
-    void follow(SyncEngine& engine, std::function<std::optional<QUrl>(const QString&)> link);
-    void open(const QUrl& url);
-
-private:
-    QString m_loaded;
-    QMetaObject::Connection m_following;
-};
-
-// The studio pages' web storage: until the embedded web view exists there is
-// no page to keep the studio key in, so the key is never ready to be read.
-class WebKeyStorageStandIn : public WebKeyStorage {
-public:
-    bool hasVisiblePage() const override { return false; }
-    void readVisibleSlot(const QString&, const QString&, std::function<void(AdminKeyRead)> done) override
-    {
-        done(AdminKeyRead::notReady());
-    }
-    QFuture<std::optional<QString>> runHidden(const QString&, const QString&) override
-    {
-        return QtFuture::makeReadyFuture(std::optional<QString>());
-    }
-    void loadVisible(const QUrl&) override {}
 };
 
 // The alert centre: keeps the server whose state feeds the FTP alerts.
@@ -100,14 +61,6 @@ void finish(UIState& ui, SettingsStore& settings);
 // Where the separate administrator application is installed.
 std::optional<QUrl> adminAppURL();
 } // namespace MemberMigrationStandIn
-
-// Keeping administrator keys out of the embedded web page.
-namespace KeyHygieneStandIn {
-QString userScript();
-// Removes a stored administrator key, then calls `then`.
-void dropOwnerKey(WebHolderStandIn& web, SyncEngine& engine, std::function<void()> then);
-void recheck(WebHolderStandIn& web, SyncEngine* engine);
-} // namespace KeyHygieneStandIn
 
 // The manual's question that explains a status title.
 namespace ManualStandIn {

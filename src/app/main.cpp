@@ -3,13 +3,15 @@
 #include "platform/QuitSignals.h"
 #include "platform/Shell.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 
 #include <memory>
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    // The embedded studio web view needs a widget application.
+    QApplication app(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
     QCoreApplication::setApplicationName(QStringLiteral("VORBEL VI VADI"));
     QuitSignals quit([](int) { QCoreApplication::quit(); });
 

@@ -114,6 +114,11 @@ public:
     // The network came back or the machine woke.
     QFuture<void> networkChanged();
 
+    // ---- the studio key ----
+    // Leaves the studio: the key leaves the storage, the studio record and
+    // the finished set-up are forgotten, and uploads stop until a new key.
+    QFuture<void> logout();
+
     // ---- policies ----
     // The stop the uploader must observe before a pass; nothing lets it run.
     std::optional<UploaderState> desiredGate() const;
