@@ -4,6 +4,8 @@
 #include "core/ResumeOnce.h"
 #include "web/InviteCode.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QPointer>
 #include <QPromise>
 #include <QTimer>
@@ -46,9 +48,12 @@ QString StudioKeyStore::readScript(const QString& slotName)
 
 QString StudioKeyStore::saveScript(const QString& key)
 {
-    // `key` has passed InviteCode::normalize: ASCII digits and lower-case letters only.
-    return QStringLiteral("localStorage.setItem('") + slot + QStringLiteral("', '") + key
-        + QStringLiteral("'); localStorage.removeItem('") + adminSlot + QStringLiteral("'); 'ok'");
+    // `key` has passed InviteCode::normalize (ASCII digits and lower-case
+    // letters only), and goes in as a JSON string literal all the same.
+    const QByteArray array = QJsonDocument(QJsonArray{key}).toJson(QJsonDocument::Compact);
+    const QString literal = QString::fromUtf8(array.mid(1, array.size() - 2));
+    return QStringLiteral("localStorage.setItem('") + slot + QStringLiteral("', ") + literal
+        + QStringLiteral("); localStorage.removeItem('") + adminSlot + QStringLiteral("'); 'ok'");
 }
 
 QString StudioKeyStore::clearScript()

@@ -108,8 +108,8 @@ TEST_F(StudioKeyStoreTest, SaveWritesTheNormalisedKeyAndRemovesTheAdministratorK
     EXPECT_EQ(web.value(kOrigin, StudioKeyStore::slot), kKey);
     EXPECT_FALSE(web.storageByOrigin[kOrigin].contains(StudioKeyStore::adminSlot));
     EXPECT_EQ(web.hiddenScripts.last(),
-              QStringLiteral("localStorage.setItem('vorbelStudioKey', '") + kKey
-                  + QStringLiteral("'); localStorage.removeItem('vorbelAdminKey'); 'ok'"));
+              QStringLiteral("localStorage.setItem('vorbelStudioKey', \"") + kKey
+                  + QStringLiteral("\"); localStorage.removeItem('vorbelAdminKey'); 'ok'"));
     EXPECT_EQ(store.cachedKeyHash(), InviteCode::hash(kKey));
     EXPECT_EQ(web.visibleLoads, QList<QUrl>{QUrl(QStringLiteral("https://studio.example/admin"))});
 
