@@ -14,7 +14,7 @@
 #include "web/StudioKeyStore.h"
 #include "web/WebRuntime.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QMutex>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -23,6 +23,7 @@
 #include <cstdio>
 #include <map>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -65,7 +66,11 @@ void report(const char* what, std::vector<double> v)
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    // The application object holds the studio web view; the web engine
+    // refuses to start as root with its sandbox on.
+    if (geteuid() == 0)
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    QApplication app(argc, argv);
     QTemporaryDir dir;
     const AppPaths paths = AppPaths::underHome(dir.path());
     SettingsStore settings(paths.settingsFile());

@@ -11,11 +11,16 @@ function(vorbel_library name)
   target_link_libraries(${name} PUBLIC ${ARG_LIBS} PRIVATE ${ARG_PRIVATE_LIBS})
 endfunction()
 
-# vorbel_test(<name> SOURCES ... LIBS ... [GUI])
+# vorbel_test(<name> SOURCES ... LIBS ... [GUI] [WEBENGINE])
 # A GoogleTest executable run through CTest. GUI tests get a QApplication on the
-# offscreen platform; the others a QCoreApplication.
+# offscreen platform; the others a QCoreApplication. WEBENGINE tests are GUI
+# tests that run web pages: the engine's own code trips the sanitizer's
+# new/delete size check, which is turned off for them.
 function(vorbel_test name)
-  cmake_parse_arguments(ARG "GUI" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "GUI;WEBENGINE" "" "SOURCES;LIBS" ${ARGN})
+  if(ARG_WEBENGINE)
+    set(ARG_GUI ON)
+  endif()
   add_executable(${name} ${ARG_SOURCES})
   if(ARG_GUI)
     set(main vorbel_test_main_gui)
@@ -23,7 +28,11 @@ function(vorbel_test name)
     set(main vorbel_test_main)
   endif()
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} ${main} vorbel_test_support GTest::gtest GTest::gmock)
+  set(properties ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VORBEL_TEST=1")
+  if(ARG_WEBENGINE)
+    set(properties ENVIRONMENT_MODIFICATION "ASAN_OPTIONS=string_append::new_delete_type_mismatch=0" ${properties})
+  endif()
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VORBEL_TEST=1")
+    PROPERTIES ${properties})
 endfunction()

@@ -21,6 +21,10 @@
 #include "web/WebAlertSource.h"
 #include "tools/manual/ManualSearch.h"
 #include "tools/RuntimeTools.h"
+#include "ui/kit/WebHolder.h"
+#include "ui/kit/WebPageKeyStorage.h"
+#include "ui/kit/WebProfile.h"
+#include "ui/onboarding/KeyHygiene.h"
 #include "web/EventMeta.h"
 #include "web/WebRuntime.h"
 
@@ -28,6 +32,7 @@
 #include <QGuiApplication>
 #include <QNetworkAccessManager>
 #include <QPointer>
+#include <QWebEngineProfile>
 
 AppModel::AppModel(AppModelEnv env, QObject* parent)
     : QObject(parent)
@@ -40,8 +45,11 @@ AppModel::AppModel(AppModelEnv env, QObject* parent)
     const std::optional<UpgradeNotice> notice = MemberMigrationStandIn::run(settings, m_env.now());
     m_engine = std::make_unique<SyncEngine>(m_env.paths, settings, m_env.sync);
     // The web view installs these scripts when it is made.
-    WebHolderStandIn::extraUserScripts = {KeyHygieneStandIn::userScript()};
-    m_web = std::make_unique<WebHolderStandIn>(QString());
+    WebHolder::extraUserScripts = {KeyHygiene::userScript()};
+    m_webProfile = WebProfile::persistent(m_env.paths.appSupport() + QStringLiteral("/webview"));
+    m_web = std::make_unique<WebHolder>(QString(), *m_webProfile);
+    m_keyStorage = m_env.keyStorage ? m_env.keyStorage
+                                    : std::make_shared<WebPageKeyStorage>(m_web.get(), *m_webProfile);
     m_alerts = std::make_unique<AlertCenter>(AlertCenterEnv::live(*m_engine, settings, m_env.sound.get()));
     m_thumbs = std::make_unique<FTPThumbCache>(m_env.paths.caches() + QStringLiteral("/ftp-thumbs"));
     m_cameras = std::make_unique<FTPCameraBook>(settings, m_env.now());
@@ -52,7 +60,7 @@ AppModel::AppModel(AppModelEnv env, QObject* parent)
     };
     wireFTP();
 
-    WebRuntimeEnv webEnv = WebRuntimeEnv::live(*m_engine, *m_env.keyStorage, settings);
+    WebRuntimeEnv webEnv = WebRuntimeEnv::live(*m_engine, *m_keyStorage, settings);
     if (m_env.adjustWeb)
         m_env.adjustWeb(webEnv);
     m_runtime = std::make_unique<WebRuntime>(webEnv, *m_engine, m_ftp.get());
@@ -95,14 +103,17 @@ AppModel::AppModel(AppModelEnv env, QObject* parent)
     m_engine->checkHealth(true);
     m_engine->countPending();
 
-    const QPointer<WebHolderStandIn> web(m_web.get());
+    const QPointer<WebHolder> web(m_web.get());
     const QPointer<SyncEngine> engine(m_engine.get());
-    m_web->finished = [web, engine] {
+    m_web->ui().studioOrigin = [engine]() -> std::optional<QString> {
+        return engine ? Links::origin(engine->webURL()) : std::nullopt;
+    };
+    m_web->ui().finished = [web, engine] {
         if (web)
-            KeyHygieneStandIn::recheck(*web, engine.data());
+            KeyHygiene::recheck(*web, engine.data());
     };
     // The studio's page is loaded only once a stored administrator key is gone.
-    KeyHygieneStandIn::dropOwnerKey(*m_web, *m_engine, [web, engine] {
+    KeyHygiene::dropOwnerKey(*m_web, *m_engine, [web, engine] {
         if (!web || !engine)
             return;
         if (const auto url = Links::adminLink(engine->webURL()))
@@ -114,7 +125,10 @@ AppModel::AppModel(AppModelEnv env, QObject* parent)
 
 AppModel::~AppModel()
 {
-    // The watch first: its release thread may be waiting on the runtime's web client.
+    // The hidden storage page goes first: reads still waiting on it end while
+    // the key store that asked still exists.
+    m_keyStorage.reset();
+    // Then the watch: its release thread may be waiting on the runtime's web client.
     m_trash.reset();
 }
 

@@ -28,7 +28,10 @@ struct OverviewSnapshot;
 class RuntimeTools;
 class SyncEngine;
 class TrashWatch;
+class QWebEngineProfile;
 class UIState;
+class WebHolder;
+class WebKeyStorage;
 class WebRuntime;
 struct EventMeta;
 
@@ -52,7 +55,7 @@ public:
     FTPThumbCache& thumbs() { return *m_thumbs; }
     FTPCameraBook& cameras() { return *m_cameras; }
     FTPPageState& ftpPageState() { return *m_ftpPageState; }
-    WebHolderStandIn& web() { return *m_web; }
+    WebHolder& web() { return *m_web; }
     WebRuntime& runtime() { return *m_runtime; }
     CloudInfo& cloud() { return *m_cloud; }
     TrashWatch& trash() { return *m_trash; }
@@ -99,7 +102,10 @@ private:
     std::unique_ptr<UIState> m_ui;
     std::unique_ptr<SlideshowStandIn> m_slides;
     std::unique_ptr<SyncEngine> m_engine;
-    std::unique_ptr<WebHolderStandIn> m_web;
+    // The studio pages' profile outlives every page made on it.
+    std::unique_ptr<QWebEngineProfile> m_webProfile;
+    std::unique_ptr<WebHolder> m_web;
+    std::shared_ptr<WebKeyStorage> m_keyStorage;
     std::unique_ptr<AlertCenter> m_alerts;
     std::unique_ptr<FTPThumbCache> m_thumbs;
     std::unique_ptr<FTPCameraBook> m_cameras;

@@ -16,7 +16,6 @@ AppModelEnv::AppModelEnv(AppPaths paths_, SettingsStore& settings_, std::shared_
     , settings(&settings_)
     , credentials(std::move(credentials_))
     , ftpPower(std::move(ftpPower_))
-    , keyStorage(std::make_shared<WebKeyStorageStandIn>())
     , ftp(settings_, *credentials, *ftpPower, paths)
     , sync(std::move(sync_))
 {

@@ -28,8 +28,9 @@ struct AppModelEnv {
     AppPaths paths;
     SettingsStore* settings;
     std::shared_ptr<CredentialStore> credentials; // the FTP password's store
-    std::shared_ptr<SleepLock> ftpPower;     // the FTP server's sleep lock
-    std::shared_ptr<WebKeyStorage> keyStorage;    // the studio pages' web storage (the studio key)
+    std::shared_ptr<SleepLock> ftpPower;          // the FTP server's sleep lock
+    // The web storage the studio key lives in; empty: the studio pages' own.
+    std::shared_ptr<WebKeyStorage> keyStorage;
     FTPServerEnv ftp;                             // over the four above
     SyncEngineEnv sync;
     std::shared_ptr<SoundPlayer> sound;           // the alarm sounds; none: silent

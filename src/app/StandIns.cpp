@@ -13,32 +13,6 @@ void SlideshowStandIn::open(const QUrl& url)
     m_openURL(url);
 }
 
-WebHolderStandIn::WebHolderStandIn(const QString& url, QObject* parent)
-    : QObject(parent)
-    , m_loaded(url)
-{
-}
-
-void WebHolderStandIn::loadTracked(const QUrl& url)
-{
-    m_loaded = url.toString();
-}
-
-void WebHolderStandIn::follow(SyncEngine& engine, std::function<std::optional<QUrl>(const QString&)> link)
-{
-    disconnect(m_following);
-    m_following = connect(&engine, &SyncEngine::webURLChanged, this, [this, link = std::move(link)](const QString& url) {
-        const std::optional<QUrl> page = link(url);
-        if (page && page->toString() != m_loaded)
-            loadTracked(*page);
-    });
-}
-
-void WebHolderStandIn::open(const QUrl& url)
-{
-    m_loaded = url.toString();
-}
-
 namespace MemberMigrationStandIn {
 
 std::optional<UpgradeNotice> run(SettingsStore&, const QDateTime&)
@@ -59,20 +33,3 @@ std::optional<QUrl> adminAppURL()
 
 } // namespace MemberMigrationStandIn
 
-namespace KeyHygieneStandIn {
-
-QString userScript()
-{
-    return QString();
-}
-
-void dropOwnerKey(WebHolderStandIn&, SyncEngine&, std::function<void()> then)
-{
-    then();
-}
-
-void recheck(WebHolderStandIn&, SyncEngine*)
-{
-}
-
-} // namespace KeyHygieneStandIn

@@ -6,7 +6,6 @@
 // stand-in leaves this file and the wiring in AppModel takes the real one.
 
 #include "core/UpgradeNotice.h"
-#include "web/WebKeyStorage.h"
 
 #include <QDateTime>
 #include <QList>
@@ -34,44 +33,6 @@ private:
     std::function<void(const QUrl&)> m_openURL;
 };
 
-// The embedded studio web view: remembers the page it would show.
-class WebHolderStandIn : public QObject {
-    Q_OBJECT
-public:
-    // Scripts every web view made afterwards installs at document start.
-    static inline QStringList extraUserScripts;
-
-    explicit WebHolderStandIn(const QString& url, QObject* parent = nullptr);
-
-    const QString& loaded() const { return m_loaded; }
-    // Called after every finished page load.
-    std::function<void()> finished;
-    void loadTracked(const QUrl& url);
-    // Loads the page that `link` makes of every later web address of the engine.
-    void follow(SyncEngine& engine, std::function<std::optional<QUrl>(const QString&)> link);
-    void open(const QUrl& url);
-
-private:
-    QString m_loaded;
-    QMetaObject::Connection m_following;
-};
-
-// The studio pages' web storage: until the embedded web view exists there is
-// no page to keep the studio key in, so the key is never ready to be read.
-class WebKeyStorageStandIn : public WebKeyStorage {
-public:
-    bool hasVisiblePage() const override { return false; }
-    void readVisibleSlot(const QString&, const QString&, std::function<void(AdminKeyRead)> done) override
-    {
-        done(AdminKeyRead::notReady());
-    }
-    QFuture<std::optional<QString>> runHidden(const QString&, const QString&) override
-    {
-        return QtFuture::makeReadyFuture(std::optional<QString>());
-    }
-    void loadVisible(const QUrl&) override {}
-};
-
 // Start-up migration of older installations: nothing to migrate yet.
 namespace MemberMigrationStandIn {
 std::optional<UpgradeNotice> run(SettingsStore& settings, const QDateTime& now);
@@ -80,10 +41,3 @@ void finish(UIState& ui, SettingsStore& settings);
 std::optional<QUrl> adminAppURL();
 } // namespace MemberMigrationStandIn
 
-// Keeping administrator keys out of the embedded web page.
-namespace KeyHygieneStandIn {
-QString userScript();
-// Removes a stored administrator key, then calls `then`.
-void dropOwnerKey(WebHolderStandIn& web, SyncEngine& engine, std::function<void()> then);
-void recheck(WebHolderStandIn& web, SyncEngine* engine);
-} // namespace KeyHygieneStandIn

@@ -4,6 +4,8 @@
 #include "core/ResumeOnce.h"
 #include "web/InviteCode.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QPointer>
 #include <QPromise>
 #include <QTimer>
@@ -46,9 +48,12 @@ QString StudioKeyStore::readScript(const QString& slotName)
 
 QString StudioKeyStore::saveScript(const QString& key)
 {
-    // `key` has passed InviteCode::normalize: ASCII digits and lower-case letters only.
-    return QStringLiteral("localStorage.setItem('") + slot + QStringLiteral("', '") + key
-        + QStringLiteral("'); localStorage.removeItem('") + adminSlot + QStringLiteral("'); 'ok'");
+    // `key` has passed InviteCode::normalize (ASCII digits and lower-case
+    // letters only), and goes in as a JSON string literal all the same.
+    const QByteArray array = QJsonDocument(QJsonArray{key}).toJson(QJsonDocument::Compact);
+    const QString literal = QString::fromUtf8(array.mid(1, array.size() - 2));
+    return QStringLiteral("localStorage.setItem('") + slot + QStringLiteral("', ") + literal
+        + QStringLiteral("); localStorage.removeItem('") + adminSlot + QStringLiteral("'); 'ok'");
 }
 
 QString StudioKeyStore::clearScript()
@@ -76,21 +81,24 @@ QFuture<AdminKeyRead> StudioKeyStore::read()
         resolve(AdminKeyRead::notReady());
         return future;
     }
+    const ReadTag tag{m_generation, *origin};
     if (!m_storage.hasVisiblePage()) {
-        readHidden(*origin, resolve);
+        readHidden(tag, resolve);
         return future;
     }
 
     // The visible page answers, or the wait runs out; only the first counts.
     auto once = std::make_shared<ResumeOnce>();
     QPointer<StudioKeyStore> self(this);
-    QTimer::singleShot(m_visibleWait, this, [this, once, origin, resolve] {
+    QTimer::singleShot(m_visibleWait, this, [this, once, tag, resolve] {
         if (once->take())
-            readHidden(*origin, resolve);
+            readHidden(tag, resolve);
     });
-    m_storage.readVisibleSlot(*origin, slot, [self, once, origin, resolve](const AdminKeyRead& r) {
+    m_storage.readVisibleSlot(*origin, slot, [self, once, tag, resolve](const AdminKeyRead& r) {
         if (!self || !once->take())
             return;
+        if (!self->current(tag))
+            return resolve(AdminKeyRead::notReady());
         switch (r.kind) {
         case AdminKeyRead::Kind::key:
             self->m_memory = r.value;
@@ -100,19 +108,24 @@ QFuture<AdminKeyRead> StudioKeyStore::read()
             resolve(r);
             break;
         case AdminKeyRead::Kind::notReady:
-            self->readHidden(*origin, resolve);
+            self->readHidden(tag, resolve);
             break;
         }
     });
     return future;
 }
 
-void StudioKeyStore::readHidden(const QString& origin, const std::function<void(AdminKeyRead)>& resolve)
+bool StudioKeyStore::current(const ReadTag& tag) const
 {
-    m_storage.runHidden(origin, readScript(slot))
+    return tag.generation == m_generation && m_origin() == tag.origin;
+}
+
+void StudioKeyStore::readHidden(const ReadTag& tag, const std::function<void(AdminKeyRead)>& resolve)
+{
+    m_storage.runHidden(tag.origin, readScript(slot))
         .onCanceled(this, [] { return std::optional<QString>(); })
-        .then(this, [this, resolve](const std::optional<QString>& text) {
-            if (!text)
+        .then(this, [this, tag, resolve](const std::optional<QString>& text) {
+            if (!text || !current(tag))
                 return resolve(AdminKeyRead::notReady());
             const QString key = text->trimmed();
             if (key.isEmpty())
@@ -137,6 +150,7 @@ QFuture<bool> StudioKeyStore::save(const QString& text)
         .then(this, [this, promise, key, origin](const std::optional<QString>& result) {
             const bool written = result == QStringLiteral("ok");
             if (written) {
+                ++m_generation; // a read made before the write must not override it
                 m_memory = key;
                 reloadHolder(*origin);
             }
@@ -149,7 +163,7 @@ QFuture<bool> StudioKeyStore::clear()
 {
     auto promise = startedPromise<bool>();
     QFuture<bool> future = promise->future();
-    m_memory.reset();
+    forgetMemory();
     const std::optional<QString> origin = m_origin();
     if (!origin) {
         finish(promise, false);

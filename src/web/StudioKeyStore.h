@@ -37,8 +37,13 @@ public:
     // Forgets the key and removes it from storage (memory is dropped even when
     // the storage cannot be reached); true only when the storage was cleared.
     QFuture<bool> clear();
-    // Drops the in-memory copy; the next read goes to storage.
-    void forgetMemory() { m_memory.reset(); }
+    // Drops the in-memory copy; the next read goes to storage, and a read
+    // still on its way answers notReady.
+    void forgetMemory()
+    {
+        m_memory.reset();
+        ++m_generation;
+    }
     // The hash of the in-memory copy (stable during this run), or nothing.
     std::optional<size_t> cachedKeyHash() const;
 
@@ -48,11 +53,19 @@ public:
     static QString clearScript();
 
 private:
-    void readHidden(const QString& origin, const std::function<void(AdminKeyRead)>& resolve);
+    // A read's answer counts only while nothing dropped the key and the web
+    // address still has the origin the read was made for.
+    struct ReadTag {
+        quint64 generation;
+        QString origin;
+    };
+    bool current(const ReadTag& tag) const;
+    void readHidden(const ReadTag& tag, const std::function<void(AdminKeyRead)>& resolve);
     void reloadHolder(const QString& origin);
 
     WebKeyStorage& m_storage;
     const std::function<std::optional<QString>()> m_origin;
     const std::chrono::milliseconds m_visibleWait;
     std::optional<QString> m_memory;
+    quint64 m_generation = 0;
 };

@@ -153,6 +153,11 @@ public:
     // The next loop step reads the studio record at once.
     void wantStudioRead() { m_f.meWanted = true; }
 
+    // ---- the studio key ----
+    // Leaves the studio: the key leaves the storage, the studio record and
+    // the finished set-up are forgotten, and uploads stop until a new key.
+    QFuture<void> logout();
+
     // ---- policies ----
     // The stop the uploader must observe before a pass; nothing lets it run.
     std::optional<UploaderState> desiredGate() const;

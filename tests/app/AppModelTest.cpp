@@ -19,6 +19,7 @@
 #include "ftp/FTPServer.h"
 #include "MemoryCredentialStore.h"
 #include "platform/SettingsStore.h"
+#include "ui/kit/WebHolder.h"
 #include "web/EventMeta.h"
 
 #include <QDir>
@@ -112,9 +113,10 @@ TEST_F(AppModelTest, StartUpWiring)
     EXPECT_FALSE(m.ui().upgrade());
     EXPECT_NE(m.engine().web(), nullptr);
     // The studio page was loaded after the key clean-up, and follows the address.
-    EXPECT_EQ(m.web().loaded(), Links::adminLink(m.engine().webURL())->toString());
+    EXPECT_TRUE(testsupport::waitUntil(
+        [&] { return m.web().loaded() == Links::adminLink(m.engine().webURL())->toString(); }));
     m.engine().setWebURL("https://studio.example.com");
-    EXPECT_EQ(m.web().loaded(), "https://studio.example.com/admin");
+    EXPECT_TRUE(testsupport::waitUntil([&] { return m.web().loaded() == "https://studio.example.com/admin"; }));
 
     // The direct route's output root: the first watched folder, else the default.
     m.engine().setFolders({});
@@ -127,6 +129,8 @@ TEST_F(AppModelTest, WindowActions)
 {
     AppModel& m = make();
     m.engine().setWebURL("https://studio.example.com");
+    // The page follows the address first.
+    ASSERT_TRUE(testsupport::waitUntil([&] { return m.web().loaded() == "https://studio.example.com/admin"; }));
     EventMeta event;
     event.code = "abc123";
 
@@ -137,19 +141,23 @@ TEST_F(AppModelTest, WindowActions)
                                    "https://studio.example.com/e/abc123?openExternalBrowser=1",
                                    QUrl::fromLocalFile(home.path() + "/Pictures/Vorbel_OUT").toString()}));
 
+    // Deep links open in the studio page.
+    const auto shows = [&m](const QString& url) {
+        return testsupport::waitUntil([&] { return m.web().ui().requestedUrl().toString() == url; });
+    };
     m.openCoverEditor(event);
-    EXPECT_EQ(m.web().loaded(), "https://studio.example.com/m/abc123#cover");
+    EXPECT_TRUE(shows("https://studio.example.com/m/abc123#cover"));
     EXPECT_EQ(m.ui().tab(), Tab::web);
     m.ui().setTab(Tab::ftp);
     m.openTrash();
-    EXPECT_EQ(m.web().loaded(), "https://studio.example.com/admin#trash");
+    EXPECT_TRUE(shows("https://studio.example.com/admin#trash"));
     EXPECT_EQ(m.ui().tab(), Tab::web);
 
     // An address without an administrator link loads nothing but still shows the web tab.
     m.engine().setWebURL("not an address");
     m.ui().setTab(Tab::ftp);
     m.openTrash();
-    EXPECT_EQ(m.web().loaded(), "https://studio.example.com/admin#trash");
+    EXPECT_TRUE(shows("https://studio.example.com/admin#trash"));
     EXPECT_EQ(m.ui().tab(), Tab::web);
 
     int reopened = 0;

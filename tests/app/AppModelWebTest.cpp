@@ -1,7 +1,8 @@
 // The whole road inside the application: a camera's JPEG sent with a real
 // FTP client on the direct route is resized, passed through the web
 // runtime's gate to the uploader and reaches the fake studio as photo and
-// thumbnail, with the upload log line and the ledger row written.
+// thumbnail, with the upload log line and the ledger row written; and the
+// same with the studio key kept only by the studio's own page, until logout.
 #include "app/AppModel.h"
 
 #include "FakeStudio.h"
@@ -21,6 +22,7 @@
 #include "web/UploaderConfig.h"
 #include "tools/RuntimeTools.h"
 #include "web/WebRuntime.h"
+#include "ui/kit/WebHolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -82,6 +84,34 @@ struct StudioHome {
     }
 };
 
+// Auto-send on, photos received on the direct route into the job "Wedding",
+// the studio's web address set.
+void directRoute(SettingsStore& settings, const FakeStudio& studio)
+{
+    settings.setValue("webURL", studio.base().toString());
+    settings.setValue("interval", 3600); // passes come from the received photo, not the loop
+    settings.setValue("minAge", 0);
+    settings.setValue("enabled", true);
+    settings.setValue("ftpEnabled", true);
+    settings.setValue("ftpRoute", "direct");
+    settings.setValue("ftpJob", "Wedding");
+}
+
+// A camera's photo sent to the application with a real FTP client.
+void sendByFTP(AppModel& model, const testsupport::TempHome& home, const QString& name)
+{
+    const QString file = home.write("camera/" + name, fixtures::jpeg({3000, 2000}));
+    QProcess curl;
+    curl.setProcessChannelMode(QProcess::MergedChannels);
+    curl.start("curl", {"-sS", "--max-time", "20", "-T", file,
+                        QStringLiteral("ftp://vorbel:%1@127.0.0.1:%2/%3")
+                            .arg(model.ftp().password())
+                            .arg(model.ftp().listeningPorts().first())
+                            .arg(name)});
+    ASSERT_TRUE(testsupport::waitUntil([&] { return curl.state() == QProcess::NotRunning; }, std::chrono::seconds(30)));
+    ASSERT_EQ(curl.exitCode(), 0) << curl.readAll().toStdString();
+}
+
 } // namespace
 
 TEST(AppModelWeb, DirectRoutePhotoReachesTheStudio)
@@ -91,28 +121,14 @@ TEST(AppModelWeb, DirectRoutePhotoReachesTheStudio)
     StudioHome s;
     testsupport::TempHome& home = s.home;
     FakeStudio& studio = s.studio;
-    SettingsStore& settings = s.settings;
-    settings.setValue("interval", 3600); // passes come from the received photo, not the loop
-    settings.setValue("minAge", 0);
-    settings.setValue("enabled", true);
-    settings.setValue("ftpEnabled", true);
-    settings.setValue("ftpRoute", "direct");
-    settings.setValue("ftpJob", "Wedding");
+    directRoute(s.settings, studio);
     const AppModelEnv env = s.env();
     AppModel model(env);
     ASSERT_TRUE(testsupport::waitUntil([&] { return !model.ftp().listeningPorts().isEmpty(); }));
     // The start-up tick confirms the key.
     ASSERT_TRUE(testsupport::waitUntil([&] { return model.runtime().fields().codeOK; }));
 
-    const QString file = home.write("camera/DSC_0001.JPG", fixtures::jpeg({3000, 2000}));
-    QProcess curl;
-    curl.setProcessChannelMode(QProcess::MergedChannels);
-    curl.start("curl", {"-sS", "--max-time", "20", "-T", file,
-                        QStringLiteral("ftp://vorbel:%1@127.0.0.1:%2/DSC_0001.JPG")
-                            .arg(model.ftp().password())
-                            .arg(model.ftp().listeningPorts().first())});
-    ASSERT_TRUE(testsupport::waitUntil([&] { return curl.state() == QProcess::NotRunning; }, std::chrono::seconds(30)));
-    ASSERT_EQ(curl.exitCode(), 0) << curl.readAll().toStdString();
+    sendByFTP(model, home, "DSC_0001.JPG");
 
     // The received photo starts a pass at once; it creates the event and sends both files.
     const auto delivered = [&] {
@@ -239,4 +255,60 @@ TEST(AppModelWeb, RuntimeToolsWorkInsideTheApplication)
         const QList<StudioBannerItem>& banners = tools.banners().banners();
         return std::any_of(banners.begin(), banners.end(), [](const StudioBannerItem& b) { return b.id == "closing"; });
     }, std::chrono::seconds(20)));
+TEST(AppModelWeb, KeyStoredByTheStudiosPageUploadsUntilLogout)
+{
+    if (QStandardPaths::findExecutable("curl").isEmpty())
+        GTEST_SKIP() << "curl is not installed";
+    StudioHome s;
+    testsupport::TempHome& home = s.home;
+    SettingsStore& settings = s.settings;
+    FakeStudio& studio = s.studio;
+    directRoute(settings, studio);
+    AppModelEnv env = s.env();
+    env.keyStorage = {}; // the studio page's own storage
+    AppModel model(env);
+    WebHolder& web = model.web();
+    const QString admin = studio.base().toString() + "/admin";
+    ASSERT_TRUE(testsupport::waitUntil([&] { return web.loaded() == admin && !web.loading(); }, std::chrono::seconds(20)));
+
+    // The photographer logs in on the studio's page; the page keeps the key.
+    std::optional<QVariant> typed;
+    web.ui().runJavaScript(QStringLiteral("document.getElementById('key').value = '%1';"
+                                          "document.getElementById('enter').click(); true")
+                               .arg(studio.studioKey),
+                           [&typed](const QVariant& v) { typed = v; });
+    ASSERT_TRUE(testsupport::waitUntil([&] { return typed.has_value(); }));
+    // The next tick of the runtime finds the key in the page's storage.
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        if (!model.runtime().fields().ticking)
+            model.runtime().tick();
+        return model.runtime().fields().codeOK;
+    }, std::chrono::seconds(30)));
+
+    const auto arrived = [&](const QString& name) {
+        const FakeStudio::Event* e = studio.eventForFolder("Wedding");
+        return e && e->photos.contains(name) && e->thumbs.contains(name);
+    };
+    sendByFTP(model, home, "DSC_0001.JPG");
+    ASSERT_TRUE(testsupport::waitUntil([&] { return arrived("DSC_0001.jpg"); }, std::chrono::seconds(30)));
+    // The key reached the studio only through the page's storage; no file holds it.
+    for (const QString& file : {home.paths().settingsFile(), home.paths().webState() + "/sync.log"})
+        EXPECT_FALSE(readText(file).contains(studio.studioKey)) << file.toStdString();
+    EXPECT_FALSE(model.engine().log().join("\n").contains(studio.studioKey));
+
+    // Logging out empties the slot and stops the uploads.
+    testsupport::await(model.runtime().logout());
+    EXPECT_FALSE(model.runtime().fields().codeOK);
+    EXPECT_EQ(model.runtime().keyStore().cachedKeyHash(), std::nullopt);
+    EXPECT_TRUE(model.engine().log().join("\n").contains(QStringLiteral("ออกจากระบบสตูดิโอแล้ว")));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !web.loading(); }));
+    std::optional<QVariant> slot;
+    web.ui().runJavaScript("localStorage.getItem('vorbelStudioKey')", [&slot](const QVariant& v) { slot = v; });
+    ASSERT_TRUE(testsupport::waitUntil([&] { return slot.has_value(); }));
+    EXPECT_TRUE(slot->isNull());
+
+    sendByFTP(model, home, "DSC_0002.JPG");
+    ASSERT_TRUE(testsupport::waitUntil([&] { return model.runtime().snapshot().state == UploaderState::noKey; }));
+    testsupport::processEvents(std::chrono::seconds(2));
+    EXPECT_FALSE(arrived("DSC_0002.jpg"));
 }

@@ -206,6 +206,35 @@ FakeHttpReply FakeStudio::handle(const FakeHttpRequest& request)
     return builtIn(request).delayed(replyDelayMs);
 }
 
+// The administrator page: a login form whose script keeps the key in the
+// origin's web storage once the back end knows it, as the studio's pages do.
+const QByteArray FakeStudio::adminPage = R"HTML(<!doctype html>
+<html><head><meta charset="utf-8"><title>Studio admin</title></head>
+<body>
+<form id="login"><input id="key" autocomplete="off"><button id="enter" type="submit">Log in</button></form>
+<p id="state"></p>
+<script>
+document.getElementById('login').addEventListener('submit', function (event) {
+  event.preventDefault();
+  var key = document.getElementById('key').value.trim();
+  fetch('/api/admin/me', { headers: { 'x-admin-key': key } }).then(function (reply) {
+    if (reply.status === 401) { document.getElementById('state').textContent = 'wrong key'; return; }
+    return reply.json().then(function (json) {
+      if (json.role !== 'owner') localStorage.setItem('vorbelStudioKey', key);
+      document.getElementById('state').textContent = 'logged in';
+    });
+  });
+});
+</script>
+</body></html>
+)HTML";
+
+// A page with a top-level card, the part that printing keeps.
+const QByteArray FakeStudio::cardPage = R"HTML(<!doctype html>
+<html><head><meta charset="utf-8"><title>Card</title></head>
+<body><header>menu</header><div id="card">QR card</div></body></html>
+)HTML";
+
 FakeHttpReply FakeStudio::builtIn(const FakeHttpRequest& request)
 {
     const QString path = request.path();
@@ -219,6 +248,10 @@ FakeHttpReply FakeStudio::builtIn(const FakeHttpRequest& request)
     }
     if (path == QLatin1String("/hotspot-detect.html"))
         return FakeHttpReply::text(200, "<HTML><HEAD><TITLE>Success</TITLE></HEAD><BODY>Success</BODY></HTML>");
+    if (path == QLatin1String("/admin") && request.method == "GET")
+        return FakeHttpReply::text(200, adminPage);
+    if (path == QLatin1String("/card") && request.method == "GET")
+        return FakeHttpReply::text(200, cardPage);
     return FakeHttpReply::text(404, "<html><body>Not found</body></html>");
 }
 

@@ -48,6 +48,11 @@
 //   DELETE events/<code>[?photos=1]    {"ok":true}; the folder moves to the trash
 //   GET    /privacy                    the current site's privacy page (404 when !newWeb)
 //   GET    /hotspot-detect.html        a captive-portal probe page holding "Success"
+//   GET    /admin                      the administrator page (adminPage): a login form
+//                                      (#key, #enter) that reads "me" with the typed key and,
+//                                      unless it is refused or an owner's, keeps it in
+//                                      localStorage "vorbelStudioKey"
+//   GET    /card                       a page with a top-level element "card" (cardPage)
 //
 // Refusals, in this order, as {"error":"<code>", details...} with an HTTP status:
 //   unknown path 404 not_found; known path, other method 405 method_not_allowed;
@@ -146,6 +151,8 @@ public:
     QStringList acceptedVersions;
 
     static QJsonObject defaultStudio();
+    static const QByteArray adminPage;
+    static const QByteArray cardPage;
 
     // Scripted replies in front of the built-in behaviour; times -1: for ever.
     void script(const QString& method, const QString& pattern, const FakeHttpReply& reply, int times = 1);

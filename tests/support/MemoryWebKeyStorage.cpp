@@ -54,7 +54,7 @@ std::optional<QString> MemoryWebKeyStorage::run(const QString& origin, const QSt
     static const QRegularExpression get(QRegularExpression::anchoredPattern(
         QStringLiteral(R"(localStorage\.getItem\('([A-Za-z0-9]+)'\) \|\| '')")));
     static const QRegularExpression set(QRegularExpression::anchoredPattern(
-        QStringLiteral(R"(localStorage\.setItem\('([A-Za-z0-9]+)', '([^'\\]*)'\))")));
+        QStringLiteral(R"(localStorage\.setItem\('([A-Za-z0-9]+)', ["']([^"'\\]*)["']\))")));
     static const QRegularExpression remove(QRegularExpression::anchoredPattern(
         QStringLiteral(R"(localStorage\.removeItem\('([A-Za-z0-9]+)'\))")));
     static const QRegularExpression text(QRegularExpression::anchoredPattern(QStringLiteral(R"('([^'\\]*)')")));

@@ -11,7 +11,7 @@
 // An in-memory stand-in for the studio pages' web storage, for tests of the
 // studio key store and of everything that reads the key. It understands the
 // scripts the key store runs: statements separated by ";" of the forms
-// localStorage.getItem('<slot>') || '', localStorage.setItem('<slot>', '<value>'),
+// localStorage.getItem('<slot>') || '', localStorage.setItem('<slot>', '<value>') (or "<value>"),
 // localStorage.removeItem('<slot>') and a quoted text; the value of the last
 // statement is the result. Anything else is a script error. Answers come
 // asynchronously, as from a real page.

@@ -9,6 +9,7 @@
 
 #ifdef VORBEL_TEST_GUI
 #include <QApplication>
+#include <unistd.h>
 using TestApp = QApplication;
 #else
 using TestApp = QCoreApplication;
@@ -25,6 +26,12 @@ int main(int argc, char** argv)
     qputenv("VORBEL_TEST", "1");
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+
+#ifdef VORBEL_TEST_GUI
+    // The web engine refuses to start as root with its sandbox on.
+    if (geteuid() == 0)
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+#endif
 
     TestApp app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);

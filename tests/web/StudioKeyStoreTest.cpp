@@ -108,8 +108,8 @@ TEST_F(StudioKeyStoreTest, SaveWritesTheNormalisedKeyAndRemovesTheAdministratorK
     EXPECT_EQ(web.value(kOrigin, StudioKeyStore::slot), kKey);
     EXPECT_FALSE(web.storageByOrigin[kOrigin].contains(StudioKeyStore::adminSlot));
     EXPECT_EQ(web.hiddenScripts.last(),
-              QStringLiteral("localStorage.setItem('vorbelStudioKey', '") + kKey
-                  + QStringLiteral("'); localStorage.removeItem('vorbelAdminKey'); 'ok'"));
+              QStringLiteral("localStorage.setItem('vorbelStudioKey', \"") + kKey
+                  + QStringLiteral("\"); localStorage.removeItem('vorbelAdminKey'); 'ok'"));
     EXPECT_EQ(store.cachedKeyHash(), InviteCode::hash(kKey));
     EXPECT_EQ(web.visibleLoads, QList<QUrl>{QUrl(QStringLiteral("https://studio.example/admin"))});
 
@@ -153,3 +153,41 @@ TEST_F(StudioKeyStoreTest, ClearRemovesBothSlots)
 }
 
 } // namespace
+
+TEST_F(StudioKeyStoreTest, ReadOnItsWayWhenTheAddressChangesOrTheKeyIsDropped)
+{
+    // A read made for one studio must not hand that studio's key to another
+    // address, nor bring back a key dropped while it was on its way.
+    struct Case {
+        const char* name;
+        bool visible; // answered by the visible page (held), else by the hidden one
+        std::function<void()> change;
+    };
+    const std::vector<Case> cases = {
+        {"visible page, web address changed", true, [this] { origin = "https://other.example"; }},
+        {"visible page, copy dropped", true, [this] { store.forgetMemory(); }},
+        {"hidden page, web address changed", false, [this] { origin = "https://other.example"; }},
+        {"hidden page, copy dropped", false, [this] { store.forgetMemory(); }},
+        {"hidden page, web address removed", false, [this] { origin.reset(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        origin = kOrigin;
+        store.forgetMemory();
+        putKey(kKey);
+        web.visiblePage = c.visible;
+        web.visibleAnswers = !c.visible;
+        QFuture<AdminKeyRead> reading = store.read();
+        c.change();
+        if (c.visible) {
+            ASSERT_TRUE(web.heldVisibleRead);
+            web.heldVisibleRead(AdminKeyRead::key(kKey));
+        }
+        EXPECT_EQ(await(reading), AdminKeyRead::notReady());
+        EXPECT_EQ(store.cachedKeyHash(), std::nullopt);
+    }
+    // Nothing changed: the same read counts.
+    origin = kOrigin;
+    web.visiblePage = false;
+    EXPECT_EQ(await(store.read()), AdminKeyRead::key(kKey));
+}

@@ -1,0 +1,147 @@
+// The studio key in the studio page's web storage, inside the whole
+// application against the fake studio: the time from the application's
+// start to its first key read with a key already stored (the storage is
+// filled by an earlier run, as after a restart), and the time one read
+// through the loaded studio page takes (median of 20).
+//
+// The fake studio lives in this process; the filling run and the measured
+// run are child processes of it, so the measured start includes starting
+// the web engine.
+#include "FakeStudio.h"
+#include "app/AppModel.h"
+#include "core/FakePowerAssertion.h"
+#include "core/Links.h"
+#include "core/SyncEngine.h"
+#include "platform/MemoryCredentialStore.h"
+#include "platform/SettingsStore.h"
+#include "ui/kit/WebHolder.h"
+#include "ui/kit/WebOffscreenStorage.h"
+#include "ui/kit/WebProfile.h"
+#include "web/StudioKeyStore.h"
+#include "web/WebRuntime.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QWebEngineProfile>
+
+#include <algorithm>
+#include <cstdio>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr int kReads = 20;
+
+quint16 freePort()
+{
+    QTcpServer s;
+    s.listen(QHostAddress::LocalHost);
+    return s.serverPort();
+}
+
+template <typename F>
+bool spin(F done, int limitMs = 60000)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!done()) {
+        if (t.elapsed() > limitMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    }
+    return true;
+}
+
+// Stores the key in the origin's storage of the application's profile.
+int seed(const QString& home, const QString& origin, const QString& key)
+{
+    const AppPaths paths = AppPaths::underHome(home);
+    auto profile = WebProfile::persistent(paths.appSupport() + QStringLiteral("/webview"));
+    auto storage = std::make_unique<OffscreenStorage>(*profile);
+    QFuture<std::optional<QString>> done = storage->run(origin, StudioKeyStore::saveScript(key));
+    spin([&] { return done.isFinished(); });
+    const bool ok = !done.isCanceled() && done.result() == QStringLiteral("ok");
+    storage.reset();
+    return ok ? 0 : 1;
+}
+
+int measure(const QString& home, const QString& origin)
+{
+    QElapsedTimer clock;
+    clock.start();
+    const AppPaths paths = AppPaths::underHome(home);
+    SettingsStore settings(paths.settingsFile());
+    settings.setValue("webURL", origin);
+    SyncEngineEnv sync = SyncEngineEnv::live();
+    sync.notify = [](const QString&, const QString&) {};
+    AppModelEnv env(paths, settings, std::make_shared<MemoryCredentialStore>(), std::make_shared<FakePowerAssertion>(),
+                    sync);
+    env.ftp.ports = {freePort()};
+    env.ftp.checkPort = freePort();
+    env.adjustWeb = [](WebRuntimeEnv& e) { e.power = std::make_shared<FakePowerAssertion>(); };
+    AppModel model(env);
+    if (!spin([&] { return model.runtime().keyStore().cachedKeyHash().has_value(); })) {
+        std::printf("  no key read within 60 s\n");
+        return 1;
+    }
+    const double firstRead = clock.nsecsElapsed() / 1e6;
+
+    WebHolder& web = model.web();
+    const QString admin = Links::adminURL(origin);
+    spin([&] { return web.loaded() == admin && !web.loading(); });
+    std::vector<double> reads;
+    for (int i = 0; i < kReads; ++i) {
+        std::optional<AdminKeyRead> answer;
+        QElapsedTimer t;
+        t.start();
+        web.readSlot(origin, StudioKeyStore::slot, [&answer](AdminKeyRead r) { answer = r; });
+        spin([&] { return answer.has_value(); });
+        if (answer->kind != AdminKeyRead::Kind::key) {
+            std::printf("  the page did not give the key\n");
+            return 1;
+        }
+        reads.push_back(t.nsecsElapsed() / 1e6);
+    }
+    std::sort(reads.begin(), reads.end());
+    std::printf("  application start to first key read (key in storage): %7.1f ms\n", firstRead);
+    std::printf("  readSlot through the loaded studio page, %d reads:     median %5.2f ms, worst %5.2f ms\n", kReads,
+                reads[reads.size() / 2], reads.back());
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // The web engine refuses to start as root with its sandbox on.
+    if (geteuid() == 0)
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() == 5 && args[1] == QLatin1String("seed"))
+        return seed(args[2], args[3], args[4]);
+    if (args.size() == 4 && args[1] == QLatin1String("measure"))
+        return measure(args[2], args[3]);
+
+    QTemporaryDir dir;
+    FakeStudio studio;
+    const QString origin = studio.base().toString();
+    const auto child = [&](const QStringList& childArgs) {
+        QProcess p;
+        p.setProcessChannelMode(QProcess::ForwardedOutputChannel);
+        p.start(args[0], childArgs);
+        spin([&] { return p.state() == QProcess::NotRunning; }, 180000);
+        return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    };
+    std::printf("Studio key in the studio page's web storage (fake studio on loopback, offscreen)\n");
+    std::fflush(stdout);
+    if (!child({"seed", dir.path(), origin, studio.studioKey}))
+        return 1;
+    return child({"measure", dir.path(), origin}) ? 0 : 1;
+}
