@@ -9,10 +9,10 @@
 // the web engine.
 #include "FakeStudio.h"
 #include "app/AppModel.h"
-#include "core/FakePowerAssertion.h"
+#include "FakeSleepLock.h"
 #include "core/Links.h"
 #include "core/SyncEngine.h"
-#include "platform/MemoryCredentialStore.h"
+#include "MemoryCredentialStore.h"
 #include "platform/SettingsStore.h"
 #include "ui/kit/WebHolder.h"
 #include "ui/kit/WebOffscreenStorage.h"
@@ -78,11 +78,11 @@ int measure(const QString& home, const QString& origin)
     settings.setValue("webURL", origin);
     SyncEngineEnv sync = SyncEngineEnv::live();
     sync.notify = [](const QString&, const QString&) {};
-    AppModelEnv env(paths, settings, std::make_shared<MemoryCredentialStore>(), std::make_shared<FakePowerAssertion>(),
+    AppModelEnv env(paths, settings, std::make_shared<MemoryCredentialStore>(), std::make_shared<FakeSleepLock>(),
                     sync);
     env.ftp.ports = {freePort()};
     env.ftp.checkPort = freePort();
-    env.adjustWeb = [](WebRuntimeEnv& e) { e.power = std::make_shared<FakePowerAssertion>(); };
+    env.adjustWeb = [](WebRuntimeEnv& e) { e.power = std::make_shared<FakeSleepLock>(); };
     AppModel model(env);
     if (!spin([&] { return model.runtime().keyStore().cachedKeyHash().has_value(); })) {
         std::printf("  no key read within 60 s\n");
