@@ -15,10 +15,14 @@ RuntimeTools::RuntimeTools(WebRuntime& runtime, SyncEngine& engine, FTPServer* f
     , m_banners([this] { return inputs(); }, [&runtime] { runtime.uploader().clearNameClash(); },
                 [this] { m_setup.forgetUpdate(); }, [this] { m_silentDismissedAt = m_runtime.env().clock(); })
 {
-    connect(&runtime, &WebRuntime::stateChanged, this, [this] {
-        m_setup.refresh();
-        m_banners.rebuild();
-    });
+    for (auto signal : {&WebRuntime::studioChanged, &WebRuntime::snapshotChanged, &WebRuntime::webGenerationChanged,
+                        &WebRuntime::codeOKChanged, &WebRuntime::badKeyChanged, &WebRuntime::netIssueChanged,
+                        &WebRuntime::otherInstanceChanged, &WebRuntime::storageChanged}) {
+        connect(&runtime, signal, this, [this] {
+            m_setup.refresh();
+            m_banners.rebuild();
+        });
+    }
     connect(&m_setup, &SetupProgress::pluginUpdated, this,
             [this] { m_banners.undismiss(StudioBannerKind::of(StudioBannerKind::Case::pluginJustUpdated).key()); });
     connect(&m_setup, &SetupProgress::changed, &m_banners, &BannerBoard::rebuild);

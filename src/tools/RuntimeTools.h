@@ -14,8 +14,8 @@ class WebRuntime;
 
 // The web runtime's tools beside it: the plug-in install results and
 // onboarding progress, the notice banners, the administrator report's sending
-// and the pre-event check runs. It follows the runtime's changes (every
-// `stateChanged` refreshes the onboarding and rebuilds the banners) and
+// and the pre-event check runs. It follows the runtime's changes (each change of
+// a published value refreshes the onboarding and rebuilds the banners) and
 // rebuilds the banners after each change of its own.
 class RuntimeTools final : public QObject {
     Q_OBJECT
