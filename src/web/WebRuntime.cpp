@@ -36,6 +36,7 @@ WebRuntime::WebRuntime(WebRuntimeEnv env, SyncEngine& engine, FTPServer* ftp, QO
     , m_device(DeviceIdentity::load(*m_env.defaults, m_env.hostName, m_env.platformUUID))
     , m_devicePrev(m_device.prev)
     , m_pluginVersion(std::make_unique<HeaderPluginVersion>(m_env.paths.installedPlugin()))
+    , m_publication(m_env.uptime, m_env.later, m_notices)
     , m_tether(std::make_unique<TetherWatch>(m_env.paths.tetherIn()))
     , m_tasks(std::make_unique<TaskOwner>(this))
 {
@@ -64,6 +65,7 @@ WebRuntime::WebRuntime(WebRuntimeEnv env, SyncEngine& engine, FTPServer* ftp, QO
     if (m_env.adjustUploader)
         m_env.adjustUploader(uploaderConfig);
     m_uploader = std::make_unique<WebUploader>(*m_api, uploaderConfig);
+    connect(&m_publication, &SnapshotPublication::changed, this, &WebRuntime::snapshotChanged);
     // Whatever the uploader publishes, a running pass's progress included.
     connect(m_uploader.get(), &WebUploader::changed, this, [this] { setSnapshot(m_uploader->current()); });
 

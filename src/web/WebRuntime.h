@@ -29,6 +29,7 @@
 #include "web/ApiError.h"
 #include "web/CloudWebSource.h"
 #include "web/HeaderPluginVersion.h"
+#include "web/SnapshotPublication.h"
 #include "web/StatusBody.h"
 #include "web/StudioInfo.h"
 #include "web/StudioNotifications.h"
@@ -81,8 +82,6 @@ struct WebRuntimeFields {
     std::optional<double> storageBytes;
     QMap<QString, qint64> overviewCounts;
     bool pendingRefreshing = false;
-    std::optional<double> lastNotifyAt;  // uptime seconds of the last uploader-changed notice
-    bool notifyScheduled = false;
     UploaderState lastPassState = UploaderState::idle;
     bool otherInstance = false;          // another copy of the application holds the uploader
     struct Probe {
@@ -112,7 +111,7 @@ public:
     // ---- published (each real change emits its signal) ----
     const std::optional<StudioInfo>& studio() const { return m_studio; }
     // The uploader's latest snapshot, also while a pass runs.
-    const UploaderSnapshot& snapshot() const { return m_snapshot; }
+    const UploaderSnapshot& snapshot() const { return m_publication.snapshot(); }
     WebGeneration webGeneration() const { return m_webGeneration; }
     // The studio key is confirmed by the web.
     bool codeOK() const { return m_f.codeOK; }
@@ -274,13 +273,13 @@ private:
 
     StudioNotifications m_notices;
     std::optional<StudioInfo> m_studio;
-    UploaderSnapshot m_snapshot;
     WebGeneration m_webGeneration = WebGeneration::unknown;
     WebRuntimeFields m_f;
 
     QTimer m_timer;
     std::shared_ptr<void> m_pathWatch;
     std::shared_ptr<void> m_wakeWatch;
+    SnapshotPublication m_publication;
     // Last: its coroutines go before anything they use.
     std::unique_ptr<TaskOwner> m_tasks;
 };

@@ -166,5 +166,5 @@ int WebRuntime::pendingCount() const
                 self->launch(self->refreshPending());
         }, Qt::QueuedConnection);
     }
-    return m_snapshot.pending;
+    return snapshot().pending;
 }

@@ -16,9 +16,9 @@
 
 bool WebRuntime::isIdle(const QDateTime& now) const
 {
-    if (m_snapshot.pending != 0)
+    if (snapshot().pending != 0)
         return false;
-    if (m_snapshot.lastSuccessAt && m_snapshot.lastSuccessAt->secsTo(now) < 1800)
+    if (snapshot().lastSuccessAt && snapshot().lastSuccessAt->secsTo(now) < 1800)
         return false;
     return !(m_cloudObject && m_cloud->detailsVisible());
 }
@@ -30,32 +30,12 @@ double WebRuntime::healthEvery() const
 
 void WebRuntime::setSnapshot(const UploaderSnapshot& next)
 {
-    if (next == m_snapshot)
-        return;
-    m_snapshot = next;
-    emit snapshotChanged();
-    const double now = m_env.uptime();
-    if (m_f.lastNotifyAt && now - *m_f.lastNotifyAt < 1.0) {
-        if (m_f.notifyScheduled)
-            return;
-        m_f.notifyScheduled = true;
-        const QPointer<WebRuntime> self(this);
-        m_env.later(1000, [self] {
-            if (self) {
-                self->m_f.notifyScheduled = false;
-                self->m_f.lastNotifyAt = self->m_env.uptime();
-                self->m_notices.post(StudioNotifications::vorbelUploaderChanged);
-            }
-        });
-        return;
-    }
-    m_f.lastNotifyAt = now;
-    m_notices.post(StudioNotifications::vorbelUploaderChanged);
+    m_publication.set(next);
 }
 
 void WebRuntime::powerStep(const QDateTime& now)
 {
-    const UploaderSnapshot& s = m_snapshot;
+    const UploaderSnapshot& s = snapshot();
     const bool recentSuccess = s.lastSuccessAt && s.lastSuccessAt->secsTo(now) < 120;
     const bool stuck = s.stuckSince && s.stuckSince->secsTo(now) >= 3600;
     const bool working = s.state == UploaderState::idle || s.state == UploaderState::running
@@ -97,10 +77,10 @@ QCoro::Task<void> WebRuntime::statusStep(QDateTime now)
     if (!hasKey.value_or(false))
         co_return;
     const auto silent = WebAlertSource(*this, m_engine, m_ftp.data(), {}).pluginSilentMinutes(now);
-    const QString line = StatusLine::make(m_snapshot, silent ? std::optional(silent->minutes) : std::nullopt, ftpSummary());
+    const QString line = StatusLine::make(snapshot(), silent ? std::optional(silent->minutes) : std::nullopt, ftpSummary());
     QCoro::Task<std::optional<UsageDay>> metering = got(m_uploader->usageTick(now));
     const std::optional<UsageDay> usage = co_await metering;
-    const StatusBody body = StatusLine::body(m_snapshot, m_engine.health().plugin == Health::State::ok, statusMode(), line,
+    const StatusBody body = StatusLine::body(snapshot(), m_engine.health().plugin == Health::State::ok, statusMode(), line,
                                              m_device, usage);
     StatusBody cmp = body;
     cmp.lastPassAt.clear();

@@ -84,9 +84,9 @@ bool WebRuntime::usable() const
 
 double WebRuntime::trashEvery(const QDateTime& now) const
 {
-    if (m_snapshot.activeUntil && *m_snapshot.activeUntil > now)
+    if (snapshot().activeUntil && *snapshot().activeUntil > now)
         return 120;
-    return m_snapshot.pending > 0 ? 600 : 1800;
+    return snapshot().pending > 0 ? 600 : 1800;
 }
 
 QCoro::Task<void> WebRuntime::refreshPending()

@@ -190,6 +190,6 @@ bool WebRuntime::writeBlocked() const
 {
     if (deviceBlocked(m_studio) || (m_studio && m_studio->termsBlocked()))
         return true;
-    const UploaderState s = m_snapshot.state;
+    const UploaderState s = snapshot().state;
     return s == UploaderState::deviceLimit || s == UploaderState::deviceRevoked || s == UploaderState::termsRequired;
 }

@@ -306,6 +306,7 @@ TEST_F(WebRuntimeTest, ARunningPassReachesTheSnapshotBeforeItEnds)
     tick();
     photo(QStringLiteral("Wedding"), QStringLiteral("a.jpg"));
     photo(QStringLiteral("Wedding"), QStringLiteral("b.jpg"));
+    QSignalSpy notices(&runtime->notices(), &StudioNotifications::posted);
     std::optional<WebPassSummary> summary;
     std::vector<UploaderSnapshot> seen;
     QObject::connect(runtime.get(), &WebRuntime::snapshotChanged, [&] {
@@ -319,6 +320,7 @@ TEST_F(WebRuntimeTest, ARunningPassReachesTheSnapshotBeforeItEnds)
         return s.state == UploaderState::running && s.lastSuccessAt.has_value();
     });
     EXPECT_TRUE(sendingShown);
+    EXPECT_GE(notices.count(), 1);
     EXPECT_EQ(runtime->snapshot().state, UploaderState::idle);
 }
 
@@ -365,29 +367,6 @@ TEST_F(WebRuntimeTest, MachineStaysAwakeWhilePhotosWait)
     runtime->powerStep(now);
     EXPECT_TRUE(power->isHeld()); // a success less than 120 s ago
     engine->stop();
-}
-
-TEST_F(WebRuntimeTest, SnapshotNoticesComeAtMostAboutOnceASecond)
-{
-    make();
-    int notices = 0;
-    QObject::connect(&runtime->notices(), &StudioNotifications::posted, runtime.get(),
-                     [&notices](const QString& n) { notices += n == StudioNotifications::vorbelUploaderChanged; });
-    QSignalSpy published(runtime.get(), &WebRuntime::snapshotChanged);
-    UploaderSnapshot s;
-    runtime->setSnapshot(s); // equal: nothing at all
-    EXPECT_EQ(published.count(), 0);
-    for (int i = 1; i <= 3; ++i) {
-        s.pending = i;
-        runtime->setSnapshot(s);
-        uptime += 0.05;
-    }
-    EXPECT_EQ(published.count(), 3);
-    EXPECT_EQ(runtime->snapshot().pending, 3);
-    EXPECT_EQ(notices, 1);
-    ASSERT_EQ(laters.size(), 1u);
-    laters.front()();
-    EXPECT_EQ(notices, 2);
 }
 
 TEST(WebRuntimeStorage, StorageLine)
