@@ -6,10 +6,8 @@
 // stand-in leaves this file and the wiring in AppModel takes the real one.
 
 #include "core/TrashedFolder.h"
-#include "core/UpgradeNotice.h"
 #include "web/WebKeyStorage.h"
 
-#include <QDateTime>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -21,9 +19,7 @@
 #include <optional>
 
 class FTPServer;
-class SettingsStore;
 class SyncEngine;
-class UIState;
 
 // The slideshow window: until it exists the slideshow opens in the browser.
 class SlideshowStandIn {
@@ -92,14 +88,6 @@ public:
     void start(SyncEngine& engine);
     QList<TrashedFolder> active() const { return {}; }
 };
-
-// Start-up migration of older installations: nothing to migrate yet.
-namespace MemberMigrationStandIn {
-std::optional<UpgradeNotice> run(SettingsStore& settings, const QDateTime& now);
-void finish(UIState& ui, SettingsStore& settings);
-// Where the separate administrator application is installed.
-std::optional<QUrl> adminAppURL();
-} // namespace MemberMigrationStandIn
 
 // Keeping administrator keys out of the embedded web page.
 namespace KeyHygieneStandIn {
