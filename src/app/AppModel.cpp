@@ -6,6 +6,7 @@
 #include "cameras/FTPSetupFlags.h"
 #include "cameras/FTPThumbCache.h"
 #include "core/Links.h"
+#include "core/MemberMigration.h"
 #include "core/SyncEngine.h"
 #include "core/UIState.h"
 #include "events/CloudInfo.h"
@@ -42,7 +43,7 @@ AppModel::AppModel(AppModelEnv env, QObject* parent)
     m_ui = std::make_unique<UIState>([](const QString& title) { return std::optional(Manual::faqFor(title)); });
     m_slides = std::make_unique<SlideshowStandIn>(m_env.openURL);
     // The migration runs before any service reads its settings.
-    const std::optional<UpgradeNotice> notice = MemberMigrationStandIn::run(settings, m_env.now());
+    const std::optional<UpgradeNotice> notice = MemberMigration(settings, m_env.now).run();
     m_engine = std::make_unique<SyncEngine>(m_env.paths, settings, m_env.sync);
     // The web view installs these scripts when it is made.
     WebHolder::extraUserScripts = {KeyHygiene::userScript()};
@@ -264,7 +265,7 @@ void AppModel::openGallery(const EventMeta& event)
 
 std::function<void()> AppModel::openAdminApp() const
 {
-    const std::optional<QUrl> app = MemberMigrationStandIn::adminAppURL();
+    const std::optional<QUrl> app = MemberMigration::adminAppURL();
     if (!app)
         return {};
     return [open = m_env.openURL, url = *app] { open(url); };
@@ -272,7 +273,7 @@ std::function<void()> AppModel::openAdminApp() const
 
 void AppModel::finishUpgradeNotice()
 {
-    MemberMigrationStandIn::finish(*m_ui, *m_env.settings);
+    MemberMigration(*m_env.settings, m_env.now).finish(*m_ui);
 }
 
 void AppModel::copy(const QString& text)

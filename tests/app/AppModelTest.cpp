@@ -14,6 +14,7 @@
 #include "cameras/FTPPageState.h"
 #include "cameras/FTPThumbCache.h"
 #include "core/Links.h"
+#include "core/MemberMigration.h"
 #include "core/SyncEngine.h"
 #include "core/UIState.h"
 #include "ftp/FTPServer.h"
@@ -21,6 +22,7 @@
 #include "platform/SettingsStore.h"
 #include "ui/kit/WebHolder.h"
 #include "web/EventMeta.h"
+#include "web/WebRuntime.h"
 
 #include <QDir>
 #include <QFile>
@@ -123,6 +125,33 @@ TEST_F(AppModelTest, StartUpWiring)
     EXPECT_EQ(m.ftp().outDir(), home.path() + "/Pictures/Vorbel_OUT");
     m.engine().setFolders({home.path() + "/A", home.path() + "/B"});
     EXPECT_EQ(m.ftp().outDir(), home.path() + "/A");
+}
+
+// The migration runs before the services read their settings: a member
+// install that lost its mode keeps sending from its keep-from date, and the
+// application's own settings never make it look like an older installation.
+TEST_F(AppModelTest, StartUpMigration)
+{
+    const QDateTime keepFrom = QDateTime::currentDateTime().addDays(-3);
+    settings.setValue("webKeepFrom", keepFrom);
+    settings.setValue("alertSound", true);
+    AppModel& m = make();
+    EXPECT_EQ(m.runtime().keepFrom(), keepFrom);
+    EXPECT_FALSE(m.ui().upgrade());
+    m.engine().setFolders({home.path() + "/A"});
+    model.reset();
+    settings.remove("vorbelMode");
+    EXPECT_FALSE(MemberMigration::isLegacy(settings));
+
+    // An older installation is moved over and its notice published.
+    settings.setValue("vorbelMode", "rclone");
+    settings.setValue("ftpJob", "Old job");
+    AppModel& legacy = make();
+    ASSERT_TRUE(legacy.ui().upgrade());
+    EXPECT_EQ(legacy.ui().upgrade()->ftpJob, "Old job");
+    EXPECT_EQ(legacy.runtime().keepFrom(), legacy.ui().upgrade()->at);
+    legacy.finishUpgradeNotice();
+    EXPECT_FALSE(settings.contains("r5UpgradePending"));
 }
 
 TEST_F(AppModelTest, WindowActions)
