@@ -1,6 +1,7 @@
 #include "app/AppModel.h"
 #include "ftp/FTPLog.h"
 #include "platform/QuitSignals.h"
+#include "platform/SettingsStore.h"
 #include "platform/Shell.h"
 
 #include <QCoreApplication>
@@ -17,6 +18,8 @@ int main(int argc, char** argv)
     const int status = app.exec();
     // Sessions, listeners and background work end with the services.
     model.reset();
+    // The last settings changes reach the disk before the process ends.
+    SettingsStore::standard().flush();
     // Quitting never leaves a child process of ours behind.
     Shell::stopAll();
     FTPLog::flush();
