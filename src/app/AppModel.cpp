@@ -60,6 +60,8 @@ AppModel::AppModel(AppModelEnv env, QObject* parent)
         return ftp && ftp->enabled() && ftp->route() == FTPRoute::direct;
     };
     wireFTP();
+    if (const std::optional<QString> copy = settings.damagedCopy())
+        recoverFromDamagedSettings(*copy);
 
     WebRuntimeEnv webEnv = WebRuntimeEnv::live(*m_engine, *m_keyStorage, settings);
     if (m_env.adjustWeb)
@@ -206,6 +208,21 @@ void AppModel::wireFTP()
     connect(m_ftp.get(), &FTPServer::statsChanged, this, changed);
     connect(m_engine.get(), &SyncEngine::recentUploadsChanged, this, changed);
     m_deliveredTick.start();
+}
+
+// Every setting is back to its default after a damaged settings file was set
+// aside. The user is told where the old file is kept, and the cameras' way in
+// stays open: a settings file existed, so this machine was in use, and an FTP
+// server left off at an event is the costly mistake (cameras just stop
+// connecting), while on it only listens for cameras that know the password.
+void AppModel::recoverFromDamagedSettings(const QString& copy)
+{
+    const QString text = QStringLiteral("ไฟล์ตั้งค่าเสีย จึงเริ่มด้วยค่าเริ่มต้น และเปิดเซิร์ฟเวอร์ FTP ไว้ · เก็บไฟล์เดิมไว้ที่ ")
+        + copy;
+    m_engine->appendLog(text);
+    m_env.sync.notify(QStringLiteral("VORBEL VI VADI · ไฟล์ตั้งค่าเสีย"), text);
+    if (!m_ftp->enabled())
+        m_ftp->setEnabled(true);
 }
 
 void AppModel::showMainWindow(std::optional<Tab> tab)

@@ -96,6 +96,7 @@ public:
 
 private:
     void wireFTP();
+    void recoverFromDamagedSettings(const QString& copy);
     void manage(const EventMeta& event, const QString& part);
 
     const AppModelEnv m_env;

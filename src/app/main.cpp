@@ -42,6 +42,8 @@ int main(int argc, char** argv)
     // Windows first, then sessions, listeners and background work with the services.
     desktop.reset();
     model.reset();
+    // The last settings changes reach the disk before the process ends.
+    SettingsStore::standard().flush();
     // Quitting never leaves a child process of ours behind.
     Shell::stopAll();
     FTPLog::flush();

@@ -130,13 +130,43 @@ std::optional<double> numberOf(const QVariant& v)
     return std::nullopt;
 }
 
+bool writeFile(const QString& path, const QVariantMap& values)
+{
+    QJsonObject o;
+    for (auto it = values.begin(); it != values.end(); ++it)
+        o.insert(it.key(), toJson(it.value()));
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly)) {
+        qCWarning(lcSettings) << "cannot write settings file" << path << f.errorString();
+        return false;
+    }
+    f.write(QJsonDocument(o).toJson(QJsonDocument::Indented));
+    if (!f.commit()) {
+        qCWarning(lcSettings) << "cannot write settings file" << path << f.errorString();
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 SettingsStore::SettingsStore(QString filePath, QObject* parent)
     : QObject(parent)
     , m_path(std::move(filePath))
 {
+    m_writer.setMaxThreadCount(1);
     load();
+}
+
+SettingsStore::~SettingsStore()
+{
+    flush();
+}
+
+void SettingsStore::flush()
+{
+    m_writer.waitForDone();
 }
 
 QString SettingsStore::standardPath()
@@ -168,7 +198,8 @@ void SettingsStore::load()
         const QString aside = m_path + QStringLiteral(".damaged");
         QFile::remove(aside);
         QFile::copy(m_path, aside);
-        qCWarning(lcSettings) << "settings file is damaged; kept a copy at" << aside;
+        m_damagedCopy = aside;
+        qCWarning(lcSettings) << "settings file is damaged; starting from defaults, kept a copy at" << aside;
         return;
     }
     const QJsonObject o = doc.object();
@@ -176,23 +207,25 @@ void SettingsStore::load()
         m_values.insert(it.key(), fromJson(it.value()));
 }
 
-bool SettingsStore::save()
+void SettingsStore::scheduleSave()
 {
-    QJsonObject o;
-    for (auto it = m_values.begin(); it != m_values.end(); ++it)
-        o.insert(it.key(), toJson(it.value()));
-    QDir().mkpath(QFileInfo(m_path).absolutePath());
-    QSaveFile f(m_path);
-    if (!f.open(QIODevice::WriteOnly)) {
-        qCWarning(lcSettings) << "cannot write settings file" << m_path << f.errorString();
-        return false;
+    if (m_writeQueued)
+        return; // the queued write will take this change with it
+    m_writeQueued = true;
+    m_writer.start([this] { writeLatest(); });
+}
+
+void SettingsStore::writeLatest()
+{
+    QVariantMap values;
+    {
+        QMutexLocker lock(&m_lock);
+        values = m_values;
+        m_writeQueued = false;
     }
-    f.write(QJsonDocument(o).toJson(QJsonDocument::Indented));
-    if (!f.commit()) {
-        qCWarning(lcSettings) << "cannot write settings file" << m_path << f.errorString();
-        return false;
-    }
-    return true;
+    const bool ok = writeFile(m_path, values);
+    QMutexLocker lock(&m_lock);
+    m_lastWriteOk = ok;
 }
 
 void SettingsStore::announce(const QString& key)
@@ -308,8 +341,12 @@ void SettingsStore::setValue(const QString& key, const QVariant& value)
         QMutexLocker lock(&m_lock);
         // Store what a round trip through the file would give back, so a value
         // read before and after a restart is the same.
-        m_values.insert(key, fromJson(toJson(value)));
-        m_lastWriteOk = save();
+        const QVariant stored = fromJson(toJson(value));
+        const auto old = m_values.constFind(key);
+        if (old != m_values.cend() && old->typeId() == stored.typeId() && *old == stored)
+            return;
+        m_values.insert(key, stored);
+        scheduleSave();
     }
     announce(key);
 }
@@ -320,7 +357,7 @@ void SettingsStore::remove(const QString& key)
         QMutexLocker lock(&m_lock);
         if (!m_values.remove(key))
             return;
-        m_lastWriteOk = save();
+        scheduleSave();
     }
     announce(key);
 }

@@ -5,15 +5,22 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QThreadPool>
 #include <QVariant>
 #include <QVariantMap>
 
 #include <optional>
 
 // The user's settings store: one JSON object file holding typed values
-// (bool, number, text, list, map, bytes, date), rewritten atomically on every
-// change. Readers follow the usual settings conventions: a missing or
-// mistyped value reads as the type's empty value, never as an error.
+// (bool, number, text, list, map, bytes, date). Readers follow the usual
+// settings conventions: a missing or mistyped value reads as the type's empty
+// value, never as an error.
+//
+// A change is seen by readers at once; the file is rewritten atomically on a
+// writer thread of the store's own, so the caller never waits on the disk.
+// Changes made while a write is queued or running join the next write, and a
+// value set to what it already is writes nothing. The file on disk is always
+// one complete version; destroying the store (or flush()) waits for the last.
 //
 // Services take a SettingsStore& so tests can hand them a store over a
 // temporary file; the application uses standard().
@@ -21,6 +28,7 @@ class SettingsStore : public QObject {
     Q_OBJECT
 public:
     explicit SettingsStore(QString filePath, QObject* parent = nullptr);
+    ~SettingsStore() override;
 
     // The process-wide store at <XDG config>/VORBEL VI VADI/settings.json.
     static SettingsStore& standard();
@@ -47,19 +55,27 @@ public:
     void remove(const QString& key);
     QStringList keys() const;
 
-    // True when the last write reached the disk.
+    // Waits until every change made so far is on disk (quitting, tests).
+    void flush();
+    // True when the last finished write reached the disk.
     bool lastWriteOk() const;
+    // Where a damaged file found at start was kept; the store then started empty.
+    std::optional<QString> damagedCopy() const { return m_damagedCopy; }
 
 signals:
     void changed(const QString& key);
 
 private:
     void load();
-    bool save(); // called with m_lock held
+    void scheduleSave(); // called with m_lock held
+    void writeLatest();  // on the writer thread
     void announce(const QString& key);
 
     const QString m_path;
     mutable QMutex m_lock;
     QVariantMap m_values;
+    bool m_writeQueued = false;
     bool m_lastWriteOk = true;
+    std::optional<QString> m_damagedCopy;
+    QThreadPool m_writer; // one thread: writes land in the order they were made
 };

@@ -52,15 +52,16 @@ protected:
         settings.setValue("interval", 3600); // no loop-timer passes during a test
     }
 
-    AppModelEnv env()
+    AppModelEnv env() { return env(settings); }
+    AppModelEnv env(SettingsStore& store)
     {
         SyncEngineEnv sync = SyncEngineEnv::live();
-        sync.notify = [](const QString&, const QString&) {};
+        sync.notify = [this](const QString& title, const QString& body) { notices << title + " | " + body; };
         sync.probe = [](const QString&, std::function<void(std::optional<int>)> done) {
             QTimer::singleShot(0, [done = std::move(done)] { done(std::nullopt); });
         };
         sync.watch = [](const QStringList&, std::function<void()>) { return std::make_shared<int>(0); };
-        AppModelEnv e(home.paths(), settings, std::make_shared<MemoryCredentialStore>(),
+        AppModelEnv e(home.paths(), store, std::make_shared<MemoryCredentialStore>(),
                       std::make_shared<FakeSleepLock>(), sync);
         e.ftp.ports = {freePort()};
         e.ftp.checkPort = freePort();
@@ -97,6 +98,7 @@ protected:
     SettingsStore settings{home.paths().settingsFile()};
     QList<NetInterfaces::Entry> interfaces;
     QStringList opened;
+    QStringList notices;
     std::unique_ptr<AppModel> model;
 };
 
@@ -152,6 +154,30 @@ TEST_F(AppModelTest, StartUpMigration)
     EXPECT_EQ(legacy.runtime().keepFrom(), legacy.ui().upgrade()->at);
     legacy.finishUpgradeNotice();
     EXPECT_FALSE(settings.contains("r5UpgradePending"));
+}
+
+// A damaged settings file starts the store from defaults, where the FTP server
+// is off: the user is told where the old file is kept, and the server stays on.
+TEST_F(AppModelTest, DamagedSettingsAreReportedAndKeepTheFtpServerOn)
+{
+    const QString path = home.path() + "/damaged-settings.json";
+    home.write("damaged-settings.json", QByteArray(64, '\0')); // what a crash can leave
+    SettingsStore damaged(path);
+    ASSERT_EQ(damaged.damagedCopy(), path + ".damaged");
+
+    model = std::make_unique<AppModel>(env(damaged));
+    EXPECT_TRUE(model->ftp().enabled());
+    EXPECT_TRUE(listening());
+    ASSERT_EQ(notices.size(), 1);
+    EXPECT_TRUE(notices[0].contains(path + ".damaged")) << notices[0].toStdString();
+    EXPECT_TRUE(model->engine().log().join('\n').contains(path + ".damaged"));
+    model.reset();
+
+    // A sound file is read as it is: off stays off, and nobody is told.
+    notices.clear();
+    AppModel& m = make();
+    EXPECT_FALSE(m.ftp().enabled());
+    EXPECT_TRUE(notices.isEmpty());
 }
 
 TEST_F(AppModelTest, WindowActions)

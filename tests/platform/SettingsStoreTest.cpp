@@ -3,6 +3,7 @@
 #include "TestSupport.h"
 
 #include <QFile>
+#include <QJsonDocument>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -79,7 +80,57 @@ TEST(SettingsStore, RemoveAndChangeSignal)
     s.remove("a"); // already gone: no signal
     ASSERT_EQ(spy.size(), 2);
     EXPECT_EQ(spy.at(0).at(0).toString(), QStringLiteral("a"));
+    s.flush();
     EXPECT_FALSE(SettingsStore(storeFile(home)).contains("a"));
+}
+
+// Photos set the same flags again and again: that must not touch the disk.
+TEST(SettingsStore, UnchangedValueWritesNothingAndSignalsNothing)
+{
+    testsupport::TempHome home;
+    SettingsStore s(storeFile(home));
+    s.setValue("flag", true);
+    s.setValue("route", QStringLiteral("direct"));
+    s.setValue("count", 3);
+    s.flush();
+    ASSERT_TRUE(QFile::remove(storeFile(home)));
+
+    QSignalSpy spy(&s, &SettingsStore::changed);
+    s.setValue("flag", true);
+    s.setValue("route", QStringLiteral("direct"));
+    s.setValue("count", qint64(3)); // same number, other integer type
+    s.flush();
+    EXPECT_FALSE(QFile::exists(storeFile(home)));
+    EXPECT_EQ(spy.size(), 0);
+
+    s.setValue("count", QStringLiteral("3")); // another type is a change
+    s.flush();
+    EXPECT_TRUE(QFile::exists(storeFile(home)));
+    EXPECT_EQ(spy.size(), 1);
+}
+
+// Writes happen behind the caller: reads see a change at once, the file is a
+// complete version whenever it is read, and the last change is on disk once
+// the store is flushed or closed.
+TEST(SettingsStore, BurstOfChangesIsReadAtOnceAndLandsWhole)
+{
+    testsupport::TempHome home;
+    const QString path = storeFile(home);
+    {
+        SettingsStore s(path);
+        for (int i = 1; i <= 300; ++i) {
+            s.setValue("counter", i);
+            ASSERT_EQ(s.integer("counter"), i);
+            if (i % 50 == 0 && QFile::exists(path)) {
+                QFile f(path);
+                ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+                QJsonParseError err{};
+                QJsonDocument::fromJson(f.readAll(), &err);
+                EXPECT_EQ(err.error, QJsonParseError::NoError) << "at change " << i;
+            }
+        }
+    }
+    EXPECT_EQ(SettingsStore(path).integer("counter"), 300);
 }
 
 TEST(SettingsStore, DamagedFileIsKeptAsideAndStoreStartsEmpty)
@@ -89,11 +140,14 @@ TEST(SettingsStore, DamagedFileIsKeptAsideAndStoreStartsEmpty)
     home.write(path.mid(home.path().size() + 1), "{ not json");
     SettingsStore s(path);
     EXPECT_TRUE(s.keys().isEmpty());
+    EXPECT_EQ(s.damagedCopy(), path + ".damaged");
     QFile aside(path + ".damaged");
     ASSERT_TRUE(aside.open(QIODevice::ReadOnly));
     EXPECT_EQ(aside.readAll(), QByteArray("{ not json"));
     s.setValue("x", 1);
+    s.flush();
     EXPECT_TRUE(s.lastWriteOk());
+    EXPECT_FALSE(SettingsStore(path).damagedCopy().has_value()); // the sound file written since
 }
 
 TEST(SettingsStore, StandardStoreLivesUnderTheConfigFolder)

@@ -169,6 +169,7 @@ TEST(StudioInfo, SaveAndLoadRoundTrip)
     s.termsVersion = QStringLiteral("2026-10b");
     s.fetchedAt = QDateTime::fromMSecsSinceEpoch(1754000000123LL, Qt::UTC);
     s.save(store);
+    store.flush();
 
     SettingsStore reopened(home.paths().settingsFile());
     EXPECT_EQ(StudioInfo::load(reopened), s);
