@@ -48,9 +48,9 @@ DesktopApp::DesktopApp(AppModel& model, QObject* parent)
     m_window->setPage(Tab::sync, m_sync);
 
     SettingsPageActions settings;
-    if (LoginItem::available()) {
+    if (LoginItem::ofThisProgram().available()) {
         settings.setLoginItem = [this](bool on) {
-            LoginItem::set(on);
+            LoginItem::ofThisProgram().set(on);
             scheduleRedraw(); // the switch reads back what the system holds
         };
     }
@@ -154,7 +154,8 @@ void DesktopApp::redraw()
     } else if (page == m_settings) {
         const SettingsStore& store = SettingsStore::standard();
         const bool sound = store.contains(kAlertSound) ? store.boolean(kAlertSound) : true;
-        const std::optional<bool> login = LoginItem::available() ? std::optional(LoginItem::isOn()) : std::nullopt;
+        const LoginItem item = LoginItem::ofThisProgram();
+        const std::optional<bool> login = item.available() ? std::optional(item.isOn()) : std::nullopt;
         m_settings->show(SettingsPageAdapter::make(engine, runtime, login, sound));
     }
 }

@@ -27,13 +27,13 @@ struct StudioNotice {
 };
 
 // The four facts of a new installation's set-up.
-struct SetupProgress {
+struct SetupFacts {
     bool agreementAccepted = false;
     bool pluginInstalled = false;
     bool foldersReady = false;
     bool codeOK = false;
     bool complete() const { return agreementAccepted && pluginInstalled && foldersReady && codeOK; }
-    bool operator==(const SetupProgress&) const = default;
+    bool operator==(const SetupFacts&) const = default;
 };
 
 // An event the web deletes soon.
@@ -47,7 +47,7 @@ struct SoonDeleted {
 // What the overview reads of the web runtime.
 struct OverviewRuntime {
     QList<StudioNotice> banners;
-    std::optional<SetupProgress> onboarding; // none until the runtime publishes it
+    std::optional<SetupFacts> onboarding; // none until the runtime publishes it
     std::optional<StudioInfo> studio;
     UploaderState state = UploaderState::idle; // the uploader's published state
 };

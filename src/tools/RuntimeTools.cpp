@@ -8,7 +8,7 @@ RuntimeTools::RuntimeTools(WebRuntime& runtime, SyncEngine& engine, FTPServer* f
     : QObject(parent)
     , m_runtime(runtime)
     , m_env(std::move(env))
-    , m_setup(runtime.env().paths, *runtime.env().defaults, engine, runtime.env().clock,
+    , m_setup(runtime.env().paths, *runtime.env().defaults, engine, runtime.notices(), runtime.env().clock,
               [&runtime] { return runtime.fields().codeOK && runtime.studio().has_value(); })
     , m_reports(runtime, engine, ftp)
     , m_preflight(runtime, engine, ftp, m_env)

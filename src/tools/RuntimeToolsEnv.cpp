@@ -10,9 +10,10 @@ RuntimeToolsEnv RuntimeToolsEnv::live()
     e.onAC = [] { return PowerSource::onAC(); };
     e.hasBattery = [] { return PowerSource::hasInternalBattery(); };
     e.loginItem = []() -> std::optional<bool> {
-        if (!LoginItem::available())
+        const LoginItem item = LoginItem::ofThisProgram();
+        if (!item.available())
             return std::nullopt;
-        return LoginItem::isOn();
+        return item.isOn();
     };
     e.freeBytes = &DiskSpace::freeBytes;
     return e;

@@ -32,12 +32,13 @@ void offMain(QObject* owner, Work work, Done done)
 
 } // namespace
 
-SetupProgress::SetupProgress(AppPaths paths, SettingsStore& settings, SyncEngine& engine, std::function<QDateTime()> clock,
-                             std::function<bool()> codeOK, QObject* parent)
+SetupProgress::SetupProgress(AppPaths paths, SettingsStore& settings, SyncEngine& engine, StudioNotifications& notices,
+                             std::function<QDateTime()> clock, std::function<bool()> codeOK, QObject* parent)
     : QObject(parent)
     , m_paths(std::move(paths))
     , m_settings(settings)
     , m_engine(engine)
+    , m_notices(notices)
     , m_clock(std::move(clock))
     , m_codeOK(std::move(codeOK))
 {
@@ -118,7 +119,7 @@ void SetupProgress::applyInstall(const PluginInstallResult& result)
     }
     if (!result.folderProblem.isEmpty())
         m_engine.appendLog(QStringLiteral("⚠ ") + result.folderProblem);
-    StudioNotifications::center().post(StudioNotifications::vorbelPluginInstalled);
+    m_notices.post(StudioNotifications::vorbelPluginInstalled);
     emit changed();
     refresh();
 }

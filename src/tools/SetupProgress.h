@@ -12,6 +12,7 @@
 #include <optional>
 
 class SettingsStore;
+class StudioNotifications;
 class SyncEngine;
 
 // The plug-in's install results and the onboarding progress: records what
@@ -34,8 +35,9 @@ public:
     };
 
     // `codeOK` tells whether the web confirmed the key and a studio record is held.
-    SetupProgress(AppPaths paths, SettingsStore& settings, SyncEngine& engine, std::function<QDateTime()> clock,
-                  std::function<bool()> codeOK, QObject* parent = nullptr);
+    // An install is announced on `notices`.
+    SetupProgress(AppPaths paths, SettingsStore& settings, SyncEngine& engine, StudioNotifications& notices,
+                  std::function<QDateTime()> clock, std::function<bool()> codeOK, QObject* parent = nullptr);
 
     const std::optional<PluginInstallResult>& pluginInstall() const { return m_pluginInstall; }
     const OnboardingProgress& onboarding() const { return m_onboarding; }
@@ -79,6 +81,7 @@ private:
     const AppPaths m_paths;
     SettingsStore& m_settings;
     SyncEngine& m_engine;
+    StudioNotifications& m_notices;
     const std::function<QDateTime()> m_clock;
     const std::function<bool()> m_codeOK;
 

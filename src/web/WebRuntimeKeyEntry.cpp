@@ -12,17 +12,16 @@ QFuture<void> WebRuntime::logout()
     return m_keyStore->clear()
         .then(this,
               [this](bool) {
-                  m_f.badKey = false;
+                  assign(m_f.badKey, false, &WebRuntime::badKeyChanged);
                   m_f.badKeyHash.reset();
-                  m_f.codeOK = false;
+                  assign(m_f.codeOK, false, &WebRuntime::codeOKChanged);
                   setStudio(std::nullopt);
                   m_env.defaults->remove(QStringLiteral("onboardingDone"));
                   return m_uploader->setGate(UploaderState::noKey);
               })
         .unwrap()
         .then(this, [this] {
-            StudioNotifications::center().post(StudioNotifications::vorbelKeyChanged);
+            m_notices.post(StudioNotifications::vorbelKeyChanged);
             log(QStringLiteral("ออกจากระบบสตูดิโอแล้ว — ใส่รหัสเชิญใหม่ในหน้า ภาพรวม"));
-            rebuild();
         });
 }

@@ -209,6 +209,8 @@ TEST(AppModelWeb, DeletedEventsAndTheEventList)
     model.cloud().deleteWarnStep(QDateTime::currentDateTime());
     EXPECT_EQ(notices.filter(QStringLiteral("งาน \"Live\" จะถูกลบในอีก 2 วัน")).size(), 1) << notices.join("\n").toStdString();
     Notifier::handler = {};
+}
+
 TEST(AppModelWeb, RuntimeToolsWorkInsideTheApplication)
 {
     StudioHome app;
@@ -255,6 +257,8 @@ TEST(AppModelWeb, RuntimeToolsWorkInsideTheApplication)
         const QList<StudioBannerItem>& banners = tools.banners().banners();
         return std::any_of(banners.begin(), banners.end(), [](const StudioBannerItem& b) { return b.id == "closing"; });
     }, std::chrono::seconds(20)));
+}
+
 TEST(AppModelWeb, KeyStoredByTheStudiosPageUploadsUntilLogout)
 {
     if (QStandardPaths::findExecutable("curl").isEmpty())

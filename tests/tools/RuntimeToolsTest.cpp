@@ -116,7 +116,7 @@ TEST_F(RuntimeToolsTest, InstallResultsAreRecorded)
 {
     makeTools();
     int notices = 0;
-    QObject::connect(&StudioNotifications::center(), &StudioNotifications::posted, tools.get(), [&notices](const QString& name) {
+    QObject::connect(&runtime->notices(), &StudioNotifications::posted, tools.get(), [&notices](const QString& name) {
         if (name == StudioNotifications::vorbelPluginInstalled)
             ++notices;
     });
