@@ -124,6 +124,7 @@ TEST_F(MemberMigrationTest, LegacyInstallMigratesOnceThenStaysPut)
 
     // A later start, from the file: the install is a member now and keeps the
     // cut-off, and the notice comes back until it is confirmed.
+    settings.flush();
     SettingsStore reopened(settings.filePath());
     now = kNow.addDays(1);
     MemberMigration later(reopened, [this] { return now; });
