@@ -16,8 +16,8 @@ SettingsPageSnapshot SettingsPageSnapshot::demo(const QString& state)
 {
     SettingsPageSnapshot s;
     s.webURL = QStringLiteral("https://gallery.example.com");
-    s.modulesPath = QStringLiteral("/home/user/Library/Application Support/Adobe/Lightroom/Modules");
-    s.modulesShown = QStringLiteral("~/Library/Application Support/Adobe/Lightroom/Modules");
+    s.modulesPath = QStringLiteral("/home/user/.local/share/Adobe/Lightroom/Modules");
+    s.modulesShown = QStringLiteral("~/.local/share/Adobe/Lightroom/Modules");
     s.version = QStringLiteral("1.0.0 (1)");
     s.loginItem = false;
     s.pluginText = QStringLiteral("ยังไม่ตรวจ");
