@@ -4,23 +4,6 @@
 
 namespace TextFormats {
 
-QString timeAgo(const std::optional<QDateTime>& date, const QDateTime& now)
-{
-    if (!date)
-        return QStringLiteral("—");
-    const qint64 age = date->msecsTo(now) / 1000; // toward zero
-    if (age <= 59)
-        return QString::number(age) + QStringLiteral(" วิที่แล้ว");
-    if (age <= 3599)
-        return QString::number(age / 60) + QStringLiteral(" นาทีที่แล้ว");
-    return hhmm(*date);
-}
-
-QString hhmm(const QDateTime& date)
-{
-    return date.toLocalTime().toString(QStringLiteral("HH:mm"));
-}
-
 QString size(double bytes)
 {
     if (bytes < 1073741824.0)

@@ -1,6 +1,6 @@
 #include "ui/window/MenuModel.h"
 
-#include "ui/kit/TextFormats.h"
+#include "core/ThaiTime.h"
 
 namespace MenuModel {
 
@@ -15,7 +15,7 @@ QList<Item> items(bool hasCurrent, bool alarm, const std::optional<QDateTime>& s
     list.append({QStringLiteral("-"), QString(), QString(), true});
     if (alarm) {
         const QString title = silencedUntil
-                                  ? QStringLiteral("เงียบเสียงเตือนถึง ") + TextFormats::hhmm(*silencedUntil)
+                                  ? QStringLiteral("เงียบเสียงเตือนถึง ") + hhmm(*silencedUntil)
                                   : QStringLiteral("รับทราบ (เงียบเสียงเตือน 10 นาที)");
         list.append({QStringLiteral("ack"), title, QStringLiteral("bell.slash"), !silencedUntil});
     }

@@ -1,7 +1,7 @@
 #include "ui/window/SyncPageAdapter.h"
 
 #include "core/SyncEngine.h"
-#include "ui/kit/TextFormats.h"
+#include "core/ThaiTime.h"
 
 namespace SyncPageAdapter {
 
@@ -19,7 +19,7 @@ SyncPageSnapshot make(const SyncEngine& engine, const WebSyncInfo& web, const QD
     s.uploadedSession = engine.uploadedSession();
     s.failed = engine.failed();
     s.lastError = engine.lastError();
-    s.lastRunAgo = TextFormats::timeAgo(engine.lastRun(), now);
+    s.lastRunAgo = timeAgo(engine.lastRun(), now);
     for (const QString& path : engine.folders())
         s.folders.append({path, tilde(path, home), exists(path)});
     for (const QString& path : engine.retiredFolders()) {

@@ -38,23 +38,6 @@ TEST(LogLineParse, MarksTimesAndPlainGlyphs)
     }
 }
 
-TEST(TimeAgo, SecondsMinutesThenClockTime)
-{
-    const QDateTime now(QDate(2026, 3, 14), QTime(14, 30, 0));
-    struct Case {
-        qint64 msAgo;
-        QString text;
-    };
-    const std::vector<Case> cases{
-        {59900, QStringLiteral("59 วิที่แล้ว")},       {60000, QStringLiteral("1 นาทีที่แล้ว")},
-        {3599000, QStringLiteral("59 นาทีที่แล้ว")},   {3600000, QStringLiteral("13:30")},
-        {-5000, QStringLiteral("-5 วิที่แล้ว")},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(TextFormats::timeAgo(now.addMSecs(-c.msAgo), now), c.text) << c.msAgo;
-    EXPECT_EQ(TextFormats::timeAgo(std::nullopt, now), QStringLiteral("—"));
-}
-
 TEST(NumberFormats, SizesAndGroupedNumbers)
 {
     EXPECT_EQ(TextFormats::size(1073741823.0), QStringLiteral("1024 MB"));
