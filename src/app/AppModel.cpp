@@ -21,7 +21,10 @@
 #include "status/ThumbStore.h"
 #include "web/WebAlertSource.h"
 #include "tools/manual/ManualSearch.h"
+#include "tools/BannerBoard.h"
 #include "tools/RuntimeTools.h"
+#include "tools/SetupProgress.h"
+#include "tools/StudioBanner.h"
 #include "ui/kit/WebHolder.h"
 #include "ui/kit/WebPageKeyStorage.h"
 #include "ui/kit/WebProfile.h"
@@ -85,7 +88,7 @@ AppModel::AppModel(AppModelEnv env, QObject* parent)
     m_trash = std::make_unique<TrashWatch>(trashEnv);
     m_trash->setReleaseExec(WebReleaseExec::make(m_runtime->api(), m_trash->stopToken()));
     m_trash->start();
-    m_alertSource = std::make_unique<WebAlertSource>(*m_runtime, *m_engine, m_ftp.get(), StopWording());
+    m_alertSource = std::make_unique<WebAlertSource>(*m_runtime, *m_engine, m_ftp.get(), &StudioBannerItem::stopWords);
     m_alerts->webInputs = [runtime = QPointer<WebRuntime>(m_runtime.get()),
                            source = m_alertSource.get()]() -> std::optional<WebAlertInputs> {
         if (!runtime)
@@ -144,9 +147,18 @@ OverviewInputs AppModel::overviewInputs() const
     in.silencedUntil = m_alerts->silencedUntil();
     in.ftp = FTPServerView::of(*m_ftp);
     OverviewRuntime runtime;
+    for (const StudioBannerItem& b : m_tools->banners().banners())
+        runtime.banners.append({b.id, b.level, b.title, b.detail});
+    runtime.onboarding = m_tools->setup().onboarding();
     runtime.studio = m_runtime->studio();
     runtime.state = m_runtime->snapshot().state;
     in.runtime = runtime;
+    in.events.created = m_cloud->created();
+    in.events.current = m_cloud->current();
+    in.events.stats = m_cloud->stats();
+    in.events.deleteSoon = m_cloud->deleteSoon();
+    in.events.metasLoaded = m_cloud->metasLoaded();
+    in.events.metasFailed = m_cloud->metasFailed();
     in.trashed = m_trash->active();
     in.home = m_env.paths.home;
     in.now = m_env.now();

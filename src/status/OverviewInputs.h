@@ -5,8 +5,10 @@
 #include "core/TrashedFolder.h"
 #include "status/AlertKind.h"
 #include "status/EngineView.h"
+#include "web/DeleteSchedule.h"
 #include "web/EventMeta.h"
 #include "web/EventStats.h"
+#include "web/OnboardingProgress.h"
 #include "web/StudioInfo.h"
 #include "web/UploaderState.h"
 
@@ -26,28 +28,13 @@ struct StudioNotice {
     bool operator==(const StudioNotice&) const = default;
 };
 
-// The four facts of a new installation's set-up.
-struct SetupFacts {
-    bool agreementAccepted = false;
-    bool pluginInstalled = false;
-    bool foldersReady = false;
-    bool codeOK = false;
-    bool complete() const { return agreementAccepted && pluginInstalled && foldersReady && codeOK; }
-    bool operator==(const SetupFacts&) const = default;
-};
-
 // An event the web deletes soon.
-struct SoonDeleted {
-    EventMeta meta;
-    int days = 0;     // whole days left; 0 once the day has come
-    QString dateText; // the day as shown
-    bool operator==(const SoonDeleted&) const = default;
-};
+using SoonDeleted = DeleteSchedule::Soon;
 
 // What the overview reads of the web runtime.
 struct OverviewRuntime {
     QList<StudioNotice> banners;
-    std::optional<SetupFacts> onboarding; // none until the runtime publishes it
+    std::optional<OnboardingProgress> onboarding; // none until the runtime publishes it
     std::optional<StudioInfo> studio;
     UploaderState state = UploaderState::idle; // the uploader's published state
 };

@@ -89,7 +89,7 @@ struct OverviewSnapshot {
     };
 
     QList<StudioNotice> banners;
-    std::optional<SetupFacts> onboarding; // only while the set-up is incomplete
+    std::optional<OnboardingProgress> onboarding; // only while the set-up is incomplete
     std::optional<StudioUsage> studioUsage;
     std::optional<QString> studioName;
     QDateTime now;

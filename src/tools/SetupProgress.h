@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/AppPaths.h"
-#include "tools/OnboardingProgress.h"
+#include "web/OnboardingProgress.h"
 #include "tools/PluginInstallResult.h"
 
 #include <QDateTime>

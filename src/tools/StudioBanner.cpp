@@ -167,3 +167,27 @@ std::optional<QUrl> StudioBannerItem::downloadURL(const QString& raw, const std:
     const QUrl url(*origin + link, QUrl::StrictMode);
     return url.isValid() ? std::optional<QUrl>(url) : std::nullopt;
 }
+
+StopWords StudioBannerItem::stopWords(const StudioStop& stop, const std::optional<StudioInfo>& studio)
+{
+    using K = StudioStop::Kind;
+    using C = StudioBannerKind::Case;
+    const StudioBannerKind kind = [&stop] {
+        switch (stop.kind) {
+        case K::badKey: return StudioBannerKind::of(C::badKey);
+        case K::paused: return StudioBannerKind::of(C::paused);
+        case K::blocked: return StudioBannerKind::of(C::blocked);
+        case K::suspended: return StudioBannerKind::of(C::suspended);
+        case K::appBelowMin: return StudioBannerKind::appBelowMin(stop.url);
+        case K::quotaBytes: return StudioBannerKind::of(C::quotaBytes);
+        case K::pdpaRequired: return StudioBannerKind::of(C::pdpaRequired);
+        case K::quotaJobs: return StudioBannerKind::of(C::quotaJobs);
+        case K::deviceLimit: return StudioBannerKind::deviceLimit(static_cast<int>(stop.max));
+        case K::deviceRevoked: return StudioBannerKind::of(C::deviceRevoked);
+        case K::otherInstance: return StudioBannerKind::of(C::otherInstance);
+        }
+        return StudioBannerKind::of(C::badKey);
+    }();
+    const StudioBannerItem item = make(kind, studio);
+    return {item.title, item.detail};
+}

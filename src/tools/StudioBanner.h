@@ -2,6 +2,7 @@
 
 #include "platform/LightLevel.h"
 #include "web/StudioInfo.h"
+#include "web/WebAlertInputs.h"
 
 #include <QList>
 #include <QString>
@@ -82,6 +83,8 @@ struct StudioBannerItem {
     // link as written, a path beginning with "/" under the origin of `base`;
     // none for anything else.
     static std::optional<QUrl> downloadURL(const QString& raw, const std::optional<QUrl>& base);
+    // The title and detail the alerts show for a stop of the web: its banner's.
+    static StopWords stopWords(const StudioStop& stop, const std::optional<StudioInfo>& studio);
 
     bool operator==(const StudioBannerItem&) const = default;
 };

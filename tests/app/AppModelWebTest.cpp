@@ -14,6 +14,7 @@
 #include "core/SyncEngine.h"
 #include "events/CloudInfo.h"
 #include "events/TrashWatch.h"
+#include "status/OverviewInputs.h"
 #include "ftp/FTPServer.h"
 #include "MemoryCredentialStore.h"
 #include "platform/SettingsStore.h"
@@ -206,6 +207,12 @@ TEST(AppModelWeb, DeletedEventsAndTheEventList)
     EXPECT_EQ(model.cloud().current()->code, live.code);
     ASSERT_EQ(model.cloud().deleteSoon().size(), 1);
     EXPECT_EQ(model.cloud().deleteSoon().first().days, 2);
+    // The overview reads the same list.
+    const OverviewInputs overview = model.overviewInputs();
+    ASSERT_TRUE(overview.events.current.has_value());
+    EXPECT_EQ(overview.events.current->code, live.code);
+    EXPECT_EQ(overview.events.deleteSoon, model.cloud().deleteSoon());
+    EXPECT_EQ(overview.trashed, model.trash().active());
     model.cloud().deleteWarnStep(QDateTime::currentDateTime());
     EXPECT_EQ(notices.filter(QStringLiteral("งาน \"Live\" จะถูกลบในอีก 2 วัน")).size(), 1) << notices.join("\n").toStdString();
     Notifier::handler = {};

@@ -308,7 +308,7 @@ TEST_F(OverviewAdapterTest, RuntimeStudioAndOnboarding)
     studio.limits.maxJobs = 60;
     studio.jobsActive = 3;
     rt.studio = studio;
-    rt.onboarding = SetupFacts{true, true, true, true};
+    rt.onboarding = OnboardingProgress{true, true, true, true};
     rt.banners = {StudioNotice{QStringLiteral("paused"), LightLevel::bad, AlertKinds::title(AlertKind::studio), {}}};
     in.runtime = rt;
     OverviewSnapshot s = make();
@@ -320,7 +320,7 @@ TEST_F(OverviewAdapterTest, RuntimeStudioAndOnboarding)
     in.alerts = {AlertKind::studio};
     s = make();
     EXPECT_EQ(s.studioUsage->used, 700);
-    EXPECT_EQ(s.onboarding, (SetupFacts{true, true, false, true}));
+    EXPECT_EQ(s.onboarding, (OnboardingProgress{true, true, false, true}));
     EXPECT_EQ(s.statusBanner(), in.runtime->banners.first());
     in.alerts.clear();
     EXPECT_FALSE(make().statusBanner()); // an ok status has no banner

@@ -186,6 +186,37 @@ TEST(StudioBanner, KindsAndTexts)
               QStringLiteral("ติด Wi-Fi โรงแรม เปิด Safari ล็อกอินใหม่"));
 }
 
+// The alerts word a stop of the web as its banner does, carrying its link and count.
+TEST(StudioBanner, StopsAreWordedAsTheirBanners)
+{
+    using K = StudioStop::Kind;
+    const StudioInfo blocked = studio(StudioStatus::blocked);
+    const struct {
+        StudioStop stop;
+        StudioBannerKind banner;
+    } cases[] = {
+        {{K::badKey}, StudioBannerKind::of(Case::badKey)},
+        {{K::paused}, StudioBannerKind::of(Case::paused)},
+        {{K::blocked}, StudioBannerKind::of(Case::blocked)},
+        {{K::suspended}, StudioBannerKind::of(Case::suspended)},
+        {{K::appBelowMin, QUrl("https://example.com/get")}, StudioBannerKind::appBelowMin(QUrl("https://example.com/get"))},
+        {{K::quotaBytes}, StudioBannerKind::of(Case::quotaBytes)},
+        {{K::pdpaRequired}, StudioBannerKind::of(Case::pdpaRequired)},
+        {{K::quotaJobs}, StudioBannerKind::of(Case::quotaJobs)},
+        {{K::deviceLimit, std::nullopt, 3}, StudioBannerKind::deviceLimit(3)},
+        {{K::deviceRevoked}, StudioBannerKind::of(Case::deviceRevoked)},
+        {{K::otherInstance}, StudioBannerKind::of(Case::otherInstance)},
+    };
+    for (const auto& c : cases) {
+        const StudioBannerItem item = StudioBannerItem::make(c.banner, blocked);
+        const StopWords words = StudioBannerItem::stopWords(c.stop, blocked);
+        EXPECT_FALSE(words.title.isEmpty()) << item.id.toStdString();
+        EXPECT_EQ(words, (StopWords{item.title, item.detail})) << item.id.toStdString();
+    }
+    EXPECT_EQ(StudioBannerItem::stopWords({K::deviceLimit, std::nullopt, 3}, std::nullopt).title,
+              QStringLiteral("รหัสนี้ใช้ครบ 3 เครื่องแล้ว · ให้แอดมินเพิกถอนเครื่องเก่าก่อน"));
+}
+
 TEST(StudioBanner, DownloadURL)
 {
     const QUrl base(QStringLiteral("https://gallery.example:8443/app/page"));
