@@ -102,7 +102,16 @@ AppModel::AppModel(AppModelEnv env, QObject* parent)
     // The camera and shutter times of the photos just sent.
     const auto noteUploads = [this] { m_overviewModel->noteUploads(m_engine->recentUploads(), m_engine->folders()); };
     connect(m_engine.get(), &SyncEngine::recentUploadsChanged, this, noteUploads);
+    // The guest views of the event shown, from the event list's counters.
+    const auto noteStats = [this] {
+        const std::optional<EventMeta>& current = m_cloud->current();
+        m_overviewModel->noteStats(m_cloud->stats(), current ? std::optional(current->code) : std::nullopt);
+    };
+    connect(m_cloud.get(), &CloudInfo::statsChanged, this, noteStats);
+    connect(m_cloud.get(), &CloudInfo::currentChanged, this, noteStats);
     m_tools = std::make_unique<RuntimeTools>(*m_runtime, *m_engine, m_ftp.get(), m_env.tools);
+    // Plug-in silence counts from the dismissal of its notice, when later than its log line.
+    m_alertSource->dismissedAt = [tools = m_tools.get()] { return tools->silentDismissedAt(); };
     m_runtime->start();
     m_tools->start();
 
