@@ -12,21 +12,6 @@ const QString kDeviceLimit = QStringLiteral("รหัสนี้ใช้ค�
 const QString kDeviceRevoked = QStringLiteral("เครื่องนี้ถูกเพิกถอนสิทธิ์ — ติดต่อแอดมิน");
 const QString kTerms = QStringLiteral("ยังไม่ได้ยอมรับข้อตกลงฉบับใหม่ — อ่านแล้วกดยอมรับ");
 
-// The studio status as the screens word it.
-QString uiText(StudioStatus status)
-{
-    switch (status) {
-    case StudioStatus::active: return QStringLiteral("ใช้งาน");
-    case StudioStatus::paused: return QStringLiteral("พักอยู่");
-    case StudioStatus::closing: return QStringLiteral("กำลังปิดใช้งาน");
-    case StudioStatus::blocked: return QStringLiteral("ถูกบล็อก");
-    case StudioStatus::suspended: return QStringLiteral("ถูกระงับ");
-    case StudioStatus::removed: return QStringLiteral("ถูกลบแล้ว");
-    case StudioStatus::unknown: return QStringLiteral("ยังไม่ทราบ");
-    }
-    return {};
-}
-
 Item cameraItem(const FTPServerView& ftp, const QDateTime& now)
 {
     Item item;
@@ -114,7 +99,7 @@ std::pair<QString, bool> codeLine(const std::optional<StudioInfo>& studio, Uploa
         return {QStringLiteral("สตูดิโอ ") + studio->name + QStringLiteral(" · ใช้งาน"), true};
     if (studio->status == StudioStatus::closing)
         return {QStringLiteral("สตูดิโอ ") + studio->name + QStringLiteral(" · กำลังปิดใช้งาน (สร้างงานใหม่ไม่ได้)"), true};
-    return {QStringLiteral("สตูดิโอ") + uiText(studio->status) + QStringLiteral(" — ติดต่อแอดมิน"), false};
+    return {QStringLiteral("สตูดิโอ") + StudioStatuses::shown(studio->status) + QStringLiteral(" — ติดต่อแอดมิน"), false};
 }
 
 } // namespace Checklist

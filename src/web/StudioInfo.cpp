@@ -101,6 +101,20 @@ StudioStatus fromRaw(const QString& text)
     return StudioStatus::unknown;
 }
 
+QString shown(StudioStatus status)
+{
+    switch (status) {
+    case StudioStatus::active: return QStringLiteral("ใช้งาน");
+    case StudioStatus::paused: return QStringLiteral("พักอยู่");
+    case StudioStatus::closing: return QStringLiteral("กำลังปิดใช้งาน");
+    case StudioStatus::blocked: return QStringLiteral("ถูกบล็อก");
+    case StudioStatus::suspended: return QStringLiteral("ถูกระงับ");
+    case StudioStatus::removed: return QStringLiteral("ถูกลบแล้ว");
+    case StudioStatus::unknown: return QStringLiteral("ยังไม่ทราบ");
+    }
+    return {};
+}
+
 } // namespace StudioStatuses
 
 namespace VersionStates {

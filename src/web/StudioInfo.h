@@ -19,6 +19,8 @@ enum class VersionState { latest, older, belowMin, unknown };
 namespace StudioStatuses {
 QString rawValue(StudioStatus status);
 StudioStatus fromRaw(const QString& text); // exact match; anything else is unknown
+// The status as the screens word it (a pill, a checklist line).
+QString shown(StudioStatus status);
 }
 
 namespace VersionStates {

@@ -237,7 +237,7 @@ void SettingsPage::show(const SettingsPageSnapshot& s)
     m_studioRow->setVisible(s.studioName.has_value());
     const QColor statusColor = Palette::health(StudioTexts::studioHealth(s.studioStatus));
     m_studioName->setTextIfChanged(s.studioName.value_or(QString()));
-    m_studioPill->set(StudioTexts::studio(s.studioStatus), statusColor);
+    m_studioPill->set(StudioStatuses::shown(s.studioStatus), statusColor);
     m_studioHeadline->setTextIfChanged(StudioTexts::headline(s.studioStatus));
 
     m_loginSection->setVisible(s.loginItem.has_value());

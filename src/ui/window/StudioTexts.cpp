@@ -41,27 +41,13 @@ Health::State uploaderHealth(UploaderState state)
     }
 }
 
-QString studio(StudioStatus status)
-{
-    switch (status) {
-    case StudioStatus::active: return QStringLiteral("ใช้งาน");
-    case StudioStatus::paused: return QStringLiteral("พักอยู่");
-    case StudioStatus::closing: return QStringLiteral("กำลังปิดใช้งาน");
-    case StudioStatus::blocked: return QStringLiteral("ถูกบล็อก");
-    case StudioStatus::suspended: return QStringLiteral("ถูกระงับ");
-    case StudioStatus::removed: return QStringLiteral("ถูกลบแล้ว");
-    case StudioStatus::unknown: return QStringLiteral("ยังไม่ทราบ");
-    }
-    return {};
-}
-
 QString headline(StudioStatus status)
 {
     switch (status) {
     case StudioStatus::active: return QStringLiteral("พร้อมส่งรูป");
     case StudioStatus::closing: return QStringLiteral("กำลังปิดใช้งาน — สร้างงานใหม่ไม่ได้");
     case StudioStatus::unknown: return QStringLiteral("กำลังตรวจสถานะ…");
-    default: return studio(status) + QStringLiteral(" — ติดต่อแอดมิน");
+    default: return StudioStatuses::shown(status) + QStringLiteral(" — ติดต่อแอดมิน");
     }
 }
 

@@ -14,7 +14,6 @@ QString uploader(UploaderState state);
 // idle and running ok; noKey unknown; closing, offline, webNotReady and
 // backoff warn; every other state bad.
 Health::State uploaderHealth(UploaderState state);
-QString studio(StudioStatus status);
 QString headline(StudioStatus status);
 // ok for active, warn for closing and unknown, bad for the rest.
 Health::State studioHealth(StudioStatus status);
