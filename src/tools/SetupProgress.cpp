@@ -168,6 +168,7 @@ void SetupProgress::reopenAgreement()
     m_settings.remove(QStringLiteral("onboardingDone"));
     if (m_files)
         apply(*m_files);
+    emit changed();
     refresh();
 }
 
