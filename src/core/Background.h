@@ -7,14 +7,14 @@
 
 #include <utility>
 
-// Runs `work` on the shared thread pool, then `then(result)` on the main
-// thread, but only while `context` still exists. `work` receives only what
-// it captured by value; nothing of `context` may be touched off the main thread.
-template <typename Work, typename Then>
-void inBackground(QObject* context, Work work, Then then)
+// Runs `work` through `start` (which runs a job off the main thread), then
+// `then(result)` on the main thread, but only while `context` still exists.
+// `work` receives only what it captured by value; nothing of `context` may be
+// touched off the main thread.
+template <typename Start, typename Work, typename Then>
+void inBackgroundVia(const Start& start, QObject* context, Work work, Then then)
 {
-    QThreadPool::globalInstance()->start([guard = QPointer<QObject>(context), work = std::move(work),
-                                          then = std::move(then)]() mutable {
+    start([guard = QPointer<QObject>(context), work = std::move(work), then = std::move(then)]() mutable {
         auto result = work();
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
@@ -24,4 +24,12 @@ void inBackground(QObject* context, Work work, Then then)
             },
             Qt::QueuedConnection);
     });
+}
+
+// The same on the shared thread pool.
+template <typename Work, typename Then>
+void inBackground(QObject* context, Work work, Then then)
+{
+    inBackgroundVia([](auto job) { QThreadPool::globalInstance()->start(std::move(job)); }, context, std::move(work),
+                    std::move(then));
 }

@@ -1,8 +1,5 @@
 #include "core/SyncEngine.h"
 
-#include "core/Pref.h"
-#include "platform/SettingsStore.h"
-
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -50,27 +47,23 @@ bool onMissingVolume(const QString& path)
 SyncEngine::SyncEngine(AppPaths paths, SettingsStore& settings, SyncEngineEnv env, QObject* parent)
     : QObject(parent)
     , m_paths(std::move(paths))
-    , m_settings(settings)
     , m_env(std::move(env))
 {
-    const Pref::Folders initial = Pref::folders(m_settings, m_paths);
-    m_folders = initial.folders;
-    m_retiredFolders = Pref::list(m_settings, QStringLiteral("releaseRoots"));
-    m_interval = Pref::integer(m_settings, QStringLiteral("interval"), 5);
-    m_minAge = Pref::integer(m_settings, QStringLiteral("minAge"), 1);
-    m_transfers = Pref::integer(m_settings, QStringLiteral("transfers"), 4);
-    m_notify = Pref::boolean(m_settings, QStringLiteral("notify"));
-    m_enabled = Pref::boolean(m_settings, QStringLiteral("enabled"));
-    m_webURL = m_settings.string(QStringLiteral("webURL")).value_or(Pref::defaultWebURL());
-    m_todayKey = dayKey();
+    m_settings = new SyncSettings(m_paths, settings, this);
+    connect(m_settings, &SyncSettings::changed, this, &SyncEngine::changed);
+    connect(m_settings, &SyncSettings::foldersChanged, this, &SyncEngine::foldersChanged);
+    connect(m_settings, &SyncSettings::webURLChanged, this, &SyncEngine::webURLChanged);
+    m_figures = new UploadLogFigures(dataDir(), m_env, this);
+    connect(m_figures, &UploadLogFigures::changed, this, &SyncEngine::changed);
+    connect(m_figures, &UploadLogFigures::recentUploadsChanged, this, &SyncEngine::recentUploadsChanged);
+    m_health = new HealthMonitor(pluginLog(), *m_settings, m_env, [this] { return web(); }, this);
+    connect(m_health, &HealthMonitor::changed, this, &SyncEngine::changed);
 
-    if (initial.note) {
-        m_foldersKnown = false;
-        appendLog(QStringLiteral("⚠ ") + *initial.note);
-    }
-    refreshFromLog();
-    checkLocalHealth();
-    checkWebHealth(true);
+    if (const auto& note = m_settings->foldersNote())
+        appendLog(QStringLiteral("⚠ ") + *note);
+    m_figures->refresh();
+    m_health->checkLocal();
+    m_health->checkWeb(true);
 
     m_timer = new QTimer(this);
     m_timer->setObjectName(QStringLiteral("loopTimer"));
@@ -84,28 +77,13 @@ SyncEngine::SyncEngine(AppPaths paths, SettingsStore& settings, SyncEngineEnv en
     connect(m_healthTimer, &QTimer::timeout, this, &SyncEngine::healthTick);
     m_healthTimer->start();
 
-    if (m_enabled)
+    if (enabled())
         start();
     else
         countPending();
 }
 
 SyncEngine::~SyncEngine() = default;
-
-void SyncEngine::offMain(std::function<std::function<void(SyncEngine&)>()> work)
-{
-    QPointer<SyncEngine> self(this);
-    m_env.background([work = std::move(work), self = std::move(self)]() mutable {
-        auto then = work();
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [self = std::move(self), then = std::move(then)] {
-                if (self)
-                    then(*self);
-            },
-            Qt::QueuedConnection);
-    });
-}
 
 WebPassRunner* SyncEngine::web() const
 {
@@ -127,7 +105,7 @@ void SyncEngine::start()
     setEnabled(true);
     scheduleTimer();
     watchFolders();
-    appendLog(QStringLiteral("▶ เริ่มส่งอัตโนมัติ (ทันทีที่มีไฟล์ใหม่ · ตรวจซ้ำทุก ") + QString::number(m_interval) + QStringLiteral(" วิ)"));
+    appendLog(QStringLiteral("▶ เริ่มส่งอัตโนมัติ (ทันทีที่มีไฟล์ใหม่ · ตรวจซ้ำทุก ") + QString::number(interval()) + QStringLiteral(" วิ)"));
     tick();
 }
 
@@ -144,12 +122,13 @@ void SyncEngine::stop()
 void SyncEngine::scheduleTimer()
 {
     // Starting again restarts the period.
-    m_timer->start(std::clamp(m_interval, kMinPeriodSeconds, kMaxPeriodSeconds) * 1000);
+    m_timer->start(std::clamp(interval(), kMinPeriodSeconds, kMaxPeriodSeconds) * 1000);
 }
 
 void SyncEngine::watchFolders()
 {
-    for (const QString& f : std::as_const(m_folders)) {
+    const QStringList& folders = m_settings->folders();
+    for (const QString& f : folders) {
         if (QFileInfo::exists(f))
             continue;
         if (onMissingVolume(f)) {
@@ -167,7 +146,7 @@ void SyncEngine::watchFolders()
     }
     m_watcher.reset(); // the old watcher ends before the new one starts
     QPointer<SyncEngine> self(this);
-    m_watcher = m_env.watch(m_folders, [self] {
+    m_watcher = m_env.watch(folders, [self] {
         if (self)
             self->tick(false, true, false);
     });
@@ -185,7 +164,7 @@ void SyncEngine::armFreshPhotoPass()
     // A photo that has just arrived is younger than the minimum age, so the
     // pass it asks for leaves it behind. One more pass follows as soon as it
     // is old enough, instead of the photo waiting for the loop timer.
-    const int wait = std::clamp(m_minAge, 0, kMaxFreshWaitSeconds);
+    const int wait = std::clamp(minAge(), 0, kMaxFreshWaitSeconds);
     if (wait == 0)
         return;
     const double due = m_env.uptime() + wait + kFreshMarginSeconds;
@@ -254,12 +233,12 @@ void SyncEngine::requestPass(bool force, bool instant, bool full)
     const int gen = ++m_passGen;
     m_passStop = std::stop_source();
     QStringList roots;
-    for (const QString& f : std::as_const(m_folders)) {
+    for (const QString& f : m_settings->folders()) {
         if (QFileInfo::exists(f))
             roots.append(f);
     }
     QPointer<SyncEngine> self(this);
-    web->runPass(roots, std::max(m_minAge, 0), std::clamp(m_transfers, 1, kMaxTransfers), full, m_passStop.get_token(),
+    web->runPass(roots, std::max(minAge(), 0), std::clamp(transfers(), 1, kMaxTransfers), full, m_passStop.get_token(),
                  [self, gen](WebPassSummary summary) {
                      if (self)
                          self->finishTick(gen, summary);
@@ -273,7 +252,7 @@ void SyncEngine::syncNow()
 
 void SyncEngine::finishTick(int gen, const WebPassSummary& summary)
 {
-    rollDay();
+    m_figures->rollDay();
     if (gen != m_passGen) {
         countUploaded(summary.uploaded);
         return;
@@ -286,7 +265,7 @@ void SyncEngine::finishTick(int gen, const WebPassSummary& summary)
 
     if (!summary.error.isEmpty()) {
         publish(m_failed, m_failed + 1);
-        if (m_lastError.isEmpty() && m_notify)
+        if (m_lastError.isEmpty() && notify())
             m_env.notify(QStringLiteral("VORBEL VI VADI · ส่งไม่สำเร็จ"), summary.error);
         publish(m_lastError, summary.error);
         appendLog(QStringLiteral("⚠ ") + summary.error);
@@ -308,16 +287,16 @@ void SyncEngine::countUploaded(int uploaded)
     if (uploaded <= 0)
         return;
     publish(m_uploadedSession, m_uploadedSession + uploaded);
-    publish(m_uploadedToday, m_uploadedToday + uploaded);
+    m_figures->addToday(uploaded);
     publish(m_lastUpload, std::optional<QDateTime>(m_env.now()));
     appendLog(QStringLiteral("⬆ ส่งแล้ว ") + QString::number(uploaded) + QStringLiteral(" รูป"));
     notifyUploaded(uploaded);
-    refreshFromLog();
+    m_figures->refresh();
 }
 
 void SyncEngine::notifyUploaded(int n)
 {
-    if (!m_notify)
+    if (!notify())
         return;
     m_notifyPending += n;
     if (!m_lastNotifyAt) {
@@ -368,29 +347,38 @@ void SyncEngine::appendLog(const QString& text)
     emit changed();
 }
 
-QString SyncEngine::dayKey() const
+void SyncEngine::setFolders(const QStringList& folders)
 {
-    return QLocale::c().toString(m_env.now(), QStringLiteral("yyyy/MM/dd"));
+    if (m_settings->setFolders(folders) && m_running)
+        watchFolders();
 }
 
-void SyncEngine::rollDay()
+void SyncEngine::setInterval(int seconds)
 {
-    // Today's figures belong to one day: on a new day they start from zero
-    // and are read again, whether or not anything was sent.
-    const QString today = dayKey();
-    if (today == m_todayKey)
-        return;
-    m_todayKey = today;
-    publish(m_uploadedToday, 0);
-    publish(m_hourly, std::array<int, 24>{});
-    refreshFromLog();
+    if (m_settings->setInterval(seconds) && m_running) {
+        scheduleTimer();
+        appendLog(QStringLiteral("⏱ ตรวจซ้ำทุก ") + QString::number(seconds) + QStringLiteral(" วิ"));
+    }
+}
+
+void SyncEngine::addFolder(const QString& path, const QStringList& replacing)
+{
+    if (m_settings->addFolder(path, replacing) && m_running)
+        watchFolders();
+    checkHealth(false);
+    countPending();
+}
+
+void SyncEngine::checkHealth(bool force)
+{
+    m_health->checkLocal();
+    m_health->checkWeb(force);
 }
 
 void SyncEngine::healthTick()
 {
-    rollDay();
-    checkLocalHealth();
-    checkWebHealth(false);
+    m_figures->rollDay();
+    checkHealth(false);
     if (!m_running)
         countPending();
 }

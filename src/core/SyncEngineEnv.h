@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Background.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -31,4 +33,13 @@ struct SyncEngineEnv {
 
     // The running application's environment.
     static SyncEngineEnv live();
+
+    // Runs `work` through `background`, then `then(result)` on the main
+    // thread while `context` exists. `work` touches only what it captured by
+    // value.
+    template <typename Work, typename Then>
+    void offMain(QObject* context, Work work, Then then) const
+    {
+        inBackgroundVia(background, context, std::move(work), std::move(then));
+    }
 };
