@@ -36,8 +36,8 @@ WebRuntime::WebRuntime(WebRuntimeEnv env, SyncEngine& engine, FTPServer* ftp, QO
     , m_device(DeviceIdentity::load(*m_env.defaults, m_env.hostName, m_env.platformUUID))
     , m_devicePrev(m_device.prev)
     , m_pluginVersion(std::make_unique<HeaderPluginVersion>(m_env.paths.installedPlugin()))
-    , m_publication(m_env.uptime, m_env.later, m_notices)
     , m_tether(std::make_unique<TetherWatch>(m_env.paths.tetherIn()))
+    , m_publication(m_env.uptime, m_env.later, m_notices)
     , m_tasks(std::make_unique<TaskOwner>(this))
 {
     m_keyStore = std::make_unique<StudioKeyStore>(*m_env.keyStorage, [apiBase = m_env.apiBase]() -> std::optional<QString> {

@@ -29,10 +29,12 @@
 #include "web/ApiError.h"
 #include "web/CloudWebSource.h"
 #include "web/HeaderPluginVersion.h"
+#include "web/PassGate.h"
 #include "web/SnapshotPublication.h"
 #include "web/StatusBody.h"
 #include "web/StudioInfo.h"
 #include "web/StudioNotifications.h"
+#include "web/StudioReadSchedule.h"
 #include "web/TaskOwner.h"
 #include "web/TetherWatch.h"
 #include "web/UploadPass.h"
@@ -68,11 +70,6 @@ struct WebRuntimeFields {
     bool codeOK = false;                 // the studio key is confirmed by the web
     bool badKey = false;                 // the web refused the stored key
     std::optional<size_t> badKeyHash;    // hash of the refused key
-    bool meWanted = false;               // a studio-record read is wanted soon
-    std::optional<QDateTime> lastMeAt;   // end of the last studio-record read
-    std::optional<int> lastMeMs;         // its duration
-    bool lastMeOK = false;
-    std::optional<QDateTime> meBackoffUntil;
     std::optional<UploaderState> netIssue; // captive or offline, from a failed studio read
     std::optional<QDateTime> lastTrashAt;
     std::optional<QDateTime> lastStatusAt;
@@ -82,7 +79,6 @@ struct WebRuntimeFields {
     std::optional<double> storageBytes;
     QMap<QString, qint64> overviewCounts;
     bool pendingRefreshing = false;
-    UploaderState lastPassState = UploaderState::idle;
     bool otherInstance = false;          // another copy of the application holds the uploader
     struct Probe {
         QDateTime at;
@@ -150,7 +146,11 @@ public:
     // The network came back or the machine woke.
     QFuture<void> networkChanged();
     // The next loop step reads the studio record at once.
-    void wantStudioRead() { m_f.meWanted = true; }
+    void wantStudioRead() { m_reads.want(); }
+    // When the studio record is read.
+    const StudioReadSchedule& studioReads() const { return m_reads; }
+    // The gate of upload passes and the state the last one ended in.
+    const PassGate& passGate() const { return m_gate; }
 
     // ---- the studio key ----
     // Leaves the studio: the key leaves the storage, the studio record and
@@ -160,8 +160,6 @@ public:
     // ---- policies ----
     // The stop the uploader must observe before a pass; nothing lets it run.
     std::optional<UploaderState> desiredGate() const;
-    static std::optional<UploaderState> gateFor(WebGeneration generation, bool badKey, bool hasStudio, bool codeOK,
-                                                std::optional<UploaderState> netIssue);
     // The runtime may use the web at all.
     bool usable() const;
     // Seconds between refreshes of the web's deleted-jobs list.
@@ -275,6 +273,8 @@ private:
     std::optional<StudioInfo> m_studio;
     WebGeneration m_webGeneration = WebGeneration::unknown;
     WebRuntimeFields m_f;
+    StudioReadSchedule m_reads;
+    PassGate m_gate;
 
     QTimer m_timer;
     std::shared_ptr<void> m_pathWatch;

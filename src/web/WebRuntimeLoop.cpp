@@ -119,10 +119,7 @@ QCoro::Task<void> WebRuntime::networkChangedTask()
     QCoro::Task<void> telling = finished(m_uploader->networkChanged());
     co_await telling;
     m_f.probeCache.reset();
-    m_f.meBackoffUntil.reset();
-    if (m_f.netIssue)
-        m_f.lastMeAt.reset();
-    m_f.meWanted = true;
+    m_reads.restart(m_f.netIssue.has_value());
     QCoro::Task<void> ticking = tickTask();
     co_await ticking;
     m_engine.tick(false, true, false);
@@ -138,8 +135,6 @@ void WebRuntime::addressChanged()
     m_api->setBase(base);
     m_keyStore->forgetMemory();
     m_uploader->keyChanged();
-    m_f.lastMeAt.reset();
-    m_f.meBackoffUntil.reset();
-    m_f.meWanted = true;
+    m_reads.restart(true);
     tick();
 }

@@ -10,21 +10,9 @@
 #include "web/WebEventList.h"
 #include "web/WebUploader.h"
 
-std::optional<UploaderState> WebRuntime::gateFor(WebGeneration generation, bool badKey, bool hasStudio, bool codeOK,
-                                                 std::optional<UploaderState> netIssue)
-{
-    if (generation == WebGeneration::old)
-        return UploaderState::webNotReady;
-    if (badKey)
-        return UploaderState::badKey;
-    if (hasStudio)
-        return codeOK ? std::nullopt : std::optional(UploaderState::noKey);
-    return netIssue.value_or(UploaderState::noKey);
-}
-
 std::optional<UploaderState> WebRuntime::desiredGate() const
 {
-    return gateFor(m_webGeneration, m_f.badKey, m_studio.has_value(), m_f.codeOK, m_f.netIssue);
+    return PassGate::gateFor(m_webGeneration, m_f.badKey, m_studio.has_value(), m_f.codeOK, m_f.netIssue);
 }
 
 void WebRuntime::runPass(const QStringList& roots, int minAge, int transfers, bool full, std::stop_token stop,
@@ -41,7 +29,7 @@ void WebRuntime::runPass(const QStringList& roots, int minAge, int transfers, bo
 QCoro::Task<void> WebRuntime::passTask(PassRequest request, std::stop_token stop, std::function<void(WebPassSummary)> done)
 {
     if (request.full)
-        m_f.meWanted = true;
+        m_reads.want();
     QCoro::Task<void> gating = finished(m_uploader->setGate(desiredGate()));
     co_await gating;
     request.studio = m_studio;
@@ -87,34 +75,15 @@ QCoro::Task<void> WebRuntime::afterPass(PassResult result)
         }
     }
 
-    const UploaderState previous = m_f.lastPassState;
+    const UploaderState previous = m_gate.lastState();
     const UploaderState state = result.snapshot.state;
-    m_f.lastPassState = state;
-    switch (state) {
-    case UploaderState::badKey:
-        if (!m_f.badKey) {
-            m_keyStore->forgetMemory();
-            m_f.meWanted = true;
-        }
-        break;
-    case UploaderState::paused:
-    case UploaderState::blocked:
-    case UploaderState::suspended:
-        if (m_studio && (m_studio->status == StudioStatus::active || m_studio->status == StudioStatus::closing))
-            m_f.meWanted = true;
-        break;
-    case UploaderState::deviceLimit:
-    case UploaderState::deviceRevoked:
-        if (!(m_studio && m_studio->device && m_studio->device->blocked()))
-            m_f.meWanted = true;
-        break;
-    case UploaderState::termsRequired:
-        if (!(m_studio && m_studio->termsBlocked()))
-            termsRequired();
-        break;
-    default:
-        break;
-    }
+    const PassFollowUp follow = m_gate.passEnded(state, m_studio, m_f.badKey);
+    if (follow.forgetKey)
+        m_keyStore->forgetMemory();
+    if (follow.wantRead)
+        m_reads.want();
+    if (follow.termsRequired)
+        termsRequired();
 
     if (result.uploaded > 0)
         assign(m_f.netIssue, {}, &WebRuntime::netIssueChanged);
@@ -140,16 +109,16 @@ QCoro::Task<void> WebRuntime::afterPass(PassResult result)
             else if (*found == UploaderState::captive)
                 log(QStringLiteral("· เน็ตถูกพาไปหน้าล็อกอิน Wi‑Fi — เปิด Safari ล็อกอินก่อน"));
         }
-        m_f.lastPassState = actual;
+        m_gate.settle(actual);
     }
 
-    if (m_f.meWanted)
+    if (m_reads.wanted())
         tick();
 }
 
 void WebRuntime::termsRequired()
 {
-    m_f.meWanted = true;
+    m_reads.want();
     if (m_env.defaults->string(QStringLiteral("pdpaLocalVersion")) == PDPA::appVersion())
         return;
     log(QStringLiteral("⚠ ") + ApiCodes::thai(ApiCode::terms_required));

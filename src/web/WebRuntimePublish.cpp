@@ -96,5 +96,5 @@ QCoro::Task<void> WebRuntime::statusStep(QDateTime now)
     QCoro::Task<std::optional<ApiResult<bool>>> posting = got(m_api->status(body));
     const std::optional<ApiResult<bool>> posted = co_await posting;
     if (posted && !posted->ok() && posted->error().code == ApiCode::unauthorized && posted->error().status == 401)
-        m_f.meWanted = true;
+        m_reads.want();
 }

@@ -15,7 +15,7 @@ QCoro::Task<WebHealth> WebRuntime::healthTask()
 {
     const QDateTime now = m_env.clock();
     if (m_f.otherInstance)
-        co_return WebHealth{std::nullopt, m_f.lastMeOK, m_f.storageText, m_f.storageBytes};
+        co_return WebHealth{std::nullopt, m_reads.lastOK(), m_f.storageText, m_f.storageBytes};
 
     QCoro::Task<std::optional<bool>> asking = got(m_api->hasKey());
     const std::optional<bool> hasKey = co_await asking;
@@ -50,7 +50,7 @@ QCoro::Task<WebHealth> WebRuntime::healthTask()
             }
         }
     }
-    co_return WebHealth{m_f.lastMeOK ? m_f.lastMeMs : std::nullopt, m_f.lastMeOK, m_f.storageText, m_f.storageBytes};
+    co_return WebHealth{m_reads.lastOKMs(), m_reads.lastOK(), m_f.storageText, m_f.storageBytes};
 }
 
 QString WebRuntime::storageLine(qint64 used, std::optional<qint64> max, bool unlimited)
@@ -89,7 +89,7 @@ QCoro::Task<std::optional<QList<EventMeta>>> WebRuntime::metasTask()
     if (!reply->ok()) {
         const ApiError& e = reply->error();
         if (e.code == ApiCode::unauthorized || ApiCodes::rawValue(e.code).startsWith(QLatin1String("studio_")))
-            m_f.meWanted = true;
+            m_reads.want();
         co_return std::nullopt;
     }
     const WebOverview& overview = reply->value();
@@ -105,7 +105,7 @@ QCoro::Task<std::optional<QList<EventMeta>>> WebRuntime::metasTask()
             mine.reason = web.reason;
             mine.pausedReason = web.pausedReason;
             if (statusOrReason)
-                m_f.meWanted = true;
+                m_reads.want();
             setStudio(mine);
             QCoro::Task<void> telling = finished(m_uploader->studioChanged(mine));
             co_await telling;

@@ -15,9 +15,6 @@
 QCoro::Task<bool> WebRuntime::shouldRefreshMe(QDateTime now)
 {
     StudioReadDue d;
-    d.lastMeAt = m_f.lastMeAt;
-    d.backoffUntil = m_f.meBackoffUntil;
-    d.wanted = m_f.meWanted;
     d.badKey = m_f.badKey;
     if (m_f.badKey) {
         QCoro::Task<std::optional<std::optional<size_t>>> hashing = got(m_api->keyHash());
@@ -28,7 +25,7 @@ QCoro::Task<bool> WebRuntime::shouldRefreshMe(QDateTime now)
     d.steady = m_studio && m_studio->status == StudioStatus::active && m_studio->appState != VersionState::belowMin
         && !writeBlocked();
     d.idle = isIdle(now);
-    co_return d.due(now);
+    co_return m_reads.due(now, d);
 }
 
 QCoro::Task<void> WebRuntime::refreshMe()
@@ -43,30 +40,28 @@ QCoro::Task<void> WebRuntime::refreshMe()
     const double started = m_env.uptime();
     QCoro::Task<std::optional<ApiResult<MeResult>>> reading = got(m_api->me());
     const std::optional<ApiResult<MeResult>> result = co_await reading;
-    m_f.lastMeAt = m_env.clock();
-    m_f.lastMeMs = int((m_env.uptime() - started) * 1000);
-    m_f.meWanted = false;
+    m_reads.ended(m_env.clock(), int((m_env.uptime() - started) * 1000));
     if (!result)
         co_return; // the client is going away
     if (!result->ok()) {
-        m_f.lastMeOK = false;
+        m_reads.setOK(false);
         QCoro::Task<void> handling = handleMeError(result->error());
         co_await handling;
     } else if (const auto* info = std::get_if<StudioInfo>(&result->value())) {
-        m_f.lastMeOK = true;
+        m_reads.setOK(true);
         assign(m_f.netIssue, {}, &WebRuntime::netIssueChanged);
         QCoro::Task<void> applying = applyStudio(*info);
         co_await applying;
     } else if (std::holds_alternative<OwnerInfo>(result->value())) {
         // An administrator's key is no studio key: it leaves the storage.
-        m_f.lastMeOK = true;
+        m_reads.setOK(true);
         assign(m_f.netIssue, {}, &WebRuntime::netIssueChanged);
         QCoro::Task<std::optional<bool>> clearing = got(m_keyStore->clear());
         co_await clearing;
         QCoro::Task<void> refusing = setBadKey();
         co_await refusing;
     } else {
-        m_f.lastMeOK = false;
+        m_reads.setOK(false);
         assign(m_f.netIssue, {}, &WebRuntime::netIssueChanged);
         setWebGeneration(WebGeneration::old);
         QCoro::Task<void> gating = finished(m_uploader->setGate(UploaderState::webNotReady));

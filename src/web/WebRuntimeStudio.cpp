@@ -144,12 +144,12 @@ QCoro::Task<void> WebRuntime::handleMeError(ApiError error)
             QCoro::Task<void> gating = finished(m_uploader->setGate(UploaderState::webNotReady));
             co_await gating;
         } else {
-            m_f.meWanted = false;
+            m_reads.dropWish();
         }
         co_return;
     }
     case ApiCode::too_many:
-        m_f.meBackoffUntil = m_env.clock().addSecs(600);
+        m_reads.backOffUntil(m_env.clock().addSecs(600));
         co_return;
     case ApiCode::captive:
     case ApiCode::offline: {

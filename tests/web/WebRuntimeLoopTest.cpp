@@ -93,7 +93,7 @@ TEST_F(WebRuntimeTest, OnlyAReturningNetworkPathCountsAsANetworkChange)
     runtime->pathChanged(true); // came back: the studio read is wanted at once
     settle();
     EXPECT_EQ(requests("GET", "me"), 2);
-    EXPECT_FALSE(runtime->fields().meWanted);
+    EXPECT_FALSE(runtime->studioReads().wanted());
 }
 
 TEST_F(WebRuntimeTest, DeviceStatusIsPostedOnChangeOrAfterAQuietInterval)
@@ -126,7 +126,7 @@ TEST_F(WebRuntimeTest, DeviceStatusIsPostedOnChangeOrAfterAQuietInterval)
     studio.script("POST", "status", FakeStudio::error(401, "unauthorized"));
     now = now.addSecs(300);
     tick();
-    EXPECT_TRUE(runtime->fields().meWanted);
+    EXPECT_TRUE(runtime->studioReads().wanted());
 }
 
 TEST_F(WebRuntimeTest, NoStatusWithoutAStudioRecordOrOnAnOldWeb)

@@ -20,13 +20,13 @@ TEST_F(WebRuntimeTest, DeviceBlockIsLoggedOncePerReasonAndItsEnd)
     EXPECT_TRUE(logged(limitLine));
     EXPECT_FALSE(settings.contains(DeviceIdentity::registeredKey)); // not allowed: nothing registered
 
-    runtime->fieldsForTest().meWanted = true;
+    runtime->wantStudioRead();
     now = now.addSecs(20);
     tick(); // the same block again: no second line
     EXPECT_EQ(engine->log().filter(limitLine).size(), 1);
 
     studio.revokedDevices = {runtime->device().id};
-    runtime->fieldsForTest().meWanted = true;
+    runtime->wantStudioRead();
     now = now.addSecs(20);
     tick(); // another reason: logged
     EXPECT_TRUE(logged(QStringLiteral("⚠ ") + ApiCodes::thai(ApiCode::device_revoked)));
@@ -34,7 +34,7 @@ TEST_F(WebRuntimeTest, DeviceBlockIsLoggedOncePerReasonAndItsEnd)
     studio.revokedDevices.clear();
     studio.maxDevices = 0;
     studio.devices.insert(runtime->device().id);
-    runtime->fieldsForTest().meWanted = true;
+    runtime->wantStudioRead();
     now = now.addSecs(20);
     tick();
     EXPECT_TRUE(logged(QStringLiteral("✓ เครื่องนี้ส่งรูปได้แล้ว")));
@@ -75,7 +75,7 @@ TEST_F(WebRuntimeTest, WebThatAcceptsTheNewIdentifierEndsTheChangeOver)
     EXPECT_EQ(studio.received("GET", "me").first().header("x-vorbel-device-prev"), QByteArray("mac-oldoldold1"));
     EXPECT_TRUE(logged(QStringLiteral("✓ เว็บรู้จักเครื่องนี้ด้วยเลขเครื่องใหม่แล้ว (") + runtime->device().id
                        + QStringLiteral(" แทน mac-oldoldold1)")));
-    runtime->fieldsForTest().meWanted = true;
+    runtime->wantStudioRead();
     now = now.addSecs(20);
     tick();
     EXPECT_FALSE(studio.received("GET", "me").last().hasHeader("x-vorbel-device-prev"));
@@ -111,7 +111,7 @@ TEST_F(WebRuntimeTest, EventReadsMergeTheStudioAndCountPhotosByComposedFolder)
     ASSERT_TRUE(events);
     ASSERT_EQ(events->size(), 1);
     EXPECT_EQ(runtime->studio()->name, QStringLiteral("Renamed"));
-    EXPECT_FALSE(runtime->fields().meWanted); // a name alone asks for nothing
+    EXPECT_FALSE(runtime->studioReads().wanted()); // a name alone asks for nothing
 
     const std::optional<EventStats> stats = testsupport::await(runtime->stats(e.code, QStringLiteral("Cafe\u0301")));
     ASSERT_TRUE(stats);
@@ -121,7 +121,7 @@ TEST_F(WebRuntimeTest, EventReadsMergeTheStudioAndCountPhotosByComposedFolder)
     studio.studio.insert(QStringLiteral("status"), QStringLiteral("paused"));
     testsupport::await(runtime->metas());
     EXPECT_EQ(runtime->studio()->status, StudioStatus::paused);
-    EXPECT_TRUE(runtime->fields().meWanted);
+    EXPECT_TRUE(runtime->studioReads().wanted());
 
     runtime->fieldsForTest().otherInstance = true;
     EXPECT_FALSE(testsupport::await(runtime->metas()));

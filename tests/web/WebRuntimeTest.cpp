@@ -2,7 +2,6 @@
 
 #include "web/HeaderPluginVersion.h"
 #include "web/StudioNotifications.h"
-#include "web/StudioReadDue.h"
 
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -52,71 +51,6 @@ TEST_F(WebRuntimeTest, KeepFromOfAnotherTypeIsReplacedByTheStartOfToday)
     make();
     EXPECT_EQ(runtime->keepFrom(), now.date().startOfDay());
     EXPECT_EQ(settings.date(QStringLiteral("webKeepFrom")), now.date().startOfDay());
-}
-
-TEST(WebRuntimeGate, EveryConditionGivesItsGate)
-{
-    using S = UploaderState;
-    using G = WebGeneration;
-    struct Case {
-        G generation;
-        bool badKey, hasStudio, codeOK;
-        std::optional<S> netIssue;
-        std::optional<S> gate;
-    };
-    const std::vector<Case> cases{
-        {G::old, true, true, true, S::captive, S::webNotReady}, // old web wins over everything
-        {G::old, false, false, false, std::nullopt, S::webNotReady},
-        {G::new_, true, true, true, std::nullopt, S::badKey},
-        {G::unknown, true, false, false, S::offline, S::badKey},
-        {G::new_, false, true, true, S::captive, std::nullopt}, // confirmed record: passes run
-        {G::unknown, false, true, true, std::nullopt, std::nullopt},
-        {G::new_, false, true, false, S::captive, S::noKey}, // record without confirmed key
-        {G::new_, false, false, false, S::captive, S::captive}, // no record: the network diagnosis
-        {G::new_, false, false, true, S::offline, S::offline},
-        {G::unknown, false, false, false, std::nullopt, S::noKey},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(WebRuntime::gateFor(c.generation, c.badKey, c.hasStudio, c.codeOK, c.netIssue), c.gate)
-            << int(c.generation) << c.badKey << c.hasStudio << c.codeOK;
-    }
-}
-
-TEST(WebRuntimeSchedule, StudioReadsComeAtTheirIntervals)
-{
-    const QDateTime t0(QDate(2026, 3, 4), QTime(10, 0, 0));
-    struct Case {
-        const char* what;
-        StudioReadDue d;
-        qint64 sinceLast; // seconds since the last read
-        bool due;
-    };
-    auto with = [](auto f) {
-        StudioReadDue d;
-        d.lastMeAt = QDateTime(QDate(2026, 3, 4), QTime(10, 0, 0));
-        f(d);
-        return d;
-    };
-    const std::vector<Case> cases{
-        {"first read", StudioReadDue{}, 0, true},
-        {"back-off 700 s ahead is disregarded", with([&](StudioReadDue& d) { d.wanted = true; d.backoffUntil = t0.addSecs(700 + 20); }), 20, true},
-        {"back-off 30 s ahead holds a wanted read", with([&](StudioReadDue& d) { d.wanted = true; d.backoffUntil = t0.addSecs(20 + 30); }), 20, false},
-        {"same refused key at 899 s", with([](StudioReadDue& d) { d.badKey = d.sameBadKey = true; }), 899, false},
-        {"same refused key at 900 s", with([](StudioReadDue& d) { d.badKey = d.sameBadKey = true; }), 900, true},
-        {"new key after a refusal", with([](StudioReadDue& d) { d.badKey = true; }), 1, true},
-        {"wanted at 14 s", with([](StudioReadDue& d) { d.wanted = true; }), 14, false},
-        {"wanted at 15 s", with([](StudioReadDue& d) { d.wanted = true; }), 15, true},
-        {"steady and idle at 1799 s", with([](StudioReadDue& d) { d.steady = d.idle = true; }), 1799, false},
-        {"steady and idle at 1800 s", with([](StudioReadDue& d) { d.steady = d.idle = true; }), 1800, true},
-        {"steady and busy at 300 s", with([](StudioReadDue& d) { d.steady = true; }), 300, true},
-        {"steady and busy at 299 s", with([](StudioReadDue& d) { d.steady = true; }), 299, false},
-        {"paused while sending at 60 s", with([](StudioReadDue&) {}), 60, true},
-        {"paused and idle at 299 s", with([](StudioReadDue& d) { d.idle = true; }), 299, false},
-        {"old web at 899 s", with([](StudioReadDue& d) { d.oldWeb = d.steady = true; }), 899, false},
-        {"old web at 900 s", with([](StudioReadDue& d) { d.oldWeb = true; }), 900, true},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(c.d.due(t0.addSecs(c.sinceLast)), c.due) << c.what;
 }
 
 TEST_F(WebRuntimeTest, TickReadsTheStudioRecordOnItsScheduleAndConfirmsTheKey)
@@ -214,13 +148,13 @@ TEST_F(WebRuntimeTest, FailedStudioReadTellsCaptivePortalFromNoNetwork)
     // A login page answers the probe: a captive portal. The cached answer
     // serves for 60 s.
     studio.script("GET", "/hotspot-detect.html", FakeHttpReply::text(200, "<html>Login</html>"), -1);
-    runtime->fieldsForTest().meWanted = true;
+    runtime->wantStudioRead();
     now = now.addSecs(59);
     tick();
     EXPECT_FALSE(runtime->netIssue());
     EXPECT_EQ(requests("GET", "/hotspot-detect.html"), 1);
     now = now.addSecs(15);
-    runtime->fieldsForTest().meWanted = true;
+    runtime->wantStudioRead();
     tick();
     EXPECT_EQ(runtime->netIssue(), UploaderState::captive);
     EXPECT_EQ(runtime->desiredGate(), UploaderState::captive);
@@ -332,7 +266,7 @@ TEST_F(WebRuntimeTest, PassThatFindsTheOpenInternetWorkingBacksOffAndSaysSoOnce)
     studio.script("*", "events**", FakeHttpReply::dropped(), -1);
     pass();
     EXPECT_EQ(runtime->snapshot().state, UploaderState::backoff);
-    EXPECT_EQ(runtime->fields().lastPassState, UploaderState::backoff);
+    EXPECT_EQ(runtime->passGate().lastState(), UploaderState::backoff);
     const QString line = QStringLiteral("· เน็ตออกได้ปกติ (127.0.0.1 ตอบ Success)");
     EXPECT_TRUE(logged(line));
     now = now.addSecs(400);
