@@ -1,34 +1,67 @@
-// The uploader's view of the output folders: what is pending, what is closed,
-// and the photo refused for its size.
-#include "web/UploaderWorker.h"
+#include "web/UploaderScan.h"
 
 #include "web/LocalScan.h"
+#include "web/UploaderLimits.h"
+#include "web/UploaderLists.h"
 
 #include <QtConcurrent/QtConcurrentRun>
+#include <QThreadPool>
 
-QCoro::Task<QList<LocalJob>> UploaderWorker::scanned(QStringList roots, int minAge, QDateTime at)
+UploaderScan::UploaderScan(const UploaderConfig& config, UploaderLists& lists, const UploaderLimits& limits, QThreadPool& pool,
+                           TaskOwner& tasks)
+    : m_config(config)
+    , m_lists(lists)
+    , m_limits(limits)
+    , m_pool(pool)
+    , m_tasks(tasks)
+{
+}
+
+void UploaderScan::aim(const QStringList& roots, int minAge)
+{
+    m_roots = roots;
+    m_minAge = minAge;
+}
+
+QCoro::Task<QList<LocalJob>> UploaderScan::scanned(QStringList roots, int minAge, QDateTime at)
 {
     const QDateTime keepFrom = m_config.keepFrom;
     const QSet<QString> trash = m_lists.trashSet();
     QFuture<QList<LocalJob>> f = QtConcurrent::run(&m_pool, [roots, minAge, at, keepFrom, trash] {
         return LocalScan::scan(roots, minAge, at, keepFrom, trash);
     });
-    QCoro::Task<std::optional<QList<LocalJob>>> scanning = value(f);
+    QCoro::Task<std::optional<QList<LocalJob>>> scanning = m_tasks.valueOf(f);
     const std::optional<QList<LocalJob>> jobs = co_await scanning;
     co_return jobs.value_or(QList<LocalJob>());
 }
 
-bool UploaderWorker::isClosed(const QString& code) const
+QCoro::Task<void> UploaderScan::refresh(QDateTime at)
 {
-    const auto it = m_closedUntil.constFind(code);
-    return it != m_closedUntil.cend() && running(*it, now());
+    QCoro::Task<QList<LocalJob>> scanning = scanned(m_roots, m_minAge, at);
+    m_latest = co_await scanning;
 }
 
-std::optional<UploaderWorker::Needs> UploaderWorker::needs(const std::optional<QString>& code, const LocalFile& file)
+QCoro::Task<QList<LocalFile>> UploaderScan::filesOf(QString jobKey)
+{
+    for (const LocalJob& job : m_latest) {
+        if (UploaderLists::jobKey(job.folder) == jobKey)
+            co_return job.files;
+    }
+    QCoro::Task<QList<LocalJob>> scanning = scanned(m_roots, m_minAge, m_config.clock());
+    const QList<LocalJob> fresh = co_await scanning;
+    QList<LocalFile> files;
+    for (const LocalJob& job : fresh) {
+        if (UploaderLists::jobKey(job.folder) == jobKey)
+            files = job.files;
+    }
+    co_return files;
+}
+
+std::optional<UploaderScan::Needs> UploaderScan::needs(const std::optional<QString>& code, const LocalFile& file)
 {
     if (!code)
         return Needs{true, true};
-    if (m_lists.isRemoved(*code, file.name) || m_lists.skipped(*code, file, m_tooLargeMB))
+    if (m_lists.isRemoved(*code, file.name) || m_lists.skipped(*code, file, m_limits.tooLargeMB()))
         return std::nullopt;
     const std::optional<LedgerRow> row = m_lists.row(*code, file.name);
     if (!row || !row->same(file) || !row->fullDone())
@@ -38,14 +71,14 @@ std::optional<UploaderWorker::Needs> UploaderWorker::needs(const std::optional<Q
     return Needs{false, true};
 }
 
-int UploaderWorker::countPending(const QList<LocalJob>& jobs)
+int UploaderScan::countPending(const QList<LocalJob>& jobs)
 {
     int n = 0;
     for (const LocalJob& job : jobs) {
-        if (m_badFolders.contains(job.folder))
+        if (m_limits.badFolders().contains(job.folder))
             continue;
         const std::optional<QString> code = m_lists.code(job.folder);
-        if (code && isClosed(*code))
+        if (code && m_limits.isClosed(*code))
             continue;
         for (const LocalFile& file : job.files) {
             if (needs(code, file))
@@ -55,36 +88,11 @@ int UploaderWorker::countPending(const QList<LocalJob>& jobs)
     return n;
 }
 
-QCoro::Task<int> UploaderWorker::pendingCount(QStringList roots, int minAge)
+std::optional<TooLargeFile> UploaderScan::tooLarge()
 {
-    loadState();
-    QCoro::Task<QList<LocalJob>> scanning = scanned(roots, minAge, now());
-    const QList<LocalJob> jobs = co_await scanning;
-    const int n = countPending(jobs);
-    m_snap.pending = n;
-    if (n == 0)
-        m_snap.stuckSince.reset();
-    publish();
-    co_return n;
-}
-
-QCoro::Task<void> UploaderWorker::refreshPending()
-{
-    QCoro::Task<QList<LocalJob>> scanning = scanned(m_lastRoots, m_lastMinAge, now());
-    m_lastScan = co_await scanning;
-    m_snap.pending = countPending(m_lastScan);
-    m_snap.tooLarge = currentTooLarge();
-    const QDateTime t = now();
-    m_snap.quotaJobs = running(m_quotaJobsUntil, t);
-    m_failures.removeIf([&t](const QDateTime& f) { return f.secsTo(t) >= 86400; });
-    m_snap.failed24h = int(m_failures.size());
-    publish();
-}
-
-std::optional<TooLargeFile> UploaderWorker::currentTooLarge()
-{
+    const int limitMB = m_limits.tooLargeMB();
     const LocalFile* best = nullptr;
-    for (const LocalJob& job : m_lastScan) {
+    for (const LocalJob& job : m_latest) {
         const std::optional<QString> code = m_lists.code(job.folder);
         if (!code)
             continue;
@@ -92,7 +100,7 @@ std::optional<TooLargeFile> UploaderWorker::currentTooLarge()
             const std::optional<SkipRow> row = m_lists.skip(*code, file.name);
             if (!row || row->code != QLatin1String("too_large") || row->size != file.size || row->mtime != file.mtimeKey())
                 continue;
-            if (!UploaderLists::stillTooLarge(*row, file, m_tooLargeMB))
+            if (!UploaderLists::stillTooLarge(*row, file, limitMB))
                 continue;
             if (!best || file.mtime > best->mtime)
                 best = &file;
@@ -100,5 +108,5 @@ std::optional<TooLargeFile> UploaderWorker::currentTooLarge()
     }
     if (!best)
         return std::nullopt;
-    return TooLargeFile{best->name, m_tooLargeMB};
+    return TooLargeFile{best->name, limitMB};
 }

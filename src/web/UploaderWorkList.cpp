@@ -1,7 +1,13 @@
-// From the scan to the photos of a pass, and sending them: events created and
-// compared with the web where due, too-large photos refused, the oldest sent
-// first with a bounded number of uploads at once and a time budget.
-#include "web/UploaderWorker.h"
+#include "web/UploaderWorkList.h"
+
+#include "web/JobDate.h"
+#include "web/UploaderJournal.h"
+#include "web/UploaderLimits.h"
+#include "web/UploaderLists.h"
+#include "web/UploaderReconciler.h"
+#include "web/UploaderRetry.h"
+#include "web/UploaderScan.h"
+#include "web/WebAPI.h"
 
 #include <algorithm>
 
@@ -25,67 +31,120 @@ double oldest(const QList<LocalFile>& files)
 
 } // namespace
 
-bool UploaderWorker::shouldReconcile(const QString& code, bool pending, bool recent, bool full, const QDateTime& started) const
+UploaderWorkList::UploaderWorkList(WebAPI& api, const UploaderConfig& config, UploaderLists& lists, UploaderLimits& limits,
+                                   UploaderScan& scan, UploaderReconciler& reconciler, UploaderJournal& journal, TaskOwner& tasks)
+    : m_api(api)
+    , m_config(config)
+    , m_lists(lists)
+    , m_limits(limits)
+    , m_scan(scan)
+    , m_reconciler(reconciler)
+    , m_journal(journal)
+    , m_tasks(tasks)
 {
-    if (m_reconcileWanted.contains(code) || (recent && full))
-        return true;
-    const auto last = m_lastReconcile.constFind(code);
-    if (last == m_lastReconcile.cend())
-        return pending || recent;
-    return pending && double(last->msecsTo(started)) / 1000.0 >= m_config.reconcileEvery;
 }
 
-QCoro::Task<QList<UploaderWorker::Item>> UploaderWorker::workList(PassRequest request, QDateTime started, const CancelFlag* cancel)
+QList<NewJob> UploaderWorkList::takeNewJobs()
 {
-    const int limitMB = std::max(m_tooLargeMB, 1);
+    return std::exchange(m_newJobs, {});
+}
+
+QCoro::Task<std::optional<QString>> UploaderWorkList::ensureJob(QString folder, std::shared_ptr<UploadPass> pass)
+{
+    WebAPI* api = &m_api;
+    const UploaderConfig::Clock clock = m_config.clock;
+    QCoro::Task<ApiResult<CreatedEvent>> creating = UploaderRetry::withRetry<CreatedEvent>(
+        m_tasks, m_config, [api, folder, clock] { return api->createEventDetailed(folder, JobDate::string(clock())); },
+        [pass] { return pass->mayGoOn(); }, pass->cancelFlag());
+    const ApiResult<CreatedEvent> r = co_await creating;
+    if (r.ok()) {
+        const CreatedEvent& e = r.value();
+        if (m_lists.setJob(folder, e.meta.code))
+            m_journal.snap().jobs = m_lists.jobs();
+        m_newJobs.append(NewJob{e.meta, !e.existing});
+        if (!e.existing)
+            m_journal.log(QStringLiteral("+ สร้าง QR ให้งานใหม่แล้ว: ") + folder);
+        co_return e.meta.code;
+    }
+    const ApiError& e = r.error();
+    const QString dash = QStringLiteral(" — ");
+    switch (e.code) {
+    case ApiCode::studio_closing:
+        m_limits.holdClosingJob(folder);
+        pass->noteError(e);
+        m_journal.logOnce(QStringLiteral("closing\t") + folder, QStringLiteral("⚠ ยังไม่สร้าง QR ให้ ") + folder + dash + e.thai());
+        break;
+    case ApiCode::in_trash:
+        m_reconciler.wantTrash();
+        m_journal.logOnce(QStringLiteral("trash\t") + folder, QStringLiteral("⚠ ไม่สร้าง QR ให้ ") + folder + dash + e.thai());
+        break;
+    case ApiCode::bad_folder:
+        m_limits.refuseFolder(folder);
+        pass->noteError(e);
+        m_journal.logOnce(QStringLiteral("bf\t") + folder, QStringLiteral("⚠ ") + e.thai());
+        break;
+    case ApiCode::quota_jobs:
+        m_limits.setQuotaJobsUntil(m_limits.now().addSecs(600));
+        pass->noteError(e);
+        m_journal.logOnce(QStringLiteral("qj\t") + folder, QStringLiteral("⚠ ยังไม่สร้าง QR ให้ ") + folder + dash + e.thai());
+        break;
+    default:
+        pass->fail(e, pass->cancelFlag());
+        break;
+    }
+    co_return std::nullopt;
+}
+
+QCoro::Task<QList<UploaderWorkList::Item>> UploaderWorkList::build(std::shared_ptr<UploadPass> pass)
+{
+    const int limitMB = std::max(m_limits.tooLargeMB(), 1);
     const qint64 limit = qint64(limitMB) * kMiB;
-    const QList<LocalJob> scan = m_lastScan;
+    const QList<LocalJob> scan = m_scan.latest();
+    const QDateTime started = pass->started();
     const double startedSecs = double(started.toMSecsSinceEpoch()) / 1000.0;
+    const bool full = pass->request().full;
 
     for (const LocalJob& job : scan) {
         if (job.old > 0)
-            logOnce(QStringLiteral("old\t") + job.folder,
-                    QStringLiteral("· มีรูปเก่ากว่าวันที่ติดตั้งแอพ ") + QString::number(job.old) + QStringLiteral(" รูปใน ")
-                        + job.folder + QStringLiteral(" — ไม่ส่ง (ส่งเฉพาะรูปที่ export ตั้งแต่วันที่ติดตั้ง)"));
+            m_journal.logOnce(QStringLiteral("old\t") + job.folder,
+                              QStringLiteral("· มีรูปเก่ากว่าวันที่ติดตั้งแอพ ") + QString::number(job.old) + QStringLiteral(" รูปใน ")
+                                  + job.folder + QStringLiteral(" — ไม่ส่ง (ส่งเฉพาะรูปที่ export ตั้งแต่วันที่ติดตั้ง)"));
     }
 
     QList<WorkEntry> work;
     for (const LocalJob& job : scan) {
-        if (m_badFolders.contains(job.folder))
+        if (m_limits.badFolders().contains(job.folder))
             continue;
-        if ((cancel && cancel->isCancelled()) || m_stopState)
+        if (!pass->mayGoOn())
             break;
         std::optional<QString> code = m_lists.code(job.folder);
         bool pending = false;
         bool recent = false;
         for (const LocalFile& f : job.files) {
-            pending = pending || needs(code, f).has_value();
+            pending = pending || m_scan.needs(code, f).has_value();
             recent = recent || startedSecs - f.mtime < 86400;
         }
-        if (!pending && !(code && request.full && recent))
+        if (!pending && !(code && full && recent))
             continue;
         if (!code) {
-            if (running(m_quotaJobsUntil, now()))
+            if (m_limits.newEventsHeld() || m_limits.closingJobHeld(job.folder))
                 continue;
-            const auto closing = m_closingJobsUntil.constFind(UploaderLists::jobKey(job.folder));
-            if (closing != m_closingJobsUntil.cend() && running(*closing, now()))
-                continue;
-            QCoro::Task<std::optional<QString>> creating = ensureJob(job.folder, cancel);
+            QCoro::Task<std::optional<QString>> creating = ensureJob(job.folder, pass);
             code = co_await creating;
             if (!code)
                 continue;
         }
-        if (isClosed(*code))
+        if (m_limits.isClosed(*code))
             continue;
-        if (shouldReconcile(*code, pending, recent, request.full, started)) {
-            QCoro::Task<void> comparing = reconcile(*code);
+        if (m_reconciler.due(*code, pending, recent, full, started)) {
+            QCoro::Task<void> comparing = m_reconciler.reconcile(*code);
             co_await comparing;
             if (!m_lists.code(job.folder))
                 continue;
         }
         QList<LocalFile> files;
         for (const LocalFile& f : job.files) {
-            if (needs(code, f))
+            if (m_scan.needs(code, f))
                 files.append(f);
         }
         if (!files.isEmpty())
@@ -100,7 +159,7 @@ QCoro::Task<QList<UploaderWorker::Item>> UploaderWorker::workList(PassRequest re
             return a.mtime != b.mtime ? a.mtime < b.mtime : a.name < b.name;
         });
         for (const LocalFile& file : entry.files) {
-            if (m_lists.isRemoved(entry.code, file.name) || m_lists.skipped(entry.code, file, m_tooLargeMB))
+            if (m_lists.isRemoved(entry.code, file.name) || m_lists.skipped(entry.code, file, m_limits.tooLargeMB()))
                 continue;
             const std::optional<LedgerRow> row = m_lists.row(entry.code, file.name);
             const bool sameVersion = row && row->same(file);
@@ -108,69 +167,16 @@ QCoro::Task<QList<UploaderWorker::Item>> UploaderWorker::workList(PassRequest re
                 continue;
             const bool needFull = !(sameVersion && row->fullDone());
             if (needFull && file.size > limit) {
-                m_lists.setSkip(entry.code, file, ApiCode::too_large, m_tooLargeMB);
+                m_lists.setSkip(entry.code, file, ApiCode::too_large, m_limits.tooLargeMB());
                 ApiError error = ApiError::local(ApiCode::too_large, {});
                 error.limitMB = limitMB;
-                logOnce(QStringList{QStringLiteral("tl"), entry.code, file.name, file.mtimeKey()}.join(QLatin1Char('\t')),
-                        QStringLiteral("⚠ ") + file.name + QStringLiteral(": ") + error.thai());
-                noteError(error);
+                m_journal.logOnce(QStringList{QStringLiteral("tl"), entry.code, file.name, file.mtimeKey()}.join(QLatin1Char('\t')),
+                                  QStringLiteral("⚠ ") + file.name + QStringLiteral(": ") + error.thai());
+                pass->noteError(error);
                 continue;
             }
             items.append(Item{entry.code, entry.job.folder, file, needFull, true});
         }
     }
     co_return items;
-}
-
-QCoro::Task<void> UploaderWorker::uploadStage(QList<Item> items, int transfers, const CancelFlag* cancel)
-{
-    const qsizetype count = items.size();
-    if (count == 0)
-        co_return;
-    const qsizetype window = std::min(std::max(transfers, 1), 8);
-    const double deadline = uptime() + m_config.passBudget;
-    auto inBudget = [this, deadline] { return uptime() < deadline; };
-
-    // Every upload is a task of its own: cancelling the pass never cuts one short.
-    struct Flight {
-        explicit Flight(TaskOwner& owner) : wake(owner) {}
-        int running = 0;
-        int ended = 0;
-        TaskOwner::Wakeup wake;
-    };
-    auto flight = std::make_shared<Flight>(*m_tasks);
-    auto start = [this, flight, &items](qsizetype i) {
-        ++flight->running;
-        m_tasks->start(pair(items[i]), [flight] {
-            ++flight->ended;
-            flight->wake.notify();
-        });
-    };
-    qsizetype next = 1;
-    start(0);
-    while (flight->ended == 0) {
-        auto woken = flight->wake.wait();
-        co_await woken;
-    }
-    flight->ended = 0;
-    flight->running = 0;
-
-    if (mayGoOn(cancel) && inBudget()) {
-        while (next < count && next <= window)
-            start(next++);
-        while (flight->running > 0) {
-            auto woken = flight->wake.wait();
-            co_await woken;
-            for (; flight->ended > 0; --flight->ended) {
-                --flight->running;
-                if (mayGoOn(cancel) && inBudget() && next < count)
-                    start(next++);
-            }
-        }
-    }
-
-    if (next < count && !inBudget() && !m_stopState) {
-        log(QStringLiteral("· รอบนี้ส่งนานเกิน ") + QString::number(qint64(m_config.passBudget / 60))
-            + QStringLiteral(" นาที — ส่งที่เหลือ ") + QString::number(count - next) + QStringLiteral(" รูปในรอบถัดไป"));
-    }
 }

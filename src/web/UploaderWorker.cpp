@@ -1,33 +1,30 @@
-// The uploader's executor: creation, lock, logs, and the small operations the
-// web runtime steers it with between passes.
 #include "web/UploaderWorker.h"
 
 #include "core/Graphemes.h"
-#include "core/UploadLog.h"
-#include "web/DeleteSchedule.h"
 #include "web/UploaderFiles.h"
+#include "web/WebAPI.h"
 
 #include <QElapsedTimer>
-#include <QFile>
-#include <QFileInfo>
-#include <QLocale>
-
-namespace {
-
-constexpr int kLogLines = 200;
-
-} // namespace
+#include <QPromise>
 
 UploaderWorker::UploaderWorker(WebAPI& api, UploaderConfig config, QObject* parent)
     : QObject(parent)
     , m_api(api)
     , m_config(std::move(config))
     , m_dir(m_config.paths.webState())
-    , m_lists(m_dir, m_config.clock)
-    , m_tooLargeMB(int(StudioLimits::defaults().maxFileMB))
     , m_tasks(std::make_unique<TaskOwner>(this))
+    , m_lists(m_dir, m_config.clock)
+    , m_journal(m_dir, m_config.clock)
+    , m_limits(m_config)
+    , m_scan(m_config, m_lists, m_limits, m_pool, *m_tasks)
+    , m_thumbnailer(m_dir + QStringLiteral("/thumbcache"), m_config.thumbMaker, m_pool)
+    , m_reconciler(api, m_config, m_lists, m_scan, m_journal, *m_tasks)
+    , m_workList(api, m_config, m_lists, m_limits, m_scan, m_reconciler, m_journal, *m_tasks)
+    , m_sender(api, m_config, m_lists, m_limits, m_reconciler, m_thumbnailer, m_journal, m_usage, m_pool, *m_tasks)
 {
-    m_lists.onWriteFailed = [this](const QString& path) { noteWriteFailure(path); };
+    m_lists.onWriteFailed = [this](const QString& path) { m_journal.noteWriteFailure(path); };
+    m_reconciler.onEventGone = [this](const QString& folder) { forgetJob(folder); };
+    m_sender.onEventGone = [this](const QString& folder) { forgetJob(folder); };
 }
 
 UploaderWorker::~UploaderWorker()
@@ -35,19 +32,6 @@ UploaderWorker::~UploaderWorker()
     m_tasks.reset();
     m_pool.waitForDone();
     m_lock.release();
-}
-
-bool UploaderWorker::running(const std::optional<QDateTime>& until, const QDateTime& t)
-{
-    if (!until)
-        return false;
-    const qint64 ms = t.msecsTo(*until);
-    return ms > 0 && ms <= 660 * 1000;
-}
-
-bool UploaderWorker::mayGoOn(const CancelFlag* cancel) const
-{
-    return !(cancel && cancel->isCancelled()) && !m_stopState;
 }
 
 double UploaderWorker::uptime() const
@@ -63,20 +47,21 @@ bool UploaderWorker::claimLock()
 {
     if (!m_config.useLock || m_lock.held())
         return true;
+    UploaderSnapshot& snap = m_journal.snap();
     UploaderFiles::ensureDirs(m_dir);
     const QString path = m_dir + QStringLiteral("/.uploader.lock");
     switch (m_lock.claim(path)) {
     case UploaderLock::Claim::held:
-        if (m_snap.state == UploaderState::otherInstance)
-            m_snap.state = UploaderState::idle;
+        if (snap.state == UploaderState::otherInstance)
+            snap.state = UploaderState::idle;
         return true;
     case UploaderLock::Claim::busy:
-        m_snap.state = UploaderState::otherInstance;
+        snap.state = UploaderState::otherInstance;
         return false;
     case UploaderLock::Claim::failed:
         qWarning("uploader: cannot lock %s; not uploading", qPrintable(path));
-        logOnce(QStringLiteral("lock"), QStringLiteral("⚠ ล็อกโฟลเดอร์สถานะของตัวส่งรูปไม่ได้ — หยุดส่งไว้ก่อน (ตรวจสิทธิ์ของโฟลเดอร์)"));
-        m_snap.state = UploaderState::otherInstance;
+        m_journal.logOnce(QStringLiteral("lock"), QStringLiteral("⚠ ล็อกโฟลเดอร์สถานะของตัวส่งรูปไม่ได้ — หยุดส่งไว้ก่อน (ตรวจสิทธิ์ของโฟลเดอร์)"));
+        snap.state = UploaderState::otherInstance;
         return false;
     }
     return false;
@@ -87,64 +72,16 @@ void UploaderWorker::releaseLock()
     m_lock.release();
 }
 
-void UploaderWorker::log(const QString& text)
-{
-    const QString stamp = QLocale::c().toString(now().toLocalTime(), QStringLiteral("HH:mm:ss"));
-    m_snap.recentLog.prepend(stamp + QStringLiteral("  ") + text);
-    while (m_snap.recentLog.size() > kLogLines)
-        m_snap.recentLog.removeLast();
-    m_newLog.append(text);
-    while (m_newLog.size() > kLogLines)
-        m_newLog.removeFirst();
-    publish();
-}
-
-void UploaderWorker::logOnce(const QString& key, const QString& text)
-{
-    if (m_loggedOnce.contains(key))
-        return;
-    m_loggedOnce.insert(key);
-    log(text);
-}
-
-void UploaderWorker::noteWriteFailure(const QString& path)
-{
-    qWarning("uploader: cannot write %s", qPrintable(path));
-    logOnce(QStringLiteral("write\t") + path,
-            QStringLiteral("⚠ บันทึกไฟล์ ") + QFileInfo(path).fileName()
-                + QStringLiteral(" ของตัวส่งรูปไม่ได้ (ดิสก์เต็มหรือไม่มีสิทธิ์เขียน?)"));
-}
-
 void UploaderWorker::loadState()
 {
     m_lists.load();
-    m_snap.jobs = m_lists.jobs();
-}
-
-void UploaderWorker::syncLog(const QString& path)
-{
-    const QString file = m_dir + QStringLiteral("/sync.log");
-    const QFileInfo info(file);
-    if (info.exists() && info.size() > UploadLog::rotateBytes) {
-        QFile::remove(file + QStringLiteral(".1"));
-        QFile::rename(file, file + QStringLiteral(".1"));
-    }
-    if (!UploaderFiles::append(file, UploadLog::line(path, now())))
-        noteWriteFailure(file);
-}
-
-void UploaderWorker::publish()
-{
-    if (m_published == m_snap)
-        return;
-    m_published = m_snap;
-    if (onPublish)
-        onPublish(m_snap);
+    m_journal.snap().jobs = m_lists.jobs();
 }
 
 UsageDay UploaderWorker::usageTick(const QDateTime& at)
 {
-    m_usage.noteTick(m_snap.pending, m_snap.lastSuccessAt, at);
+    const UploaderSnapshot& snap = m_journal.snap();
+    m_usage.noteTick(snap.pending, snap.lastSuccessAt, at);
     return m_usage.body(at);
 }
 
@@ -152,81 +89,66 @@ void UploaderWorker::forgetJob(const QString& folder)
 {
     loadState();
     if (m_lists.forgetJob(folder))
-        m_snap.jobs = m_lists.jobs();
+        m_journal.snap().jobs = m_lists.jobs();
 }
 
 void UploaderWorker::setGate(std::optional<UploaderState> state)
 {
+    UploaderSnapshot& snap = m_journal.snap();
     m_gate = state;
     if (state) {
-        m_snap.state = *state;
+        snap.state = *state;
         return;
     }
-    const UploaderState s = m_snap.state;
-    if ((s == UploaderState::noKey || s == UploaderState::badKey || s == UploaderState::webNotReady) && !m_badKeyHash)
-        m_snap.state = UploaderState::idle;
+    const UploaderState s = snap.state;
+    if ((s == UploaderState::noKey || s == UploaderState::badKey || s == UploaderState::webNotReady) && !m_limits.keyRefused())
+        snap.state = UploaderState::idle;
 }
 
 void UploaderWorker::studioChanged(const std::optional<StudioInfo>& studio)
 {
     if (!studio)
         return;
-    const bool open = studio->status == StudioStatus::active || studio->status == StudioStatus::closing;
-    if (open && m_blockedState && *m_blockedState != UploaderState::termsRequired) {
-        m_blockedState.reset();
-        m_blockedUntil.reset();
-    }
-    if (m_deviceBlock && (!studio->device || !studio->device->blocked())) {
-        m_deviceBlock.reset();
-        if (m_snap.state == UploaderState::deviceLimit || m_snap.state == UploaderState::deviceRevoked)
-            m_snap.state = UploaderState::idle;
-    }
-    if (!studio->termsBlocked()) {
-        if (m_blockedState == UploaderState::termsRequired) {
-            m_blockedState.reset();
-            m_blockedUntil.reset();
-        }
-        if (m_snap.state == UploaderState::termsRequired)
-            m_snap.state = UploaderState::idle;
-    }
-    if (studio->status == StudioStatus::active)
-        m_closingJobsUntil.clear();
-    constexpr qint64 kRoom = 52428800; // 50 MiB
-    if (studio->usageBytes < studio->limits.maxBytes - kRoom && m_quotaBytesUntil
-        && studio->fetchedAt > m_quotaBytesUntil->addSecs(-600))
-        m_quotaBytesUntil.reset();
+    UploaderSnapshot& snap = m_journal.snap();
+    if (m_limits.studioChanged(*studio)
+        && (snap.state == UploaderState::deviceLimit || snap.state == UploaderState::deviceRevoked))
+        snap.state = UploaderState::idle;
+    if (!studio->termsBlocked() && snap.state == UploaderState::termsRequired)
+        snap.state = UploaderState::idle;
 }
 
 void UploaderWorker::networkChanged()
 {
-    m_offlineStreak = 0;
-    m_snap.backoffUntil.reset();
-    const UploaderState s = m_snap.state;
+    UploaderSnapshot& snap = m_journal.snap();
+    m_limits.resetLadder();
+    snap.backoffUntil.reset();
+    const UploaderState s = snap.state;
     if (s == UploaderState::captive || s == UploaderState::offline || s == UploaderState::backoff)
-        m_snap.state = UploaderState::idle;
+        snap.state = UploaderState::idle;
 }
 
 void UploaderWorker::reclassifyNet(UploaderState state)
 {
-    const UploaderState s = m_snap.state;
+    UploaderSnapshot& snap = m_journal.snap();
+    const UploaderState s = snap.state;
     if (s != UploaderState::captive && s != UploaderState::offline && s != UploaderState::backoff)
         return;
-    auto show = [this](ApiCode code) {
-        m_snap.lastError = Graphemes::fit(ApiError::local(code, {}).thai(), 120);
-        m_snap.lastErrorCode = code;
+    auto show = [&snap](ApiCode code) {
+        snap.lastError = Graphemes::fit(ApiError::local(code, {}).thai(), 120);
+        snap.lastErrorCode = code;
     };
     switch (state) {
     case UploaderState::captive:
-        m_snap.state = state;
-        if (m_snap.lastErrorCode == ApiCode::offline)
+        snap.state = state;
+        if (snap.lastErrorCode == ApiCode::offline)
             show(ApiCode::captive);
         break;
     case UploaderState::offline:
-        m_snap.state = state;
+        snap.state = state;
         break;
     case UploaderState::backoff:
-        m_snap.state = state;
-        if (m_snap.lastErrorCode == ApiCode::captive)
+        snap.state = state;
+        if (snap.lastErrorCode == ApiCode::captive)
             show(ApiCode::unexpected);
         break;
     default:
@@ -236,35 +158,251 @@ void UploaderWorker::reclassifyNet(UploaderState state)
 
 void UploaderWorker::clearNameClash()
 {
-    m_snap.nameClash.reset();
+    m_journal.snap().nameClash.reset();
 }
 
 void UploaderWorker::keyChanged()
 {
-    m_badKeyHash.reset();
-    m_badKeyRetryAt.reset();
-    if (m_snap.state == UploaderState::badKey)
-        m_snap.state = UploaderState::idle;
+    m_limits.forgetRefusedKey();
+    UploaderSnapshot& snap = m_journal.snap();
+    if (snap.state == UploaderState::badKey)
+        snap.state = UploaderState::idle;
 }
 
 void UploaderWorker::noteMetas(const QList<EventMeta>& metas)
 {
-    for (const EventMeta& meta : metas) {
-        if (!m_closedUntil.contains(meta.code))
-            continue;
-        const std::optional<int> days = meta.deleteAt ? DeleteSchedule::daysLeft(meta.deleteAt, now()) : std::nullopt;
-        if (days && *days < 1)
-            continue;
-        m_closedUntil.remove(meta.code);
+    m_limits.noteMetas(metas);
+}
+
+QCoro::Task<std::optional<QSet<QString>>> UploaderWorker::refreshTrash()
+{
+    loadState();
+    QCoro::Task<std::optional<QSet<QString>>> refreshing = m_reconciler.refreshTrash();
+    const std::optional<QSet<QString>> set = co_await refreshing;
+    co_return set;
+}
+
+QCoro::Task<int> UploaderWorker::pendingCount(QStringList roots, int minAge)
+{
+    loadState();
+    QCoro::Task<QList<LocalJob>> scanning = m_scan.scanned(roots, minAge, now());
+    const QList<LocalJob> jobs = co_await scanning;
+    const int n = m_scan.countPending(jobs);
+    UploaderSnapshot& snap = m_journal.snap();
+    snap.pending = n;
+    if (n == 0)
+        snap.stuckSince.reset();
+    publish();
+    co_return n;
+}
+
+QCoro::Task<void> UploaderWorker::refreshPending()
+{
+    QCoro::Task<void> scanning = m_scan.refresh(now());
+    co_await scanning;
+    UploaderSnapshot& snap = m_journal.snap();
+    snap.pending = m_scan.countPending(m_scan.latest());
+    snap.tooLarge = m_scan.tooLarge();
+    snap.quotaJobs = m_limits.newEventsHeld();
+    snap.failed24h = m_limits.failures24h();
+    publish();
+}
+
+QFuture<PassResult> UploaderWorker::pass(PassRequest request, quint64 caller)
+{
+    if (m_current)
+        return *m_current;
+    auto promise = std::make_shared<QPromise<PassResult>>();
+    promise->start();
+    m_current = promise->future();
+    m_currentCaller = caller;
+    m_currentPass = std::make_shared<UploadPass>(std::move(request), now(), m_limits, m_journal);
+    const QFuture<PassResult> result = *m_current;
+    m_tasks->start(passRoot(m_currentPass, promise));
+    return result;
+}
+
+void UploaderWorker::cancelPass(quint64 caller)
+{
+    if (m_current && m_currentCaller == caller && m_currentPass)
+        m_currentPass->cancel();
+}
+
+QCoro::Task<void> UploaderWorker::passRoot(std::shared_ptr<UploadPass> pass, std::shared_ptr<QPromise<PassResult>> promise)
+{
+    QCoro::Task<PassResult> running = run(pass);
+    const PassResult result = co_await running;
+    m_currentPass.reset();
+    m_current.reset();
+    promise->addResult(result);
+    promise->finish();
+}
+
+QCoro::Task<std::optional<UploaderState>> UploaderWorker::refusal(const PassRequest& request)
+{
+    if (!claimLock())
+        co_return UploaderState::otherInstance;
+    if (m_gate)
+        co_return m_gate;
+    QCoro::Task<std::optional<bool>> asking = value(m_api.hasKey());
+    const std::optional<bool> hasKey = co_await asking;
+    if (!hasKey.value_or(false))
+        co_return UploaderState::noKey;
+    if (m_limits.keyRefused()) {
+        QCoro::Task<std::optional<std::optional<size_t>>> hashing = value(m_api.keyHash());
+        const std::optional<std::optional<size_t>> hash = co_await hashing;
+        if (m_limits.keyStillRefused(hash.value_or(std::nullopt)))
+            co_return UploaderState::badKey;
+        m_limits.forgetRefusedKey();
+    }
+    if (request.studio) {
+        const StudioInfo& studio = *request.studio;
+        switch (studio.status) {
+        case StudioStatus::paused: co_return UploaderState::paused;
+        case StudioStatus::blocked: co_return UploaderState::blocked;
+        case StudioStatus::suspended: co_return UploaderState::suspended;
+        case StudioStatus::removed: co_return UploaderState::badKey;
+        default: break;
+        }
+        if (studio.appState == VersionState::belowMin)
+            co_return UploaderState::belowMin;
+        if (studio.device && studio.device->blocked())
+            m_limits.setDeviceBlock(studio.device->reason == QLatin1String("revoked") ? UploaderState::deviceRevoked
+                                                                                      : UploaderState::deviceLimit);
+        if (!m_limits.deviceBlock() && studio.termsBlocked())
+            co_return UploaderState::termsRequired;
+    }
+    if (m_limits.deviceBlock())
+        co_return m_limits.deviceBlock();
+    if (m_limits.blockHolds() && !request.full)
+        co_return m_limits.blockedState();
+    co_return std::nullopt;
+}
+
+QCoro::Task<PassResult> UploaderWorker::blockedPass(UploaderState state)
+{
+    UploaderSnapshot& snap = m_journal.snap();
+    snap.state = state;
+    QCoro::Task<void> counting = refreshPending();
+    co_await counting;
+    const bool clears = state == UploaderState::noKey || state == UploaderState::otherInstance
+        || state == UploaderState::deviceLimit || state == UploaderState::deviceRevoked;
+    if (snap.pending < 1 || clears)
+        snap.stuckSince.reset();
+    else if (!snap.stuckSince)
+        snap.stuckSince = now();
+    snap.lastPassAt = now();
+    publish();
+    co_return PassResult{0, QString(), snap};
+}
+
+QCoro::Task<PassResult> UploaderWorker::run(std::shared_ptr<UploadPass> pass)
+{
+    const PassRequest& request = pass->request();
+    loadState();
+    m_scan.aim(request.roots, request.minAge);
+    if (request.studio)
+        m_limits.noteStudioLimit(request.studio->limits.maxFileMB);
+
+    QCoro::Task<std::optional<UploaderState>> gating = refusal(request);
+    const std::optional<UploaderState> refused = co_await gating;
+    if (refused) {
+        QCoro::Task<PassResult> refusing = blockedPass(*refused);
+        const PassResult r = co_await refusing;
+        co_return r;
+    }
+
+    UploaderSnapshot& snap = m_journal.snap();
+    if (UploaderLimits::running(snap.backoffUntil, now()) && !request.full) {
+        QCoro::Task<void> counting = refreshPending();
+        co_await counting;
+        snap.lastPassAt = now();
+        const std::optional<ApiCode> c = snap.lastErrorCode;
+        const bool shows = c == ApiCode::server_error || c == ApiCode::timeout || c == ApiCode::unexpected || c == ApiCode::offline;
+        publish();
+        co_return PassResult{0, shows ? snap.lastError : QString(), snap};
+    }
+
+    m_limits.clearBlock();
+    snap.state = UploaderState::running;
+    publish();
+
+    QCoro::Task<void> scanning = m_scan.refresh(pass->started());
+    co_await scanning;
+    QCoro::Task<QList<UploaderWorkList::Item>> listing = m_workList.build(pass);
+    const QList<UploaderWorkList::Item> items = co_await listing;
+    QCoro::Task<void> sending = uploadStage(items, pass);
+    co_await sending;
+    if (m_reconciler.trashWanted()) {
+        QCoro::Task<std::optional<QSet<QString>>> trash = m_reconciler.refreshTrash();
+        co_await trash;
+    }
+    if (pass->stopState() == UploaderState::badKey) {
+        QCoro::Task<std::optional<std::optional<size_t>>> hashing = value(m_api.keyHash());
+        const std::optional<std::optional<size_t>> hash = co_await hashing;
+        m_limits.refuseKey(hash.value_or(std::nullopt));
+    }
+    QCoro::Task<PassResult> concluding = conclude(pass);
+    const PassResult r = co_await concluding;
+    co_return r;
+}
+
+QCoro::Task<void> UploaderWorker::uploadStage(QList<UploaderWorkList::Item> items, std::shared_ptr<UploadPass> pass)
+{
+    const qsizetype count = items.size();
+    if (count == 0)
+        co_return;
+    const qsizetype window = std::min(std::max(pass->request().transfers, 1), 8);
+    const double deadline = uptime() + m_config.passBudget;
+    auto inBudget = [this, deadline] { return uptime() < deadline; };
+
+    // Every upload is a task of its own: cancelling the pass never cuts one short.
+    struct Flight {
+        explicit Flight(TaskOwner& owner) : wake(owner) {}
+        int running = 0;
+        int ended = 0;
+        TaskOwner::Wakeup wake;
+    };
+    auto flight = std::make_shared<Flight>(*m_tasks);
+    auto start = [this, flight, &items, pass](qsizetype i) {
+        ++flight->running;
+        m_tasks->start(m_sender.send(items[i], pass), [flight] {
+            ++flight->ended;
+            flight->wake.notify();
+        });
+    };
+    qsizetype next = 1;
+    start(0);
+    while (flight->ended == 0) {
+        auto woken = flight->wake.wait();
+        co_await woken;
+    }
+    flight->ended = 0;
+    flight->running = 0;
+
+    if (pass->mayGoOn() && inBudget()) {
+        while (next < count && next <= window)
+            start(next++);
+        while (flight->running > 0) {
+            auto woken = flight->wake.wait();
+            co_await woken;
+            for (; flight->ended > 0; --flight->ended) {
+                --flight->running;
+                if (pass->mayGoOn() && inBudget() && next < count)
+                    start(next++);
+            }
+        }
+    }
+
+    if (next < count && !inBudget() && !pass->stopState()) {
+        m_journal.log(QStringLiteral("· รอบนี้ส่งนานเกิน ") + QString::number(qint64(m_config.passBudget / 60))
+                      + QStringLiteral(" นาที — ส่งที่เหลือ ") + QString::number(count - next) + QStringLiteral(" รูปในรอบถัดไป"));
     }
 }
 
-QStringList UploaderWorker::takeNewLog()
+QCoro::Task<PassResult> UploaderWorker::conclude(std::shared_ptr<UploadPass> pass)
 {
-    return std::exchange(m_newLog, {});
-}
-
-QList<NewJob> UploaderWorker::takeNewJobs()
-{
-    return std::exchange(m_newJobs, {});
+    QCoro::Task<void> counting = refreshPending();
+    co_await counting;
+    co_return pass->conclude();
 }

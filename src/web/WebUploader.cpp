@@ -34,7 +34,7 @@ WebUploader::WebUploader(WebAPI& api, UploaderConfig config, QObject* parent)
 {
     m_thread.setObjectName(QStringLiteral("uploader"));
     m_worker->moveToThread(&m_thread);
-    m_worker->onPublish = [this](const UploaderSnapshot& snapshot) {
+    m_worker->onPublish() = [this](const UploaderSnapshot& snapshot) {
         QMetaObject::invokeMethod(this, [this, snapshot] {
             m_current = snapshot;
             emit changed();

@@ -47,9 +47,6 @@ class WebAPI;
 class WebUploader : public QObject {
     Q_OBJECT
 public:
-    static constexpr int thumbEdge = 480;           // longest edge of a made thumbnail, pixels
-    static constexpr qint64 thumbMaxBytes = 409600; // largest thumbnail reused, or sent as first made
-
     // `api` must outlive the uploader. Nothing is read or written until the
     // first operation that needs the state folder.
     WebUploader(WebAPI& api, UploaderConfig config, QObject* parent = nullptr);

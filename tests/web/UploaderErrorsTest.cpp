@@ -1,6 +1,7 @@
 #include "UploaderFixture.h"
 
 #include "core/Graphemes.h"
+#include "web/UploaderRetry.h"
 
 namespace {
 
@@ -9,15 +10,18 @@ protected:
     static ApiResult<qint64> fail(ApiCode code, int status = 0) { return ApiError::local(code, {}, status); }
 
     // Runs the retry rule over canned answers; gives the final answer and the attempts made.
-    std::pair<ApiResult<qint64>, int> retried(UploaderWorker& w, QList<ApiResult<qint64>> answers)
+    std::pair<ApiResult<qint64>, int> retried(const UploaderConfig& cfg, QList<ApiResult<qint64>> answers)
     {
+        QObject context;
+        TaskOwner tasks(&context);
         auto attempts = std::make_shared<int>(0);
         auto queue = std::make_shared<QList<ApiResult<qint64>>>(std::move(answers));
         std::function<QFuture<ApiResult<qint64>>()> request = [attempts, queue] {
             ++*attempts;
             return QtFuture::makeReadyFuture(queue->takeFirst());
         };
-        const ApiResult<qint64> r = run(w, w.withRetry<qint64>(request, nullptr));
+        const ApiResult<qint64> r =
+            testsupport::await(tasks.launch(UploaderRetry::withRetry<qint64>(tasks, cfg, request, {}, nullptr)));
         return {r, *attempts};
     }
 };
@@ -50,9 +54,8 @@ TEST_F(UploaderErrors, RetryRuleRepeatsOnlyWhatMayPass)
         SCOPED_TRACE(c.name);
         UploaderConfig cfg = config();
         cfg.perRequestRetries = c.retries;
-        auto w = worker(cfg);
         const QList<double> before = waits();
-        const auto [r, attempts] = retried(*w, c.answers);
+        const auto [r, attempts] = retried(cfg, c.answers);
         EXPECT_EQ(r.ok(), c.ok);
         EXPECT_EQ(attempts, c.attempts);
         EXPECT_EQ(waits().mid(before.size()), c.waits);
@@ -92,19 +95,20 @@ TEST_F(UploaderErrors, PassErrorsBecomeStatesAndBackOffs)
     for (const Case& c : cases) {
         SCOPED_TRACE(qPrintable(ApiCodes::rawValue(c.error.code) + QString::number(c.error.status)));
         auto w = worker();
-        w->handlePassError(c.error, nullptr);
-        EXPECT_EQ(w->stopState(), c.state);
-        EXPECT_EQ(w->failures().size(), 1);
-        EXPECT_EQ(w->blockedState(), c.block);
+        const std::shared_ptr<UploadPass> p = passOf(*w);
+        p->fail(c.error);
+        EXPECT_EQ(p->stopState(), c.state);
+        EXPECT_EQ(w->limits().failures().size(), 1);
+        EXPECT_EQ(w->limits().blockedState(), c.block);
         if (c.block)
-            EXPECT_EQ(w->blockedUntil(), now().addSecs(c.blockSeconds));
+            EXPECT_EQ(w->limits().blockedUntil(), now().addSecs(c.blockSeconds));
         const bool device = c.error.code == ApiCode::device_limit || c.error.code == ApiCode::device_revoked;
-        EXPECT_EQ(w->deviceBlock().has_value(), device);
+        EXPECT_EQ(w->limits().deviceBlock().has_value(), device);
 
-        const PassResult r = run(*w, w->conclude(request(), now()));
+        const PassResult r = p->conclude();
         EXPECT_EQ(r.snapshot.state, c.state.value_or(UploaderState::idle));
         EXPECT_EQ(r.snapshot.backoffUntil, c.backoff ? std::optional(now().addMSecs(qint64(*c.backoff * 1000))) : std::nullopt);
-        EXPECT_EQ(w->offlineStreak(), c.streak ? 1 : 0);
+        EXPECT_EQ(w->limits().offlineStreak(), c.streak ? 1 : 0);
         EXPECT_EQ(r.error, c.shownAsResult ? Graphemes::fit(c.error.thai(), 120) : QString());
         EXPECT_EQ(r.snapshot.lastError, Graphemes::fit(c.error.thai(), 120));
         EXPECT_EQ(r.snapshot.lastErrorCode, c.error.code);
@@ -117,20 +121,21 @@ TEST_F(UploaderErrors, PassErrorsBecomeStatesAndBackOffs)
 TEST_F(UploaderErrors, TheFirstStopDecidesAndACancelledPassNotesNothing)
 {
     auto w = worker();
-    w->handlePassError(ApiError::local(ApiCode::server_error, {}, 500), nullptr);
-    w->handlePassError(ApiError::local(ApiCode::studio_blocked, {}, 403), nullptr);
-    EXPECT_EQ(w->stopState(), UploaderState::backoff);
-    EXPECT_EQ(w->blockedState(), UploaderState::blocked);
-    const PassResult r = run(*w, w->conclude(request(), now()));
+    const std::shared_ptr<UploadPass> p = passOf(*w);
+    p->fail(ApiError::local(ApiCode::server_error, {}, 500));
+    p->fail(ApiError::local(ApiCode::studio_blocked, {}, 403));
+    EXPECT_EQ(p->stopState(), UploaderState::backoff);
+    EXPECT_EQ(w->limits().blockedState(), UploaderState::blocked);
+    const PassResult r = p->conclude();
     EXPECT_EQ(r.snapshot.state, UploaderState::backoff);
     EXPECT_EQ(r.snapshot.lastError, ApiError::local(ApiCode::studio_blocked, {}).thai());
 
     auto other = worker();
-    CancelFlag cancel;
-    cancel.cancel();
-    other->handlePassError(ApiError::local(ApiCode::offline, {}), &cancel);
-    EXPECT_FALSE(other->stopState().has_value());
-    EXPECT_TRUE(other->failures().isEmpty());
+    const std::shared_ptr<UploadPass> cancelled = passOf(*other);
+    cancelled->cancel();
+    cancelled->fail(ApiError::local(ApiCode::offline, {}), cancelled->cancelFlag());
+    EXPECT_FALSE(cancelled->stopState().has_value());
+    EXPECT_TRUE(other->limits().failures().isEmpty());
 }
 
 TEST_F(UploaderErrors, OfflinePassesClimbTheLadderAndASuccessResetsIt)
@@ -166,7 +171,7 @@ TEST_F(UploaderErrors, OfflinePassesClimbTheLadderAndASuccessResetsIt)
     advance(16);
     pass(*w);
     w->networkChanged();
-    EXPECT_EQ(w->offlineStreak(), 0);
+    EXPECT_EQ(w->limits().offlineStreak(), 0);
     EXPECT_FALSE(w->snapshot().backoffUntil.has_value());
     EXPECT_EQ(w->snapshot().state, UploaderState::idle);
 }
@@ -177,12 +182,12 @@ TEST_F(UploaderErrors, AnEmptyLadderWaitsFifteenSeconds)
     c.offlineLadder = {};
     auto w = worker(c);
     for (int i = 0; i < 3; ++i) {
-        w->handlePassError(ApiError::local(ApiCode::timeout, {}), nullptr);
-        const PassResult r = run(*w, w->conclude(request(), now()));
+        const std::shared_ptr<UploadPass> p = passOf(*w);
+        p->fail(ApiError::local(ApiCode::timeout, {}));
+        const PassResult r = p->conclude();
         EXPECT_EQ(now().secsTo(*r.snapshot.backoffUntil), 15);
-        run(*w, w->blockedPass(UploaderState::idle, QString())); // nothing pending: no new stop
-        w->networkChanged();
     }
+    EXPECT_EQ(w->limits().offlineStreak(), 3);
 }
 
 TEST_F(UploaderErrors, AConclusionWithoutAStopShowsWhatHappened)
@@ -237,8 +242,8 @@ TEST_F(UploaderErrors, TheStorageQuotaHoldsFullPhotosButNotThumbnails)
     PassResult r = pass(*w);
     EXPECT_EQ(r.uploaded, 1);
     EXPECT_EQ(r.snapshot.state, UploaderState::quotaBytes);
-    EXPECT_EQ(w->quotaBytesUntil(), now().addSecs(600));
-    EXPECT_EQ(w->failures().size(), 1);
+    EXPECT_EQ(w->limits().quotaBytesUntil(), now().addSecs(600));
+    EXPECT_EQ(w->limits().failures().size(), 1);
     EXPECT_TRUE(r.snapshot.recentLog.join(QLatin1Char('\n')).contains(QStringLiteral("⚠ ") + ApiError::local(ApiCode::quota_bytes, {}).thai()));
 
     // Inside the window: no full photo is tried, the missing thumbnail is sent.

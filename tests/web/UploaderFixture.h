@@ -124,6 +124,13 @@ protected:
         return code;
     }
 
+    // A pass of `w` outside its run, for tests that drive its steps themselves.
+    std::shared_ptr<UploadPass> passOf(UploaderWorker& w, PassRequest r) const
+    {
+        return std::make_shared<UploadPass>(std::move(r), now(), w.limits(), w.journal());
+    }
+    std::shared_ptr<UploadPass> passOf(UploaderWorker& w) const { return passOf(w, request()); }
+
     PassResult pass(UploaderWorker& w, PassRequest r) { return testsupport::await(w.pass(std::move(r))); }
     PassResult pass(UploaderWorker& w) { return pass(w, request()); }
 

@@ -208,7 +208,7 @@ TEST_F(UploaderPassFlow, BlockAndBackOffWindowsHoldOnlyPassesThatAreNotFull)
     photo(QStringLiteral("Job"), QStringLiteral("a.jpg"));
     studio.script(QStringLiteral("POST"), QStringLiteral("events"), FakeStudio::error(403, QStringLiteral("studio_blocked")));
     EXPECT_EQ(pass(*w).snapshot.state, UploaderState::blocked);
-    EXPECT_EQ(w->blockedUntil(), now().addSecs(300));
+    EXPECT_EQ(w->limits().blockedUntil(), now().addSecs(300));
 
     advance(100);
     const qsizetype requests = studio.requests.size();
@@ -216,7 +216,7 @@ TEST_F(UploaderPassFlow, BlockAndBackOffWindowsHoldOnlyPassesThatAreNotFull)
     EXPECT_EQ(studio.requests.size(), requests);
     // A full pass goes ahead and clears the block.
     EXPECT_EQ(pass(*w, request(1, true)).uploaded, 1);
-    EXPECT_FALSE(w->blockedState().has_value());
+    EXPECT_FALSE(w->limits().blockedState().has_value());
 
     // A back-off: the next pass is held without a scan, keeping the state.
     photo(QStringLiteral("Job"), QStringLiteral("b.jpg"));
@@ -270,7 +270,7 @@ TEST_F(UploaderPassFlow, CancellingAPassEndsItAfterTheFirstPhoto)
     EXPECT_EQ(r.uploaded, 1);
     EXPECT_EQ(r.snapshot.state, UploaderState::idle);
     // Errors of the cancelled part are not the pass's errors.
-    EXPECT_TRUE(w->failures().isEmpty());
+    EXPECT_TRUE(w->limits().failures().isEmpty());
 }
 
 TEST_F(UploaderPassFlow, AStopRequestReachesThePassThroughTheUploader)

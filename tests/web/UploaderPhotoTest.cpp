@@ -6,10 +6,10 @@ namespace {
 
 class UploaderPhoto : public UploaderFixture {
 protected:
-    UploaderWorker::Item item(const QString& code, const QString& path, qint64 size) const
+    UploaderWorkList::Item item(const QString& code, const QString& path, qint64 size) const
     {
         const QFileInfo info(path);
-        return UploaderWorker::Item{code, info.dir().dirName(),
+        return UploaderWorkList::Item{code, info.dir().dirName(),
                                     LocalFile{info.fileName(), path, size, double(info.lastModified().toMSecsSinceEpoch()) / 1000.0}};
     }
 
@@ -46,7 +46,7 @@ TEST_F(UploaderPhoto, RefusalsOfAPhoto)
          }},
         {"closed", [this](UploaderWorker& w, const QString& event) {
              EXPECT_EQ(uploads().size(), 1);
-             EXPECT_EQ(w.closedUntil().value(event), now().addSecs(600));
+             EXPECT_EQ(w.limits().closedUntil().value(event), now().addSecs(600));
              EXPECT_TRUE(lines(QStringLiteral("skip.tsv")).isEmpty());
              EXPECT_EQ(w.snapshot().pending, 0); // a closed event counts nothing
          }},
@@ -56,7 +56,7 @@ TEST_F(UploaderPhoto, RefusalsOfAPhoto)
              EXPECT_EQ(w.snapshot().pending, 0);
          }},
         {"too_large", [this](UploaderWorker& w, const QString&) {
-             EXPECT_EQ(w.tooLargeMB(), 20); // the limit the back end gave
+             EXPECT_EQ(w.limits().tooLargeMB(), 20); // the limit the back end gave
              EXPECT_TRUE(lines(QStringLiteral("skip.tsv")).value(0).endsWith(QStringLiteral("\ttoo_large\t20")));
              EXPECT_EQ(w.snapshot().tooLarge, (TooLargeFile{QStringLiteral("1.jpg"), 20}));
          }},
@@ -74,7 +74,7 @@ TEST_F(UploaderPhoto, RefusalsOfAPhoto)
         studio.requests.clear();
         auto w = worker();
         const QString event = knownJob(*w, QStringLiteral("Job"));
-        w->reconcile(event); // not due in this pass
+        run(*w, w->reconciler().reconcile(event)); // not due in this pass
         photo(QStringLiteral("Job"), QStringLiteral("1.jpg"), jpeg(), now().addSecs(-7200));
         photo(QStringLiteral("Job"), QStringLiteral("2.jpg"), jpeg(), now().addSecs(-3600));
         studio.script(QStringLiteral("PUT"), QStringLiteral("events/*/upload/1.jpg"),
@@ -94,9 +94,9 @@ TEST_F(UploaderPhoto, ALimitBelowOneMegabyteIsNotTaken)
         const QString path = photo(QStringLiteral("Job"), QStringLiteral("a%1.jpg").arg(limit));
         studio.script(QStringLiteral("PUT"), QStringLiteral("events/*/upload/*"),
                       FakeStudio::error(413, QStringLiteral("too_large"), {{QStringLiteral("limitMB"), limit}}));
-        const UploadOutcome out = run(*w, w->putFull(item(event, path, 1000)));
+        const UploadOutcome out = run(*w, w->sender().putFull(item(event, path, 1000), passOf(*w)));
         EXPECT_EQ(out, UploadOutcome::skipped(ApiCode::too_large));
-        EXPECT_EQ(w->tooLargeMB(), 30);
+        EXPECT_EQ(w->limits().tooLargeMB(), 30);
     }
 }
 
@@ -105,15 +105,15 @@ TEST_F(UploaderPhoto, UnreadablePhotosAreRetriedThenSkipped)
     auto w = worker();
     const QString event = knownJob(*w, QStringLiteral("Job"));
     const QString path = photo(QStringLiteral("Job"), QStringLiteral("a.jpg"), jpeg(1000));
-    const UploaderWorker::Item growing = item(event, path, 999); // the scan saw another length
+    const UploaderWorkList::Item growing = item(event, path, 999); // the scan saw another length
     const UploadOutcome failed = UploadOutcome::failed(ApiError::local(ApiCode::bad_request, {}));
-    EXPECT_EQ(run(*w, w->putFull(growing)), failed);
-    EXPECT_EQ(run(*w, w->putFull(growing)), failed);
+    EXPECT_EQ(run(*w, w->sender().putFull(growing, passOf(*w))), failed);
+    EXPECT_EQ(run(*w, w->sender().putFull(growing, passOf(*w))), failed);
     // A good read in between starts the count over.
-    EXPECT_EQ(run(*w, w->putFull(item(event, path, 1000))).kind, UploadOutcome::Kind::uploaded);
-    EXPECT_EQ(run(*w, w->putFull(growing)), failed);
-    EXPECT_EQ(run(*w, w->putFull(growing)), failed);
-    EXPECT_EQ(run(*w, w->putFull(growing)), UploadOutcome::skipped(ApiCode::bad_request));
+    EXPECT_EQ(run(*w, w->sender().putFull(item(event, path, 1000), passOf(*w))).kind, UploadOutcome::Kind::uploaded);
+    EXPECT_EQ(run(*w, w->sender().putFull(growing, passOf(*w))), failed);
+    EXPECT_EQ(run(*w, w->sender().putFull(growing, passOf(*w))), failed);
+    EXPECT_EQ(run(*w, w->sender().putFull(growing, passOf(*w))), UploadOutcome::skipped(ApiCode::bad_request));
     EXPECT_TRUE(w->lists().skipped(event, growing.file, 30));
     const QString text = log(*w);
     EXPECT_EQ(text.count(QStringLiteral("⚠ อ่านไฟล์ a.jpg ไม่ได้ (ยังเขียนไม่เสร็จ?) — ลองใหม่รอบหน้า")), 1);
@@ -127,7 +127,7 @@ TEST_F(UploaderPhoto, FilesThatAreNotJpegAreNeverSent)
     const QString event = knownJob(*w, QStringLiteral("Job"));
     for (const QByteArray& data : {QByteArray(), QByteArray("\xFF\xD8", 2), QByteArray("GIF89a")}) {
         const QString path = photo(QStringLiteral("Job"), QStringLiteral("x.jpg"), data);
-        EXPECT_EQ(run(*w, w->putFull(item(event, path, data.size()))), UploadOutcome::skipped(ApiCode::not_jpeg));
+        EXPECT_EQ(run(*w, w->sender().putFull(item(event, path, data.size()), passOf(*w))), UploadOutcome::skipped(ApiCode::not_jpeg));
     }
     EXPECT_TRUE(uploads().isEmpty());
     EXPECT_EQ(log(*w).count(QStringLiteral("⚠ x.jpg: ไฟล์ไม่ใช่ JPEG")), 1);
@@ -140,7 +140,7 @@ TEST_F(UploaderPhoto, DigestAndLengthRefusalsAreResentOnce)
     const QByteArray first = jpeg(1000, 'a');
     const QByteArray second = jpeg(1000, 'b');
     const QString path = photo(QStringLiteral("Job"), QStringLiteral("a.jpg"), first);
-    const UploaderWorker::Item it = item(event, path, 1000);
+    const UploaderWorkList::Item it = item(event, path, 1000);
     // The file changes while its first attempt is refused: the fresh read is sen
     studio.script(QStringLiteral("PUT"), QStringLiteral("events/*/upload/*"), [&](const FakeHttpRequest&) -> std::optional<FakeHttpReply> {
         QFile f(path);
@@ -149,13 +149,13 @@ TEST_F(UploaderPhoto, DigestAndLengthRefusalsAreResentOnce)
         return FakeStudio::error(400, QStringLiteral("bad_md5"));
     }, 1);
     studio.script(QStringLiteral("PUT"), QStringLiteral("events/*/upload/*"), FakeStudio::error(411, QStringLiteral("length_required")), 1);
-    EXPECT_EQ(run(*w, w->putFull(it)), UploadOutcome::uploaded(1000));
+    EXPECT_EQ(run(*w, w->sender().putFull(it, passOf(*w))), UploadOutcome::uploaded(1000));
     EXPECT_EQ(uploads().size(), 3);
     EXPECT_EQ(w->lists().row(event, QStringLiteral("a.jpg"))->md5, WebUploader::md5(second));
 
     // Refused twice: the second goes to the per-photo table.
     studio.script(QStringLiteral("PUT"), QStringLiteral("events/*/upload/*"), FakeStudio::error(400, QStringLiteral("bad_md5")), 2);
-    EXPECT_EQ(run(*w, w->putFull(it)).kind, UploadOutcome::Kind::failed);
+    EXPECT_EQ(run(*w, w->sender().putFull(it, passOf(*w))).kind, UploadOutcome::Kind::failed);
     EXPECT_EQ(w->snapshot().lastErrorCode, ApiCode::bad_md5);
 }
 
@@ -174,16 +174,16 @@ TEST_F(UploaderPhoto, EventCreationRefusals)
          }},
         {"in_trash", [this](UploaderWorker& w) {
              EXPECT_EQ(log(w).count(QStringLiteral("⚠ ไม่สร้าง QR ให้ Job — ")), 1);
-             EXPECT_TRUE(w.trashWanted() || !studio.received(QStringLiteral("GET"), QStringLiteral("trash")).isEmpty());
+             EXPECT_TRUE(w.reconciler().trashWanted() || !studio.received(QStringLiteral("GET"), QStringLiteral("trash")).isEmpty());
              EXPECT_FALSE(w.snapshot().lastErrorCode.has_value());
          }},
         {"bad_folder", [this](UploaderWorker& w) {
-             EXPECT_TRUE(w.badFolders().contains(QStringLiteral("Job")));
+             EXPECT_TRUE(w.limits().badFolders().contains(QStringLiteral("Job")));
              EXPECT_EQ(log(w).count(QStringLiteral("⚠ ") + ApiError::local(ApiCode::bad_folder, {}).thai().left(10)), 1);
              EXPECT_EQ(w.snapshot().pending, 0); // a refused folder counts nothing
          }},
         {"quota_jobs", [this](UploaderWorker& w) {
-             EXPECT_EQ(w.quotaJobsUntil(), now().addSecs(600 - 301)); // not asked again inside its wait
+             EXPECT_EQ(w.limits().quotaJobsUntil(), now().addSecs(600 - 301)); // not asked again inside its wait
              EXPECT_TRUE(w.snapshot().quotaJobs);
              EXPECT_EQ(w.snapshot().pending, 1);
          }},
@@ -222,11 +222,11 @@ TEST_F(UploaderPhoto, NewEventsWaitOutTheEventQuotaWindow)
 {
     auto w = worker();
     photo(QStringLiteral("Job"), QStringLiteral("a.jpg"));
-    w->quotaJobsUntilForTest() = now().addSecs(300);
+    w->limits().setQuotaJobsUntil(now().addSecs(300));
     pass(*w);
     EXPECT_TRUE(studio.events.isEmpty());
     EXPECT_EQ(w->snapshot().pending, 1);
-    w->quotaJobsUntilForTest() = now().addSecs(1200); // beyond the window: not running
+    w->limits().setQuotaJobsUntil(now().addSecs(1200)); // beyond the window: not running
     EXPECT_EQ(pass(*w).uploaded, 1);
 }
 

@@ -46,7 +46,7 @@ protected:
 
     std::optional<LedgerRow> row(const QString& name) { return w->lists().row(code, name); }
     QString log() const { return w->snapshot().recentLog.join(QLatin1Char('\n')); }
-    void reconcile() { run(*w, w->reconcile(code)); }
+    void reconcile() { run(*w, w->reconciler().reconcile(code)); }
 };
 
 TEST_F(UploaderReconcile, BringsTheLedgerInLineWithTheWeb)
@@ -72,7 +72,7 @@ TEST_F(UploaderReconcile, BringsTheLedgerInLineWithTheWeb)
     EXPECT_EQ(row(changed.name), before); // the pass sends the new version
     EXPECT_TRUE(log().contains(QStringLiteral("↺ เทียบกับเว็บ: Job มีรูปเต็มบนเว็บแล้ว 1 รูป (ไม่ส่งซ้ำ)")));
     EXPECT_TRUE(log().contains(QStringLiteral("↺ เทียบกับเว็บ: Job ไม่พบบนเว็บ 1 รูป — จะส่งใหม่")));
-    EXPECT_EQ(w->lastReconcile().value(code), now());
+    EXPECT_EQ(w->reconciler().lastCompared().value(code), now());
     EXPECT_FALSE(w->snapshot().nameClash.has_value());
 }
 
@@ -128,15 +128,15 @@ TEST_F(UploaderReconcile, AnEventGoneFromTheWebIsForgotten)
     studio.events.clear();
     reconcile();
     EXPECT_FALSE(w->lists().code(QStringLiteral("Job")).has_value());
-    EXPECT_TRUE(w->trashWanted());
-    EXPECT_EQ(w->lastReconcile().value(code), now());
+    EXPECT_TRUE(w->reconciler().trashWanted());
+    EXPECT_EQ(w->reconciler().lastCompared().value(code), now());
     EXPECT_TRUE(lines(QStringLiteral("jobs.tsv")).isEmpty());
 
     // Other failures change nothing.
     const QString again = studio.addEvent(QStringLiteral("Other")).code;
     w->lists().setJob(QStringLiteral("Other"), again);
     studio.script(QStringLiteral("GET"), QStringLiteral("events/*/photos"), FakeStudio::error(500, QStringLiteral("server_error")));
-    run(*w, w->reconcile(again));
+    run(*w, w->reconciler().reconcile(again));
     EXPECT_EQ(w->lists().code(QStringLiteral("Other")), again);
 }
 

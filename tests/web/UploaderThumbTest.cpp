@@ -12,19 +12,19 @@ protected:
     std::unique_ptr<UploaderWorker> w = worker();
     QString code;
     QString path;
-    UploaderWorker::Item it;
+    UploaderWorkList::Item it;
 
     void SetUp() override
     {
         code = knownJob(*w, QStringLiteral("Job"));
         path = photo(QStringLiteral("Job"), QStringLiteral("a.jpg"));
-        it = UploaderWorker::Item{code, QStringLiteral("Job"), LocalFile{QStringLiteral("a.jpg"), path, 1000, mtime(path)}, false, true};
+        it = UploaderWorkList::Item{code, QStringLiteral("Job"), LocalFile{QStringLiteral("a.jpg"), path, 1000, mtime(path)}, false, true};
         studio.event(code)->photos.insert(QStringLiteral("a.jpg"), FakeStudio::Photo{QStringLiteral("a.jpg"), jpeg(), {}, {}, {}});
     }
 
     static double mtime(const QString& p) { return double(QFileInfo(p).lastModified().toMSecsSinceEpoch()) / 1000.0; }
 
-    UploadOutcome put(bool retryFull = true) { return run(*w, w->putThumb(it, retryFull)); }
+    UploadOutcome put(bool retryFull = true) { return run(*w, w->sender().putThumb(it, retryFull, passOf(*w))); }
     QByteArray sentThumb() { return studio.event(code)->thumbs.value(QStringLiteral("a.jpg")).data; }
     QString thumbAt() { return w->lists().row(code, QStringLiteral("a.jpg")).value_or(LedgerRow{}).thumbAt; }
     QStringList cacheFiles() const { return QDir(stateDir() + QStringLiteral("/thumbcache")).entryList(QDir::Files); }
@@ -137,7 +137,7 @@ TEST_F(UploaderThumb, AMissingFullPhotoIsSentFirst)
     w->lists().setRow(code, QStringLiteral("a.jpg"), LedgerRow{1000, it.file.mtimeKey(), QStringLiteral("m"), QStringLiteral("t"), QStringLiteral("-")});
     EXPECT_EQ(put(), UploadOutcome::uploaded(2000));
     EXPECT_TRUE(studio.event(code)->photos.contains(QStringLiteral("a.jpg")));
-    EXPECT_TRUE(w->reconcileWanted().contains(code));
+    EXPECT_TRUE(w->reconciler().wanted().contains(code));
     EXPECT_EQ(w->lists().row(code, QStringLiteral("a.jpg"))->md5, WebUploader::md5(jpeg()));
 
     // Refused again after the resend: the photo table decides.
@@ -156,11 +156,11 @@ TEST_F(UploaderThumb, MarkingKeepsWhatStillHolds)
     const QString key = it.file.mtimeKey();
     auto row = [&] { return *w->lists().row(code, QStringLiteral("a.jpg")); };
     w->lists().setRow(code, QStringLiteral("a.jpg"), LedgerRow{1000, key, QStringLiteral("m"), QStringLiteral("2026-01-01T00:00:00Z"), QStringLiteral("-")});
-    w->markThumb(it, QStringLiteral("skip"));
+    w->sender().markThumb(it, QStringLiteral("skip"));
     EXPECT_EQ(row(), (LedgerRow{1000, key, QStringLiteral("m"), QStringLiteral("2026-01-01T00:00:00Z"), QStringLiteral("skip")}));
     // Another version on disk: its own full time, the old digest kept.
     w->lists().setRow(code, QStringLiteral("a.jpg"), LedgerRow{999, key, QStringLiteral("m"), QStringLiteral("2026-01-01T00:00:00Z"), QStringLiteral("-")});
-    w->markThumb(it, QStringLiteral("x"));
+    w->sender().markThumb(it, QStringLiteral("x"));
     EXPECT_EQ(row(), (LedgerRow{1000, key, QStringLiteral("m"), QStringLiteral("2026-03-04T05:06:07Z"), QStringLiteral("x")}));
 }
 

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "web/TaskOwner.h"
+#include "web/UploadOutcome.h"
+#include "web/UploadPass.h"
+#include "web/UploaderConfig.h"
+#include "web/UploaderThumbnailer.h"
+#include "web/UploaderWorkList.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QThreadPool;
+class UploaderJournal;
+class UploaderLimits;
+class UploaderLists;
+class UploaderReconciler;
+class UsageMeter;
+class WebAPI;
+
+// Sends one photo of a pass: the full photo (read, checked, sent with its
+// digest and recorded in the ledger and the upload log), then its thumbnail,
+// and turns the back end's refusals of a photo into skips, holds and notes.
+// Used on the uploader's thread; file reads run on the pool.
+class UploaderSender {
+public:
+    using Item = UploaderWorkList::Item;
+
+    UploaderSender(WebAPI& api, const UploaderConfig& config, UploaderLists& lists, UploaderLimits& limits,
+                   UploaderReconciler& reconciler, UploaderThumbnailer& thumbnailer, UploaderJournal& journal, UsageMeter& usage,
+                   QThreadPool& pool, TaskOwner& tasks);
+
+    // Called with a job folder whose event the web no longer knows.
+    std::function<void(const QString& folder)> onEventGone;
+
+    // The full photo where needed, then the thumbnail, while the pass allows.
+    QCoro::Task<void> send(Item item, std::shared_ptr<UploadPass> pass);
+    QCoro::Task<UploadOutcome> putFull(Item item, std::shared_ptr<UploadPass> pass);
+    // `retryFull`: a refusal for a missing full photo sends the full photo
+    // again first. `made`: the thumbnail being made already (none: made now).
+    QCoro::Task<UploadOutcome> putThumb(Item item, bool retryFull, std::shared_ptr<UploadPass> pass,
+                                        std::optional<QFuture<std::optional<UploaderThumbnailer::Thumb>>> made = std::nullopt);
+    // Records the thumbnail column ("skip" or the time sent) of a photo's ledger row.
+    void markThumb(const Item& item, const QString& thumbAt);
+    // A refusal of one photo.
+    UploadOutcome refused(const ApiError& error, const Item& item, UploadPass& pass);
+
+private:
+    struct FileBytes {
+        QByteArray data;
+        QString md5;
+    };
+
+    QDateTime now() const { return m_config.clock(); }
+    QCoro::Task<std::optional<FileBytes>> readFile(LocalFile file);
+    UploadOutcome thumbFailure(const Item& item);
+    template <typename T>
+    QCoro::Task<std::optional<T>> value(QFuture<T> future) { return m_tasks.valueOf(std::move(future)); }
+
+    WebAPI& m_api;
+    const UploaderConfig& m_config;
+    UploaderLists& m_lists;
+    UploaderLimits& m_limits;
+    UploaderReconciler& m_reconciler;
+    UploaderThumbnailer& m_thumbnailer;
+    UploaderJournal& m_journal;
+    UsageMeter& m_usage;
+    QThreadPool& m_pool;
+    TaskOwner& m_tasks;
+    QHash<QString, int> m_readFails;
+};
