@@ -6,6 +6,8 @@
 #include <QLocale>
 #include <QThreadPool>
 
+#include <algorithm>
+
 namespace {
 
 constexpr qint64 kRotateAbove = 1'000'000;
@@ -44,10 +46,20 @@ namespace FTPLog {
 
 QString clean(QString text)
 {
-    text.replace(QLatin1Char('\t'), QLatin1Char(' '));
-    text.replace(QLatin1Char('\r'), QLatin1Char(' '));
-    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    return text;
+    const auto isControl = [](QChar c) { return c.unicode() < 0x20 || (c.unicode() >= 0x7f && c.unicode() < 0xa0); };
+    if (std::none_of(text.begin(), text.end(), isControl))
+        return text;
+    QString out;
+    out.reserve(text.size() + 8);
+    for (const QChar c : std::as_const(text)) {
+        if (c == QLatin1Char('\t') || c == QLatin1Char('\r') || c == QLatin1Char('\n'))
+            out.append(QLatin1Char(' '));
+        else if (isControl(c))
+            out.append(QStringLiteral("\\x") + QString::number(c.unicode(), 16).toUpper().rightJustified(2, QLatin1Char('0')));
+        else
+            out.append(c);
+    }
+    return out;
 }
 
 void line(const QString& path, const QStringList& fields, const QDateTime& now)

@@ -13,7 +13,8 @@ namespace FTPLog {
 // Queues one line stamped with `now`.
 void line(const QString& path, const QStringList& fields, const QDateTime& now = QDateTime::currentDateTime());
 
-// TAB, CR and LF each replaced by a space.
+// TAB, CR and LF each replaced by a space; any other control character
+// written as "\x" and its two hex digits (NUL is "\x00").
 QString clean(QString text);
 
 // Waits until every queued line has been written (tests, and quitting).

@@ -28,7 +28,14 @@ FTPServer::FTPServer(FTPServerEnv env, QObject* parent)
                  [this](const QString& text) { m_events.line(QStringLiteral("-"), QStringLiteral("server"), text); })
     , m_ports(m_env.ports, m_env.checkPort, m_env.now, m_events)
     , m_store([this] { return destination(); }, m_tally, m_problem, m_events)
-    , m_sessions({m_env.dataWaitMs, m_env.watchMs, m_env.stallSeconds}, [this] { return password(); },
+    , m_sessions({.dataWaitMs = m_env.dataWaitMs,
+                  .watchMs = m_env.watchMs,
+                  .stallSeconds = m_env.stallSeconds,
+                  .loginMs = m_env.loginMs,
+                  .refusedLoginMs = m_env.refusedLoginMs,
+                  .backlogMs = m_env.backlogMs},
+                 {m_env.maxSessions, m_env.maxSessionsPerAddress, m_env.failedLoginWindowMs},
+                 [this] { return password(); },
                  [this] { return m_lanIPs; }, m_store, m_tally, m_problem, m_events)
     , m_check({m_env.now, [this] { return m_lanIPs; }, [this] { return listeningPorts(); }, username(),
                m_env.checkCloseMs},

@@ -18,6 +18,12 @@ namespace {
 
 constexpr qsizetype kMaxLine = 8192;
 constexpr int kMaxLoggedCommands = 30;
+// Reply bytes a session may leave unsent before it stops reading commands.
+constexpr qsizetype kMaxUnsent = 65'536;
+// After the last reply, what the client still sends is read and dropped for
+// this long, so that the close does not reset the connection under a reply
+// the client has not read yet.
+constexpr int kDrainMs = 2'000;
 
 double secondsSince(std::chrono::steady_clock::time_point t)
 {
@@ -27,6 +33,18 @@ double secondsSince(std::chrono::steady_clock::time_point t)
 bool isBlank(QChar c)
 {
     return c == QLatin1Char('\t') || c.category() == QChar::Separator_Space;
+}
+
+// The command word of a line: up to the first blank or control character.
+QString commandWord(const QString& line)
+{
+    qsizetype from = 0;
+    while (from < line.size() && line.at(from) == QLatin1Char(' '))
+        ++from;
+    qsizetype to = from;
+    while (to < line.size() && !isBlank(line.at(to)) && line.at(to) > QLatin1Char(' '))
+        ++to;
+    return line.mid(from, to - from);
 }
 
 QString trimBlanks(const QString& text)
@@ -58,6 +76,13 @@ FTPSession::FTPSession(TcpConnection* conn, FTPSessionHost& host, quint16 port, 
     connect(m_data, &FTPDataChannel::activeFailed, this, &FTPSession::activeFailed);
     connect(m_upload, &FTPUpload::stalled, this, &FTPSession::stalled);
     connect(m_upload, &FTPUpload::pumped, this, &FTPSession::pumped);
+    m_loginLimit.setSingleShot(true);
+    connect(&m_loginLimit, &QTimer::timeout, this, [this] {
+        if (!m_authed && !m_closed)
+            sendThenClose(QStringLiteral("421 Login timed out"));
+    });
+    m_backlogLimit.setSingleShot(true);
+    connect(&m_backlogLimit, &QTimer::timeout, this, [this] { close(QStringLiteral("backlog")); });
 }
 
 FTPSession::~FTPSession()
@@ -74,7 +99,7 @@ void FTPSession::start()
 {
     connect(m_conn, &TcpConnection::received, this, &FTPSession::feed);
     connect(m_conn, &TcpConnection::finished, this,
-            [this](int error) { end(error != 0, FTPNet::why(error)); });
+            [this](int error) { end(error != 0, m_closed ? QStringLiteral("local") : FTPNet::why(error)); });
     // An accepted connection is ready at once; greet from the event loop.
     QTimer::singleShot(0, this, &FTPSession::greet);
 }
@@ -83,8 +108,10 @@ void FTPSession::greet()
 {
     if (m_ended)
         return;
-    note(FTPEventKind::connect, QStringLiteral("มีอุปกรณ์ต่อเข้ามาที่พอร์ต ") + QString::number(m_port));
+    if (!m_host.quiet(m_remoteIP))
+        note(FTPEventKind::connect, QStringLiteral("มีอุปกรณ์ต่อเข้ามาที่พอร์ต ") + QString::number(m_port));
     send(QStringLiteral("220 VORBEL VI VADI FTP ready"));
+    m_loginLimit.start(m_host.times().loginMs);
     m_conn->setReading(true, 4096);
 }
 
@@ -99,17 +126,69 @@ void FTPSession::send(const QString& text)
     if (m_ended)
         return;
     m_conn->send((text + QStringLiteral("\r\n")).toUtf8());
+    watchBacklog();
+}
+
+// A client that sends commands without reading the replies would make the
+// queue grow without end: reading stops until the queue is out, and the
+// session is closed when that takes too long.
+void FTPSession::watchBacklog()
+{
+    if (m_backlog || m_conn->unsent() <= kMaxUnsent)
+        return;
+    m_backlog = true;
+    m_conn->setReading(false);
+    m_backlogLimit.start(m_host.times().backlogMs);
+    QPointer<FTPSession> self(this);
+    m_conn->send({}, [self] {
+        if (!self)
+            return;
+        self->m_backlog = false;
+        self->m_backlogLimit.stop();
+        self->resume();
+    });
 }
 
 void FTPSession::sendThenClose(const QString& text)
 {
+    if (m_ended)
+        return;
     m_closed = true;
+    m_loginLimit.stop();
+    m_backlogLimit.stop();
+    m_conn->setReading(true, 65'536);
+    m_conn->send((text + QStringLiteral("\r\n")).toUtf8());
+    m_conn->shutdownWrite();
+    QTimer::singleShot(kDrainMs, this, [this] { end(false, QStringLiteral("local")); });
+}
+
+void FTPSession::hold(const QByteArray& rest)
+{
+    m_held.append(rest);
     m_conn->setReading(false);
-    QPointer<FTPSession> self(this);
-    m_conn->send((text + QStringLiteral("\r\n")).toUtf8(), [self] {
-        if (self)
-            QTimer::singleShot(0, self, [self] { self->end(false, QStringLiteral("local")); });
-    });
+}
+
+void FTPSession::resume()
+{
+    if (!holding() && !m_closed && !m_ended)
+        QTimer::singleShot(0, this, &FTPSession::handleHeld);
+}
+
+void FTPSession::handleHeld()
+{
+    if (holding() || m_closed || m_ended)
+        return;
+    feed(std::exchange(m_held, {}));
+    if (!holding() && !m_closed && !m_ended)
+        m_conn->setReading(true, 4096);
+}
+
+void FTPSession::finalReply(const QString& text)
+{
+    if (!text.isEmpty())
+        send(text);
+    m_replyDue = false;
+    resume();
 }
 
 void FTPSession::end(bool error, const QString& why)
@@ -130,9 +209,14 @@ void FTPSession::end(bool error, const QString& why)
 
 void FTPSession::feed(const QByteArray& bytes)
 {
-    for (const char byte : bytes) {
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
         if (m_closed || m_ended)
             return;
+        if (holding()) {
+            hold(bytes.mid(i));
+            return;
+        }
+        const char byte = bytes.at(i);
         if (byte != '\n') {
             m_line.append(byte);
             if (m_line.size() > kMaxLine) {
@@ -141,6 +225,13 @@ void FTPSession::feed(const QByteArray& bytes)
                 return;
             }
             continue;
+        }
+        if (m_upload->receiving() && m_upload->dataEnded()) {
+            // Sent after the data: answered after the transfer's reply.
+            m_replyDue = true;
+            hold(m_line + bytes.mid(i));
+            m_line.clear();
+            return;
         }
         QByteArray line = m_line;
         m_line.clear();
@@ -163,11 +254,9 @@ void FTPSession::handle(const QString& line)
     const QString cmd = (space < 0 ? line.mid(from) : line.mid(from, space - from)).toUpper();
     const QString arg = space < 0 ? QString() : line.mid(space + 1);
 
-    if (!isLocal() && m_cmdCount < kMaxLoggedCommands) {
+    if (!isLocal() && m_cmdCount < kMaxLoggedCommands && !m_host.quiet(m_remoteIP)) {
         ++m_cmdCount;
-        const bool secret = cmd == QLatin1String("PASS")
-            || (cmd == QLatin1String("USER") && arg == m_host.password());
-        m_host.log(m_remoteIP, QStringLiteral("cmd"), secret ? cmd + QStringLiteral(" ****") : Graphemes::first(line, 200));
+        m_host.log(m_remoteIP, QStringLiteral("cmd"), loggedCommand(line, m_host.password()));
     }
 
     const auto is = [&cmd](std::initializer_list<const char*> names) {
@@ -250,26 +339,59 @@ void FTPSession::handle(const QString& line)
     }
 }
 
+QString FTPSession::loggedCommand(const QString& line, const QString& password)
+{
+    const QString word = commandWord(line);
+    const auto holds = [&password](const QString& text) {
+        return !password.isEmpty() && text.contains(password, Qt::CaseInsensitive);
+    };
+    if (holds(word))
+        return QStringLiteral("****");
+    if (holds(line) || word.compare(QLatin1String("PASS"), Qt::CaseInsensitive) == 0)
+        return Graphemes::first(word, 16).toUpper() + QStringLiteral(" ****");
+    return Graphemes::first(line, 200);
+}
+
 void FTPSession::login(const QString& password)
 {
     if (m_user.toLower() == username() && password == m_host.password()) {
         m_authed = true;
+        m_loginLimit.stop();
         m_host.authed(this);
         note(FTPEventKind::login, QStringLiteral("ล็อกอินสำเร็จ"));
         send(QStringLiteral("230 Logged in"));
         return;
     }
     QString detail = QStringLiteral("รหัสผ่าน/ชื่อผู้ใช้ไม่ตรง");
-    if (!m_user.isEmpty() && m_user != m_host.password())
+    if (!m_user.isEmpty() && !m_user.contains(m_host.password(), Qt::CaseInsensitive))
         detail += QStringLiteral(" (ชื่อผู้ใช้ที่กล้องส่งมา: ") + Graphemes::first(m_user, 32) + QLatin1Char(')');
-    note(FTPEventKind::loginFailed, detail);
+    if (!isLocal())
+        m_host.loginFailed(m_remoteIP, detail);
+    // The refusal comes late, and after a few the connection is closed, so
+    // that guessing the password takes forever.
+    ++m_failures;
+    m_loginWait = true;
+    m_conn->setReading(false);
+    QTimer::singleShot(m_host.times().refusedLoginMs, this, &FTPSession::loginRefused);
+}
+
+void FTPSession::loginRefused()
+{
+    m_loginWait = false;
+    if (m_failures >= m_host.times().loginAttempts) {
+        sendThenClose(QStringLiteral("530 Login incorrect"));
+        return;
+    }
     send(QStringLiteral("530 Login incorrect"));
+    resume();
 }
 
 void FTPSession::unknown(const QString& command)
 {
     send(QStringLiteral("502 Not implemented"));
-    const QString key = Graphemes::first(command, 16);
+    const QString word = commandWord(command);
+    const QString key = word.contains(m_host.password(), Qt::CaseInsensitive) ? QStringLiteral("****")
+                                                                               : Graphemes::first(word, 16);
     if (m_unknownSeen.contains(key))
         return;
     m_unknownSeen.insert(key);
@@ -348,7 +470,7 @@ void FTPSession::stalled(int generation)
     abortXfer();
     m_host.truncated(name);
     note(FTPEventKind::failed, name + QStringLiteral(" หยุดส่งกลางทางเกิน ") + limitText);
-    send(QStringLiteral("426 Transfer timed out"));
+    finalReply(QStringLiteral("426 Transfer timed out"));
 }
 
 void FTPSession::pumped(int generation, const FTPUploadPump::Outcome& outcome)
@@ -360,7 +482,7 @@ void FTPSession::pumped(int generation, const FTPUploadPump::Outcome& outcome)
         abortXfer();
         m_host.diskError(name);
         note(FTPEventKind::failed, name + QStringLiteral(" เขียนลงดิสก์ไม่ได้ (ดิสก์เต็ม?)"));
-        send(QStringLiteral("452 Insufficient storage"));
+        finalReply(QStringLiteral("452 Insufficient storage"));
         return;
     }
     stored(outcome, name);
@@ -371,21 +493,23 @@ void FTPSession::stored(const FTPUploadPump::Outcome& outcome, const QString& na
     const double seconds = m_upload->seconds();
     const std::optional<QString> temp = m_upload->release(outcome);
     m_data->finish();
-    if (!temp)
+    if (!temp) {
+        finalReply({});
         return;
+    }
     if (outcome.dataError != 0) {
         QFile::remove(*temp);
         m_host.truncated(name);
         note(FTPEventKind::failed, name + QStringLiteral(" มาไม่ครบ (ช่องข้อมูลขาด) · ได้ ")
                                        + QString::number(outcome.bytes / 1024) + QStringLiteral(" KB"));
-        send(QStringLiteral("426 Connection closed; transfer aborted"));
+        finalReply(QStringLiteral("426 Connection closed; transfer aborted"));
         return;
     }
     if (!outcome.closed) {
         QFile::remove(*temp);
         m_host.diskError(name);
         note(FTPEventKind::failed, name + QStringLiteral(" ปิดไฟล์ไม่ได้ (ดิสก์เต็ม?)"));
-        send(QStringLiteral("452 Insufficient storage"));
+        finalReply(QStringLiteral("452 Insufficient storage"));
         return;
     }
     FTPStore::Upload upload;
@@ -396,10 +520,12 @@ void FTPSession::stored(const FTPUploadPump::Outcome& outcome, const QString& na
     upload.local = isLocal();
     upload.isTest = upload.local && name.startsWith(FTPSelfTest::namePrefix);
     upload.ip = m_remoteIP;
+    // Commands that come meanwhile wait for this reply.
+    m_replyDue = true;
     QPointer<FTPSession> self(this);
     m_host.store(upload, [self](FTPStore::Result result) {
         if (self)
-            self->send(result == FTPStore::Result::failed ? QStringLiteral("451 Cannot store file")
-                                                           : QStringLiteral("226 Transfer complete"));
+            self->finalReply(result == FTPStore::Result::failed ? QStringLiteral("451 Cannot store file")
+                                                                 : QStringLiteral("226 Transfer complete"));
     });
 }

@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QSet>
 #include <QString>
+#include <QTimer>
 
 #include <chrono>
 
@@ -32,6 +33,9 @@ public:
 
     // The one user name cameras log in with (in any case).
     static QString username() { return QStringLiteral("vorbel"); }
+    // A command line as the log shows it: the line, or its command word and
+    // "****" for PASS and for any line that holds the password in any case.
+    static QString loggedCommand(const QString& line, const QString& password);
 
     void start();
     // Ends the session from this side (never counted as a drop).
@@ -53,6 +57,17 @@ private:
     void feed(const QByteArray& bytes);
     void handle(const QString& line);
     void login(const QString& password);
+    void loginRefused();
+
+    // Commands are answered in order: while a reply is due (a transfer's
+    // last reply, a refused login's) or too many reply bytes wait to be
+    // sent, received bytes are held and the connection is not read.
+    bool holding() const { return m_replyDue || m_loginWait || m_backlog; }
+    void hold(const QByteArray& rest);
+    void resume();
+    void handleHeld();
+    void finalReply(const QString& text);
+    void watchBacklog();
     void note(FTPEventKind kind, const QString& detail);
     void unknown(const QString& command);
 
@@ -73,6 +88,13 @@ private:
     bool m_authed = false;
     QString m_user;
     QByteArray m_line;
+    QByteArray m_held;
+    bool m_replyDue = false;
+    bool m_loginWait = false;
+    bool m_backlog = false;
+    int m_failures = 0;
+    QTimer m_loginLimit; // a session that never logs in is closed
+    QTimer m_backlogLimit; // so is one that never reads its replies
     bool m_closed = false;
     bool m_ended = false;
     int m_cmdCount = 0;

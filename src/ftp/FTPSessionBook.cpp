@@ -6,12 +6,21 @@
 #include "ftp/FTPSession.h"
 #include "ftp/FTPTally.h"
 #include "ftp/TcpConnection.h"
+#include "platform/OpenFileLimit.h"
 
-FTPSessionBook::FTPSessionBook(FTPSessionTimes times, std::function<QString()> password,
+namespace {
+
+constexpr int kDescriptorsPerSession = 5;
+constexpr long kReservedDescriptors = 256;
+
+} // namespace
+
+FTPSessionBook::FTPSessionBook(FTPSessionTimes times, FTPSessionLimits limits, std::function<QString()> password,
                                std::function<QStringList()> lanIPs, FTPStore& store, FTPTally& tally,
                                FTPProblem& problem, FTPEventLog& events, QObject* parent)
     : QObject(parent)
     , m_times(times)
+    , m_limits(limits)
     , m_password(std::move(password))
     , m_lanIPs(std::move(lanIPs))
     , m_store(store)
@@ -19,7 +28,10 @@ FTPSessionBook::FTPSessionBook(FTPSessionTimes times, std::function<QString()> p
     , m_problem(problem)
     , m_events(events)
 {
-    m_pumps.setMaxThreadCount(64);
+    // A pump per session: a stalled upload never keeps another camera waiting.
+    m_pumps.setMaxThreadCount(limits.sessions);
+    m_failureWindow.setInterval(limits.failedLoginWindowMs);
+    connect(&m_failureWindow, &QTimer::timeout, this, &FTPSessionBook::endFailureWindow);
 }
 
 FTPSessionBook::~FTPSessionBook()
@@ -31,9 +43,34 @@ FTPSessionBook::~FTPSessionBook()
     m_pumps.waitForDone();
 }
 
+int FTPSessionBook::sessionCap(int limit, long openFiles)
+{
+    return int(std::clamp((openFiles - kReservedDescriptors) / kDescriptorsPerSession, 0L, long(limit)));
+}
+
+bool FTPSessionBook::refuse(const QString& ip) const
+{
+    if (m_sessions.size() >= sessionCap(m_limits.sessions, OpenFileLimit::soft()))
+        return true;
+    const auto fromIP = std::count_if(m_sessions.begin(), m_sessions.end(),
+                                      [&ip](const FTPSession* s) { return s->remoteIP() == ip; });
+    return fromIP >= m_limits.perAddress;
+}
+
 void FTPSessionBook::accept(quint16 port, int fd)
 {
-    auto* session = new FTPSession(new TcpConnection(fd), *this, port, this);
+    auto* conn = new TcpConnection(fd);
+    const QString ip = FTPNet::ip(conn->peerHost());
+    if (refuse(ip)) {
+        if (!m_refusing)
+            log(ip, QStringLiteral("refused"),
+                QStringLiteral("การเชื่อมต่อเต็ม (") + QString::number(m_sessions.size()) + QStringLiteral(" รายการ)"));
+        m_refusing = true;
+        conn->send(QByteArrayLiteral("421 Too many connections\r\n"));
+        delete conn;
+        return;
+    }
+    auto* session = new FTPSession(conn, *this, port, this);
     m_sessions.insert(session);
     session->start();
 }
@@ -60,6 +97,7 @@ void FTPSessionBook::ended(FTPSession* session, const FTPSessionEnd& end)
     if (!m_sessions.remove(session))
         return;
     session->deleteLater();
+    m_refusing = false;
     const bool cameraLeft = std::none_of(m_sessions.begin(), m_sessions.end(), [](const FTPSession* s) {
         return s->authed() && !s->isLocal();
     });
@@ -71,6 +109,8 @@ void FTPSessionBook::ended(FTPSession* session, const FTPSessionEnd& end)
     const bool authed = session->authed();
     if (authed)
         m_tally.logout(ip);
+    if (!authed && !end.drop && quiet(ip))
+        return;
     log(ip, end.drop ? QStringLiteral("drop") : QStringLiteral("end"),
         QStringLiteral("why=") + end.why + QStringLiteral(" mid=")
             + (end.midTransfer ? QLatin1Char('1') : QLatin1Char('0')) + QStringLiteral(" kb=")
@@ -115,6 +155,53 @@ void FTPSessionBook::record(FTPEventKind kind, const QString& ip, const QString&
 void FTPSessionBook::log(const QString& ip, const QString& kind, const QString& text)
 {
     m_events.line(ip, kind, text);
+}
+
+// The first failure from an address is recorded at once; the same failure
+// again is counted and recorded once per window with its count, so that
+// guessing cannot push the history out of the log.
+void FTPSessionBook::loginFailed(const QString& ip, const QString& detail)
+{
+    auto it = m_failures.find(ip);
+    if (it != m_failures.end() && it->detail == detail) {
+        ++it->count;
+        return;
+    }
+    if (it != m_failures.end())
+        reportFailures(ip, *it);
+    m_failures.insert(ip, {0, detail});
+    record(FTPEventKind::loginFailed, ip, detail);
+    if (!m_failureWindow.isActive())
+        m_failureWindow.start();
+}
+
+bool FTPSessionBook::quiet(const QString& ip) const
+{
+    return m_failures.value(ip).count > 0;
+}
+
+void FTPSessionBook::reportFailures(const QString& ip, Failures& failures)
+{
+    if (failures.count == 0)
+        return;
+    record(FTPEventKind::loginFailed, ip,
+           failures.detail + QStringLiteral(" · ซ้ำอีก ") + QString::number(failures.count) + QStringLiteral(" ครั้ง"));
+    failures.count = 0;
+}
+
+// An address that stayed quiet for a whole window is forgotten.
+void FTPSessionBook::endFailureWindow()
+{
+    for (auto it = m_failures.begin(); it != m_failures.end();) {
+        if (it->count == 0) {
+            it = m_failures.erase(it);
+            continue;
+        }
+        reportFailures(it.key(), *it);
+        ++it;
+    }
+    if (m_failures.isEmpty())
+        m_failureWindow.stop();
 }
 
 void FTPSessionBook::truncated(const QString& name)

@@ -2,13 +2,23 @@
 
 #include "ftp/FTPSessionHost.h"
 
+#include <QHash>
 #include <QObject>
 #include <QSet>
 #include <QThreadPool>
+#include <QTimer>
 
 class FTPEventLog;
 class FTPProblem;
 class FTPTally;
+class TcpConnection;
+
+// How many camera sessions the server keeps at once.
+struct FTPSessionLimits {
+    int sessions = 128;  // in all (fewer when the open-file limit is low)
+    int perAddress = 16; // from one address
+    int failedLoginWindowMs = 60'000; // failed logins from one address after the first: one line per window
+};
 
 // The camera sessions of the server: takes new connections, learns of
 // logins and ends, counts drops, and serves the sessions as their host.
@@ -23,14 +33,19 @@ public:
         bool operator==(const DropInfo&) const = default;
     };
 
-    FTPSessionBook(FTPSessionTimes times, std::function<QString()> password, std::function<QStringList()> lanIPs,
+    FTPSessionBook(FTPSessionTimes times, FTPSessionLimits limits, std::function<QString()> password, std::function<QStringList()> lanIPs,
                    FTPStore& store, FTPTally& tally, FTPProblem& problem, FTPEventLog& events,
                    QObject* parent = nullptr);
     // Ends every session without telling anyone and waits for their data.
     ~FTPSessionBook() override;
 
-    // A camera connected on `port`; the book owns the descriptor.
+    // A camera connected on `port`; the book owns the descriptor. Past the
+    // limits the connection is refused with "421".
     void accept(quint16 port, int fd);
+    // The sessions allowed at once with `openFiles` descriptors: each takes
+    // up to five (control, data listener, data, file, pump thread), and a
+    // reserve stays for the rest of the application.
+    static int sessionCap(int limit, long openFiles);
     // Closes every session from this side (the server stops).
     void closeAll();
     qsizetype size() const { return m_sessions.size(); }
@@ -46,6 +61,8 @@ public:
     void ended(FTPSession* session, const FTPSessionEnd& end) override;
     void record(FTPEventKind kind, const QString& ip, const QString& detail) override;
     void log(const QString& ip, const QString& kind, const QString& text) override;
+    void loginFailed(const QString& ip, const QString& detail) override;
+    bool quiet(const QString& ip) const override;
     void truncated(const QString& name) override;
     void diskError(const QString& name) override;
     void activeFailed() override;
@@ -58,7 +75,19 @@ signals:
     void firstConnect();
 
 private:
+    // The last failed login from one address, and how often it came again
+    // since it was last recorded.
+    struct Failures {
+        int count = 0;
+        QString detail;
+    };
+
+    bool refuse(const QString& ip) const;
+    void reportFailures(const QString& ip, Failures& failures);
+    void endFailureWindow();
+
     const FTPSessionTimes m_times;
+    const FTPSessionLimits m_limits;
     const std::function<QString()> m_password;
     const std::function<QStringList()> m_lanIPs;
     FTPStore& m_store;
@@ -66,5 +95,8 @@ private:
     FTPProblem& m_problem;
     FTPEventLog& m_events;
     QSet<FTPSession*> m_sessions;
+    QHash<QString, Failures> m_failures;
+    QTimer m_failureWindow;
+    bool m_refusing = false; // a refusal was logged; the next is logged once a session ended
     QThreadPool m_pumps; // upload data: network reads and disk writes
 };

@@ -17,6 +17,10 @@ struct FTPSessionTimes {
     int dataWaitMs = 30'000;   // for a data connection after a transfer command
     int watchMs = 10'000;      // between two stall checks of an upload
     double stallSeconds = 300; // an upload without new data this long is given up
+    int loginMs = 60'000;      // to log in after connecting
+    int refusedLoginMs = 1'000; // before the reply to a wrong password
+    int loginAttempts = 3;     // wrong passwords before the connection is closed
+    int backlogMs = 30'000;    // for a client to read the replies that piled up
 };
 
 // How a session ended, as its host learns it.
@@ -48,6 +52,11 @@ public:
 
     virtual void record(FTPEventKind kind, const QString& ip, const QString& detail) = 0;
     virtual void log(const QString& ip, const QString& kind, const QString& text) = 0;
+    // A wrong user name or password from `ip`.
+    virtual void loginFailed(const QString& ip, const QString& detail) = 0;
+    // `ip` keeps failing to log in: its sessions leave out the lines that
+    // would flood the log.
+    virtual bool quiet(const QString& ip) const = 0;
     virtual void truncated(const QString& name) = 0;
     virtual void diskError(const QString& name) = 0;
     virtual void activeFailed() = 0;

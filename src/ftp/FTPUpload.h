@@ -41,6 +41,8 @@ public:
 
     bool open() const { return m_temp.has_value(); }           // a file is open
     bool receiving() const { return m_pump != nullptr; }      // its data is moving
+    // The camera has sent all of its data (its outcome may still be on its way).
+    bool dataEnded() const { return m_pump && m_pump->peerClosed(); }
     QString name() const { return m_name; }                   // "" when none is open
     qint64 bytes() const;
     Clock::time_point lastByteAt() const;

@@ -3,6 +3,7 @@
 #include <QByteArray>
 
 #include <cerrno>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -47,6 +48,15 @@ void FTPUploadPump::abort()
     m_aborted = true;
     if (m_socket >= 0)
         shutdown(m_socket, SHUT_RDWR);
+}
+
+bool FTPUploadPump::peerClosed()
+{
+    std::lock_guard guard(m_lock);
+    if (m_socket < 0)
+        return true;
+    pollfd p{m_socket, POLLRDHUP, 0};
+    return ::poll(&p, 1, 0) > 0 && (p.revents & (POLLRDHUP | POLLHUP | POLLERR)) != 0;
 }
 
 void FTPUploadPump::run(const Done& done)

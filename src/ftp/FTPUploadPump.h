@@ -32,6 +32,10 @@ public:
     // descriptors. A `done` already on its way may still arrive.
     void abort();
 
+    // True once the peer has closed its side (its last bytes may still be
+    // on their way to the file), or the transfer is over.
+    bool peerClosed();
+
     qint64 bytes() const { return m_bytes.load(); }
     Clock::time_point lastByteAt() const { return Clock::time_point(Clock::duration(m_lastByte.load())); }
 

@@ -184,7 +184,16 @@ void TcpConnection::writeReady()
     }
     if (m_writer)
         m_writer->setEnabled(!m_out.isEmpty());
+    if (m_shutdownWrite && m_out.isEmpty() && m_fd >= 0)
+        ::shutdown(m_fd, SHUT_WR);
     flushCallbacks();
+}
+
+void TcpConnection::shutdownWrite()
+{
+    m_shutdownWrite = true;
+    if (m_fd >= 0 && !m_connecting)
+        writeReady();
 }
 
 void TcpConnection::flushCallbacks()

@@ -31,6 +31,11 @@ public:
     // Queues bytes; `done` runs once they are handed to the system, or when
     // sending failed (never after close()).
     void send(const QByteArray& bytes, std::function<void()> done = {});
+    // Bytes queued and not yet handed to the system.
+    qsizetype unsent() const { return m_out.size(); }
+    // Ends the sending side once the queued bytes are out (the peer reads an
+    // orderly end); reading goes on.
+    void shutdownWrite();
     // Closes at once; queued bytes not yet sent are dropped.
     void close();
     // Hands the socket (blocking mode restored) to someone else; this object
@@ -62,6 +67,7 @@ private:
     qint64 m_queued = 0;  // bytes ever queued
     qint64 m_written = 0; // bytes ever handed to the system
     int m_sendError = 0;  // errno of a failed send, reported when reading ends
+    bool m_shutdownWrite = false; // once m_out is empty
     std::vector<std::pair<qint64, std::function<void()>>> m_callbacks; // end offset -> done
     QString m_peerHost;
     QString m_localHost;

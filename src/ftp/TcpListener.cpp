@@ -6,6 +6,7 @@
 #include <QSocketNotifier>
 
 #include <cerrno>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -43,6 +44,27 @@ int bindAny(int family, quint16 port, int* fdOut)
     return 0;
 }
 
+// A descriptor kept in reserve: when the process runs out, it is given up
+// for a moment to take the waiting connection and close it at once.
+// Otherwise the connection would wait in the queue and wake the listener
+// again and again.
+int& spareDescriptor()
+{
+    static int fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    return fd;
+}
+
+void shedOne(int listener)
+{
+    int& spare = spareDescriptor();
+    if (spare >= 0)
+        ::close(spare);
+    const int fd = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+    if (fd >= 0)
+        ::close(fd);
+    spare = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+}
+
 } // namespace
 
 TcpListener::TcpListener(QObject* parent)
@@ -58,6 +80,7 @@ TcpListener::~TcpListener()
 int TcpListener::listen(quint16 port)
 {
     close();
+    spareDescriptor();
     int fd = -1;
     int err = bindAny(AF_INET6, port, &fd);
     if (err == EAFNOSUPPORT || err == EADDRNOTAVAIL)
@@ -89,6 +112,10 @@ void TcpListener::acceptAll()
     QPointer<TcpListener> self(this);
     for (int i = 0; i < 16 && self && m_fd >= 0; ++i) {
         const int fd = accept4(m_fd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (fd < 0 && (errno == EMFILE || errno == ENFILE)) {
+            shedOne(m_fd);
+            return;
+        }
         if (fd < 0)
             return;
         FTPNet::applyTcp(fd);

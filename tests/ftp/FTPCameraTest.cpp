@@ -174,6 +174,14 @@ TEST(FTPCamera, LoginProblemsAndUnknownCommands)
         c->login("vorbel", pass);
         c->cmd("XYZZY 1");
         c->cmd("XYZZY 2");
+        // The password in any shape a camera may send it, and a NUL.
+        c->cmd("USER " + pass + " ");
+        c->cmd("USER " + pass.toUpper());
+        c->cmd("PASS\t" + pass);
+        c->sendRaw(("USER vorbel\rPASS " + pass + "\rNOOP\r\n").toUtf8());
+        c->reply();
+        c->sendRaw(QByteArray("NOOP\0z\r\n", 8));
+        c->reply();
         c->cmd("QUIT");
         return 0;
     });
@@ -181,11 +189,39 @@ TEST(FTPCamera, LoginProblemsAndUnknownCommands)
     const QStringList events = rig.events();
     EXPECT_TRUE(events.contains(QStringLiteral("loginFailed รหัสผ่าน/ชื่อผู้ใช้ไม่ตรง (ชื่อผู้ใช้ที่กล้องส่งมา: nikon)")));
     EXPECT_TRUE(events.contains(QStringLiteral("loginFailed รหัสผ่าน/ชื่อผู้ใช้ไม่ตรง")));
-    EXPECT_EQ(events.filter("error ").size(), 1);
+    EXPECT_EQ(events.filter("error ").size(), 3);
     EXPECT_TRUE(events.contains(QStringLiteral("error คำสั่งที่ไม่รู้จัก: XYZZY")));
+    EXPECT_TRUE(events.contains(QStringLiteral("error คำสั่งที่ไม่รู้จัก: PASS")));
+    EXPECT_TRUE(events.contains(QStringLiteral("error คำสั่งที่ไม่รู้จัก: NOOP")));
     const QString log = rig.logLines().join('\n');
-    EXPECT_FALSE(log.contains(pass));
-    EXPECT_TRUE(log.contains("\tcmd\tUSER ****"));
+    EXPECT_FALSE(log.contains(pass, Qt::CaseInsensitive));
+    EXPECT_EQ(log.count("\tcmd\tUSER ****"), 4);
+    EXPECT_TRUE(log.contains("\tcmd\tPASS ****"));
+    EXPECT_TRUE(log.contains("\tcmd\tNOOP\\x00z"));
+}
+
+TEST(FTPCamera, RepeatedFailedLoginsMakeOneLineWithACount)
+{
+    CameraRig rig;
+    rig.env.failedLoginWindowMs = 1'500;
+    REQUIRE_LAB(rig);
+    onWorker([&] {
+        for (int i = 0; i < 3; ++i) {
+            std::unique_ptr<FtpTestClient> c(rig.camera());
+            c->connect(rig.cam());
+            for (int attempt = 0; attempt < 3; ++attempt)
+                c->login("vorbel", "guess");
+            c->waitClosed();
+        }
+        return 0;
+    });
+    const QString refused = QStringLiteral("รหัสผ่าน/ชื่อผู้ใช้ไม่ตรง (ชื่อผู้ใช้ที่กล้องส่งมา: vorbel)");
+    ASSERT_TRUE(testsupport::waitUntil([&] { return rig.events().first().startsWith("loginFailed"); }));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return rig.events().first().contains(" · "); }));
+    EXPECT_EQ(rig.events().filter("loginFailed"),
+              (QStringList{"loginFailed " + refused + QStringLiteral(" · ซ้ำอีก 8 ครั้ง"), "loginFailed " + refused}));
+    // Once the address keeps failing, its connections leave no more lines.
+    EXPECT_LE(rig.logOf(rig.cam()).size(), 12);
 }
 
 TEST(FTPCamera, ConnectedFromFollowsTheCamerasLoggedIn)

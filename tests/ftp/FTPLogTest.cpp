@@ -28,6 +28,20 @@ TEST(FTPLog, OneCleanLinePerCallInOrder)
                              "2024-05-01 14:03:09\t-\tserver\tเปิดตู้รับไฟล์\n"));
 }
 
+TEST(FTPLog, ControlCharactersAreWrittenAsEscapes)
+{
+    const QList<std::pair<QString, QString>> cases{
+        {QString::fromLatin1("NOOP\0x", 6), "NOOP\\x00x"},
+        {"a\x1b[31mred", "a\\x1B[31mred"},
+        {"del\x7f", "del\\x7F"},
+        {QString(QChar(0x85)) + "next", "\\x85next"},
+        {"tab\tcr\rlf\n", "tab cr lf "},
+        {QStringLiteral("ไทย ok"), QStringLiteral("ไทย ok")},
+    };
+    for (const auto& [raw, logged] : cases)
+        EXPECT_EQ(FTPLog::clean(raw), logged) << raw.toStdString();
+}
+
 TEST(FTPLog, RotatesOnlyAboveTheLimit)
 {
     testsupport::TempHome home;

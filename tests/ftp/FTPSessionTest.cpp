@@ -5,6 +5,8 @@
 #include "ServerRig.h"
 
 #include "ftp/FTPNet.h"
+#include "ftp/FTPSession.h"
+#include "ftp/FTPSessionBook.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -20,6 +22,12 @@ const QByteArray kPhoto = fixtures::jpeg({800, 600});
 
 struct SessionRig : ServerRig {
     SessionRig() { running(); }
+    // A new server with the changed `env`.
+    void restart()
+    {
+        server.reset();
+        running();
+    }
     FtpTestClient client() const { return FtpTestClient("127.0.0.1", env.ports.first()); }
     QStringList inbox() const { return QDir(server->inboxDir()).entryList(QDir::Files | QDir::Hidden); }
 };
@@ -125,21 +133,29 @@ TEST(FTPSession, QuitEndsTheSessionAndIgnoresWhatFollows)
     EXPECT_TRUE(closed);
 }
 
-TEST(FTPSession, OverlongLineClosesTheConnection)
+TEST(FTPSession, OverlongLineIsAnsweredBeforeTheClose)
 {
     SessionRig rig;
-    const auto [accepted, tooLong] = onWorker([&, port = rig.ftpPort()] {
+    const QString fits = onWorker([&, port = rig.ftpPort()] {
         FtpTestClient c("127.0.0.1", port);
         c.connect();
         c.sendRaw("NOOP" + QByteArray(8187, ' ') + "\r\n"); // 8192 bytes with the CR: fine
-        const QString first = c.reply();
-        c.sendRaw(QByteArray(8193, 'A'));
-        const QString second = c.reply();
-        c.waitClosed();
-        return std::make_pair(first, second);
+        return c.reply();
     });
-    EXPECT_EQ(accepted, "200 OK");
-    EXPECT_EQ(tooLong, "500 Line too long");
+    EXPECT_EQ(fits, "200 OK");
+    // The 8193rd byte is too many; a client that sends much more still reads
+    // the reply and an orderly close, not a reset.
+    for (const qsizetype size : {qsizetype(8193), qsizetype(1) << 20}) {
+        const auto [reply, closed] = onWorker([&, port = rig.ftpPort()] {
+            FtpTestClient c("127.0.0.1", port);
+            c.connect();
+            c.sendRaw(QByteArray(size, 'A'));
+            const QString r = c.reply();
+            return std::make_pair(r, c.waitClosed());
+        });
+        EXPECT_EQ(reply, "500 Line too long") << size;
+        EXPECT_TRUE(closed) << size;
+    }
 }
 
 TEST(FTPSession, PassiveUploadEndsUpInTheInbox)
@@ -242,8 +258,7 @@ TEST(FTPSession, StoreWithoutDataConnection)
 {
     SessionRig rig;
     rig.env.dataWaitMs = 200;
-    rig.server.reset();
-    rig.running();
+    rig.restart();
     const QStringList r = onWorker([&, port = rig.ftpPort(), pass = rig.server->password()] {
         FtpTestClient c("127.0.0.1", port);
         c.connect();
@@ -262,8 +277,7 @@ TEST(FTPSession, StalledUploadIsGivenUp)
     SessionRig rig;
     rig.env.watchMs = 100;
     rig.env.stallSeconds = 1;
-    rig.server.reset();
-    rig.running();
+    rig.restart();
     const QString final = onWorker([&, port = rig.ftpPort(), pass = rig.server->password()] {
         FtpTestClient c("127.0.0.1", port);
         c.connect();
@@ -366,4 +380,161 @@ TEST(FTPSession, LeavingOrSwitchingOffMidUploadDeletesThePartialFile)
     testsupport::waitUntil([&] { return pending.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
     EXPECT_TRUE(pending.get());
     EXPECT_TRUE(rig.inbox().isEmpty());
+}
+
+TEST(FTPSession, RepliesComeInCommandOrder)
+{
+    // A command sent right after the data is answered after the upload's
+    // reply, on both routes, however long storing takes.
+    for (const FTPRoute route : {FTPRoute::lightroom, FTPRoute::direct}) {
+        SessionRig rig;
+        rig.server->setRoute(route);
+        rig.server->setJob("Order");
+        const QStringList r = onWorker([&, port = rig.ftpPort(), pass = rig.server->password()] {
+            FtpTestClient c("127.0.0.1", port);
+            c.connect();
+            c.login("vorbel", pass);
+            QStringList out;
+            for (const char* name : {"a.jpg", "b.jpg"}) {
+                const int fd = c.openPassive();
+                out << c.cmd(QStringLiteral("STOR ") + name);
+                FtpTestClient::sendAll(fd, kPhoto);
+                ::close(fd);
+                c.sendRaw("NOOP\r\nSYST\r\n");
+                out << c.reply() << c.reply() << c.reply();
+            }
+            return out;
+        });
+        const QStringList once{"150 Ready to receive", "226 Transfer complete", "200 OK", "215 UNIX Type: L8"};
+        EXPECT_EQ(r, once + once) << rawValue(route).toStdString();
+    }
+}
+
+TEST(FTPSession, ClientThatNeverReadsItsRepliesIsClosed)
+{
+    SessionRig rig;
+    rig.env.backlogMs = 300;
+    rig.restart();
+    const int error = onWorker([port = rig.ftpPort()] {
+        // A small receive window: the replies pile up at the server at once.
+        FtpTestClient c("127.0.0.1", port, [](int family) {
+            const int fd = socket(family, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            const int size = 4096;
+            setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &size, sizeof size);
+            return fd;
+        });
+        c.open();
+        QByteArray feats;
+        for (int i = 0; i < 4096; ++i)
+            feats += "FEAT\r\n";
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (std::chrono::steady_clock::now() < until) {
+            if (::send(c.fd(), feats.constData(), feats.size(), MSG_NOSIGNAL | MSG_DONTWAIT) >= 0)
+                continue;
+            if (errno != EAGAIN)
+                return errno;
+            usleep(10'000);
+        }
+        return 0;
+    });
+    EXPECT_TRUE(error == ECONNRESET || error == EPIPE) << error;
+}
+
+TEST(FTPSession, WrongPasswordIsAnsweredLateAndThreeCloseTheConnection)
+{
+    SessionRig rig;
+    rig.env.refusedLoginMs = 300;
+    rig.restart();
+    const auto [replies, slowest, closed] = onWorker([port = rig.ftpPort()] {
+        FtpTestClient c("127.0.0.1", port);
+        c.connect();
+        QStringList out;
+        double fastest = 1e9;
+        for (int i = 0; i < 3; ++i) {
+            c.cmd("USER vorbel");
+            const auto at = std::chrono::steady_clock::now();
+            c.sendRaw("PASS guess\r\nNOOP\r\n"); // the NOOP waits for the refusal
+            out << c.reply() << c.reply();
+            fastest = std::min(fastest, std::chrono::duration<double>(std::chrono::steady_clock::now() - at).count());
+        }
+        return std::make_tuple(out, fastest, c.waitClosed());
+    });
+    EXPECT_EQ(replies, (QStringList{"530 Login incorrect", "200 OK", "530 Login incorrect", "200 OK",
+                                    "530 Login incorrect", ""}));
+    EXPECT_GE(slowest, 0.29);
+    EXPECT_TRUE(closed);
+}
+
+TEST(FTPSession, SessionLimits)
+{
+    SessionRig rig;
+    rig.env.maxSessionsPerAddress = 2;
+    rig.env.loginMs = 400;
+    rig.restart();
+    const QStringList r = onWorker([&, port = rig.ftpPort(), pass = rig.server->password()] {
+        FtpTestClient a("127.0.0.1", port), b("127.0.0.1", port), third("127.0.0.1", port),
+            late("127.0.0.1", port);
+        QStringList out{a.connect(), b.connect(), third.connect()};
+        a.login("vorbel", pass);
+        out << third.reply() // closed after the refusal
+            << b.reply() << QString::number(b.waitClosed()); // never logged in
+        b.reset();
+        usleep(200'000);
+        out << late.connect() << a.cmd("NOOP"); // the logged-in session stays
+        return out;
+    });
+    EXPECT_EQ(r, (QStringList{"220 VORBEL VI VADI FTP ready", "220 VORBEL VI VADI FTP ready",
+                              "421 Too many connections", "", "421 Login timed out", "1",
+                              "220 VORBEL VI VADI FTP ready", "200 OK"}));
+    const QList<std::tuple<int, long, int>> caps{{128, 20'000, 128}, {128, 1024, 128}, {128, 512, 51}, {128, 100, 0}};
+    for (const auto& [limit, files, cap] : caps)
+        EXPECT_EQ(FTPSessionBook::sessionCap(limit, files), cap) << files;
+}
+
+TEST(FTPSession, StalledUploadsNeverKeepANewCameraWaiting)
+{
+    SessionRig rig;
+    rig.env.maxSessionsPerAddress = 100;
+    rig.restart();
+    const QString final = onWorker([&, port = rig.ftpPort(), pass = rig.server->password()] {
+        std::vector<std::unique_ptr<FtpTestClient>> stalled;
+        std::vector<int> data;
+        for (int i = 0; i < 64; ++i) {
+            auto c = std::make_unique<FtpTestClient>("127.0.0.1", port);
+            c->connect();
+            c->login("vorbel", pass);
+            data.push_back(c->openPassive());
+            c->cmd(QStringLiteral("STOR stalled-%1.jpg").arg(i));
+            FtpTestClient::sendAll(data.back(), kPhoto.left(1000));
+            stalled.push_back(std::move(c));
+        }
+        FtpTestClient c("127.0.0.1", port);
+        c.connect();
+        c.login("vorbel", pass);
+        const QString r = c.store("new.jpg", kPhoto);
+        for (const int fd : data)
+            ::close(fd);
+        return r;
+    });
+    EXPECT_EQ(final, "226 Transfer complete");
+    EXPECT_TRUE(rig.inbox().contains("new.jpg"));
+}
+
+TEST(FTPSession, LoggedCommandHidesThePassword)
+{
+    const QString pw = "k7mq2xpa";
+    const QList<std::pair<QString, QString>> cases{
+        {"PASS k7mq2xpa", "PASS ****"},
+        {"pass anything", "PASS ****"},
+        {"PASS\tk7mq2xpa", "PASS ****"},
+        {"USER k7mq2xpa ", "USER ****"},
+        {"USER K7MQ2XPA", "USER ****"},
+        {"user vorbel\rPASS k7mq2xpa\rNOOP", "USER ****"},
+        {"k7mq2xpa", "****"},
+        {"XK7MQ2XPA\t1", "****"},
+        {"USER vorbel", "USER vorbel"},
+        {"STOR DCIM/a.jpg", "STOR DCIM/a.jpg"},
+    };
+    for (const auto& [line, logged] : cases)
+        EXPECT_EQ(FTPSession::loggedCommand(line, pw), logged) << line.toStdString();
 }

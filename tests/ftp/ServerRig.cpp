@@ -16,6 +16,7 @@ ServerRig::ServerRig()
     env.ports = {freePort(), freePort()};
     env.checkPort = freePort();
     env.autoTick = false;
+    env.refusedLoginMs = 20;
     env.interfaces = [this] { return std::optional<QList<NetInterfaces::Entry>>(interfaces); };
 }
 
