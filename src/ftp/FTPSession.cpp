@@ -399,7 +399,6 @@ void FTPSession::stored(const FTPUploadPump::Outcome& outcome, const QString& na
     QPointer<FTPSession> self(this);
     m_host.store(upload, [self](FTPStore::Result result) {
         if (self)
-            self->send(result == FTPStore::Result::failed ? QStringLiteral("451 Cannot store file")
-                                                           : QStringLiteral("226 Transfer complete"));
+            self->send(FTPStore::replyText(result));
     });
 }
