@@ -1,6 +1,7 @@
 #include "ftp/FTPInboxPlan.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QStringList>
 
 namespace {
@@ -115,6 +116,35 @@ bool looksCompleteJPEG(const QString& path)
         return false;
     const QByteArray end = f.read(tail);
     return end.size() == tail && end.contains(QByteArray("\xFF\xD9", 2));
+}
+
+QStringList namesakesOfSize(const QString& dir, const QString& name, qint64 bytes)
+{
+    QStringList out;
+    uniquePath(dir, name, [&](const QString& path) {
+        const QFileInfo info(path);
+        if (!info.exists())
+            return false;
+        if (info.isFile() && info.size() == bytes)
+            out.append(path);
+        return true;
+    });
+    return out;
+}
+
+bool sameBytes(const QString& a, const QString& b)
+{
+    constexpr qint64 kChunk = 1 << 20;
+    QFile fa(a);
+    QFile fb(b);
+    if (!fa.open(QIODevice::ReadOnly) || !fb.open(QIODevice::ReadOnly) || fa.size() != fb.size())
+        return false;
+    while (!fa.atEnd()) {
+        const QByteArray ca = fa.read(kChunk);
+        if (ca.isEmpty() || ca != fb.read(kChunk))
+            return false;
+    }
+    return fb.atEnd();
 }
 
 } // namespace FTPInboxPlan

@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -29,6 +30,12 @@ QString stem(const QString& name);
 bool isImage(const QString& name); // jpg jpeg heic heif hif png
 bool isRaw(const QString& name);   // nef nrw dng raf cr3 arw
 bool isJPEG(const QString& name);  // jpg jpeg
+
+// The files of `dir` that `name` would have been stored under ("name",
+// "stem-2.ext", ... up to the first free one) whose size is `bytes`.
+QStringList namesakesOfSize(const QString& dir, const QString& name, qint64 bytes);
+// True when both files can be read and hold the same bytes.
+bool sameBytes(const QString& a, const QString& b);
 
 // Starts with FF D8 and has FF D9 somewhere in its last 4,096 bytes.
 bool looksCompleteJPEG(const QString& path);

@@ -28,8 +28,17 @@ std::optional<Source> load(const QString& src)
     return Source{loaded->image, exif};
 }
 
+using FTPResize::Made;
+
+// A failed write: for lack of room on the disk (Qt's resource error stands
+// for ENOSPC), or for another reason.
+Made writeFailure(const QFile& file)
+{
+    return file.error() == QFileDevice::ResourceError ? Made::noSpace : Made::unwritten;
+}
+
 // Encodes, tags and writes beside the target, then renames into place.
-bool write(const QImage& image, int quality, const PhotoExif& exif, const QString& dst)
+Made write(const QImage& image, int quality, const PhotoExif& exif, const QString& dst)
 {
     QByteArray jpeg;
     QBuffer buffer(&jpeg);
@@ -37,49 +46,49 @@ bool write(const QImage& image, int quality, const PhotoExif& exif, const QStrin
     QImageWriter writer(&buffer, "jpeg");
     writer.setQuality(quality);
     if (!writer.write(image) || !exif.applyTo(jpeg))
-        return false;
+        return Made::unwritten;
     const QString tmp = dst + QStringLiteral(".tmp");
     QFile out(tmp);
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    const bool written = out.write(jpeg) == jpeg.size();
+        return writeFailure(out);
+    const bool written = out.write(jpeg) == jpeg.size() && out.flush();
+    const Made failure = writeFailure(out);
     out.close();
     if (!written || out.error() != QFileDevice::NoError) {
         QFile::remove(tmp);
-        return false;
+        return written ? writeFailure(out) : failure;
     }
     if (QFile::exists(dst) && !QFile::remove(dst)) {
         QFile::remove(tmp);
-        return false;
+        return Made::unwritten;
     }
     if (!QFile::rename(tmp, dst)) {
         QFile::remove(tmp);
-        return false;
+        return Made::unwritten;
     }
-    return true;
+    return Made::ok;
 }
 
 } // namespace
 
 namespace FTPResize {
 
-bool make(const QString& src, const QString& dstFull, const QString& dstThumb)
+Made make(const QString& src, const QString& dstFull, const QString& dstThumb)
 {
     const auto source = load(src);
     if (!source)
-        return false;
+        return Made::undecodable;
     QDir().mkpath(QFileInfo(dstThumb).absolutePath());
-    if (!write(source->image, kFullQuality, source->exif, dstFull))
-        return false;
+    if (const Made full = write(source->image, kFullQuality, source->exif, dstFull); full != Made::ok)
+        return full;
     const QSize thumbSize = PhotoImage::fitted(source->image.size(), kThumbEdge);
     const QImage thumb = thumbSize == source->image.size()
         ? source->image
         : source->image.scaled(thumbSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    if (!write(thumb, kThumbQuality, source->exif, dstThumb)) {
+    const Made made = write(thumb, kThumbQuality, source->exif, dstThumb);
+    if (made != Made::ok)
         QFile::remove(dstFull);
-        return false;
-    }
-    return true;
+    return made;
 }
 
 } // namespace FTPResize

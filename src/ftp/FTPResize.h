@@ -13,9 +13,15 @@ constexpr int kFullQuality = 80;
 constexpr int kThumbEdge = 480;
 constexpr int kThumbQuality = 70;
 
-// True when both files were written. On false neither output of this call
-// remains (a full-size file is removed again when its thumbnail fails) and no
-// ".tmp" file is left behind.
-bool make(const QString& src, const QString& dstFull, const QString& dstThumb);
+enum class Made {
+    ok,          // both files written
+    undecodable, // not a photo that can be read (or far too large): nothing written
+    noSpace,     // decoded, but the disk had no room for an output
+    unwritten,   // decoded, but an output could not be put in place otherwise
+};
+
+// Unless ok, neither output of this call remains (a full-size file is
+// removed again when its thumbnail fails) and no ".tmp" file is left behind.
+Made make(const QString& src, const QString& dstFull, const QString& dstThumb);
 
 } // namespace FTPResize

@@ -151,6 +151,8 @@ void FTPServer::start()
     if (!m_enabled)
         return;
     QDir().mkpath(m_inboxDir);
+    if (!std::exchange(m_swept, true))
+        m_store.sweepTemps(m_inboxDir, outDir());
     if (!m_env.power->isHeld())
         m_env.power->hold(QStringLiteral("Vorbel FTP"));
     m_ports.open();

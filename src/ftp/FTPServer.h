@@ -133,6 +133,7 @@ private:
     QString m_job;
     QString m_inboxDir;
     QStringList m_lanIPs;
+    bool m_swept = false; // temporary files of an earlier run removed
 
     // Declared in the order they need each other; destroyed the other way.
     FTPEventLog m_events;

@@ -525,7 +525,6 @@ void FTPSession::stored(const FTPUploadPump::Outcome& outcome, const QString& na
     QPointer<FTPSession> self(this);
     m_host.store(upload, [self](FTPStore::Result result) {
         if (self)
-            self->finalReply(result == FTPStore::Result::failed ? QStringLiteral("451 Cannot store file")
-                                                                 : QStringLiteral("226 Transfer complete"));
+            self->finalReply(FTPStore::replyText(result));
     });
 }

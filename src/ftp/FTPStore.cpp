@@ -77,35 +77,83 @@ void FTPStore::store(const Upload& up, std::function<void(Result)> reply)
     }
     const Destination where = m_destination();
     if (where.route == FTPRoute::direct) {
-        if (FTPInboxPlan::isImage(safe)) {
+        if (FTPInboxPlan::isImage(safe))
             storeDirect(up, safe, reply);
-            return;
-        }
-        if (moved(moveInto(up.temp, where.jobDir + QStringLiteral("/_raw"), safe), up, safe, reply))
-            reply(Result::stored);
+        else
+            storeMoved(up, safe, where.jobDir + QStringLiteral("/_raw"), FTPRoute::direct, reply);
         return;
     }
-    const QString dest = FTPInboxPlan::uniquePath(where.inboxDir, safe, fileExists);
-    if (!moved(QFile::rename(up.temp, dest), up, safe, reply))
-        return;
-    emit received(dest, FTPRoute::lightroom, up.ip);
-    recount();
-    reply(Result::stored);
+    storeMoved(up, safe, where.inboxDir, FTPRoute::lightroom, reply);
 }
 
-// Counts an upload moved into place, or (when `ok` is false) removes it and
-// answers the failure.
-bool FTPStore::moved(bool ok, const Upload& up, const QString& safe, const std::function<void(Result)>& reply)
+QString FTPStore::replyText(Result result)
 {
-    if (!ok) {
+    switch (result) {
+    case Result::stored:
+    case Result::suspect:
+        return QStringLiteral("226 Transfer complete");
+    case Result::failed:
+        return QStringLiteral("451 Cannot store file");
+    case Result::noSpace:
+        return QStringLiteral("452 Insufficient storage");
+    }
+    return QStringLiteral("451 Cannot store file");
+}
+
+// Moves an upload into `dir` under a free name, unless a file it would have
+// been named after already holds the same bytes (compared off the main thread).
+void FTPStore::storeMoved(const Upload& up, const QString& safe, const QString& dir, FTPRoute route,
+                          const std::function<void(Result)>& reply)
+{
+    const QStringList namesakes = FTPInboxPlan::namesakesOfSize(dir, safe, up.bytes);
+    if (namesakes.isEmpty()) {
+        move(up, safe, dir, route, reply);
+        return;
+    }
+    m_resizes.start([this, up, safe, dir, route, reply, namesakes] {
+        const bool same = std::any_of(namesakes.begin(), namesakes.end(),
+                                      [&](const QString& path) { return FTPInboxPlan::sameBytes(up.temp, path); });
+        QMetaObject::invokeMethod(
+            this,
+            [this, up, safe, dir, route, reply, same] {
+                if (same)
+                    resent(up, safe, reply);
+                else
+                    move(up, safe, dir, route, reply);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void FTPStore::move(const Upload& up, const QString& safe, const QString& dir, FTPRoute route,
+                    const std::function<void(Result)>& reply)
+{
+    if (route == FTPRoute::direct)
+        QDir().mkpath(dir); // the inbox is made when the server starts
+    const QString dest = FTPInboxPlan::uniquePath(dir, safe, fileExists);
+    if (!QFile::rename(up.temp, dest)) {
         storeFailed(up, safe);
         QFile::remove(up.temp);
         reply(Result::failed);
-        return false;
+        return;
     }
     remember(safe, up.bytes);
     counted(safe, up.bytes, up.seconds, up.ip, up.local);
-    return true;
+    if (route == FTPRoute::lightroom) {
+        emit received(dest, FTPRoute::lightroom, up.ip);
+        recount();
+    }
+    reply(Result::stored);
+}
+
+// The same photo came again (the camera never heard that it was stored):
+// nothing new is kept and the camera hears that all is well.
+void FTPStore::resent(const Upload& up, const QString& safe, const std::function<void(Result)>& reply)
+{
+    QFile::remove(up.temp);
+    m_problem.stored(safe, up.local);
+    m_events.line(up.ip, QStringLiteral("resend"), safe + QStringLiteral(" ส่งซ้ำ (ไฟล์เดิมเก็บไว้แล้ว ไม่เก็บซ้ำ)"));
+    reply(Result::stored);
 }
 
 // The problem text and event of a file that could not be put in place.
@@ -146,16 +194,35 @@ void FTPStore::storeDirect(const Upload& up, const QString& safe, const std::fun
     m_tally.addPending(1);
     remember(safe, up.bytes);
     m_resizes.start([this, up, safe, full, thumb, jobDir, reply] {
-        ResizeOutcome outcome = ResizeOutcome::resized;
-        if (FTPResize::make(up.temp, full, thumb))
-            QFile::remove(up.temp);
-        else
-            outcome = moveInto(up.temp, jobDir + QStringLiteral("/_failed"), safe) ? ResizeOutcome::setAside
-                                                                                   : ResizeOutcome::kept;
+        const ResizeOutcome outcome = resize(up, safe, full, thumb, jobDir);
         QMetaObject::invokeMethod(
             this, [this, up, safe, full, outcome, reply] { resized(up, safe, full, outcome, reply); },
             Qt::QueuedConnection);
     });
+}
+
+FTPStore::ResizeOutcome FTPStore::resize(const Upload& up, const QString& safe, const QString& full,
+                                         const QString& thumb, const QString& jobDir)
+{
+    const QByteArray digest = FTPReceivedLedger::digest(up.temp);
+    if (m_ledger.has(jobDir, safe, digest)) {
+        QFile::remove(up.temp);
+        return ResizeOutcome::resent;
+    }
+    switch (FTPResize::make(up.temp, full, thumb)) {
+    case FTPResize::Made::ok:
+        m_ledger.add(jobDir, safe, digest);
+        QFile::remove(up.temp);
+        return ResizeOutcome::resized;
+    case FTPResize::Made::noSpace:
+        QFile::remove(up.temp);
+        return ResizeOutcome::noSpace;
+    case FTPResize::Made::undecodable:
+    case FTPResize::Made::unwritten:
+        break;
+    }
+    return moveInto(up.temp, jobDir + QStringLiteral("/_failed"), safe) ? ResizeOutcome::setAside
+                                                                         : ResizeOutcome::kept;
 }
 
 void FTPStore::resized(const Upload& up, const QString& safe, const QString& full, ResizeOutcome outcome,
@@ -176,6 +243,17 @@ void FTPStore::resized(const Upload& up, const QString& safe, const QString& ful
         if (!up.local)
             m_events.record(FTPEventKind::failed, up.ip, safe + QStringLiteral(" ย่อรูปไม่ได้ → เก็บไว้ใน _failed"));
         reply(Result::stored);
+        return;
+    case ResizeOutcome::resent:
+        resent(up, safe, reply);
+        return;
+    case ResizeOutcome::noSpace:
+        // The received file is gone to give the disk room; the camera keeps
+        // the photo and sends it again.
+        m_problem.diskError(safe);
+        if (!up.local)
+            m_events.record(FTPEventKind::failed, up.ip, safe + QStringLiteral(" เขียนลงดิสก์ไม่ได้ (ดิสก์เต็ม?)"));
+        reply(Result::noSpace);
         return;
     case ResizeOutcome::kept:
         // Neither resized nor set aside: the bytes stay in the temporary
@@ -202,6 +280,24 @@ void FTPStore::remember(const QString& name, qint64 bytes)
     m_sizes.append({name, bytes});
     while (m_sizes.size() > kMaxSizes)
         m_sizes.removeFirst();
+}
+
+void FTPStore::sweepTemps(const QString& inboxDir, const QString& outRoot)
+{
+    // A little slack for the file system's coarser clock.
+    const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
+    m_resizes.start([inboxDir, outRoot, before] {
+        QStringList dirs{inboxDir};
+        for (const QString& job : QDir(outRoot).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+            dirs.append(outRoot + QLatin1Char('/') + job);
+        for (const QString& dir : dirs) {
+            const QFileInfoList temps =
+                QDir(dir).entryInfoList({QStringLiteral(".ftp-*.tmp")}, QDir::Files | QDir::Hidden);
+            for (const QFileInfo& temp : temps)
+                if (temp.lastModified() < before)
+                    QFile::remove(temp.absoluteFilePath());
+        }
+    });
 }
 
 void FTPStore::recount()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ftp/FTPReceivedLedger.h"
 #include "ftp/FTPRoute.h"
 
 #include <QList>
@@ -27,7 +28,11 @@ public:
         stored,  // stored, moved, resized (or the self-test file deleted)
         suspect, // set aside in _suspect
         failed,  // could not be put in place
+        noSpace, // no room on the disk for it: the camera should send it again
     };
+
+    // The camera's reply to a stored upload.
+    static QString replyText(Result result);
 
     // One finished upload, as a session hands it over.
     struct Upload {
@@ -60,6 +65,11 @@ public:
     // Puts a finished upload in place; `reply` gets the result once (at once,
     // or after the resize on the direct route).
     void store(const Upload& upload, std::function<void(Result)> reply);
+    // Removes hidden temporary files that an earlier run left behind (it
+    // stopped mid-upload) from the inbox and from every job folder directly
+    // inside `outRoot`, off the main thread. Call before the first camera can
+    // connect: files made from then on are kept.
+    void sweepTemps(const QString& inboxDir, const QString& outRoot);
     // Counts the files waiting in the inbox (Lightroom route).
     void recount();
     // `pending` means something else on each route: counts it anew.
@@ -72,14 +82,21 @@ signals:
     void received(const QString& path, FTPRoute route, const QString& ip);
 
 private:
-    enum class ResizeOutcome { resized, setAside, kept };
+    enum class ResizeOutcome { resized, setAside, kept, noSpace, resent };
 
     void counted(const QString& name, qint64 bytes, double seconds, const QString& ip, bool local);
     void remember(const QString& name, qint64 bytes);
-    bool moved(bool ok, const Upload& upload, const QString& safe, const std::function<void(Result)>& reply);
+    void storeMoved(const Upload& upload, const QString& safe, const QString& dir, FTPRoute route,
+                    const std::function<void(Result)>& reply);
+    void move(const Upload& upload, const QString& safe, const QString& dir, FTPRoute route,
+              const std::function<void(Result)>& reply);
+    void resent(const Upload& upload, const QString& safe, const std::function<void(Result)>& reply);
     void storeFailed(const Upload& upload, const QString& safe);
     void storeSuspect(const Upload& upload, const QString& safe, const std::function<void(Result)>& reply);
     void storeDirect(const Upload& upload, const QString& safe, const std::function<void(Result)>& reply);
+    // On a worker thread: the photo resized into the job folder, or set aside.
+    ResizeOutcome resize(const Upload& upload, const QString& safe, const QString& full, const QString& thumb,
+                         const QString& jobDir);
     void resized(const Upload& upload, const QString& safe, const QString& full, ResizeOutcome outcome,
                  const std::function<void(Result)>& reply);
 
@@ -89,5 +106,6 @@ private:
     FTPEventLog& m_events;
     QSet<QString> m_reserved;             // output names of resizes under way
     QList<QPair<QString, qint64>> m_sizes; // the last stored files
-    QThreadPool m_resizes;
+    FTPReceivedLedger m_ledger; // what the job folders were given (direct route)
+    QThreadPool m_resizes;      // resizes, comparisons and sweeps
 };

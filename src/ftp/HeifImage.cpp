@@ -37,6 +37,26 @@ QByteArray exifOf(const heif_image_handle* handle)
     return block.mid(4 + offset);
 }
 
+struct Primary {
+    std::unique_ptr<heif_context, ContextFree> context;
+    std::unique_ptr<heif_image_handle, HandleFree> handle; // null when the file cannot be read
+};
+
+// Reads the file's structure (not its pixels) and finds the primary image.
+Primary open(const QString& path)
+{
+    Primary out;
+    out.context.reset(heif_context_alloc());
+    if (!out.context
+        || heif_context_read_from_file(out.context.get(), QFile::encodeName(path).constData(), nullptr).code
+            != heif_error_Ok)
+        return out;
+    heif_image_handle* handle = nullptr;
+    if (heif_context_get_primary_image_handle(out.context.get(), &handle).code == heif_error_Ok)
+        out.handle.reset(handle);
+    return out;
+}
+
 } // namespace
 
 namespace HeifImage {
@@ -51,15 +71,20 @@ bool isHeif(const QString& path)
         == heif_filetype_yes_supported;
 }
 
+std::optional<QSize> size(const QString& path)
+{
+    Primary primary = open(path);
+    if (!primary.handle)
+        return std::nullopt;
+    return QSize(heif_image_handle_get_width(primary.handle.get()), heif_image_handle_get_height(primary.handle.get()));
+}
+
 std::optional<Decoded> decode(const QString& path)
 {
-    std::unique_ptr<heif_context, ContextFree> ctx(heif_context_alloc());
-    if (!ctx || heif_context_read_from_file(ctx.get(), QFile::encodeName(path).constData(), nullptr).code != heif_error_Ok)
+    Primary primary = open(path);
+    if (!primary.handle)
         return std::nullopt;
-    heif_image_handle* rawHandle = nullptr;
-    if (heif_context_get_primary_image_handle(ctx.get(), &rawHandle).code != heif_error_Ok)
-        return std::nullopt;
-    std::unique_ptr<heif_image_handle, HandleFree> handle(rawHandle);
+    const auto& handle = primary.handle;
     heif_image* rawImage = nullptr;
     if (heif_decode_image(handle.get(), &rawImage, heif_colorspace_RGB, heif_chroma_interleaved_RGB, nullptr).code
         != heif_error_Ok)

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QSize>
 #include <QString>
 
 #include <optional>
@@ -16,6 +17,9 @@ struct Decoded {
     QImage image;    // the primary image, turned upright by its transformations
     QByteArray exif; // its Exif block from the TIFF header on; empty when none
 };
+
+// The primary image's size from the file's headers, without decoding it.
+std::optional<QSize> size(const QString& path);
 
 std::optional<Decoded> decode(const QString& path);
 

@@ -1,5 +1,6 @@
 #include "ftp/PhotoImage.h"
 
+#include "ftp/DecodeBudget.h"
 #include "ftp/HeifImage.h"
 
 #include <QImageReader>
@@ -15,9 +16,45 @@ QSize fitted(QSize size, int edge)
     return QSize(qMax(1, qRound(size.width() * f)), qMax(1, qRound(size.height() * f)));
 }
 
+namespace {
+
+// Peak memory of one decode, per pixel of the photo: HEIF is decoded whole
+// and copied once; a JPEG decoded at reduced scale can still hold the whole
+// image's coefficients (progressive files).
+constexpr qint64 kHeifBytesPerPixel = 8;
+constexpr qint64 kOtherBytesPerPixel = 4;
+
+QImageReader* configured(QImageReader& reader)
+{
+    reader.setDecideFormatFromContent(true);
+    reader.setAutoTransform(true);
+    return &reader;
+}
+
+} // namespace
+
+std::optional<QSize> declaredSize(const QString& path)
+{
+    if (HeifImage::isHeif(path))
+        return HeifImage::size(path);
+    QImageReader reader(path);
+    const QSize size = configured(reader)->size();
+    if (!size.isValid())
+        return std::nullopt;
+    return size;
+}
+
 std::optional<Loaded> loadUpright(const QString& path, int maxEdge)
 {
-    if (HeifImage::isHeif(path)) {
+    const std::optional<QSize> size = declaredSize(path);
+    if (!size || size->isEmpty())
+        return std::nullopt;
+    const qint64 pixels = qint64(size->width()) * size->height();
+    if (pixels > kMaxPixels)
+        return std::nullopt;
+    const bool heif = HeifImage::isHeif(path);
+    DecodeBudget::Hold hold(DecodeBudget::shared(), pixels * (heif ? kHeifBytesPerPixel : kOtherBytesPerPixel));
+    if (heif) {
         auto decoded = HeifImage::decode(path);
         if (!decoded)
             return std::nullopt;
@@ -28,12 +65,7 @@ std::optional<Loaded> loadUpright(const QString& path, int maxEdge)
         return Loaded{image, true, decoded->exif};
     }
     QImageReader reader(path);
-    reader.setDecideFormatFromContent(true);
-    reader.setAutoTransform(true);
-    const QSize size = reader.size();
-    if (!size.isValid())
-        return std::nullopt;
-    reader.setScaledSize(fitted(size, maxEdge));
+    configured(reader)->setScaledSize(fitted(*size, maxEdge));
     QImage image = reader.read();
     if (image.isNull())
         return std::nullopt;

@@ -1,4 +1,5 @@
 #include "ftp/FTPResize.h"
+#include "ftp/PhotoImage.h"
 
 #include "ImageFixtures.h"
 #include "QtPrinters.h"
@@ -38,7 +39,7 @@ TEST(FTPResize, LargePhotoGivesWebSizeAndThumbnailWithItsTags)
          {"Exif.Photo.BodySerialNumber", "6012345"},
          {"Exif.Photo.DateTimeOriginal", "2024:05:01 14:03:09"},
          {"Exif.GPSInfo.GPSLatitudeRef", "N"}});
-    ASSERT_TRUE(FTPResize::make(o.src(photo), o.full(), o.thumb()));
+    ASSERT_EQ(FTPResize::make(o.src(photo), o.full(), o.thumb()), FTPResize::Made::ok);
 
     EXPECT_EQ(fixtures::imageSize(o.full()).width(), 2048);
     EXPECT_NEAR(fixtures::imageSize(o.full()).height(), 1365, 1);
@@ -61,7 +62,7 @@ TEST(FTPResize, PortraitOrientationIsTurnedUpright)
     QDir().mkpath(o.home.path() + "/job");
     // Stored landscape, shown portrait (orientation 6: turn 90° clockwise).
     const QByteArray photo = fixtures::withExif(fixtures::jpeg({3000, 2000}), {{"Exif.Image.Make", "Canon"}}, 6);
-    ASSERT_TRUE(FTPResize::make(o.src(photo), o.full(), o.thumb()));
+    ASSERT_EQ(FTPResize::make(o.src(photo), o.full(), o.thumb()), FTPResize::Made::ok);
     EXPECT_EQ(fixtures::imageSize(o.full()), QSize(1365, 2048));
     EXPECT_EQ(fixtures::imageSize(o.thumb()), QSize(320, 480));
     EXPECT_EQ(fixtures::exifOf(o.full()).value("Exif.Image.Orientation"), "1");
@@ -76,17 +77,17 @@ TEST(FTPResize, SmallPngAndHeicBecomeJpegsWithoutEnlarging)
     {
         Outputs o;
         QDir().mkpath(o.home.path() + "/job");
-        ASSERT_TRUE(FTPResize::make(o.src(fixtures::png({800, 600})), o.full(), o.thumb()));
+        ASSERT_EQ(FTPResize::make(o.src(fixtures::png({800, 600})), o.full(), o.thumb()), FTPResize::Made::ok);
         EXPECT_EQ(fixtures::imageSize(o.full()), QSize(800, 600));
         EXPECT_EQ(fixtures::imageSize(o.thumb()), QSize(480, 360));
         EXPECT_TRUE(readFile(o.full()).startsWith("\xFF\xD8"));
     }
     const QByteArray heic = fixtures::heic({1200, 900});
     if (heic.isEmpty())
-        GTEST_SKIP() << "ImageMagick cannot write HEIC here";
+        GTEST_SKIP() << "libheif cannot write HEIC here";
     Outputs o;
     QDir().mkpath(o.home.path() + "/job");
-    ASSERT_TRUE(FTPResize::make(o.src(heic), o.full(), o.thumb()));
+    ASSERT_EQ(FTPResize::make(o.src(heic), o.full(), o.thumb()), FTPResize::Made::ok);
     EXPECT_EQ(fixtures::imageSize(o.full()), QSize(1200, 900));
     EXPECT_TRUE(readFile(o.thumb()).startsWith("\xFF\xD8"));
 }
@@ -95,7 +96,7 @@ TEST(FTPResize, UnreadableFileWritesNothing)
 {
     Outputs o;
     QDir().mkpath(o.home.path() + "/job");
-    EXPECT_FALSE(FTPResize::make(o.src("not an image at all"), o.full(), o.thumb()));
+    EXPECT_EQ(FTPResize::make(o.src("not an image at all"), o.full(), o.thumb()), FTPResize::Made::undecodable);
     EXPECT_TRUE(o.leftovers().isEmpty());
 }
 
@@ -103,7 +104,7 @@ TEST(FTPResize, ExistingThumbnailIsReplaced)
 {
     Outputs o;
     o.home.write("job/thumbs/photo.jpg", "old");
-    ASSERT_TRUE(FTPResize::make(o.src(fixtures::jpeg({1000, 500})), o.full(), o.thumb()));
+    ASSERT_EQ(FTPResize::make(o.src(fixtures::jpeg({1000, 500})), o.full(), o.thumb()), FTPResize::Made::ok);
     EXPECT_EQ(fixtures::imageSize(o.thumb()), QSize(480, 240));
 }
 
@@ -111,7 +112,61 @@ TEST(FTPResize, FailedThumbnailTakesTheFullSizeFileBack)
 {
     Outputs o;
     o.home.write("job/thumbs", "a file where the thumbnail folder should be");
-    EXPECT_FALSE(FTPResize::make(o.src(fixtures::jpeg({1000, 500})), o.full(), o.thumb()));
+    EXPECT_EQ(FTPResize::make(o.src(fixtures::jpeg({1000, 500})), o.full(), o.thumb()), FTPResize::Made::unwritten);
     EXPECT_FALSE(QFileInfo::exists(o.full()));
     EXPECT_EQ(o.leftovers(), QStringList{"thumbs"});
+}
+
+namespace {
+
+// A small JPEG whose frame header claims `size`: decoding it would take
+// memory for every claimed pixel.
+QByteArray withClaimedSize(QByteArray jpeg, QSize size)
+{
+    const qsizetype sof = jpeg.indexOf(QByteArray("\xFF\xC0", 2));
+    if (sof < 0)
+        return {};
+    jpeg[sof + 5] = char(size.height() >> 8);
+    jpeg[sof + 6] = char(size.height() & 0xFF);
+    jpeg[sof + 7] = char(size.width() >> 8);
+    jpeg[sof + 8] = char(size.width() & 0xFF);
+    return jpeg;
+}
+
+} // namespace
+
+TEST(FTPResize, HeaderClaimingAGiantImageIsSetAsideUndecoded)
+{
+    const QByteArray forged = withClaimedSize(fixtures::jpeg({64, 48}), {40'000, 40'000});
+    ASSERT_FALSE(forged.isEmpty());
+    Outputs o;
+    QDir().mkpath(o.home.path() + "/job");
+    const QString src = o.src(forged);
+    EXPECT_EQ(PhotoImage::declaredSize(src), QSize(40'000, 40'000));
+    EXPECT_EQ(FTPResize::make(src, o.full(), o.thumb()), FTPResize::Made::undecodable);
+    EXPECT_TRUE(o.leftovers().isEmpty());
+}
+
+TEST(FTPResize, FortyEightMegapixelHeicStillResizes)
+{
+    const QByteArray heic = fixtures::heic({8000, 6000});
+    if (heic.isEmpty())
+        GTEST_SKIP() << "libheif cannot write HEIC here";
+    Outputs o;
+    QDir().mkpath(o.home.path() + "/job");
+    const QString src = o.src(heic);
+    EXPECT_EQ(PhotoImage::declaredSize(src), QSize(8000, 6000));
+    ASSERT_EQ(FTPResize::make(src, o.full(), o.thumb()), FTPResize::Made::ok);
+    EXPECT_EQ(fixtures::imageSize(o.full()), QSize(2048, 1536));
+    EXPECT_EQ(fixtures::imageSize(o.thumb()), QSize(480, 360));
+}
+
+TEST(FTPResize, FullDiskIsToldApartFromABrokenPhoto)
+{
+    Outputs o;
+    QDir().mkpath(o.home.path() + "/job");
+    // Every write into the full-size file's ".tmp" fails as on a full disk.
+    ASSERT_TRUE(QFile::link("/dev/full", o.full() + ".tmp"));
+    EXPECT_EQ(FTPResize::make(o.src(fixtures::jpeg({1000, 500})), o.full(), o.thumb()), FTPResize::Made::noSpace);
+    EXPECT_TRUE(o.leftovers().isEmpty());
 }

@@ -194,3 +194,27 @@ TEST(FTPServer, AddressRefreshKeepsTheLastGoodList)
     EXPECT_FALSE(s.subnetPrefix());
 }
 
+
+TEST(FTPServer, StartSweepsTemporaryFilesAnEarlierRunLeft)
+{
+    ServerRig rig;
+    const QDateTime crashed = QDateTime::currentDateTime().addSecs(-600);
+    const QStringList stale{"Pictures/FTP_IN/.ftp-1A2B3C4D-IMG_0001.JPG.tmp",
+                            "Pictures/Vorbel_OUT/Wedding/.ftp-5E6F7A8B-DSC_0002.JPG.tmp"};
+    const QStringList kept{"Pictures/FTP_IN/IMG_0003.JPG", "Pictures/FTP_IN/.ftp-notes.txt",
+                           "Pictures/Vorbel_OUT/Wedding/DSC_0004.jpg.tmp",
+                           "Pictures/Vorbel_OUT/Wedding/.ftp-9C0D1E2F-DSC_0005.JPG.tmp"}; // written just now
+    for (const QString& path : stale + kept) {
+        rig.home.write(path, "bytes");
+        QFile f(rig.home.path() + '/' + path);
+        if (!path.endsWith("DSC_0005.JPG.tmp"))
+            ASSERT_TRUE(f.open(QIODevice::ReadWrite) && f.setFileTime(crashed, QFileDevice::FileModificationTime));
+    }
+    rig.running();
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        return std::none_of(stale.begin(), stale.end(),
+                            [&](const QString& p) { return QFileInfo::exists(rig.home.path() + '/' + p); });
+    }));
+    for (const QString& path : kept)
+        EXPECT_TRUE(QFileInfo::exists(rig.home.path() + '/' + path)) << path.toStdString();
+}

@@ -37,7 +37,13 @@ struct StoreRig : PartsRig {
     std::optional<FTPStore::Result> put(const QString& name, const QByteArray& bytes,
                                               const QString& ip = kCamera, bool isTest = false)
     {
-        const QString temp = store.tempPath(name);
+        return putVia(store, name, bytes, ip, isTest);
+    }
+
+    std::optional<FTPStore::Result> putVia(FTPStore& via, const QString& name, const QByteArray& bytes,
+                                           const QString& ip = kCamera, bool isTest = false)
+    {
+        const QString temp = via.tempPath(name);
         QFile f(temp);
         f.open(QIODevice::WriteOnly);
         f.write(bytes);
@@ -45,14 +51,17 @@ struct StoreRig : PartsRig {
         lastTemp = temp;
         std::optional<FTPStore::Result> result;
         FTPStore::Upload up{temp, name, bytes.size(), 2.0, isTest, ip, ip.startsWith("127.")};
-        store.store(up, [&result](FTPStore::Result r) { result = r; });
+        via.store(up, [&result](FTPStore::Result r) { result = r; });
         testsupport::waitUntil([&] { return result.has_value(); });
         return result;
     }
 
+    // The files of a folder, hidden ones too, but for the record of received photos.
     QStringList files(const QString& dir) const
     {
-        return QDir(dir).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+        QStringList out = QDir(dir).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+        out.removeAll(FTPReceivedLedger::fileName);
+        return out;
     }
 
     QString lastTemp;
@@ -163,7 +172,7 @@ TEST(FTPStore, DirectRouteTurnsHeicIntoJpeg)
 {
     const QByteArray heic = fixtures::heic({900, 600});
     if (heic.isEmpty())
-        GTEST_SKIP() << "ImageMagick cannot write HEIC here";
+        GTEST_SKIP() << "libheif cannot write HEIC here";
     StoreRig rig;
     rig.where.route = FTPRoute::direct;
     EXPECT_EQ(rig.put("IMG_0001.HEIC", heic), FTPStore::Result::stored);
@@ -265,15 +274,88 @@ TEST(FTPStore, AverageOfTheLastFiftyTransfers)
     StoreRig rig;
     QDir().mkpath(rig.inbox());
     for (int i = 0; i < 60; ++i) {
-        const QString temp = rig.store.tempPath("a.png");
+        // Other names each time: the same bytes under one name would be a resend.
+        const QString name = i == 59 ? QStringLiteral("a.png") : QStringLiteral("a%1.png").arg(i);
+        const QString temp = rig.store.tempPath(name);
         QFile f(temp);
         f.open(QIODevice::WriteOnly);
         f.write("x");
         f.close();
-        rig.store.store({temp, "a.png", 1, double(i), false, kCamera, false}, [](FTPStore::Result) {});
+        rig.store.store({temp, name, 1, double(i), false, kCamera, false}, [](FTPStore::Result) {});
     }
     ASSERT_TRUE(rig.tally.stats().avgSeconds);
     EXPECT_DOUBLE_EQ(*rig.tally.stats().avgSeconds, 34.5); // mean of 10..59
     EXPECT_EQ(rig.store.storedSize("a.png"), 1);
     EXPECT_FALSE(rig.store.storedSize("b.png"));
+}
+
+TEST(FTPStore, SameBytesSentAgainAfterARestartAreNotStoredTwice)
+{
+    const QByteArray photo = fixtures::jpeg({1200, 800});
+    QByteArray changed = photo; // same size, one byte apart
+    changed[changed.size() / 2] = char(changed[changed.size() / 2] ^ 0x01);
+    const struct {
+        const char* what;
+        FTPRoute route;
+        QString name;
+        QString folder; // below the home
+        QByteArray first;
+        QByteArray other;
+        QStringList stored; // after the first, the resend and the other bytes
+    } cases[] = {
+        {"inbox", FTPRoute::lightroom, "IMG_0001.JPG", "Pictures/FTP_IN", photo, changed,
+         {"IMG_0001-2.JPG", "IMG_0001.JPG"}},
+        {"resized", FTPRoute::direct, "DSC_0001.JPG", "Pictures/Vorbel_OUT/Wedding", photo,
+         fixtures::jpeg({1200, 800}, 60), {"DSC_0001-2.jpg", "DSC_0001.jpg"}},
+        {"raw", FTPRoute::direct, "DSC_0001.NEF", "Pictures/Vorbel_OUT/Wedding/_raw", "raw bytes A",
+         "raw bytes B", {"DSC_0001-2.NEF", "DSC_0001.NEF"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        StoreRig rig;
+        rig.where.route = c.route;
+        QDir().mkpath(rig.inbox());
+        const QString folder = rig.home.path() + '/' + c.folder;
+        ASSERT_EQ(rig.put(c.name, c.first), FTPStore::Result::stored);
+        const qsizetype eventsBefore = rig.events.events().size();
+
+        // The application stopped before the camera heard "226"; it sends the photo again.
+        FTPStore restarted{[&rig] { return rig.where; }, rig.tally, rig.problem, rig.events};
+        EXPECT_EQ(rig.putVia(restarted, c.name, c.first), FTPStore::Result::stored);
+        EXPECT_EQ(rig.files(folder), QStringList{c.stored.last()});
+        EXPECT_FALSE(QFileInfo::exists(rig.lastTemp));
+        EXPECT_EQ(rig.events.events().size(), eventsBefore);
+        const QStringList resends = linesOfKind(rig.logLines(), "resend");
+        ASSERT_EQ(resends.size(), 1);
+        EXPECT_TRUE(resends.first().startsWith(c.name));
+
+        EXPECT_EQ(rig.putVia(restarted, c.name, c.other), FTPStore::Result::stored);
+        EXPECT_EQ(rig.files(folder), c.stored);
+    }
+}
+
+TEST(FTPStore, FullDiskOnTheDirectRouteAsksTheCameraToSendAgain)
+{
+    StoreRig rig;
+    rig.where.route = FTPRoute::direct;
+    QDir().mkpath(rig.job());
+    // Every write into the full-size file's ".tmp" fails as on a full disk.
+    ASSERT_TRUE(QFile::link("/dev/full", rig.job() + "/DSC_0001.jpg.tmp"));
+    const auto result = rig.put("DSC_0001.JPG", kPhoto);
+    EXPECT_EQ(result, FTPStore::Result::noSpace);
+    EXPECT_EQ(FTPStore::replyText(*result), "452 Insufficient storage");
+    EXPECT_FALSE(QFileInfo::exists(rig.lastTemp)); // the camera still has it; the disk needs the room
+    EXPECT_FALSE(QFileInfo::exists(rig.job() + "/_failed"));
+    EXPECT_EQ(rig.files(rig.job()), QStringList{});
+    EXPECT_EQ(rig.problem.text(),
+              QStringLiteral("เขียนไฟล์ DSC_0001.JPG ลงดิสก์ไม่ได้ (ดิสก์เต็ม?) — เคลียร์พื้นที่แล้วให้กล้องส่งใหม่"));
+    EXPECT_EQ(rig.events.events().first().detail, QStringLiteral("DSC_0001.JPG เขียนลงดิสก์ไม่ได้ (ดิสก์เต็ม?)"));
+    EXPECT_EQ(rig.tally.stats().receivedToday, 0);
+    EXPECT_EQ(rig.tally.stats().pending, 0);
+
+    // Room again: the camera's next try is stored.
+    QFile::remove(rig.job() + "/DSC_0001.jpg.tmp");
+    EXPECT_EQ(rig.put("DSC_0001.JPG", kPhoto), FTPStore::Result::stored);
+    EXPECT_EQ(rig.files(rig.job()), QStringList{"DSC_0001.jpg"});
+    EXPECT_TRUE(rig.problem.text().isEmpty());
 }

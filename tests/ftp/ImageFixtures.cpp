@@ -7,10 +7,13 @@
 #include <QImageWriter>
 #include <QLinearGradient>
 #include <QPainter>
-#include <QProcess>
 #include <QTemporaryDir>
 
+#include <cstring>
 #include <functional>
+#include <memory>
+
+#include <libheif/heif.h>
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
@@ -102,20 +105,35 @@ QByteArray withPreview(const QByteArray& jpegBytes, const QByteArray& preview)
 
 QByteArray heic(QSize size)
 {
-    QTemporaryDir dir;
-    const QString png = dir.filePath(QStringLiteral("in.png"));
-    const QString out = dir.filePath(QStringLiteral("out.heic"));
-    QFile f(png);
-    if (!f.open(QIODevice::WriteOnly))
+    const QImage image = picture(size).convertToFormat(QImage::Format_RGB888);
+    std::unique_ptr<heif_context, void (*)(heif_context*)> ctx(heif_context_alloc(), heif_context_free);
+    heif_encoder* rawEncoder = nullptr;
+    if (heif_context_get_encoder_for_format(ctx.get(), heif_compression_HEVC, &rawEncoder).code != heif_error_Ok)
         return {};
-    f.write(fixtures::png(size));
-    f.close();
-    QProcess p;
-    p.start(QStringLiteral("convert"), {png, out});
-    if (!p.waitForFinished(60'000) || p.exitCode() != 0)
+    std::unique_ptr<heif_encoder, void (*)(heif_encoder*)> encoder(rawEncoder, heif_encoder_release);
+    heif_encoder_set_parameter(encoder.get(), "preset", "ultrafast"); // a camera-sized photo in seconds
+    heif_encoder_set_lossy_quality(encoder.get(), 50);
+    heif_image* rawImage = nullptr;
+    if (heif_image_create(size.width(), size.height(), heif_colorspace_RGB, heif_chroma_interleaved_RGB, &rawImage)
+            .code
+        != heif_error_Ok)
         return {};
-    QFile h(out);
-    return h.open(QIODevice::ReadOnly) ? h.readAll() : QByteArray();
+    std::unique_ptr<heif_image, void (*)(const heif_image*)> out(rawImage, heif_image_release);
+    heif_image_add_plane(out.get(), heif_channel_interleaved, size.width(), size.height(), 8);
+    int stride = 0;
+    uint8_t* plane = heif_image_get_plane(out.get(), heif_channel_interleaved, &stride);
+    for (int y = 0; y < size.height(); ++y)
+        memcpy(plane + qsizetype(y) * stride, image.constScanLine(y), size_t(size.width()) * 3);
+    if (heif_context_encode_image(ctx.get(), out.get(), encoder.get(), nullptr, nullptr).code != heif_error_Ok)
+        return {};
+    QByteArray bytes;
+    heif_writer writer{1, [](heif_context*, const void* data, size_t n, void* into) {
+                           static_cast<QByteArray*>(into)->append(static_cast<const char*>(data), qsizetype(n));
+                           return heif_error{heif_error_Ok, heif_suberror_Unspecified, ""};
+                       }};
+    if (heif_context_write(ctx.get(), &writer, &bytes).code != heif_error_Ok)
+        return {};
+    return bytes;
 }
 
 QMap<QString, QString> exifOf(const QString& path)

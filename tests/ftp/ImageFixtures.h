@@ -15,7 +15,7 @@ QByteArray withExif(const QByteArray& jpeg, const QMap<QString, QString>& tags, 
 // The same bytes carrying `preview` as their embedded preview image (as RAW files do).
 QByteArray withPreview(const QByteArray& jpeg, const QByteArray& preview);
 QByteArray png(QSize size);
-// A HEIC photo made with ImageMagick; empty when it is not available.
+// A HEIC photo made with libheif; empty when it has no HEVC encoder here.
 QByteArray heic(QSize size);
 // Exif tags of a file: key -> value text.
 QMap<QString, QString> exifOf(const QString& path);
