@@ -13,6 +13,7 @@
 #include "ftp/FTPServer.h"
 #include "platform/SettingsStore.h"
 #include "ui/kit/Palette.h"
+#include "ui/kit/WebView.h"
 #include "ui/window/MainWindow.h"
 #include "ui/window/SettingsPage.h"
 #include "ui/window/SettingsPageAdapter.h"
@@ -46,6 +47,8 @@ DesktopApp::DesktopApp(AppModel& model, QObject* parent)
     SyncEngine& engine = model.engine();
     m_sync = new SyncPage(SyncPageActions::bind(engine, openPath, [this] { return m_window.get(); }));
     m_window->setPage(Tab::sync, m_sync);
+    // The studio's pages, where the photographer logs in; the view lives on without the window.
+    m_window->setPage(Tab::web, new WebView(model.web()));
 
     SettingsPageActions settings;
     if (LoginItem::ofThisProgram().available()) {
