@@ -340,6 +340,8 @@ TEST(AppModelWeb, PhotographerLogsInOnTheStudiosPageInTheWebTab)
     AppModel model(env);
     DesktopApp desktop(model);
     MainWindow& window = desktop.window();
+    // The first-run screen aside (its own test walks it): no tab is held.
+    window.setGate(new QWidget, [](Tab) { return false; });
     window.show();
     window.onPick(Tab::web);
     QWebEngineView& view = model.web().view();
