@@ -22,6 +22,7 @@
 #include "web/WebAlertSource.h"
 #include "tools/manual/ManualSearch.h"
 #include "tools/BannerBoard.h"
+#include "tools/OnboardingModel.h"
 #include "tools/RuntimeTools.h"
 #include "tools/SetupProgress.h"
 #include "tools/StudioBanner.h"
@@ -112,6 +113,7 @@ AppModel::AppModel(AppModelEnv env, QObject* parent)
     m_tools = std::make_unique<RuntimeTools>(*m_runtime, *m_engine, m_ftp.get(), m_env.tools);
     // Plug-in silence counts from the dismissal of its notice, when later than its log line.
     m_alertSource->dismissedAt = [tools = m_tools.get()] { return tools->silentDismissedAt(); };
+    m_onboarding = std::make_unique<OnboardingModel>(*m_runtime, m_tools->setup(), m_env.paths);
     m_runtime->start();
     m_tools->start();
 

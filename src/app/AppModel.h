@@ -19,6 +19,7 @@ class FTPCameraBook;
 class FTPPageState;
 class FTPServer;
 class FTPThumbCache;
+class OnboardingModel;
 class OverviewModel;
 class QNetworkAccessManager;
 class ThumbStore;
@@ -70,6 +71,8 @@ public:
     OverviewSnapshot overview();
     // The runtime's notices, onboarding progress, report sending and pre-event checks.
     RuntimeTools& tools() { return *m_tools; }
+    // The first-run set-up and its gate.
+    OnboardingModel& onboarding() { return *m_onboarding; }
 
     // Reopens the main window when none exists; set by the main window.
     std::function<void()> openWindow;
@@ -122,5 +125,6 @@ private:
     std::unique_ptr<ThumbStore> m_thumbStore;
     std::unique_ptr<CoverStore> m_covers;
     std::unique_ptr<RuntimeTools> m_tools;
+    std::unique_ptr<OnboardingModel> m_onboarding;
     QTimer m_deliveredTick;
 };

@@ -13,6 +13,9 @@
 #include "ftp/FTPServer.h"
 #include "platform/SettingsStore.h"
 #include "ui/kit/Palette.h"
+#include "ui/kit/WebView.h"
+#include "ui/onboarding/OnboardingPage.h"
+#include "tools/OnboardingModel.h"
 #include "ui/window/MainWindow.h"
 #include "ui/window/SettingsPage.h"
 #include "ui/window/SettingsPageAdapter.h"
@@ -46,6 +49,8 @@ DesktopApp::DesktopApp(AppModel& model, QObject* parent)
     SyncEngine& engine = model.engine();
     m_sync = new SyncPage(SyncPageActions::bind(engine, openPath, [this] { return m_window.get(); }));
     m_window->setPage(Tab::sync, m_sync);
+    // The studio's pages, where the photographer logs in; the view lives on without the window.
+    m_window->setPage(Tab::web, new WebView(model.web()));
 
     SettingsPageActions settings;
     if (LoginItem::ofThisProgram().available()) {
@@ -61,6 +66,19 @@ DesktopApp::DesktopApp(AppModel& model, QObject* parent)
     settings.setAlertSound = [this](bool on) { SettingsStore::standard().setValue(kAlertSound, on); };
     m_settings = new SettingsPage(settings);
     m_window->setPage(Tab::settings, m_settings);
+
+    // The first-run set-up stands in front of every page but the manual.
+    OnboardingModel& onboarding = model.onboarding();
+    auto* setup = new OnboardingPage(OnboardingActions::bind(onboarding, &QDesktopServices::openUrl));
+    m_window->setGate(setup, [&onboarding](Tab tab) { return onboarding.holds(tab); });
+    const auto showSetup = [this, setup, &onboarding] {
+        setup->show(OnboardingSnapshot::of(onboarding, QDateTime::currentDateTime()));
+        m_window->regate();
+        scheduleRedraw();
+    };
+    connect(&onboarding, &OnboardingModel::stateChanged, this, showSetup);
+    connect(&onboarding, &OnboardingModel::lrClassicMissingChanged, this, showSetup);
+    showSetup();
 
     UIState& ui = model.ui();
     m_window->onPick = [&ui](Tab tab) { ui.setTab(tab); };
@@ -141,9 +159,7 @@ void DesktopApp::redraw()
     const FTPSideStatus::Line ftp = FTPSideStatus::of(FTPServerView::of(m_model.ftp()), now, m_model.cameras());
     side.ftpColor = Palette::of(m_window.get()).tint(ftp.color);
     side.ftpText = ftp.text;
-    // Until onboarding lands, set-up counts as finished once the web has
-    // confirmed the studio key.
-    side.footer = {!runtime.fields().codeOK, engine.running(), 0, engine.storageText()};
+    side.footer = {m_model.onboarding().state().showing(), engine.running(), 0, engine.storageText()};
     m_window->sidebar()->show(side);
 
     // Only the page on screen is brought up to date; the others follow when shown.

@@ -17,7 +17,7 @@ RuntimeTools::RuntimeTools(WebRuntime& runtime, SyncEngine& engine, FTPServer* f
 {
     for (auto signal : {&WebRuntime::studioChanged, &WebRuntime::snapshotChanged, &WebRuntime::webGenerationChanged,
                         &WebRuntime::codeOKChanged, &WebRuntime::badKeyChanged, &WebRuntime::netIssueChanged,
-                        &WebRuntime::otherInstanceChanged, &WebRuntime::storageChanged}) {
+                        &WebRuntime::otherInstanceChanged, &WebRuntime::storageChanged, &WebRuntime::setupChanged}) {
         connect(&runtime, signal, this, [this] {
             m_setup.refresh();
             m_banners.rebuild();

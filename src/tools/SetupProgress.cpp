@@ -143,10 +143,13 @@ void SetupProgress::refresh()
 
 void SetupProgress::apply(const Files& files)
 {
+    const bool first = !m_files;
     m_files = files;
     setRestartNeeded(restartNeeded(m_settings.date(updatedAtKey), m_clock(), files));
     const OnboardingProgress next = progress(m_settings.string(agreementKey), files, m_codeOK());
-    if (next != m_onboarding) {
+    // The first reading is announced even when it equals the default: the
+    // set-up screen waits for it.
+    if (next != m_onboarding || first) {
         m_onboarding = next;
         emit onboardingChanged();
         emit changed();

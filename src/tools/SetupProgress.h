@@ -41,6 +41,8 @@ public:
 
     const std::optional<PluginInstallResult>& pluginInstall() const { return m_pluginInstall; }
     const OnboardingProgress& onboarding() const { return m_onboarding; }
+    // The files have been looked at once (onboarding() holds their facts).
+    bool onboardingKnown() const { return m_files.has_value(); }
     bool pluginRestartNeeded() const { return m_restartNeeded; }
 
     // The start-up update of an installed plug-in.

@@ -27,8 +27,10 @@
 #include "core/WebPassRunner.h"
 #include "web/AdminKeyRead.h"
 #include "web/ApiError.h"
+#include "web/ApiResult.h"
 #include "web/CloudWebSource.h"
 #include "web/HeaderPluginVersion.h"
+#include "web/MeResult.h"
 #include "web/PassGate.h"
 #include "web/SnapshotPublication.h"
 #include "web/StatusBody.h"
@@ -152,7 +154,20 @@ public:
     // The gate of upload passes and the state the last one ended in.
     const PassGate& passGate() const { return m_gate; }
 
-    // ---- the studio key ----
+    // ---- the studio key, the agreement and the end of set-up ----
+    // Checks the typed or pasted key with the web and stores it. Every
+    // outcome is a value: the studio record, or an ApiError whose `raw`
+    // marks the failures found here ("format", "owner", "save", "old_web").
+    // A key the web could not judge (no network, old web) is stored anyway.
+    QFuture<ApiResult<StudioInfo>> submitCode(const QString& text);
+    // The Thai text shown under the key field for a failure of submitCode.
+    static QString submitMessage(const ApiError& error, WebGeneration generation);
+    // Records that the agreement built into this version was accepted here;
+    // the web learns of it with the next studio read.
+    void acceptAgreement();
+    // Records that set-up is finished; the first time, the application is
+    // also set to start at login.
+    void finishOnboarding();
     // Leaves the studio: the key leaves the storage, the studio record and
     // the finished set-up are forgotten, and uploads stop until a new key.
     QFuture<void> logout();
@@ -202,6 +217,9 @@ signals:
     void netIssueChanged();
     void otherInstanceChanged();
     void storageChanged();
+    // Something the set-up steps read changed (the agreement, the key, the
+    // end of set-up): the set-up progress and the notices are read again.
+    void setupChanged();
     // Every event a pass created (true) or learned (false).
     void jobLearned(const EventMeta& meta, bool created);
 
@@ -230,6 +248,10 @@ private:
     QCoro::Task<void> setBadKey();
     QCoro::Task<void> handleMeError(ApiError error);
     QCoro::Task<std::optional<UploaderState>> classifyNet(UploaderState fallback);
+
+    // Key entry.
+    QCoro::Task<ApiResult<StudioInfo>> submitCodeTask(QString key);
+    QCoro::Task<ApiResult<StudioInfo>> storeCheckedKey(QString key, ApiResult<MeResult> answer);
 
     // Publication and status.
     QCoro::Task<void> statusStep(QDateTime now);

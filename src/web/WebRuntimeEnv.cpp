@@ -37,6 +37,7 @@ WebRuntimeEnv WebRuntimeEnv::live(SyncEngine& engine, WebKeyStorage& keyStorage,
         return std::make_shared<SleepWakeWatch>(QDBusConnection::systemBus(), std::move(report));
     };
     e.uptime = [] { return Shell::uptime(); };
+    e.loginItem = LoginItem::ofThisProgram();
     e.later = [](int ms, std::function<void()> job) { QTimer::singleShot(ms, QCoreApplication::instance(), std::move(job)); };
     return e;
 }

@@ -2,6 +2,7 @@
 
 #include "core/AppPaths.h"
 #include "core/DeviceIdentity.h"
+#include "core/LoginItem.h"
 #include "core/VersionInfo.h"
 
 #include <QDateTime>
@@ -48,6 +49,7 @@ struct WebRuntimeEnv {
     Watch<> watchWake;                             // wake from sleep
     std::function<double()> uptime;                // monotonic seconds (durations, notice throttle)
     std::function<void(int ms, std::function<void()> job)> later; // runs `job` on the main thread later
+    std::optional<LoginItem> loginItem;            // starting the application at login; absent: never touched
     std::function<void(UploaderConfig&)> adjustUploader;          // tests: quicker waits, another thumbnail maker
 
     // The settings key of the captive-portal probe's address.

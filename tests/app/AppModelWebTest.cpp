@@ -4,6 +4,7 @@
 // thumbnail, with the upload log line and the ledger row written; and the
 // same with the studio key kept only by the studio's own page, until logout.
 #include "app/AppModel.h"
+#include "app/DesktopApp.h"
 
 #include "FakeStudio.h"
 #include "ImageFixtures.h"
@@ -24,12 +25,16 @@
 #include "tools/RuntimeTools.h"
 #include "web/WebRuntime.h"
 #include "ui/kit/WebHolder.h"
+#include "ui/kit/WebView.h"
+#include "ui/window/MainWindow.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTcpServer>
+#include <QTest>
+#include <QWebEngineView>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -322,4 +327,53 @@ TEST(AppModelWeb, KeyStoredByTheStudiosPageUploadsUntilLogout)
     ASSERT_TRUE(testsupport::waitUntil([&] { return model.runtime().snapshot().state == UploaderState::noKey; }));
     testsupport::processEvents(std::chrono::seconds(2));
     EXPECT_FALSE(arrived("DSC_0002.jpg"));
+}
+
+// The studio's pages in the main window's web tab: the photographer types
+// the key into the page's login form with the keyboard, and the application
+// takes it from the page's storage.
+TEST(AppModelWeb, PhotographerLogsInOnTheStudiosPageInTheWebTab)
+{
+    StudioHome s;
+    AppModelEnv env = s.env();
+    env.keyStorage = {}; // the studio page's own storage
+    AppModel model(env);
+    DesktopApp desktop(model);
+    MainWindow& window = desktop.window();
+    // The first-run screen aside (its own test walks it): no tab is held.
+    window.setGate(new QWidget, [](Tab) { return false; });
+    window.show();
+    window.onPick(Tab::web);
+    QWebEngineView& view = model.web().view();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return window.tab() == Tab::web; }));
+    ASSERT_NE(qobject_cast<WebView*>(window.currentPage()), nullptr);
+    EXPECT_TRUE(window.currentPage()->isAncestorOf(&view));
+    EXPECT_TRUE(view.isVisible());
+
+    const QString admin = s.studio.base().toString() + "/admin";
+    ASSERT_TRUE(testsupport::waitUntil([&] { return model.web().loaded() == admin && !model.web().loading(); },
+                                       std::chrono::seconds(20)));
+    std::optional<QVariant> focused;
+    model.web().ui().runJavaScript("document.getElementById('key').focus(); document.activeElement.id",
+                                   [&focused](const QVariant& v) { focused = v; });
+    ASSERT_TRUE(testsupport::waitUntil([&] { return focused.has_value(); }));
+    ASSERT_EQ(focused->toString(), QStringLiteral("key"));
+    QWidget* input = view.focusProxy() ? view.focusProxy() : &view;
+    QTest::keyClicks(input, s.studio.studioKey);
+    QTest::keyClick(input, Qt::Key_Return);
+
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        if (!model.runtime().fields().ticking)
+            model.runtime().tick();
+        return model.runtime().fields().codeOK;
+    }, std::chrono::seconds(30)));
+    EXPECT_EQ(model.runtime().studio()->name, s.studio.studio.value("name").toString());
+
+    // Leaving the tab keeps the view alive for the key reads.
+    window.onPick(Tab::sync);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return window.tab() == Tab::sync; }));
+    std::optional<QVariant> slot;
+    model.web().ui().runJavaScript("localStorage.getItem('vorbelStudioKey')", [&slot](const QVariant& v) { slot = v; });
+    ASSERT_TRUE(testsupport::waitUntil([&] { return slot.has_value(); }));
+    EXPECT_EQ(slot->toString(), s.studio.studioKey);
 }

@@ -58,6 +58,11 @@ const QHash<QString, QString>& table()
         {QStringLiteral("chevron.right"), QStringLiteral("chevron_right")},
         {QStringLiteral("paperplane"), QStringLiteral("send")},
         {QStringLiteral("arrow.up.arrow.down"), QStringLiteral("swap_vert")},
+        // First-run set-up.
+        {QStringLiteral("safari"), QStringLiteral("explore")},
+        {QStringLiteral("puzzlepiece.extension"), QStringLiteral("extension")},
+        {QStringLiteral("arrow.right"), QStringLiteral("arrow_forward")},
+        {QStringLiteral("exclamationmark.circle.fill"), QStringLiteral("error")},
     };
     return map;
 }

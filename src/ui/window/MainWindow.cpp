@@ -51,15 +51,25 @@ void MainWindow::setPage(Tab tab, QWidget* page)
     m_pages.insert(tab, page);
     m_stack->addWidget(page);
     if (tab == m_tab)
-        m_stack->setCurrentWidget(page);
+        showTab(tab);
 }
 
 void MainWindow::showTab(Tab tab)
 {
     m_tab = tab;
     m_sidebar->select(tab);
-    if (QWidget* page = m_pages.value(tab))
+    if (m_gate && m_holds(tab))
+        m_stack->setCurrentWidget(m_gate);
+    else if (QWidget* page = m_pages.value(tab))
         m_stack->setCurrentWidget(page);
+}
+
+void MainWindow::setGate(QWidget* screen, std::function<bool(Tab)> holds)
+{
+    m_gate = screen;
+    m_holds = std::move(holds);
+    m_stack->addWidget(screen);
+    showTab(m_tab);
 }
 
 QWidget* MainWindow::currentPage() const

@@ -22,6 +22,10 @@ public:
     void setPage(Tab tab, QWidget* page);
     QWidget* page(Tab tab) const { return m_pages.value(tab); }
     void showTab(Tab tab);
+    // A screen that stands in front of every page `holds` names (the
+    // first-run set-up); the sidebar stays usable. regate() reads the rule again.
+    void setGate(QWidget* screen, std::function<bool(Tab)> holds);
+    void regate() { showTab(m_tab); }
     Tab tab() const { return m_tab; }
     Sidebar* sidebar() const { return m_sidebar; }
     // The user picked a tab in the sidebar.
@@ -44,5 +48,7 @@ private:
     Sidebar* m_sidebar;
     QStackedWidget* m_stack;
     QMap<Tab, QWidget*> m_pages;
+    QWidget* m_gate = nullptr;
+    std::function<bool(Tab)> m_holds;
     Tab m_tab = Tab::overview;
 };

@@ -3,6 +3,7 @@
 #include "core/Tab.h"
 #include "ui/kit/PageScroll.h"
 #include "ui/kit/UIScale.h"
+#include "ui/onboarding/OnboardingPage.h"
 #include "ui/window/MainWindow.h"
 #include "ui/window/SettingsPage.h"
 #include "ui/window/SyncPage.h"
@@ -24,6 +25,8 @@ QList<Shot> shots()
     for (const QString& state : SettingsPageSnapshot::demoStates())
         list.append({rawValue(Tab::settings), state});
     list.append({rawValue(Tab::overview), QStringLiteral("placeholder")});
+    for (const QString& state : OnboardingSnapshot::demoStates())
+        list.append({QStringLiteral("onboarding"), state});
     return list;
 }
 
@@ -72,6 +75,11 @@ std::unique_ptr<MainWindow> window(const Shot& shot)
         auto* page = new SettingsPage(actions);
         page->show(SettingsPageSnapshot::demo(shot.state));
         w->setPage(tab, page);
+    }
+    if (shot.tab == QLatin1String("onboarding")) {
+        auto* setup = new OnboardingPage;
+        setup->show(OnboardingSnapshot::demo(shot.state));
+        w->setGate(setup, [](Tab t) { return t != Tab::manual; });
     }
     Sidebar::State side;
     side.pending = shot.state == QLatin1String("failing") ? 148 : 12;

@@ -1,0 +1,193 @@
+#include "tools/OnboardingSnapshot.h"
+
+#include "core/Fmt.h"
+#include "core/ThaiTime.h"
+#include "tools/Agreement.h"
+
+#include <algorithm>
+
+bool OnboardingSnapshot::operator==(const OnboardingSnapshot& o) const
+{
+    return step == o.step && busy == o.busy && std::equal(rows, rows + 3, o.rows)
+        && std::equal(lookAgain, lookAgain + 3, o.lookAgain) && startEnabled == o.startEnabled
+        && agreementOpen == o.agreementOpen && agreementDetail == o.agreementDetail && scrolledToEnd == o.scrolledToEnd
+        && termsURL == o.termsURL && pluginOpen == o.pluginOpen && pluginDetail == o.pluginDetail
+        && installButton == o.installButton && installing == o.installing && resultLine == o.resultLine
+        && lightroomNotice == o.lightroomNotice && folders == o.folders && modules == o.modules
+        && codePanel == o.codePanel && codeDraft == o.codeDraft && error == o.error && submitEnabled == o.submitEnabled
+        && studio == o.studio;
+}
+
+QString OnboardingSnapshot::when(const QDateTime& date, const QDateTime& now)
+{
+    if (date.toLocalTime().date() == now.toLocalTime().date())
+        return QStringLiteral("วันนี้ ") + hhmm(date);
+    return thaiDateTime(date);
+}
+
+QString OnboardingSnapshot::agreementDetailOf(const OnboardingState& state, const QDateTime& now)
+{
+    if (state.step < 2) {
+        const std::optional<StudioInfo>& s = state.studio;
+        if (s && s->pdpaRequired && s->pdpaVersion.value_or(QString()) != s->pdpaCurrent)
+            return QStringLiteral("แอดมินปรับข้อตกลงเป็นฉบับ ") + s->pdpaCurrent + QStringLiteral(" — อ่านแล้วกด ยอมรับ อีกครั้ง");
+        return QStringLiteral("อ่านให้จบ (เลื่อนลงจนสุด) แล้วกด ยอมรับ · ฉบับเต็มอยู่ที่ /terms");
+    }
+    QString text = QStringLiteral("ยอมรับแล้ว");
+    if (state.acceptedAt)
+        text += QLatin1Char(' ') + when(*state.acceptedAt, now);
+    text += QStringLiteral(" · ฉบับ ") + Agreement::version();
+    if (state.studio) {
+        const qint64 days = state.studio->limits.retentionDays;
+        text += QStringLiteral(" · รูปเก็บ ") + (days <= 0 ? QStringLiteral("ไม่จำกัด") : QString::number(days) + QStringLiteral(" วัน"));
+    }
+    return text + QStringLiteral(" · ห้ามส่งรหัสต่อ");
+}
+
+namespace {
+
+bool ready(const OnboardingProgress& p)
+{
+    return p.pluginInstalled && p.foldersReady;
+}
+
+std::optional<QString> installedVersion(const std::optional<PluginInstallResult>& result)
+{
+    if (!result)
+        return std::nullopt;
+    using Kind = PluginInstallResult::Kind;
+    switch (result->kind) {
+    case Kind::installed:
+    case Kind::upToDate:
+        return result->version;
+    case Kind::updated:
+        return result->to;
+    case Kind::failed:
+    case Kind::notBundled:
+        break;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+QString OnboardingSnapshot::pluginDetailOf(const OnboardingState& state)
+{
+    if (!ready(state.progress))
+        return QStringLiteral("แอพก๊อปปลั๊กอิน Vorbel Auto Export ไปไว้ใน Lightroom Classic และสร้างโฟลเดอร์รูป 3 โฟลเดอร์ให้");
+    QString text = QStringLiteral("ติดตั้งแล้ว");
+    if (const std::optional<QString> version = installedVersion(state.pluginResult))
+        text += QStringLiteral(" (เวอร์ชัน ") + *version + QStringLiteral(")");
+    return text + QStringLiteral(" · สร้างโฟลเดอร์ให้แล้ว ใช้ตั้ง Tethered Capture / โหมด FTP กับปลั๊กอิน (ดูคู่มือ)");
+}
+
+std::optional<OnboardingSnapshot::Line> OnboardingSnapshot::resultLineOf(const std::optional<PluginInstallResult>& result)
+{
+    if (!result)
+        return std::nullopt;
+    using Kind = PluginInstallResult::Kind;
+    switch (result->kind) {
+    case Kind::installed:
+        return Line{QStringLiteral("ติดตั้งปลั๊กอินแล้ว (เวอร์ชัน ") + result->version + QStringLiteral(")"), Tint::green};
+    case Kind::updated:
+        return Line{QStringLiteral("อัปเดตปลั๊กอินแล้ว ") + result->from + QStringLiteral(" → ") + result->to
+                        + QStringLiteral(" — ปิด-เปิด Lightroom Classic 1 ครั้ง"),
+                    Tint::orange};
+    case Kind::upToDate:
+        return Line{QStringLiteral("ปลั๊กอินเป็นเวอร์ชันล่าสุดแล้ว (") + result->version + QStringLiteral(")"), Tint::green};
+    case Kind::failed:
+        return Line{QStringLiteral("ติดตั้งไม่สำเร็จ: ") + result->message, Tint::red};
+    case Kind::notBundled:
+        return Line{QStringLiteral("แอพตัวนี้ไม่มีปลั๊กอินมาด้วย — ขอไฟล์แอพตัวเต็มจากแอดมิน"), Tint::red};
+    }
+    return std::nullopt;
+}
+
+OnboardingSnapshot OnboardingSnapshot::of(const OnboardingState& state, const AppPaths& paths, bool lrClassicMissing,
+                                          const std::optional<QUrl>& termsURL, const QDateTime& now)
+{
+    OnboardingSnapshot s;
+    s.step = state.step;
+    s.busy = state.busy;
+    for (int n = 1; n <= 3; ++n) {
+        s.rows[n - 1] = n < state.step ? Row::done : (n == state.step ? Row::current : Row::pending);
+        s.lookAgain[n - 1] = n < state.step && n < 3 && !state.busy;
+    }
+    s.startEnabled = state.step >= 4 && state.progress.complete();
+
+    s.agreementOpen = state.step == 1;
+    s.agreementDetail = agreementDetailOf(state, now);
+    s.scrolledToEnd = state.agreementScrolledToEnd;
+    s.termsURL = termsURL;
+
+    const bool isReady = ready(state.progress);
+    s.pluginOpen = state.step == 2 || (state.step >= 3 && isReady);
+    s.pluginDetail = pluginDetailOf(state);
+    s.installButton = state.step == 2 && !isReady;
+    s.installing = state.installing;
+    s.resultLine = resultLineOf(state.pluginResult);
+    if (s.resultLine && state.step != 2 && s.resultLine->tint == Tint::green)
+        s.resultLine.reset();
+    s.lightroomNotice = state.step == 2 && lrClassicMissing;
+    if (isReady) {
+        for (const QString& path : {paths.ftpIn(), paths.tetherIn(), paths.vorbelOut()})
+            s.folders.append({path, Fmt::tilde(path, paths.home)});
+        if (state.step == 2)
+            s.modules = Folder{paths.lrModules(), Fmt::tilde(paths.lrModules(), paths.home)};
+    }
+
+    s.codePanel = state.step == 3;
+    s.codeDraft = state.codeDraft;
+    s.error = state.error;
+    s.submitEnabled = !state.busy && !state.codeDraft.trimmed().isEmpty();
+    if (state.step == 4 && state.studio) {
+        const StudioInfo& info = *state.studio;
+        const qint64 days = info.limits.retentionDays;
+        s.studio = Studio{info.name, info.statusThai(), info.contact,
+                          QStringLiteral("รูปเก็บบนเว็บ ")
+                              + (days <= 0 ? QStringLiteral("ไม่จำกัด") : QString::number(days) + QStringLiteral(" วัน"))};
+    }
+    return s;
+}
+
+OnboardingSnapshot OnboardingSnapshot::of(const OnboardingModel& model, const QDateTime& now)
+{
+    return of(model.state(), model.paths(), model.lrClassicMissing(), model.termsURL(), now);
+}
+
+QStringList OnboardingSnapshot::demoStates()
+{
+    return {QStringLiteral("agreement"), QStringLiteral("plugin"), QStringLiteral("plugin-ready"), QStringLiteral("key"),
+            QStringLiteral("key-error"), QStringLiteral("done")};
+}
+
+OnboardingSnapshot OnboardingSnapshot::demo(const QString& name)
+{
+    const QDateTime now(QDate(2026, 10, 14), QTime(10, 30));
+    OnboardingState st;
+    st.step = name == QLatin1String("agreement") ? 1
+        : name.startsWith(QLatin1String("plugin")) ? 2
+        : name.startsWith(QLatin1String("key"))    ? 3
+                                                   : 4;
+    const bool folders = st.step >= 3 || name == QLatin1String("plugin-ready");
+    st.progress = {st.step >= 2, folders, folders, st.step >= 4};
+    if (st.step >= 2)
+        st.acceptedAt = now.addSecs(-300);
+    if (folders)
+        st.pluginResult = PluginInstallResult::installed(QStringLiteral("2.4.0"));
+    if (name == QLatin1String("key"))
+        st.codeDraft = QStringLiteral("k3m9-p2x7-q8w4-z1c6-v5b0-n2r8");
+    if (name == QLatin1String("key-error")) {
+        st.codeDraft = QStringLiteral("k3m9p2x7q8w4z1c6v5b0n2r9");
+        st.error = QStringLiteral("รหัสเชิญไม่ถูกต้อง หรือแอดมินเปลี่ยนรหัสแล้ว — ขอรหัสใหม่จากแอดมิน");
+    }
+    if (st.step >= 4) {
+        StudioInfo info;
+        info.name = QStringLiteral("สตูดิโอตัวอย่าง · บ้านสวนเวดดิ้ง");
+        info.contact = QStringLiteral("LINE @sample-studio");
+        info.status = StudioStatus::active;
+        st.studio = info;
+    }
+    AppPaths paths = AppPaths::underHome(QStringLiteral("/home/photographer"));
+    return of(st, paths, st.step == 2, QUrl(QStringLiteral("https://gallery.example/terms")), now);
+}

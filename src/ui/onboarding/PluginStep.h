@@ -1,0 +1,27 @@
+#pragma once
+
+#include "ui/onboarding/OnboardingActions.h"
+#include "tools/OnboardingSnapshot.h"
+
+#include <QWidget>
+
+class OvButton;
+class PathCopyRow;
+class TextLabel;
+
+// The plug-in and folders step: the install button, its result, the
+// Lightroom notice, the folders made, the plug-in's place and the way on.
+class PluginStep : public QWidget {
+    Q_OBJECT
+public:
+    explicit PluginStep(const OnboardingActions& actions, QWidget* parent = nullptr);
+    void show(const OnboardingSnapshot& snapshot);
+
+private:
+    OvButton* m_install;
+    TextLabel* m_result;
+    QWidget* m_notice;
+    PathCopyRow* m_folders[3];
+    QWidget* m_modulesPart;
+    PathCopyRow* m_modules;
+};

@@ -1,0 +1,228 @@
+// The first-run set-up over a web runtime, its set-up progress and a fake
+// studio: the steps, the key check, the gate's rule and the mends (a finished
+// set-up stays finished, logout forgets the studio, a new agreement is read
+// again to its end).
+#include "tools/OnboardingModel.h"
+
+#include "tools/PluginInstaller.h"
+#include "tools/RuntimeTools.h"
+#include "web/PDPA.h"
+
+#include "WebRuntimeFixture.h"
+
+namespace {
+
+class OnboardingModelTest : public WebRuntimeTest {
+protected:
+    std::unique_ptr<RuntimeTools> tools;
+    std::unique_ptr<OnboardingModel> model;
+
+    ~OnboardingModelTest() override
+    {
+        model.reset();
+        tools.reset();
+    }
+
+    void makeModel()
+    {
+        make();
+        RuntimeToolsEnv e;
+        e.onAC = [] { return std::optional<bool>(true); };
+        e.hasBattery = [] { return false; };
+        e.loginItem = [] { return std::optional<bool>(); };
+        e.freeBytes = [](const QString&) { return std::optional<qint64>(100LL << 30); };
+        tools = std::make_unique<RuntimeTools>(*runtime, *engine, nullptr, e);
+        model = std::make_unique<OnboardingModel>(*runtime, tools->setup(), home.paths());
+        tools->start();
+    }
+
+    const OnboardingState& state() const { return model->state(); }
+
+    bool waitFor(const std::function<bool()>& done) { return testsupport::waitUntil(done, std::chrono::seconds(20)); }
+};
+
+} // namespace
+
+TEST(OnboardingRules, FirstUnfinishedStep)
+{
+    const struct {
+        OnboardingProgress progress;
+        int step;
+    } cases[] = {
+        {{false, true, true, true}, 1},
+        {{true, false, true, true}, 2},
+        {{true, true, false, true}, 2},
+        {{true, true, true, false}, 3},
+        {{true, true, true, true}, 4},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(OnboardingModel::stepFor(c.progress), c.step);
+    // A build without a plug-in asks only for the folders.
+    EXPECT_EQ(OnboardingModel::stepFor(OnboardingModel::counted({true, false, true, false}, false)), 3);
+    EXPECT_EQ(OnboardingModel::stepFor(OnboardingModel::counted({true, false, true, false}, true)), 2);
+}
+
+TEST(OnboardingRules, KeyMessages)
+{
+    const QString notUpdated = QStringLiteral("เว็บยังไม่อัปเดต — รอแอดมินอัปเดตเว็บก่อน แล้วลองใหม่");
+    ApiError refused;
+    refused.status = 401;
+    refused.code = ApiCode::unauthorized;
+    ApiError missing;
+    missing.status = 405;
+    missing.code = ApiCode::method_not_allowed;
+    const struct {
+        ApiError error;
+        WebGeneration generation;
+        QString message;
+    } cases[] = {
+        {refused, WebGeneration::old, notUpdated},
+        {refused, WebGeneration::new_, refused.thai()},
+        {refused, WebGeneration::unknown, refused.thai()},
+        {missing, WebGeneration::old, notUpdated},
+        {missing, WebGeneration::new_, missing.thai()},
+        {ApiError::local(ApiCode::forbidden, "owner", 200), WebGeneration::old,
+         QStringLiteral("รหัสนี้เป็นรหัสแอดมิน — ใส่รหัสเชิญของสตูดิโอ")},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(OnboardingModel::message(c.error, c.generation), c.message);
+}
+
+TEST_F(OnboardingModelTest, NewInstallationWalksThroughTheStepsToAConfirmedKey)
+{
+    removeKey();
+    makeModel();
+    EXPECT_TRUE(state().showing());
+    EXPECT_TRUE(model->holds(Tab::overview));
+    EXPECT_TRUE(model->holds(Tab::web));
+    EXPECT_FALSE(model->holds(Tab::manual));
+    ASSERT_TRUE(waitFor([&] { return state().progressKnown; }));
+    EXPECT_EQ(state().step, 1);
+    EXPECT_EQ(model->termsURL(), QUrl(origin() + "/terms"));
+
+    // The agreement is accepted only once read to its end.
+    model->accept();
+    EXPECT_FALSE(settings.contains("pdpaLocalVersion"));
+    model->setScrolledToEnd();
+    model->accept();
+    EXPECT_EQ(settings.string("pdpaLocalVersion"), PDPA::appVersion());
+    EXPECT_EQ(state().acceptedAt, now);
+    EXPECT_EQ(state().step, 2);
+
+    // This build carries no plug-in: the folders are made and are all step 2 asks for.
+    model->install();
+    EXPECT_TRUE(state().installing);
+    ASSERT_TRUE(waitFor([&] { return !state().installing && state().progress.foldersReady; }));
+    EXPECT_EQ(state().pluginResult, PluginInstallResult::notBundled());
+    EXPECT_TRUE(QFileInfo(home.paths().ftpIn()).isDir());
+    model->next();
+    EXPECT_EQ(state().step, 3);
+
+    // A text that holds no key is refused here; nothing reaches the web.
+    const int reads = requests("GET", "me");
+    model->setCodeDraft(studio.studioKey.left(23));
+    model->submit();
+    EXPECT_EQ(state().error, QStringLiteral("รหัสเชิญเป็นตัวอักษรภาษาอังกฤษ + ตัวเลข 24 ตัว — ก๊อปจาก LINE มาวางใหม่ทั้งรหัส"));
+    EXPECT_EQ(requests("GET", "me"), reads);
+
+    // A refused key keeps the draft for correction.
+    model->setCodeDraft(QStringLiteral("wrongkey0000000000000001"));
+    model->submit();
+    ASSERT_TRUE(waitFor([&] { return !state().busy; }));
+    ApiError refused;
+    refused.status = 401;
+    refused.code = ApiCode::unauthorized;
+    EXPECT_EQ(state().error, refused.thai());
+    EXPECT_EQ(state().codeDraft, QStringLiteral("wrongkey0000000000000001"));
+
+    // Pressed twice: one check.
+    model->setCodeDraft(studio.studioKey.toUpper());
+    const int before = requests("GET", "me");
+    model->submit();
+    model->submit();
+    EXPECT_TRUE(state().busy);
+    ASSERT_TRUE(waitFor([&] { return !state().busy; }));
+    EXPECT_EQ(requests("GET", "me"), before + 1);
+    EXPECT_FALSE(state().error.has_value());
+    EXPECT_EQ(state().step, 4);
+    ASSERT_TRUE(state().studio.has_value());
+    EXPECT_TRUE(state().codeDraft.isEmpty());
+    EXPECT_TRUE(state().showing()); // until start is pressed
+    ASSERT_TRUE(waitFor([&] { return tools->setup().onboarding().codeOK; }));
+    EXPECT_TRUE(state().progress.complete());
+
+    model->start();
+    EXPECT_FALSE(state().showing());
+    EXPECT_FALSE(model->holds(Tab::overview));
+    EXPECT_TRUE(settings.boolean("onboardingDone"));
+}
+
+TEST_F(OnboardingModelTest, FinishedSetUpStaysFinishedWhileTheFactsAreReadAgain)
+{
+    settings.setValue("onboardingDone", true);
+    settings.setValue("pdpaLocalVersion", PDPA::appVersion());
+    PluginInstaller::createFolders(home.paths());
+    makeModel();
+    // Nothing is known yet: the pages show at once.
+    EXPECT_FALSE(state().progressKnown);
+    EXPECT_FALSE(state().showing());
+    EXPECT_FALSE(model->holds(Tab::overview));
+    tick();
+    ASSERT_TRUE(waitFor([&] { return state().progressKnown && runtime->codeOK(); }));
+
+    EXPECT_FALSE(state().showing());
+
+    // A key refused later brings the steps back, on the key step.
+    storeKey(QStringLiteral("wrongkey0000000000000001"));
+    runtime->keyStore().forgetMemory();
+    runtime->fieldsForTest().meWanted = true;
+    now = now.addSecs(60);
+    tick();
+    ASSERT_TRUE(waitFor([&] { return !state().progress.codeOK; }));
+    EXPECT_TRUE(state().showing());
+    EXPECT_EQ(state().step, 3);
+}
+
+TEST_F(OnboardingModelTest, LogoutForgetsTheStudioAndANewAgreementIsReadAgain)
+{
+    settings.setValue("pdpaLocalVersion", PDPA::appVersion());
+    makeModel();
+    tick();
+    ASSERT_TRUE(waitFor([&] { return state().studio.has_value(); }));
+    model->setScrolledToEnd();
+
+    testsupport::await(runtime->logout());
+    EXPECT_FALSE(state().studio.has_value());
+
+    // The studio asks for a new agreement: the old reading does not count.
+    tools->setup().reopenAgreement();
+    ASSERT_TRUE(waitFor([&] { return !state().progress.agreementAccepted; }));
+    EXPECT_FALSE(state().agreementScrolledToEnd);
+    EXPECT_EQ(state().step, 1);
+    model->accept();
+    EXPECT_FALSE(settings.contains("pdpaLocalVersion"));
+}
+
+TEST_F(OnboardingModelTest, StepsMoveByHandWithinTheirBounds)
+{
+    removeKey();
+    settings.setValue("pdpaLocalVersion", PDPA::appVersion());
+    makeModel();
+    ASSERT_TRUE(waitFor([&] { return state().progressKnown && state().progress.agreementAccepted; }));
+    EXPECT_EQ(state().step, 2);
+    for (const auto& [go, step] : std::vector<std::pair<int, int>>{{0, 1}, {9, 4}, {3, 3}}) {
+        model->goTo(go);
+        EXPECT_EQ(state().step, step);
+    }
+    // A step ahead of the progress falls back to the first unfinished one.
+    model->sync(tools->setup().onboarding());
+    EXPECT_EQ(state().step, 2);
+    model->goTo(1);
+    model->next(); // the first unfinished step
+    EXPECT_EQ(state().step, 2);
+    model->next(); // then one on, done or not
+    EXPECT_EQ(state().step, 3);
+    model->next();
+    model->next();
+    EXPECT_EQ(state().step, 4);
+}
