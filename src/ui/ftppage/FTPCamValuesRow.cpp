@@ -11,6 +11,8 @@
 
 #include <QHBoxLayout>
 
+#include <cmath>
+
 FTPCamValuesRow::FTPCamValuesRow(const FTPPageActions& actions, QWidget* parent)
     : QWidget(parent)
 {
@@ -56,12 +58,12 @@ void FTPCamValuesRow::fit()
     if (m_values.isEmpty())
         return;
     // Four, three, then two values with the caption; two without it.
-    const int room = width() - m_open->sizeHint().width() - int(28 * UIScale::shared().factor()) - 24;
+    const int room = width() - m_open->sizeHint().width() - int(std::ceil(28 * UIScale::shared().factor())) - 3 * 12 - 4;
     const QFontMetrics fm(m_line->font());
     const int captionW = m_caption->sizeHint().width() + 12;
     for (int count : {4, 3, 2}) {
         const QString text = m_values.mid(0, count).join(QStringLiteral(" · "));
-        if (fm.horizontalAdvance(text) + captionW <= room || width() == 0) {
+        if (fm.horizontalAdvance(text) + 2 + captionW <= room || width() == 0) {
             m_caption->setVisible(true);
             m_line->setTextIfChanged(text);
             return;

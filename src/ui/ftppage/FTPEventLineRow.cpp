@@ -17,7 +17,7 @@ FTPEventLineRow::FTPEventLineRow(bool showIP, QWidget* parent)
     row->setContentsMargins(0, 0, 0, 0);
     m_time = (new TextLabel(14, QFont::Normal))->design(KitFont::Design::mono)->secondary();
     m_icon = new IconTile(QStringLiteral("wifi"), Palette::gray(), 28, IconTile::Look::tint);
-    m_title = (new TextLabel(14, QFont::Normal))->elide(Qt::ElideRight);
+    m_title = new TextLabel(14, QFont::Normal);
     m_detail = (new TextLabel(14, QFont::Normal))->secondary()->elide(Qt::ElideRight);
     m_ip = (new TextLabel(13, QFont::Normal))->design(KitFont::Design::mono)->secondary();
     row->addWidget(m_time);
@@ -27,7 +27,7 @@ FTPEventLineRow::FTPEventLineRow(bool showIP, QWidget* parent)
     row->addWidget(m_ip);
     UIScale::shared().watch(this, [this, row](double s) {
         row->setSpacing(int(12 * s));
-        m_time->setFixedWidth(int(70 * s));
+        m_time->setMinimumWidth(int(70 * s));
     });
 }
 

@@ -13,20 +13,55 @@
 #include "ui/kit/UIScale.h"
 
 #include <QAbstractButton>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QVBoxLayout>
 
 namespace {
 
-// The small QR code as a button, with an "enlarge" badge on its corner
-// while the check page is ready.
+// The "enlarge" badge on the code's corner.
+class EnlargeBadge : public QWidget {
+public:
+    explicit EnlargeBadge(QWidget* parent)
+        : QWidget(parent)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        UIScale::shared().watch(this, [this](double s) {
+            m_scale = s;
+            setFixedSize(int(24 * s), int(24 * s));
+        });
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QRectF badge(rect());
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor::fromRgbF(0.23f, 0.23f, 0.23f));
+        p.drawEllipse(badge);
+        p.setPen(QPen(Palette::of(this).hair2, 1));
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(badge.adjusted(0.5, 0.5, -0.5, -0.5));
+        p.setPen(Qt::white);
+        p.setFont(KitFont::icons(11, m_scale));
+        p.drawText(badge, Qt::AlignCenter, Icons::material(QStringLiteral("arrow.up.left.and.arrow.down.right")));
+    }
+
+private:
+    double m_scale = 1;
+};
+
+// The small QR code as a button, with the badge while the check page is ready.
 class QRButton : public QAbstractButton {
 public:
     QRButton()
     {
         m_code = new FTPQR(54, this);
         m_code->setAttribute(Qt::WA_TransparentForMouseEvents);
+        m_badge = new EnlargeBadge(this);
         setCursor(Qt::PointingHandCursor);
         setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         UIScale::shared().watch(this, [this](double s) {
@@ -43,29 +78,22 @@ public:
     }
 
 protected:
-    void resizeEvent(QResizeEvent*) override { m_code->setGeometry(QRect(QPoint(0, 0), m_code->sizeHint())); }
-    void paintEvent(QPaintEvent*) override
+    void resizeEvent(QResizeEvent*) override
     {
-        if (!isEnabled())
-            return;
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        const QSize c = m_code->sizeHint();
-        const double d = 24 * m_scale;
-        const QRectF badge(c.width() + 7 * m_scale - d, c.height() + 7 * m_scale - d, d, d);
-        p.setPen(Qt::NoPen);
-        p.setBrush(QColor::fromRgbF(0.23f, 0.23f, 0.23f));
-        p.drawEllipse(badge);
-        p.setPen(QPen(Palette::of(this).hair2, 1));
-        p.setBrush(Qt::NoBrush);
-        p.drawEllipse(badge.adjusted(0.5, 0.5, -0.5, -0.5));
-        p.setPen(Qt::white);
-        p.setFont(KitFont::icons(11, m_scale));
-        p.drawText(badge, Qt::AlignCenter, Icons::material(QStringLiteral("arrow.up.left.and.arrow.down.right")));
+        m_code->setGeometry(QRect(QPoint(0, 0), m_code->sizeHint()));
+        m_badge->move(width() - m_badge->width(), height() - m_badge->height());
     }
+    void changeEvent(QEvent* event) override
+    {
+        if (event->type() == QEvent::EnabledChange)
+            m_badge->setVisible(isEnabled());
+        QAbstractButton::changeEvent(event);
+    }
+    void paintEvent(QPaintEvent*) override {}
 
 private:
     FTPQR* m_code;
+    EnlargeBadge* m_badge;
     double m_scale = 1;
 };
 
