@@ -2,7 +2,9 @@
 
 #include "app/AppModel.h"
 #include "cameras/FTPCameraBook.h"
+#include "cameras/FTPPageAdapter.h"
 #include "cameras/FTPPageInputs.h"
+#include "cameras/FTPPageState.h"
 #include "cameras/FTPSideStatus.h"
 #include "core/Links.h"
 #include "core/LoginItem.h"
@@ -12,6 +14,11 @@
 #include "core/VersionInfo.h"
 #include "ftp/FTPServer.h"
 #include "platform/SettingsStore.h"
+#include "status/OverviewModel.h"
+#include "status/ThumbStore.h"
+#include "events/TrashWatch.h"
+#include "ui/ftppage/FTPPage.h"
+#include "ui/ftppage/FTPTestRun.h"
 #include "ui/kit/Palette.h"
 #include "ui/kit/WebView.h"
 #include "ui/onboarding/OnboardingPage.h"
@@ -27,6 +34,8 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFileDialog>
+#include <QPointer>
 #include <QFileInfo>
 #include <QUrl>
 
@@ -66,6 +75,7 @@ DesktopApp::DesktopApp(AppModel& model, QObject* parent)
     settings.setAlertSound = [this](bool on) { SettingsStore::standard().setValue(kAlertSound, on); };
     m_settings = new SettingsPage(settings);
     m_window->setPage(Tab::settings, m_settings);
+    makeFTPPage();
 
     // The first-run set-up stands in front of every page but the manual.
     OnboardingModel& onboarding = model.onboarding();
@@ -167,6 +177,8 @@ void DesktopApp::redraw()
     if (page == m_sync) {
         const auto exists = [](const QString& path) { return QFileInfo::exists(path); };
         m_sync->show(SyncPageAdapter::make(engine, WebSyncInfo::make(runtime), now, QDir::homePath(), exists));
+    } else if (page == m_ftpPage) {
+        showFTPPage(now);
     } else if (page == m_settings) {
         const SettingsStore& store = SettingsStore::standard();
         const bool sound = store.contains(kAlertSound) ? store.boolean(kAlertSound) : true;
@@ -213,4 +225,66 @@ void DesktopApp::runCommand(const QString& id)
         m_model.showMainWindow(Tab::preflight);
     else if (id == QLatin1String("quit"))
         QApplication::quit();
+}
+
+void DesktopApp::makeFTPPage()
+{
+    FTPServer& ftp = m_model.ftp();
+    m_ftpTest = new FTPTestRun(this);
+    connect(m_ftpTest, &FTPTestRun::changed, this, &DesktopApp::scheduleRedraw);
+    FTPPageActions actions = m_model.ftpPageActions();
+    const QPointer<FTPServer> server(&ftp);
+    actions.selfTest = [this, server] {
+        m_ftpTest->run([server](std::function<void(const QString&)> done) {
+            if (server)
+                server->selfTest(std::move(done));
+        });
+    };
+    actions.pickInbox = [this, server] {
+        if (!server)
+            return;
+        auto* dialog = new QFileDialog(m_window.get());
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        dialog->setFileMode(QFileDialog::Directory);
+        dialog->setOption(QFileDialog::ShowDirsOnly);
+        dialog->setDirectory(server->inboxDir());
+        dialog->setLabelText(QFileDialog::Accept, QStringLiteral("ใช้โฟลเดอร์นี้"));
+        connect(dialog, &QFileDialog::fileSelected, this, [server](const QString& dir) {
+            if (server && !dir.isEmpty())
+                server->setInboxDir(dir);
+        });
+        dialog->open();
+    };
+    // The log's folder: the file manager shows the log there (or the folder
+    // alone before the first line is written).
+    actions.openLog = [server] {
+        if (server)
+            openPath(QFileInfo(server->logPath()).absolutePath());
+    };
+    m_ftpPage = new FTPPage(actions, m_model.ftpPageState(), QDir::homePath(), [server] {
+        if (server)
+            server->regeneratePassword();
+    });
+    m_window->setPage(Tab::ftp, m_ftpPage);
+    connect(&m_model.ftpPageState(), &FTPPageState::changed, this, &DesktopApp::scheduleRedraw);
+    connect(&m_model.thumbs(), &FTPThumbCache::changed, this, &DesktopApp::scheduleRedraw);
+    connect(&m_model.cameras(), &FTPCameraBook::changed, this, &DesktopApp::scheduleRedraw);
+    for (auto signal : {&FTPServer::eventsChanged, &FTPServer::checkListeningChanged, &FTPServer::lastCheckChanged,
+                        &FTPServer::routeChanged, &FTPServer::jobChanged, &FTPServer::inboxDirChanged,
+                        &FTPServer::lanIPsChanged, &FTPServer::passwordChanged})
+        connect(&ftp, signal, this, &DesktopApp::scheduleRedraw);
+}
+
+void DesktopApp::showFTPPage(const QDateTime& now)
+{
+    FTPPageInputs in = FTPPageInputs::read(m_model.ftp(), m_model.engine(), m_model.thumbs(), now);
+    in.showPassword = m_model.ui().ftpShowPassword();
+    in.testRunning = m_ftpTest->running();
+    in.testResult = m_ftpTest->result();
+    in.trashedFolders = m_model.trash().active();
+    in.overviewModel = m_model.overviewModel().cameraModel();
+    in.uploadThumb = [thumbs = &m_model.thumbStore()](const Upload& upload, const QStringList& sources) {
+        return thumbs->image(upload, sources);
+    };
+    m_ftpPage->show(FTPPageAdapter::make(in, m_model.cameras(), SettingsStore::standard()));
 }

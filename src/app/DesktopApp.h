@@ -8,6 +8,8 @@
 #include <memory>
 
 class AppModel;
+class FTPPage;
+class FTPTestRun;
 class MainWindow;
 class SettingsPage;
 class SyncPage;
@@ -38,11 +40,15 @@ private:
     void redraw();
     StatusItem::State statusState() const;
     void runCommand(const QString& id);
+    void makeFTPPage();
+    void showFTPPage(const QDateTime& now);
 
     AppModel& m_model;
     std::unique_ptr<MainWindow> m_window;
     SyncPage* m_sync;
     SettingsPage* m_settings;
+    FTPPage* m_ftpPage;
+    FTPTestRun* m_ftpTest;
     std::unique_ptr<StatusItem> m_status;
     QTimer m_redraw;
     QTimer m_ticker;

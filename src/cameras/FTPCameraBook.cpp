@@ -290,7 +290,13 @@ void FTPCameraBook::setName(const QString& key, const QString& text)
 
 void FTPCameraBook::rename(const FTPCameraRow& row, const QString& text)
 {
-    setName(keyOfLetter(row.letter).value_or(row.id), text);
+    // The row's own identity decides: a letter may have passed to another
+    // camera since the row was built. An address key whose camera has since
+    // shown its body serial or model moves to the address's current key.
+    QString k = row.id;
+    if (!m_letters.contains(k) && !row.ip.isEmpty() && !k.startsWith(QStringLiteral("sn:")))
+        k = key(row.ip);
+    setName(k, text);
 }
 
 // ---- rows ----

@@ -138,7 +138,8 @@ QString offReason(const FTPServerView& ftp)
         return QStringLiteral("เปิดสวิตช์ รับรูปจากกล้อง ก่อน — หน้าเช็คเปิดพร้อมตู้รับรูป");
     if (!ftp.primaryIP)
         return QStringLiteral("Mac ยังไม่ได้ต่อ Wi-Fi — ต่อวงเดียวกับกล้องก่อน แล้ว QR จะขึ้น");
-    if (ftp.checkListening)
+    // The failure only once the port has failed; until then it is starting.
+    if (!ftp.checkFailed)
         return QStringLiteral("กำลังเตรียมหน้าเช็ค…");
     return QStringLiteral("เปิดหน้าเช็คที่พอร์ต ") + QString::number(ftp.checkPort)
         + QStringLiteral(" ไม่ได้ · ตู้รับรูปยังรับได้ตามปกติ");

@@ -22,6 +22,7 @@ FTPServerView FTPServerView::of(const FTPServer& ftp)
     v.logPath = ftp.logPath();
     v.checkURL = ftp.checkURL();
     v.checkListening = ftp.checkListening();
+    v.checkFailed = ftp.checkFailed();
     v.checkPort = ftp.checkPort();
     v.lastCheckAt = ftp.lastCheckAt();
     v.lastCheckFrom = ftp.lastCheckFrom();

@@ -41,6 +41,7 @@ struct FTPServerView {
     QString logPath;
     std::optional<QString> checkURL;
     bool checkListening = false;
+    bool checkFailed = false; // the check port failed to open (a retry waits)
     quint16 checkPort = 2122;
     std::optional<QDateTime> lastCheckAt;
     QString lastCheckFrom;

@@ -88,8 +88,9 @@ void FTPPortListeners::close()
         emit listeningPortsChanged();
         emit listeningChanged();
     }
-    if (m_checkListening) {
+    if (m_checkListening || m_checkFailed) {
         m_checkListening = false;
+        m_checkFailed = false;
         emit checkListeningChanged();
     }
     dropProblem();
@@ -172,8 +173,9 @@ void FTPPortListeners::retry(quint16 port, int error, const QString& text)
 void FTPPortListeners::setReady(quint16 port, bool ready)
 {
     if (port == m_checkPort) {
-        if (m_checkListening != ready) {
+        if (m_checkListening != ready || m_checkFailed == ready) {
             m_checkListening = ready;
+            m_checkFailed = !ready;
             emit checkListeningChanged();
         }
         return;

@@ -28,6 +28,8 @@ public:
     QList<quint16> listeningPorts() const { return m_listeningPorts; } // in the order of ports()
     bool listening() const { return !m_listeningPorts.isEmpty(); }
     bool checkListening() const { return m_checkListening; }
+    // The phone-check port failed to open and waits for a retry.
+    bool checkFailed() const { return m_checkFailed; }
     FTPPortState state() const { return m_state; }
     // The Thai text of the current port problem; empty when there is none.
     QString problem() const { return m_problem; }
@@ -75,6 +77,7 @@ private:
     bool m_active = false;
     QList<quint16> m_listeningPorts;
     bool m_checkListening = false;
+    bool m_checkFailed = false;
     FTPPortState m_state = FTPPortState::off;
     QString m_problem;
     bool m_reopening = false;

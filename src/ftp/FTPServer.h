@@ -55,6 +55,7 @@ public:
     void setInboxDir(const QString& dir);
     QList<quint16> listeningPorts() const { return m_ports.listeningPorts(); }
     bool checkListening() const { return m_ports.checkListening(); }
+    bool checkFailed() const { return m_ports.checkFailed(); }
     std::optional<QDateTime> lastCheckAt() const { return m_check.lastCheckAt(); }
     QString lastCheckFrom() const { return m_check.lastCheckFrom(); }
     QList<FTPEvent> events() const { return m_events.events(); } // newest first, at most 40

@@ -305,16 +305,18 @@ TEST_F(FTPCameraBookTest, NicknamesAreTrimmedAndCut)
     EXPECT_FALSE(book().names().contains("sn:S1"));
     EXPECT_EQ(spy.count(), 2);
 
-    // rename reaches the camera through its letter, else through the row's id.
+    // rename follows the row's camera, also when its key changed after the
+    // row was built, and never another camera that now holds its letter.
     session(kA, 1, at(30, 9));
     FTPCameraRow row = rows(at(30, 9, 5)).first();
     book().noteIdentity(kA, opt("X"), opt("S7")); // the key changed after the row was built
     book().rename(row, "Cam");
     EXPECT_EQ(book().names().value("sn:S7"), "Cam");
-    row.letter = "Q";
-    row.id = "ip:10.0.0.1";
+    row.id = "ip:10.0.0.1"; // a camera that left, its letter now another's
+    row.ip = "10.0.0.1";
     book().rename(row, "Other");
     EXPECT_EQ(book().names().value("ip:10.0.0.1|2026-09-30"), "Other");
+    EXPECT_EQ(book().names().value("sn:S7"), "Cam");
 }
 
 TEST_F(FTPCameraBookTest, RowsStatusOrderAndListing)

@@ -107,8 +107,9 @@ TEST_F(FTPPageAdapterTest, CheckPageReason)
     v.primaryIP.reset();
     EXPECT_EQ(FTPPageAdapter::offReason(v), QStringLiteral("Mac ยังไม่ได้ต่อ Wi-Fi — ต่อวงเดียวกับกล้องก่อน แล้ว QR จะขึ้น"));
     v.primaryIP = QStringLiteral("192.168.1.40");
+    v.checkListening = false; // still starting
     EXPECT_EQ(FTPPageAdapter::offReason(v), QStringLiteral("กำลังเตรียมหน้าเช็ค…"));
-    v.checkListening = false;
+    v.checkFailed = true;
     v.checkPort = 12122;
     EXPECT_EQ(FTPPageAdapter::offReason(v), QStringLiteral("เปิดหน้าเช็คที่พอร์ต 12122 ไม่ได้ · ตู้รับรูปยังรับได้ตามปกติ"));
     EXPECT_FALSE(make(inputs(v)).checkReady);

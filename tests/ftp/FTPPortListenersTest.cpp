@@ -152,3 +152,23 @@ TEST(FTPPortListeners, ConnectionsGoToTheirPortsOwnerOnlyWhileSwitchedOn)
     ::close(c1);
     ::close(c2);
 }
+
+TEST(FTPPortListeners, CheckPortStartsThenFailsThenOpens)
+{
+    PortsRig rig;
+    TcpListener holder;
+    ASSERT_EQ(holder.listen(rig.checkPort), 0);
+    rig.listeners.open();
+    // Opening: neither listening nor failed yet.
+    EXPECT_FALSE(rig.listeners.checkListening());
+    EXPECT_FALSE(rig.listeners.checkFailed());
+    ASSERT_TRUE(testsupport::waitUntil([&] { return rig.listeners.checkFailed(); }));
+    EXPECT_FALSE(rig.listeners.checkListening());
+
+    holder.close();
+    rig.listeners.listen(rig.checkPort);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return rig.listeners.checkListening(); }));
+    EXPECT_FALSE(rig.listeners.checkFailed());
+    rig.listeners.close();
+    EXPECT_FALSE(rig.listeners.checkFailed());
+}

@@ -1,6 +1,8 @@
 #include "PageGallery.h"
 
+#include "cameras/FTPPageState.h"
 #include "core/Tab.h"
+#include "ui/ftppage/FTPPage.h"
 #include "ui/kit/PageScroll.h"
 #include "ui/kit/UIScale.h"
 #include "ui/onboarding/OnboardingPage.h"
@@ -9,6 +11,8 @@
 #include "ui/window/SyncPage.h"
 
 #include <QApplication>
+#include <QLinearGradient>
+#include <QPainter>
 #include <QLayout>
 #include <QScrollArea>
 #include <QStyle>
@@ -17,6 +21,62 @@
 
 namespace PageGallery {
 
+namespace {
+
+// The FTP page's demo states by name; "-folds" opens every fold.
+const QStringList& ftpStates()
+{
+    static const QStringList states{QStringLiteral("off"),     QStringLiteral("opening"),  QStringLiteral("waiting"),
+                                    QStringLiteral("busy"),    QStringLiteral("loginFail"), QStringLiteral("idle"),
+                                    QStringLiteral("live"),    QStringLiteral("multi"),    QStringLiteral("waiting-folds"),
+                                    QStringLiteral("live-folds")};
+    return states;
+}
+
+// A stand-in photo: a soft gradient with a horizon.
+QImage demoPhoto(int i)
+{
+    QImage image(600, 400, QImage::Format_RGB32);
+    QPainter p(&image);
+    QLinearGradient sky(0, 0, 0, 400);
+    sky.setColorAt(0, QColor::fromHsv((200 + 40 * i) % 360, 90, 230));
+    sky.setColorAt(1, QColor::fromHsv((30 + 50 * i) % 360, 120, 120));
+    p.fillRect(image.rect(), sky);
+    p.setBrush(QColor::fromHsv((100 + 30 * i) % 360, 110, 90));
+    p.setPen(Qt::NoPen);
+    p.drawEllipse(QPointF(300 + 40 * i, 470), 420, 200);
+    return image;
+}
+
+FTPPageSnapshot ftpSnapshot(const QString& state)
+{
+    using Demo = FTPPageSnapshot::Demo;
+    const QStringList names{"ZIR_5658.jpg", "ZIR_5657.jpg", "ZIR_5656.jpg", "ZIR_5655.jpg", "ZIR_5654.jpg"};
+    const QString base = state.section(QLatin1Char('-'), 0, 0);
+    FTPPageSnapshot s;
+    if (base == QLatin1String("multi"))
+        s = FTPPageSnapshot::demoMulti(names);
+    else if (base == QLatin1String("live"))
+        s = FTPPageSnapshot::demo(Demo::live, names);
+    else if (base == QLatin1String("waiting") || base == QLatin1String("opening"))
+        s = FTPPageSnapshot::demo(Demo::waiting);
+    else if (base == QLatin1String("busy"))
+        s = FTPPageSnapshot::demo(Demo::busy);
+    else if (base == QLatin1String("idle"))
+        s = FTPPageSnapshot::demo(Demo::idle);
+    else if (base == QLatin1String("loginFail"))
+        s = FTPPageSnapshot::demo(Demo::loginFail);
+    else
+        s = FTPPageSnapshot::demo(Demo::off);
+    if (base == QLatin1String("opening"))
+        s.stage = FTPPageSnapshot::Stage::opening;
+    for (qsizetype i = 0; i < s.photos.size(); ++i)
+        s.photos[i].image = demoPhoto(int(i));
+    return s;
+}
+
+} // namespace
+
 QList<Shot> shots()
 {
     QList<Shot> list;
@@ -24,6 +84,8 @@ QList<Shot> shots()
         list.append({rawValue(Tab::sync), state});
     for (const QString& state : SettingsPageSnapshot::demoStates())
         list.append({rawValue(Tab::settings), state});
+    for (const QString& state : ftpStates())
+        list.append({rawValue(Tab::ftp), state});
     list.append({rawValue(Tab::overview), QStringLiteral("placeholder")});
     for (const QString& state : OnboardingSnapshot::demoStates())
         list.append({QStringLiteral("onboarding"), state});
@@ -75,6 +137,15 @@ std::unique_ptr<MainWindow> window(const Shot& shot)
         auto* page = new SettingsPage(actions);
         page->show(SettingsPageSnapshot::demo(shot.state));
         w->setPage(tab, page);
+    } else if (tab == Tab::ftp) {
+        auto* state = new FTPPageState(w.get());
+        if (shot.state.endsWith(QLatin1String("-folds"))) {
+            for (const QString& fold : {QStringLiteral("steps"), QStringLiteral("adv"), QStringLiteral("phone")})
+                state->toggle(fold);
+        }
+        auto* page = new FTPPage(FTPPageActions::none(), *state, QStringLiteral("/home/photo"), [] {});
+        w->setPage(tab, page);
+        page->show(ftpSnapshot(shot.state));
     }
     if (shot.tab == QLatin1String("onboarding")) {
         auto* setup = new OnboardingPage;
@@ -93,15 +164,24 @@ std::unique_ptr<MainWindow> window(const Shot& shot)
     w->show();
     QApplication::processEvents();
     // Tall enough that the page's whole column shows without scrolling.
-    int height = 640;
-    if (auto* scroll = w->currentPage()->findChild<QScrollArea*>()) {
-        QWidget* content = scroll->widget();
-        content->layout()->activate();
-        height = std::max(height, content->heightForWidth(scroll->viewport()->width()) + w->menuWidget()->height() + 8);
-        height = std::max(height, content->sizeHint().height() + w->menuWidget()->height() + 8);
+    const auto fitHeight = [&w, width] {
+        int height = 640;
+        if (auto* scroll = w->currentPage()->findChild<QScrollArea*>()) {
+            QWidget* content = scroll->widget();
+            content->layout()->activate();
+            height = std::max(height, content->heightForWidth(scroll->viewport()->width()) + w->menuWidget()->height() + 8);
+            height = std::max(height, content->sizeHint().height() + w->menuWidget()->height() + 8);
+        }
+        w->resize(width, height);
+        QApplication::processEvents();
+    };
+    fitHeight();
+    // Pages that lay out by their width draw again at the final size.
+    if (auto* ftp = qobject_cast<FTPPage*>(w->currentPage())) {
+        ftp->show(ftp->shown());
+        QApplication::processEvents();
+        fitHeight();
     }
-    w->resize(width, height);
-    QApplication::processEvents();
     return w;
 }
 

@@ -1,0 +1,258 @@
+#include "ui/ftppage/FTPLiveInfo.h"
+
+#include "core/ThaiTime.h"
+#include "ui/ftppage/FTPBox.h"
+#include "ui/ftppage/FTPCamTile.h"
+#include "ui/ftppage/FTPCamValuesRow.h"
+#include "ui/ftppage/FTPCameraList.h"
+#include "ui/ftppage/FTPLink.h"
+#include "ui/ftppage/FTPPageTexts.h"
+#include "ui/ftppage/FTPPopover.h"
+#include "ui/ftppage/FTPWhyWeak.h"
+#include "ui/kit/HLine.h"
+#include "ui/kit/IconLabel.h"
+#include "ui/kit/OvPill.h"
+#include "ui/kit/Palette.h"
+#include "ui/kit/TextLabel.h"
+#include "ui/kit/UIScale.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+// One figure of today: the value large with its unit, the label, and an
+// optional note with a symbol.
+class FTPLiveInfo::Figure : public QWidget {
+public:
+    Figure(const QString& unit, bool first)
+    {
+        auto* column = new QVBoxLayout(this);
+        column->setSpacing(0);
+        auto* top = new QHBoxLayout;
+        top->setSpacing(6);
+        m_value = new TextLabel(40, QFont::DemiBold);
+        top->addWidget(m_value, 0, Qt::AlignBaseline);
+        top->addWidget((new TextLabel(17, QFont::Medium, unit))->secondary(), 0, Qt::AlignBaseline);
+        top->addStretch(1);
+        column->addLayout(top);
+        m_label = (new TextLabel(15, QFont::Normal))->secondary()->elide(Qt::ElideRight);
+        column->addSpacing(8);
+        column->addWidget(m_label);
+        auto* noteRow = new QHBoxLayout;
+        noteRow->setSpacing(5);
+        m_noteIcon = new IconLabel(QStringLiteral("clock"), 13);
+        m_note = (new TextLabel(14, QFont::Normal))->elide(Qt::ElideRight);
+        noteRow->addWidget(m_noteIcon);
+        noteRow->addWidget(m_note, 1);
+        m_noteBox = new QWidget;
+        m_noteBox->setLayout(noteRow);
+        noteRow->setContentsMargins(0, 2, 0, 0);
+        column->addWidget(m_noteBox);
+        column->addStretch(1);
+        UIScale::shared().watch(this, [column, first](double s) {
+            column->setContentsMargins(first ? 0 : int(22 * s), int(20 * s), 4, int(20 * s));
+        });
+    }
+
+    void set(const QString& value, const QString& label, const std::optional<QColor>& color,
+             const std::optional<FTPPageTexts::Note>& note, const QColor& noteColor)
+    {
+        m_value->setTextIfChanged(value);
+        m_value->setColor(color);
+        m_label->setTextIfChanged(label);
+        m_noteBox->setVisible(note.has_value());
+        if (note) {
+            m_noteIcon->setSymbol(note->symbol);
+            m_noteIcon->setColor(noteColor);
+            m_note->setTextIfChanged(note->text);
+            m_note->setColor(noteColor);
+        }
+    }
+    QString value() const { return m_value->text(); }
+    QString note() const { return m_noteBox->isVisibleTo(this) ? m_note->text() : QString(); }
+
+private:
+    TextLabel* m_value;
+    TextLabel* m_label;
+    QWidget* m_noteBox;
+    IconLabel* m_noteIcon;
+    TextLabel* m_note;
+};
+
+FTPLiveInfo::FTPLiveInfo(const FTPPageActions& actions, QWidget* parent)
+    : QWidget(parent)
+{
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    m_pill = new OvPill(QString(), Palette::green(), true);
+    column->addWidget(m_pill, 0, Qt::AlignLeft);
+    m_title = (new TextLabel(30, QFont::Bold))->elide(Qt::ElideRight);
+    m_title->setContentsMargins(0, 12, 0, 6);
+    column->addWidget(m_title);
+
+    m_route = new QWidget;
+    auto* route = new QHBoxLayout(m_route);
+    route->setContentsMargins(0, 0, 0, 0);
+    route->setSpacing(10);
+    m_cameraIP = (new TextLabel(15, QFont::Normal))->design(KitFont::Design::mono)->secondary();
+    auto* arrow = new IconLabel(QStringLiteral("arrow.right"), 12);
+    arrow->setSecondary(true);
+    m_macIP = (new TextLabel(15, QFont::Normal))->design(KitFont::Design::mono)->secondary();
+    m_sinceDot = (new TextLabel(15, QFont::Normal, QStringLiteral("·")))->secondary();
+    m_since = (new TextLabel(15, QFont::Normal))->secondary();
+    route->addWidget(m_cameraIP);
+    route->addWidget(arrow);
+    route->addWidget(m_macIP);
+    route->addWidget(m_sinceDot);
+    route->addWidget(m_since);
+    route->addStretch(1);
+    column->addWidget(m_route);
+
+    m_figures = new QWidget;
+    auto* figuresBox = new QVBoxLayout(m_figures);
+    figuresBox->setContentsMargins(0, 0, 0, 0);
+    figuresBox->setSpacing(0);
+    figuresBox->addWidget(new HLine);
+    auto* figures = new QHBoxLayout;
+    figures->setSpacing(0);
+    m_figure[0] = new Figure(QStringLiteral("รูป"), true);
+    m_figure[1] = new Figure(QStringLiteral("วิ/รูป"), false);
+    m_figure[2] = new Figure(QStringLiteral("ครั้ง"), false);
+    figures->addWidget(m_figure[0], 1);
+    figures->addWidget(new HLine(nullptr, Qt::Vertical));
+    figures->addWidget(m_figure[1], 1);
+    figures->addWidget(new HLine(nullptr, Qt::Vertical));
+    figures->addWidget(m_figure[2], 1);
+    figuresBox->addLayout(figures);
+    figuresBox->addWidget(new HLine);
+    column->addWidget(m_figures);
+
+    m_cameras = new FTPCameraList(actions);
+    m_cameras->onFold = [this] { onFoldCameras(); };
+    column->addWidget(m_cameras);
+
+    m_advice = new FTPBox(12, [](const QWidget*) { return Palette::alpha(Palette::orange(), 0.09); },
+                          [](const QWidget*) { return Palette::alpha(Palette::orange(), 0.28); });
+    auto* advice = new QHBoxLayout(m_advice);
+    auto* wifi = new IconLabel(QStringLiteral("wifi.exclamationmark"), 18);
+    wifi->setColor(Palette::orange());
+    m_adviceTile = new FTPCamTile(22);
+    m_adviceText = (new TextLabel(15, QFont::DemiBold))->maxLines(2);
+    m_adviceText->wrap();
+    m_adviceText->setColor(Palette::orange());
+    m_why = new FTPLink(QStringLiteral("ทำไม?"), QString(), false);
+    m_why->setUnderline(true);
+    m_why->setColor(Palette::alpha(Palette::orange(), 0.9));
+    m_whyWeak = new FTPWhyWeak(actions);
+    m_whyPop = new FTPPopover(m_whyWeak, this);
+    connect(m_why, &QAbstractButton::clicked, this, [this] { m_whyPop->toggle(m_why); });
+    advice->addWidget(wifi);
+    advice->addWidget(m_adviceTile);
+    advice->addWidget(m_adviceText, 1);
+    advice->addWidget(m_why);
+    column->addWidget(m_advice);
+
+    m_gap = new QWidget;
+    m_gap->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+    column->addWidget(m_gap);
+    column->addWidget(new HLine);
+    m_values = new FTPCamValuesRow(actions);
+    m_values->setContentsMargins(0, 16, 0, 0);
+    column->addWidget(m_values);
+    UIScale::shared().watch(this, [=, this](double s) {
+        advice->setSpacing(int(12 * s));
+        advice->setContentsMargins(int(16 * s), int(14 * s), int(16 * s), int(14 * s));
+        m_gap->setMinimumHeight(int(16 * s));
+        m_values->setContentsMargins(0, int(16 * s), 0, 0);
+    });
+}
+
+void FTPLiveInfo::show(const FTPPageSnapshot& s, bool narrow, bool allCameras)
+{
+    const double sc = UIScale::shared().factor();
+    const bool multi = s.multiCamera();
+    const FTPPageTexts::Line pill = FTPPageTexts::livePill(s);
+    m_pillText = pill.text;
+    m_pill->set(pill.text, Palette::of(this).tint(pill.color));
+
+    m_title->setVisible(!multi);
+    m_route->setVisible(!multi);
+    m_cameras->setVisible(multi);
+    if (!multi) {
+        m_title->setTextIfChanged(s.cameraModel.value_or(QStringLiteral("กล้อง")));
+        m_title->setContentsMargins(0, int((narrow ? 12 : 16) * sc), 0, int(6 * sc));
+        m_cameraIP->setTextIfChanged(s.cameraIP.value_or(QStringLiteral("—")));
+        m_macIP->setTextIfChanged(QStringLiteral("Mac ") + s.macIP.value_or(QStringLiteral("—")));
+        const bool since = s.stats.lastConnectedAt.has_value();
+        m_sinceDot->setVisible(since);
+        m_since->setVisible(since);
+        if (since)
+            m_since->setTextIfChanged((s.connected() ? QStringLiteral("ต่ออยู่ตั้งแต่ ") : QStringLiteral("ต่อล่าสุด "))
+                                      + hhmm(*s.stats.lastConnectedAt));
+    } else {
+        m_cameras->setContentsMargins(0, int(14 * sc), 0, int(18 * sc));
+        m_cameras->show(s.cameras, allCameras, narrow);
+    }
+    m_figures->setContentsMargins(0, int((multi ? (narrow ? 16 : 20) : (narrow ? 20 : 26)) * sc), 0,
+                                  multi ? 0 : int(24 * sc));
+
+    const Palette look = Palette::of(this);
+    const std::optional<FTPPageTexts::Note> note = FTPPageTexts::receivedNote(s);
+    m_figure[0]->set(QString::number(s.stats.receivedToday), multi ? QStringLiteral("รับวันนี้ (รวม)") : QStringLiteral("รับวันนี้"),
+                     std::nullopt, note, note ? look.tint(note->color) : QColor());
+    m_figure[1]->set(FTPPageTexts::secondsText(s.stats.avgSeconds), QStringLiteral("เฉลี่ยต่อรูป"), std::nullopt,
+                     std::nullopt, QColor());
+    m_figure[2]->set(QString::number(s.stats.drops), QStringLiteral("สัญญาณหลุดวันนี้"),
+                     s.stats.drops > 0 ? std::optional(Palette::orange()) : std::nullopt, std::nullopt, QColor());
+
+    m_adviceCams = multi ? s.weakCameras() : QList<FTPCameraRow>{};
+    const bool advise = multi ? !m_adviceCams.isEmpty() : (s.signal == CameraSignal::weak || s.signal == CameraSignal::fair);
+    m_advice->setVisible(advise);
+    if (advise) {
+        m_adviceText->setTextIfChanged(FTPPageTexts::advice(m_adviceCams, s.signal));
+        m_adviceTile->setVisible(m_adviceCams.size() == 1);
+        if (m_adviceCams.size() == 1)
+            m_adviceTile->set(m_adviceCams.first().letter, m_adviceCams.first().colorIndex);
+        m_whyWeak->show(s, m_adviceCams);
+    }
+    m_gap->setSizePolicy(QSizePolicy::Preferred, narrow ? QSizePolicy::Fixed : QSizePolicy::Expanding);
+    m_gap->setFixedHeight(narrow ? int(18 * sc) : QWIDGETSIZE_MAX);
+    if (!narrow)
+        m_gap->setMinimumHeight(int(16 * sc));
+    m_values->show(s);
+}
+
+QString FTPLiveInfo::title() const
+{
+    return m_title->isVisibleTo(this) ? m_title->text() : QString();
+}
+
+QString FTPLiveInfo::routeText() const
+{
+    if (!m_route->isVisibleTo(this))
+        return QString();
+    QString text = m_cameraIP->text() + QStringLiteral(" → ") + m_macIP->text();
+    if (m_since->isVisibleTo(this))
+        text += QStringLiteral(" · ") + m_since->text();
+    return text;
+}
+
+QString FTPLiveInfo::figure(int i) const
+{
+    return m_figure[i]->value();
+}
+
+QString FTPLiveInfo::note() const
+{
+    return m_figure[0]->note();
+}
+
+QString FTPLiveInfo::advice() const
+{
+    return m_advice->isVisibleTo(this) ? m_adviceText->text() : QString();
+}
+
+bool FTPLiveInfo::adviceShown() const
+{
+    return m_advice->isVisibleTo(this);
+}

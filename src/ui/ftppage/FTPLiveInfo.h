@@ -1,0 +1,66 @@
+#pragma once
+
+#include "cameras/FTPPageActions.h"
+#include "cameras/FTPPageSnapshot.h"
+
+#include <QWidget>
+
+#include <functional>
+
+class FTPCamTile;
+class FTPCamValuesRow;
+class FTPCameraList;
+class FTPLink;
+class FTPPopover;
+class FTPWhyWeak;
+class OvPill;
+class QVBoxLayout;
+class TextLabel;
+
+// The live stage's information column: the connection pill, the camera's
+// model and route (one camera) or the camera list (several), today's
+// figures, the weak-signal advice and the camera values row.
+class FTPLiveInfo : public QWidget {
+    Q_OBJECT
+public:
+    explicit FTPLiveInfo(const FTPPageActions& actions, QWidget* parent = nullptr);
+    // `narrow`: the stacked layout of the live stage; `allCameras` unfolds the list.
+    void show(const FTPPageSnapshot& s, bool narrow, bool allCameras);
+    std::function<void()> onFoldCameras = [] {};
+
+    const QString& pillText() const { return m_pillText; }
+    QString title() const;
+    QString routeText() const;
+    QString figure(int i) const;
+    QString note() const;
+    QString advice() const;
+    bool adviceShown() const;
+    FTPCameraList* cameraList() const { return m_cameras; }
+    FTPCamValuesRow* valuesRow() const { return m_values; }
+    FTPLink* whyLink() const { return m_why; }
+    FTPWhyWeak* whyWeak() const { return m_whyWeak; }
+
+private:
+    class Figure;
+
+    OvPill* m_pill;
+    QString m_pillText;
+    TextLabel* m_title;
+    QWidget* m_route;
+    TextLabel* m_cameraIP;
+    TextLabel* m_macIP;
+    TextLabel* m_since;
+    QWidget* m_sinceDot;
+    QWidget* m_figures;
+    Figure* m_figure[3];
+    FTPCameraList* m_cameras;
+    QWidget* m_advice;
+    FTPCamTile* m_adviceTile;
+    TextLabel* m_adviceText;
+    FTPLink* m_why;
+    FTPWhyWeak* m_whyWeak;
+    FTPPopover* m_whyPop;
+    QWidget* m_gap;
+    FTPCamValuesRow* m_values;
+    QList<FTPCameraRow> m_adviceCams;
+};

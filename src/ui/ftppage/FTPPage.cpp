@@ -1,0 +1,175 @@
+#include "ui/ftppage/FTPPage.h"
+
+#include "cameras/FTPPageState.h"
+#include "ui/ftppage/FTPBelow.h"
+#include "ui/ftppage/FTPButton.h"
+#include "ui/ftppage/FTPHeader.h"
+#include "ui/ftppage/FTPHistoryPanel.h"
+#include "ui/ftppage/FTPLiveStage.h"
+#include "ui/ftppage/FTPPageTexts.h"
+#include "ui/ftppage/FTPStageCard.h"
+#include "ui/ftppage/FTPStrip.h"
+#include "ui/kit/CloseButton.h"
+#include "ui/kit/OvButton.h"
+#include "ui/kit/Palette.h"
+#include "ui/kit/UIScale.h"
+
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+using Kind = FTPPageTexts::Notice::Kind;
+
+FTPPage::Layout FTPPage::layout(double width, double s)
+{
+    Layout l;
+    l.pad = (width >= 1100 * s ? 40 : 24) * s;
+    l.cw = std::max(std::min(width - 2 * l.pad, 1320 * s), 320.0);
+    l.narrow = l.cw < 1000 * s;
+    return l;
+}
+
+FTPPage::FTPPage(FTPPageActions actions, FTPPageState& state, const QString& home, std::function<void()> newPassword,
+                 QWidget* parent)
+    : QWidget(parent)
+    , m_actions(std::move(actions))
+    , m_state(state)
+    , m_newPassword(std::move(newPassword))
+{
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    m_scroll = new QScrollArea;
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* content = new QWidget;
+    content->setAutoFillBackground(false);
+    m_scroll->viewport()->setAutoFillBackground(false);
+    m_column = new QVBoxLayout(content);
+    m_column->setSpacing(0);
+    m_scroll->setWidget(content);
+    outer->addWidget(m_scroll);
+
+    m_header = new FTPHeader;
+    m_header->onManual = [this] { m_actions.manual(QStringLiteral("ftpcam"), std::nullopt); };
+    m_header->onSwitch = [this](bool on) { m_actions.setEnabled(on); };
+    m_column->addWidget(m_header);
+    auto* headerGap = new QWidget;
+    m_column->addWidget(headerGap);
+
+    auto* inner = new QVBoxLayout;
+    const auto fix = [this](const QString& faq) {
+        auto* button = new OvButton(QStringLiteral("questionmark.circle"), QStringLiteral("ดูวิธีแก้"), false, true);
+        connect(button, &QAbstractButton::clicked, this, [this, faq] { m_actions.manual(QStringLiteral("ftpfix"), faq); });
+        return button;
+    };
+    auto* start = new FTPButton(FTPButton::Look::warn, QStringLiteral("play.fill"), QStringLiteral("เปิดส่ง"));
+    connect(start, &QAbstractButton::clicked, this, [this] { m_actions.startSending(); });
+    auto* close = new CloseButton;
+    connect(close, &QAbstractButton::clicked, this, [this] { m_actions.clearError(); });
+    m_strips = {new FTPStrip(QStringLiteral("pause.fill"), start),
+                new FTPStrip(QStringLiteral("person.crop.circle.badge.xmark"), fix(QStringLiteral("ftpnotfound"))),
+                new FTPStrip(QStringLiteral("exclamationmark.triangle.fill"), fix(QStringLiteral("ftpport"))),
+                new FTPStrip(QStringLiteral("exclamationmark.triangle.fill"), fix(QStringLiteral("ftpport"))),
+                new FTPStrip(QStringLiteral("exclamationmark.triangle.fill"), close)};
+    for (FTPStrip* strip : std::as_const(m_strips)) {
+        strip->hide();
+        inner->addWidget(strip);
+    }
+    m_stage = new FTPStageCard(m_actions);
+    m_stage->liveStage()->onFoldCameras = [this] { m_state.setAllCameras(!m_state.allCameras()); };
+    inner->addWidget(m_stage);
+    m_below = new FTPBelow(m_actions, m_state, home);
+    inner->addWidget(m_below);
+    m_column->addLayout(inner);
+    m_column->addStretch(1);
+    UIScale::shared().watch(this, [this, inner, headerGap](double s) {
+        headerGap->setFixedHeight(int(22 * s));
+        inner->setSpacing(int(16 * s));
+        if (m_any)
+            redraw();
+    });
+
+    m_history = new FTPHistoryPanel(this);
+    m_history->onOpenLog = [this] { m_actions.openLog(); };
+    connect(m_history, &QDialog::finished, this, [this] { m_state.setHistory(false); });
+
+    m_question = new QMessageBox(QMessageBox::Warning, QStringLiteral("สุ่มรหัสใหม่?"),
+                                 QStringLiteral("กล้องที่ตั้งไว้จะต่อไม่ติด จนกว่าจะกรอกรหัสใหม่ในกล้อง"), QMessageBox::NoButton, this);
+    m_question->setWindowModality(Qt::WindowModal);
+    m_question->addButton(QStringLiteral("ยกเลิก"), QMessageBox::RejectRole);
+    QPushButton* make = m_question->addButton(QStringLiteral("สุ่มรหัสใหม่"), QMessageBox::DestructiveRole);
+    connect(m_question, &QMessageBox::finished, this, [this, make] {
+        const bool confirmed = m_question->clickedButton() == make;
+        m_state.setConfirmRegen(false);
+        if (confirmed && m_newPassword)
+            m_newPassword();
+    });
+
+    connect(&m_state, &FTPPageState::changed, this, [this] {
+        if (m_any)
+            redraw();
+        showSheets();
+    });
+}
+
+void FTPPage::show(const FTPPageSnapshot& snapshot)
+{
+    m_shown = snapshot;
+    m_any = true;
+    redraw();
+}
+
+QList<FTPStrip*> FTPPage::notices() const
+{
+    QList<FTPStrip*> list;
+    for (FTPStrip* strip : m_strips) {
+        if (strip->isVisibleTo(this))
+            list.append(strip);
+    }
+    return list;
+}
+
+void FTPPage::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (m_any)
+        redraw();
+}
+
+void FTPPage::redraw()
+{
+    const FTPPageSnapshot& s = m_shown;
+    const double sc = UIScale::shared().factor();
+    const int width = m_scroll->viewport()->width() > 0 ? m_scroll->viewport()->width() : this->width();
+    const Layout l = layout(width, sc);
+    const int side = std::max(int(l.pad), int((width - l.cw) / 2));
+    m_column->setContentsMargins(side, int((l.narrow ? 24 : 30) * sc), side, int(48 * sc));
+
+    m_header->show(s.enabled);
+    const QList<FTPPageTexts::Notice> notices = FTPPageTexts::notices(s);
+    for (qsizetype k = 0; k < m_strips.size(); ++k) {
+        const auto it = std::find_if(notices.begin(), notices.end(),
+                                     [k](const FTPPageTexts::Notice& n) { return int(n.kind) == k; });
+        m_strips[k]->setVisible(it != notices.end());
+        if (it != notices.end())
+            m_strips[k]->set(it->title, it->detail);
+    }
+    m_strips[int(Kind::portBusy)]->setToolTip(s.portMessage);
+    m_stage->liveStage()->setAllCameras(m_state.allCameras());
+    m_stage->show(s, l.cw, l.narrow);
+    m_below->show(s, l.cw);
+    if (m_history->isVisible())
+        m_history->showEvents(s.events, s.username);
+}
+
+void FTPPage::showSheets()
+{
+    if (m_state.history() && !m_history->isVisible()) {
+        m_history->showEvents(m_shown.events, m_shown.username);
+        m_history->open();
+    }
+    if (m_state.confirmRegen() && !m_question->isVisible())
+        m_question->open();
+}

@@ -1,0 +1,92 @@
+#pragma once
+
+#include "cameras/FTPCameraRow.h"
+#include "cameras/FTPPageSnapshot.h"
+#include "platform/Tint.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// The FTP page's composed texts, worked out from one snapshot so that the
+// views only place them.
+namespace FTPPageTexts {
+
+// "HH:mm:ss", 24-hour, local time.
+QString hhmmss(const QDateTime& time);
+// Seconds per photo: "—" when unknown, one decimal below 10, none from 10 on.
+QString secondsText(const std::optional<double>& seconds);
+
+// One notice strip above the stage card.
+struct Notice {
+    enum class Kind { directSendOff, login, portBusy, port21, error };
+    Kind kind;
+    QString symbol;
+    QString title;
+    QString detail;
+    bool operator==(const Notice&) const = default;
+};
+QList<Notice> notices(const FTPPageSnapshot& s);
+
+// The four values typed into the camera, as the compact row shows them
+// (the password always as eight bullets).
+QStringList cameraValues(const FTPPageSnapshot& s);
+QString cameraValuesTip(const FTPPageSnapshot& s);
+// The hints under the address, port and password tiles.
+QString addressHint(const FTPPageSnapshot& s);
+QString portHint(const FTPPageSnapshot& s);
+QString passwordHint(const FTPPageSnapshot& s);
+// The port row's extra text in the values list ("หรือ 02121"); empty when none.
+QString otherPortsText(const FTPPageSnapshot& s);
+
+// The facts of the idle block, joined with " · ".
+QString idleFacts(const FTPPageSnapshot& s);
+
+// The self-test line: text and colour.
+struct Line {
+    QString text;
+    Tint color = Tint::secondary;
+    bool operator==(const Line&) const = default;
+};
+Line testLine(const FTPPageSnapshot& s, const QString& idle);
+// The test result of the phone panel; empty text while none is shown.
+Line testResult(const FTPPageSnapshot& s);
+// "เช็คล่าสุด 14:20 จาก 192.168.1.33 — ผ่าน"; `from` adds the sender.
+QString lastCheck(const FTPPageSnapshot& s, bool from);
+
+// The live column's status pill.
+Line livePill(const FTPPageSnapshot& s);
+// The note under the photo count; none when nothing is received or waiting.
+struct Note {
+    QString symbol;
+    QString text;
+    Tint color = Tint::green;
+    bool operator==(const Note&) const = default;
+};
+std::optional<Note> receivedNote(const FTPPageSnapshot& s);
+
+// The weak-signal advice about `cams` (none: the whole receiver). A listed
+// camera is worded by its own signal, never by another camera's.
+QString advice(const QList<FTPCameraRow>& cams, CameraSignal overall);
+bool weakWording(const QList<FTPCameraRow>& cams, CameraSignal overall);
+QString whyTitle(const QList<FTPCameraRow>& cams, CameraSignal overall);
+QStringList whyLines(const QList<FTPCameraRow>& cams, const FTPStats& stats);
+
+// The newest event worth a line in the activity row: a disconnect gives way
+// to a failed login just before it.
+std::optional<FTPEvent> headline(const FTPPageSnapshot& s);
+// The activity row's subtitle and whether it is orange.
+Line activityText(const FTPPageSnapshot& s);
+// The advanced row's subtitle: the route and " · รหัสผ่าน".
+QString advancedText(const FTPPageSnapshot& s);
+// The phone row's subtitle and colour.
+Line phoneText(const FTPPageSnapshot& s);
+
+// The tooltip of a camera row and of the camera list's fold.
+QString cameraTip(const FTPCameraRow& row);
+QString hiddenCamerasTip(const QList<FTPCameraRow>& hidden);
+// The explanation under the nickname field.
+QString nicknameNote(const FTPCameraRow& row);
+
+} // namespace FTPPageTexts
