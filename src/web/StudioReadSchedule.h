@@ -30,8 +30,14 @@ public:
     // The duration of the last read when it succeeded.
     std::optional<int> lastOKMs() const { return m_lastOK ? m_lastMs : std::nullopt; }
 
+    // A read made outside the schedule (checking a typed key) at `at`: the
+    // next scheduled one keeps its spacing from it.
+    void readOutside(const QDateTime& at) { m_lastAt = at; }
+
     // The web asked to wait until `until`.
     void backOffUntil(const QDateTime& until) { m_backoffUntil = until; }
+    // A new key: whatever the web asked of the old one no longer holds.
+    void endBackOff() { m_backoffUntil.reset(); }
     // A new network or address: the back-off ends, and a read is wanted at
     // once; `forgetLast` also drops the last read's time.
     void restart(bool forgetLast);

@@ -39,14 +39,14 @@ QCoro::Task<ApiResult<StudioInfo>> WebRuntime::submitCodeTask(QString key)
     WebAPI checker(m_api->config(), [key] { return QtFuture::makeReadyFuture(std::optional<QString>(key)); });
     QCoro::Task<std::optional<ApiResult<MeResult>>> reading = got(checker.me());
     const std::optional<ApiResult<MeResult>> read = co_await reading;
-    m_f.lastMeAt = m_env.clock();
+    m_reads.readOutside(m_env.clock());
     const ApiResult<MeResult> answer = read.value_or(ApiResult<MeResult>(ApiError::local(ApiCode::unexpected, {})));
 
     std::optional<ApiError> refused;
     if (answer.ok() && std::holds_alternative<OwnerInfo>(answer.value())) {
         refused = ownerError();
     } else if (!answer.ok() && answer.error().code == ApiCode::too_many) {
-        m_f.meBackoffUntil = m_env.clock().addSecs(600);
+        m_reads.backOffUntil(m_env.clock().addSecs(600));
         refused = answer.error();
     } else if (!answer.ok() && answer.error().code == ApiCode::unauthorized) {
         QCoro::Task<std::optional<WebGeneration>> asking = got(m_api->webGeneration());
@@ -77,13 +77,13 @@ QCoro::Task<ApiResult<StudioInfo>> WebRuntime::storeCheckedKey(QString key, ApiR
     m_notices.post(StudioNotifications::vorbelKeyChanged);
     assign(m_f.badKey, false, &WebRuntime::badKeyChanged);
     m_f.badKeyHash.reset();
-    m_f.meBackoffUntil.reset();
+    m_reads.endBackOff();
     QCoro::Task<void> forgetting = finished(m_uploader->keyChanged());
     co_await forgetting;
 
     if (answer.ok()) {
         if (const auto* info = std::get_if<StudioInfo>(&answer.value())) {
-            m_f.lastMeOK = true;
+            m_reads.setOK(true);
             assign(m_f.netIssue, {}, &WebRuntime::netIssueChanged);
             QCoro::Task<void> applying = applyStudio(*info);
             co_await applying;
@@ -132,7 +132,7 @@ void WebRuntime::acceptAgreement()
     m_env.defaults->setValue(QStringLiteral("pdpaLocalAt"), m_env.clock());
     // A studio waiting for this very version learns of it with a fresh read.
     if (m_studio && m_studio->pdpaRequired && m_studio->pdpaCurrent == PDPA::appVersion()) {
-        m_f.meWanted = true;
+        m_reads.want();
         launch(refreshMe());
     }
     emit setupChanged();

@@ -175,7 +175,7 @@ TEST_F(OnboardingModelTest, FinishedSetUpStaysFinishedWhileTheFactsAreReadAgain)
     // A key refused later brings the steps back, on the key step.
     storeKey(QStringLiteral("wrongkey0000000000000001"));
     runtime->keyStore().forgetMemory();
-    runtime->fieldsForTest().meWanted = true;
+    runtime->wantStudioRead();
     now = now.addSecs(60);
     tick();
     ASSERT_TRUE(waitFor([&] { return !state().progress.codeOK; }));

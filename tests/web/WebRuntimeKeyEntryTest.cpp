@@ -104,7 +104,10 @@ TEST_F(WebRuntimeTest, TooManyTriesHoldBackTheStudioReadsForTenMinutes)
     make();
     studio.script("GET", "me", FakeStudio::error(429, "too_many"));
     testsupport::await(runtime->submitCode(studio.studioKey));
-    EXPECT_EQ(runtime->fields().meBackoffUntil, now.addSecs(600));
+    StudioReadDue wanted;
+    wanted.wanted = true;
+    EXPECT_FALSE(runtime->studioReads().due(now.addSecs(599), wanted));
+    EXPECT_TRUE(runtime->studioReads().due(now.addSecs(601), wanted));
 }
 
 TEST_F(WebRuntimeTest, KeyThatCannotBeWrittenLeavesEverythingAsItWas)
