@@ -39,6 +39,7 @@ QCoro::Task<PassResult> UploaderWorker::blockedPass(UploaderState state, QString
     QCoro::Task<void> counting = refreshPending();
     co_await counting;
     const bool clears = state == UploaderState::noKey || state == UploaderState::otherInstance
+        || state == UploaderState::lockFailed
         || state == UploaderState::deviceLimit || state == UploaderState::deviceRevoked;
     if (m_snap.pending < 1 || clears)
         m_snap.stuckSince.reset();
@@ -65,7 +66,7 @@ QCoro::Task<PassResult> UploaderWorker::run(PassRequest request, const CancelFla
 
     std::optional<UploaderState> refused;
     if (!claimLock())
-        refused = UploaderState::otherInstance;
+        refused = m_snap.state; // otherInstance or lockFailed
     else if (m_gate)
         refused = m_gate;
     if (!refused) {

@@ -67,7 +67,7 @@ bool UploaderWorker::claimLock()
     const QString path = m_dir + QStringLiteral("/.uploader.lock");
     switch (m_lock.claim(path)) {
     case UploaderLock::Claim::held:
-        if (m_snap.state == UploaderState::otherInstance)
+        if (m_snap.state == UploaderState::otherInstance || m_snap.state == UploaderState::lockFailed)
             m_snap.state = UploaderState::idle;
         return true;
     case UploaderLock::Claim::busy:
@@ -76,7 +76,7 @@ bool UploaderWorker::claimLock()
     case UploaderLock::Claim::failed:
         qWarning("uploader: cannot lock %s; not uploading", qPrintable(path));
         logOnce(QStringLiteral("lock"), QStringLiteral("⚠ ล็อกโฟลเดอร์สถานะของตัวส่งรูปไม่ได้ — หยุดส่งไว้ก่อน (ตรวจสิทธิ์ของโฟลเดอร์)"));
-        m_snap.state = UploaderState::otherInstance;
+        m_snap.state = UploaderState::lockFailed;
         return false;
     }
     return false;

@@ -62,7 +62,7 @@ public:
 
     // --- Lock, log and lists
     // Takes the state folder's lock (once); false while another process holds
-    // it or it cannot be taken: the state is then otherInstance.
+    // it (the state is then otherInstance) or it cannot be taken (lockFailed).
     bool claimLock();
     void releaseLock();
     void log(const QString& text);
