@@ -36,6 +36,9 @@ public:
     const QStringList& roots() const { return m_roots; }
     // Whether a callback is scheduled.
     bool pending() const { return m_debounce.isActive(); }
+    // Whether every folder below the watched ones is watched yet (the
+    // trees are walked off the main thread).
+    bool ready() const { return !m_watch || m_watch->isReady(); }
 
 private:
     void onEvents(const QList<FsEvent>& batch);

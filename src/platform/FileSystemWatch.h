@@ -14,12 +14,17 @@ struct FsEvent {
 };
 
 // Watches folder trees, every folder below the given ones included, and
-// reports what changes in batches, on the thread it lives in.
+// reports what changes in batches, on the thread it lives in. Setting up the
+// watch may take a while after creation: ready() tells when the whole trees
+// are watched.
 class FileSystemWatch : public QObject {
     Q_OBJECT
 public:
     using QObject::QObject;
 
+    virtual bool isReady() const { return true; }
+
 signals:
     void changed(const QList<FsEvent>& batch);
+    void ready();
 };

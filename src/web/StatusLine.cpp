@@ -29,6 +29,7 @@ std::optional<QString> stateText(UploaderState state)
     case UploaderState::deviceLimit: return QStringLiteral("รหัสใช้ครบจำนวนเครื่อง");
     case UploaderState::deviceRevoked: return QStringLiteral("เครื่องนี้ถูกเพิกถอน");
     case UploaderState::termsRequired: return QStringLiteral("รอยอมรับข้อตกลง");
+    case UploaderState::lockFailed: return QStringLiteral("เปิดไฟล์ล็อกของแอพไม่ได้ (สิทธิ์หรือดิสก์)");
     }
     return std::nullopt;
 }

@@ -8,10 +8,10 @@ namespace {
 constexpr const char* kRaw[] = {
     "idle", "running", "noKey", "badKey", "paused", "closing", "blocked", "suspended", "belowMin",
     "quotaBytes", "captive", "offline", "webNotReady", "backoff", "otherInstance", "deviceLimit",
-    "deviceRevoked", "termsRequired",
+    "deviceRevoked", "termsRequired", "lockFailed",
 };
 
-static_assert(std::size(kRaw) == size_t(UploaderState::termsRequired) + 1);
+static_assert(std::size(kRaw) == size_t(UploaderState::lockFailed) + 1);
 
 } // namespace
 

@@ -21,10 +21,11 @@ enum class UploaderState {
     offline,       // the back end cannot be reached
     webNotReady,   // the back end does not yet offer what the uploader needs
     backoff,       // uploads wait after repeated or transient errors
-    otherInstance, // the state folder's lock is held by another process, or cannot be taken
+    otherInstance, // the state folder's lock is held by another process
     deviceLimit,   // the studio's limit of machines is reached
     deviceRevoked, // this machine was removed from the studio
-    termsRequired  // the agreement must be accepted first
+    termsRequired, // the agreement must be accepted first
+    lockFailed     // the state folder's lock file cannot be opened or locked (permissions, disk)
 };
 
 namespace UploaderStates {

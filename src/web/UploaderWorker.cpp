@@ -52,7 +52,7 @@ bool UploaderWorker::claimLock()
     const QString path = m_dir + QStringLiteral("/.uploader.lock");
     switch (m_lock.claim(path)) {
     case UploaderLock::Claim::held:
-        if (snap.state == UploaderState::otherInstance)
+        if (snap.state == UploaderState::otherInstance || snap.state == UploaderState::lockFailed)
             snap.state = UploaderState::idle;
         return true;
     case UploaderLock::Claim::busy:
@@ -61,7 +61,7 @@ bool UploaderWorker::claimLock()
     case UploaderLock::Claim::failed:
         qWarning("uploader: cannot lock %s; not uploading", qPrintable(path));
         m_journal.logOnce(QStringLiteral("lock"), QStringLiteral("⚠ ล็อกโฟลเดอร์สถานะของตัวส่งรูปไม่ได้ — หยุดส่งไว้ก่อน (ตรวจสิทธิ์ของโฟลเดอร์)"));
-        snap.state = UploaderState::otherInstance;
+        snap.state = UploaderState::lockFailed;
         return false;
     }
     return false;
@@ -241,7 +241,7 @@ QCoro::Task<void> UploaderWorker::passRoot(std::shared_ptr<UploadPass> pass, std
 QCoro::Task<std::optional<UploaderState>> UploaderWorker::refusal(const PassRequest& request)
 {
     if (!claimLock())
-        co_return UploaderState::otherInstance;
+        co_return m_journal.snap().state; // otherInstance or lockFailed
     if (m_gate)
         co_return m_gate;
     QCoro::Task<std::optional<bool>> asking = value(m_api.hasKey());
@@ -286,7 +286,7 @@ QCoro::Task<PassResult> UploaderWorker::blockedPass(UploaderState state)
     QCoro::Task<void> counting = refreshPending();
     co_await counting;
     const bool clears = state == UploaderState::noKey || state == UploaderState::otherInstance
-        || state == UploaderState::deviceLimit || state == UploaderState::deviceRevoked;
+        || state == UploaderState::lockFailed || state == UploaderState::deviceLimit || state == UploaderState::deviceRevoked;
     if (snap.pending < 1 || clears)
         snap.stuckSince.reset();
     else if (!snap.stuckSince)

@@ -45,7 +45,7 @@ public:
     ~UploaderWorker() override;
 
     // Takes the state folder's lock (once); false while another process holds
-    // it or it cannot be taken: the state is then otherInstance.
+    // it (the state is then otherInstance) or it cannot be taken (lockFailed).
     bool claimLock();
     void releaseLock();
     // Reads the state folder's lists (once).

@@ -82,6 +82,7 @@ struct WebRuntimeFields {
     QMap<QString, qint64> overviewCounts;
     bool pendingRefreshing = false;
     bool otherInstance = false;          // another copy of the application holds the uploader
+    bool lockFailed = false;             // the uploader's lock file cannot be opened (logged once)
     struct Probe {
         QDateTime at;
         std::optional<bool> ok;

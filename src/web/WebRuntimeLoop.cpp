@@ -54,18 +54,26 @@ QCoro::Task<void> WebRuntime::tickTask()
     QCoro::Task<std::optional<bool>> claiming = got(m_uploader->claimLock());
     const std::optional<bool> claimed = co_await claiming;
     if (!claimed.value_or(false)) {
-        if (!m_f.otherInstance) {
-            assign(m_f.otherInstance, true, &WebRuntime::otherInstanceChanged);
-            log(QStringLiteral("⚠ แอพ VORBEL VI VADI เปิดซ้อนอยู่ 2 ตัว — ตัวนี้หยุดส่งไว้ก่อน"));
-        }
         QCoro::Task<std::optional<UploaderSnapshot>> reading = got(m_uploader->snapshot());
         const std::optional<UploaderSnapshot> snap = co_await reading;
         if (snap)
             setSnapshot(*snap);
+        if (snap && snap->state == UploaderState::lockFailed) {
+            // No second copy runs: the lock file itself cannot be opened.
+            if (!m_f.lockFailed) {
+                m_f.lockFailed = true;
+                log(QStringLiteral("⚠ เปิดไฟล์ล็อกในโฟลเดอร์ของแอพไม่ได้ (สิทธิ์ของโฟลเดอร์หรือดิสก์มีปัญหา) — หยุดส่งไว้ก่อน: ")
+                    + m_env.paths.webState());
+            }
+        } else if (!m_f.otherInstance) {
+            assign(m_f.otherInstance, true, &WebRuntime::otherInstanceChanged);
+            log(QStringLiteral("⚠ แอพ VORBEL VI VADI เปิดซ้อนอยู่ 2 ตัว — ตัวนี้หยุดส่งไว้ก่อน"));
+        }
         m_env.power->release();
         m_f.ticking = false;
         co_return;
     }
+    m_f.lockFailed = false;
     if (m_f.otherInstance) {
         assign(m_f.otherInstance, false, &WebRuntime::otherInstanceChanged);
         log(QStringLiteral("✓ เหลือแอพตัวเดียวแล้ว — ส่งต่อ"));

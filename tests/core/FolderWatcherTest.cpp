@@ -129,6 +129,7 @@ TEST_F(FolderWatcherTest, MissingFoldersAreNeverWatched)
 TEST_F(FolderWatcherTest, NewPhotoOnDiskCallsBack)
 {
     FolderWatcher w({out}, [this] { ++calls; });
+    ASSERT_TRUE(testsupport::waitUntil([&] { return w.ready(); }));
     home.write("out/job1/thumbs/a.jpg", "x");
     home.write("out/job1/a.jpg", "x");
     EXPECT_TRUE(testsupport::waitUntil([&] { return calls == 1; }));

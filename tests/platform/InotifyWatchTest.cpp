@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
@@ -16,9 +17,11 @@ struct InotifyWatchTest : ::testing::Test {
 
     void SetUp() override { QDir().mkpath(root + "/job1"); }
 
+    // Collects what `w` reports once its trees are all watched.
     void watch(InotifyWatch& w)
     {
         QObject::connect(&w, &FileSystemWatch::changed, [this](const QList<FsEvent>& batch) { seen += batch; });
+        ASSERT_TRUE(testsupport::waitUntil([&] { return w.isReady(); }));
     }
 
     bool sawPath(const QString& path, bool isDir)
@@ -62,6 +65,36 @@ TEST_F(InotifyWatchTest, MovedInFolderIsWatchedUnderItsNewName)
     EXPECT_TRUE(sawPath(root + "/moved/sub", true));
     home.write("out/moved/sub/d.jpg", "x");
     EXPECT_TRUE(sawPath(root + "/moved/sub/d.jpg", false));
+}
+
+TEST_F(InotifyWatchTest, TreesAreWalkedOffTheMainThreadAndReadyIsSignalledOnce)
+{
+    for (int i = 0; i < 20; ++i)
+        QDir().mkpath(root + QStringLiteral("/job%1/a/b").arg(i));
+    InotifyWatch w({root});
+    QSignalSpy ready(&w, &FileSystemWatch::ready);
+    EXPECT_FALSE(w.isReady()) << "the walk does not run inside the constructor";
+    ASSERT_TRUE(ready.wait(10000));
+    EXPECT_TRUE(w.isReady());
+    watch(w);
+    home.write("out/job19/a/b/e.jpg", "x"); // deepest folder of the last job
+    EXPECT_TRUE(sawPath(root + "/job19/a/b/e.jpg", false));
+    testsupport::processEvents(std::chrono::milliseconds(100));
+    EXPECT_EQ(ready.count(), 1);
+}
+
+TEST_F(InotifyWatchTest, WatcherGoneBeforeItsWalkEndsIsHarmless)
+{
+    for (int i = 0; i < 50; ++i)
+        QDir().mkpath(root + QStringLiteral("/job%1/a").arg(i));
+    {
+        InotifyWatch w({root});
+    }
+    testsupport::processEvents(std::chrono::milliseconds(200)); // the walk's result finds no watcher
+    InotifyWatch again({root});
+    watch(again);
+    home.write("out/job49/a/f.jpg", "x");
+    EXPECT_TRUE(sawPath(root + "/job49/a/f.jpg", false));
 }
 
 TEST_F(InotifyWatchTest, DeletedRootIsReported)

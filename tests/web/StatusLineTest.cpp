@@ -41,6 +41,7 @@ TEST(StatusLine, StateTexts)
         {UploaderState::belowMin, QStringLiteral("ต้องอัปเดตแอพ")},
         {UploaderState::backoff, QStringLiteral("เว็บขัดข้อง รอลองใหม่")},
         {UploaderState::otherInstance, QStringLiteral("แอพเปิดซ้อน 2 ตัว")},
+        {UploaderState::lockFailed, QStringLiteral("เปิดไฟล์ล็อกของแอพไม่ได้ (สิทธิ์หรือดิสก์)")},
         {UploaderState::deviceRevoked, QStringLiteral("เครื่องนี้ถูกเพิกถอน")},
         {UploaderState::termsRequired, QStringLiteral("รอยอมรับข้อตกลง")},
     };

@@ -91,7 +91,7 @@ TEST_F(UploaderLockTest, ALockThatCannotBeTakenStopsUploads)
     auto w = worker();
     const PassResult r = pass(*w);
     EXPECT_EQ(r.uploaded, 0);
-    EXPECT_EQ(r.snapshot.state, UploaderState::otherInstance);
+    EXPECT_EQ(r.snapshot.state, UploaderState::lockFailed) << "no second copy runs";
     EXPECT_TRUE(studio.requests.isEmpty());
     EXPECT_TRUE(r.snapshot.recentLog.first().contains(QStringLiteral("ล็อกโฟลเดอร์สถานะของตัวส่งรูปไม่ได้")));
 }

@@ -61,6 +61,29 @@ TEST_F(WebRuntimeTest, SecondCopyHoldsSendingBackUntilItQuits)
     EXPECT_EQ(requests("GET", "me"), 1);
 }
 
+TEST_F(WebRuntimeTest, UnopenableLockFileIsNoSecondCopy)
+{
+    // A folder where the lock file belongs: opening it fails as a lost
+    // permission or a broken disk would.
+    const QString lock = home.paths().webState() + QStringLiteral("/.uploader.lock");
+    ASSERT_TRUE(QDir().mkpath(lock));
+    make();
+    QSignalSpy otherChanges(runtime.get(), &WebRuntime::otherInstanceChanged);
+    tick();
+    tick();
+    EXPECT_FALSE(runtime->otherInstance());
+    EXPECT_EQ(otherChanges.count(), 0);
+    EXPECT_EQ(runtime->snapshot().state, UploaderState::lockFailed);
+    EXPECT_FALSE(logged(QStringLiteral("⚠ แอพ VORBEL VI VADI เปิดซ้อนอยู่ 2 ตัว — ตัวนี้หยุดส่งไว้ก่อน")));
+    EXPECT_EQ(engine->log().filter(QStringLiteral("เปิดไฟล์ล็อกในโฟลเดอร์ของแอพไม่ได้")).size(), 1) << "said once";
+    EXPECT_EQ(requests("*", "**"), 0);
+
+    ASSERT_TRUE(QDir(lock).removeRecursively());
+    tick();
+    EXPECT_NE(runtime->snapshot().state, UploaderState::lockFailed);
+    EXPECT_EQ(requests("GET", "me"), 1);
+}
+
 TEST_F(WebRuntimeTest, TickStartedDuringAnotherReturnsAtOnce)
 {
     make();

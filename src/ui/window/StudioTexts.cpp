@@ -23,6 +23,7 @@ QString uploader(UploaderState state)
     case UploaderState::deviceLimit: return QStringLiteral("ครบจำนวนเครื่อง");
     case UploaderState::deviceRevoked: return QStringLiteral("เครื่องถูกเพิกถอน");
     case UploaderState::termsRequired: return QStringLiteral("รอยอมรับข้อตกลง");
+    case UploaderState::lockFailed: return QStringLiteral("เปิดไฟล์ล็อกไม่ได้");
     }
     return {};
 }
