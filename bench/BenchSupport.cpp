@@ -7,6 +7,7 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QFile>
 #include <QImage>
 #include <QImageWriter>
 #include <QRandomGenerator>
@@ -102,11 +103,11 @@ QString Server::home() const
     return m->home.path();
 }
 
-Camera::Camera(quint16 port, const QString& password)
+Camera::Camera(quint16 port, const QString& password, const QString& user)
     : m_fd(connectLoopback(port))
 {
     reply();
-    command("USER vorbel");
+    command("USER " + user);
     command("PASS " + password);
     command("TYPE I");
 }
@@ -165,6 +166,24 @@ void runParallel(int threads, const std::function<void(int)>& work)
     for (auto& f : running)
         while (f.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+double residentMB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024;
+    return 0;
+}
+
+void idle(double seconds)
+{
+    const auto until = Clock::now() + std::chrono::duration<double>(seconds);
+    while (Clock::now() < until)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
 }
 
 QByteArray photo(int width, int height, int quality)

@@ -34,7 +34,7 @@ private:
 // One camera: logs in and uploads over passive connections.
 class Camera {
 public:
-    Camera(quint16 port, const QString& password);
+    Camera(quint16 port, const QString& password, const QString& user = QStringLiteral("vorbel"));
     ~Camera();
     // Sends `data` as `name`; `sent` is set when the last byte is handed
     // over and the data connection closed. Returns the final reply.
@@ -53,6 +53,12 @@ void sendAll(int fd, const char* data, qsizetype size);
 
 // Runs `work` on `threads` threads while the main thread's event loop runs.
 void runParallel(int threads, const std::function<void(int index)>& work);
+
+// This process's resident memory in MB.
+double residentMB();
+
+// Runs the main thread's event loop for `seconds`.
+void idle(double seconds);
 
 // A photo-like JPEG of the given size (noise, so it is as large as a camera's).
 QByteArray photo(int width, int height, int quality = 92);

@@ -4,6 +4,7 @@
 #include "BenchSupport.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -41,6 +42,8 @@ int main(int argc, char** argv)
     for (int cameras : {1, 4}) {
         constexpr int kPerCamera = 10;
         bench::Server server(FTPRoute::direct);
+        bench::idle(1);
+        const double idleMB = bench::residentMB();
         const auto t0 = bench::Clock::now();
         bench::runParallel(cameras, [&](int index) {
             bench::Camera camera(server.port(), server.ftp().password());
@@ -50,6 +53,15 @@ int main(int argc, char** argv)
         const double s = bench::seconds(t0);
         std::printf("%d camera(s) sending at once: %.2f photos/s (%d photos in %.1f s)\n", cameras,
                     cameras * kPerCamera / s, cameras * kPerCamera, s);
+        const double burstMB = bench::residentMB();
+        bench::idle(20);
+        std::printf("  resident memory: %.0f MB before, %.0f MB at the end of the burst, %.0f MB 20 s later\n", idleMB,
+                    burstMB, bench::residentMB());
+        QFile status("/proc/self/status");
+        status.open(QIODevice::ReadOnly);
+        for (const QByteArray& line : status.readAll().split('\n'))
+            if (line.startsWith("Rss"))
+                std::printf("  %s\n", line.constData());
     }
     return 0;
 }
