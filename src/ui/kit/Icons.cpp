@@ -63,6 +63,12 @@ const QHash<QString, QString>& table()
         {QStringLiteral("puzzlepiece.extension"), QStringLiteral("extension")},
         {QStringLiteral("arrow.right"), QStringLiteral("arrow_forward")},
         {QStringLiteral("exclamationmark.circle.fill"), QStringLiteral("error")},
+        // Upgrade sheet.
+        {QStringLiteral("person.2.badge.gearshape"), QStringLiteral("manage_accounts")},
+        {QStringLiteral("key.fill"), QStringLiteral("vpn_key")},
+        {QStringLiteral("clock.arrow.circlepath"), QStringLiteral("history")},
+        {QStringLiteral("slider.horizontal.3"), QStringLiteral("tune")},
+        {QStringLiteral("folder"), QStringLiteral("folder_open")},
     };
     return map;
 }
