@@ -22,6 +22,8 @@
 #include "ui/kit/Palette.h"
 #include "ui/kit/WebView.h"
 #include "ui/onboarding/OnboardingPage.h"
+#include "ui/onboarding/UpgradeDialog.h"
+#include "ui/onboarding/UpgradeSheet.h"
 #include "tools/OnboardingModel.h"
 #include "ui/window/MainWindow.h"
 #include "ui/window/SettingsPage.h"
@@ -37,6 +39,7 @@
 #include <QFileDialog>
 #include <QPointer>
 #include <QFileInfo>
+#include <QPointer>
 #include <QUrl>
 
 namespace {
@@ -93,10 +96,24 @@ DesktopApp::DesktopApp(AppModel& model, QObject* parent)
     UIState& ui = model.ui();
     m_window->onPick = [&ui](Tab tab) { ui.setTab(tab); };
     m_window->showTab(ui.tab());
-    connect(&ui, &UIState::changed, this, [this, &ui] {
+    // An upgraded installation's notice, until its key button is pressed.
+    auto upgrade = std::make_shared<QPointer<QDialog>>();
+    const auto showUpgrade = [this, &ui, &model, upgrade] {
+        if (ui.upgrade() && !*upgrade) {
+            auto* sheet = new UpgradeSheet(*ui.upgrade(), [&model] { model.finishUpgradeNotice(); },
+                                           [&model] { model.openOutFolder(); }, model.openAdminApp());
+            *upgrade = new UpgradeDialog(sheet, m_window.get());
+            (*upgrade)->show();
+        } else if (!ui.upgrade() && *upgrade) {
+            (*upgrade)->deleteLater();
+        }
+    };
+    connect(&ui, &UIState::changed, this, [this, &ui, showUpgrade] {
         m_window->showTab(ui.tab());
+        showUpgrade();
         scheduleRedraw();
     });
+    connect(m_window.get(), &MainWindow::shown, this, showUpgrade);
     model.openWindow = [this] { raise(); };
 
     m_status = std::make_unique<StatusItem>([this] { return statusState(); },

@@ -56,8 +56,15 @@ OnboardingModel::OnboardingModel(WebRuntime& runtime, SetupProgress& setup, AppP
     QtConcurrent::run([paths = m_paths] {
         return Machine{!PluginInstaller::lightroomClassicFound(paths.home), PluginInstaller::bundledVersion(paths).has_value()};
     }).then(this, [this](Machine machine) {
+        // A step that stood at the first unfinished one follows the new counting.
+        const int before = stepFor(m_state.progress);
         m_pluginCarried = machine.pluginCarried;
-        sync(counted(m_setup.onboarding(), m_pluginCarried));
+        const OnboardingProgress progress = counted(m_setup.onboarding(), m_pluginCarried);
+        change([&](OnboardingState& s) {
+            s.progress = progress;
+            if (!s.busy && s.step == before)
+                s.step = stepFor(progress);
+        });
         if (machine.lrClassicMissing == m_lrClassicMissing)
             return;
         m_lrClassicMissing = machine.lrClassicMissing;

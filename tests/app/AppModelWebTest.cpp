@@ -25,7 +25,13 @@
 #include "tools/RuntimeTools.h"
 #include "web/WebRuntime.h"
 #include "ui/kit/WebHolder.h"
+#include "tools/OnboardingModel.h"
+#include "ui/kit/OvButton.h"
 #include "ui/kit/WebView.h"
+#include "ui/onboarding/AgreementStep.h"
+#include "ui/onboarding/KeyStep.h"
+#include "ui/onboarding/OnboardingPage.h"
+#include "ui/onboarding/PluginStep.h"
 #include "ui/window/MainWindow.h"
 
 #include <QDir>
@@ -33,6 +39,9 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTcpServer>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QWebEngineView>
 #include <QTimer>
@@ -376,4 +385,67 @@ TEST(AppModelWeb, PhotographerLogsInOnTheStudiosPageInTheWebTab)
     model.web().ui().runJavaScript("localStorage.getItem('vorbelStudioKey')", [&slot](const QVariant& v) { slot = v; });
     ASSERT_TRUE(testsupport::waitUntil([&] { return slot.has_value(); }));
     EXPECT_EQ(slot->toString(), s.studio.studioKey);
+}
+
+// A first start on a fresh home, through the set-up screen alone: the
+// agreement read to its end and accepted, the folders made, the key typed,
+// start pressed; the pages open and a photo sent by FTP reaches the studio.
+TEST(AppModelWeb, FirstStartThroughTheSetUpScreenToAnUpload)
+{
+    if (QStandardPaths::findExecutable("curl").isEmpty())
+        GTEST_SKIP() << "curl is not installed";
+    StudioHome s;
+    directRoute(s.settings, s.studio);
+    AppModelEnv env = s.env();
+    auto storage = std::make_shared<MemoryWebKeyStorage>(); // no key anywhere yet
+    storage->visibleOrigin = s.studio.base().toString();
+    env.keyStorage = storage;
+    AppModel model(env);
+    DesktopApp desktop(model);
+    MainWindow& window = desktop.window();
+    window.show();
+    const OnboardingState& state = model.onboarding().state();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return state.progressKnown; }));
+
+    // Every page but the manual waits behind the set-up screen.
+    auto* setup = qobject_cast<OnboardingPage*>(window.currentPage());
+    ASSERT_NE(setup, nullptr);
+    window.onPick(Tab::manual);
+    EXPECT_NE(window.currentPage(), setup);
+    window.onPick(Tab::ftp);
+    EXPECT_EQ(window.currentPage(), setup);
+
+    // The agreement is accepted once read to its end.
+    AgreementStep* agreement = setup->agreement();
+    EXPECT_FALSE(agreement->acceptButton()->isEnabled());
+    QScrollBar* bar = agreement->box()->verticalScrollBar();
+    bar->setValue(bar->maximum());
+    ASSERT_TRUE(testsupport::waitUntil([&] { return agreement->acceptButton()->isEnabled(); }));
+    agreement->acceptButton()->click();
+    ASSERT_EQ(state.step, 2);
+
+    // The folders are made (this build carries no plug-in), then on to the key.
+    PluginStep* plugin = setup->plugin();
+    plugin->installButton()->click();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return plugin->nextButton()->isVisible(); }));
+    plugin->nextButton()->click();
+    ASSERT_EQ(state.step, 3);
+
+    QLineEdit* field = setup->key()->field();
+    QTest::keyClicks(field, s.studio.studioKey.toUpper());
+    QTest::keyClick(field, Qt::Key_Return);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return state.step == 4 && state.progress.complete(); }, std::chrono::seconds(20)));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return setup->startButton()->isEnabled(); }));
+    setup->startButton()->click();
+    EXPECT_NE(window.currentPage(), setup);
+    window.onPick(Tab::overview);
+    EXPECT_NE(window.currentPage(), setup);
+    EXPECT_TRUE(s.settings.boolean("onboardingDone"));
+
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !model.ftp().listeningPorts().isEmpty(); }));
+    sendByFTP(model, s.home, "DSC_0100.JPG");
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        const FakeStudio::Event* e = s.studio.eventForFolder("Wedding");
+        return e && e->photos.contains("DSC_0100.jpg") && e->thumbs.contains("DSC_0100.jpg");
+    }, std::chrono::seconds(30)));
 }

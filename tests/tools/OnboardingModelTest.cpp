@@ -5,6 +5,7 @@
 #include "tools/OnboardingModel.h"
 
 #include "tools/PluginInstaller.h"
+#include "tools/OnboardingSnapshot.h"
 #include "tools/RuntimeTools.h"
 #include "web/PDPA.h"
 
@@ -225,4 +226,93 @@ TEST_F(OnboardingModelTest, StepsMoveByHandWithinTheirBounds)
     model->next();
     model->next();
     EXPECT_EQ(state().step, 4);
+}
+
+TEST(OnboardingScreenTexts, AgreementLineBeforeAndAfterAcceptance)
+{
+    const QDateTime now(QDate(2026, 10, 14), QTime(15, 0));
+    StudioInfo changed;
+    changed.pdpaRequired = true;
+    changed.pdpaCurrent = QStringLiteral("2027-01a");
+    StudioInfo same = changed;
+    same.pdpaVersion = QStringLiteral("2027-01a");
+    StudioInfo unlimited;
+    unlimited.limits.retentionDays = 0;
+    const QString readToEnd = QStringLiteral("อ่านให้จบ (เลื่อนลงจนสุด) แล้วกด ยอมรับ · ฉบับเต็มอยู่ที่ /terms");
+    const struct {
+        int step;
+        std::optional<StudioInfo> studio;
+        std::optional<QDateTime> acceptedAt;
+        QString text;
+    } cases[] = {
+        {1, std::nullopt, std::nullopt, readToEnd},
+        {1, changed, std::nullopt, QStringLiteral("แอดมินปรับข้อตกลงเป็นฉบับ 2027-01a — อ่านแล้วกด ยอมรับ อีกครั้ง")},
+        {1, same, std::nullopt, readToEnd},
+        {2, std::nullopt, now.addSecs(-3600),
+         QStringLiteral("ยอมรับแล้ว วันนี้ 14:00 · ฉบับ ") + PDPA::appVersion() + QStringLiteral(" · ห้ามส่งรหัสต่อ")},
+        {4, unlimited, std::nullopt,
+         QStringLiteral("ยอมรับแล้ว · ฉบับ ") + PDPA::appVersion() + QStringLiteral(" · รูปเก็บ ไม่จำกัด · ห้ามส่งรหัสต่อ")},
+    };
+    for (const auto& c : cases) {
+        OnboardingState state;
+        state.step = c.step;
+        state.studio = c.studio;
+        state.acceptedAt = c.acceptedAt;
+        EXPECT_EQ(OnboardingSnapshot::agreementDetailOf(state, now), c.text);
+    }
+}
+
+TEST(OnboardingScreenTexts, PluginStepShowsWhatTheInstallDid)
+{
+    using Result = PluginInstallResult;
+    const struct {
+        int step;
+        std::optional<Result> result;
+        std::optional<QString> line; // shown on this step
+        QString detail;              // with the plug-in and folders ready
+    } cases[] = {
+        {2, Result::installed("2.4"), QStringLiteral("ติดตั้งปลั๊กอินแล้ว (เวอร์ชัน 2.4)"), QStringLiteral("ติดตั้งแล้ว (เวอร์ชัน 2.4)")},
+        {3, Result::installed("2.4"), std::nullopt, QStringLiteral("ติดตั้งแล้ว (เวอร์ชัน 2.4)")},
+        {3, Result::updated("2.3", "2.4"),
+         QStringLiteral("อัปเดตปลั๊กอินแล้ว 2.3 → 2.4 — ปิด-เปิด Lightroom Classic 1 ครั้ง"), QStringLiteral("ติดตั้งแล้ว (เวอร์ชัน 2.4)")},
+        {4, Result::failed("ไม่มีสิทธิ์เขียน"), QStringLiteral("ติดตั้งไม่สำเร็จ: ไม่มีสิทธิ์เขียน"), QStringLiteral("ติดตั้งแล้ว")},
+        {2, std::nullopt, std::nullopt, QStringLiteral("ติดตั้งแล้ว")},
+    };
+    const AppPaths paths = AppPaths::underHome("/home/p");
+    for (const auto& c : cases) {
+        OnboardingState state;
+        state.step = c.step;
+        state.progress = {true, true, true, false};
+        state.pluginResult = c.result;
+        const OnboardingSnapshot s = OnboardingSnapshot::of(state, paths, false, std::nullopt, QDateTime::currentDateTime());
+        EXPECT_EQ(s.resultLine ? std::optional(s.resultLine->text) : std::nullopt, c.line);
+        EXPECT_TRUE(s.pluginDetail.startsWith(c.detail + QStringLiteral(" · สร้างโฟลเดอร์ให้แล้ว"))) << s.pluginDetail.toStdString();
+        EXPECT_TRUE(s.pluginOpen);
+        EXPECT_EQ(s.folders.size(), 3);
+        EXPECT_EQ(s.folders.first().shown, QStringLiteral("~/Pictures/FTP_IN"));
+        EXPECT_EQ(s.modules.has_value(), c.step == 2);
+        EXPECT_FALSE(s.installButton);
+    }
+}
+
+TEST(OnboardingScreenTexts, RowsLookAgainAndStart)
+{
+    OnboardingState state;
+    state.step = 4;
+    state.progress = {true, true, true, false};
+    OnboardingSnapshot s = OnboardingSnapshot::of(state, AppPaths::underHome("/h"), false, std::nullopt, QDateTime());
+    EXPECT_FALSE(s.startEnabled); // the progress is incomplete
+    EXPECT_TRUE(s.lookAgain[0] && s.lookAgain[1]);
+    EXPECT_FALSE(s.lookAgain[2]);
+    EXPECT_FALSE(s.studio.has_value()); // no record yet: row 3 shows nothing
+    state.progress.codeOK = true;
+    state.busy = true;
+    s = OnboardingSnapshot::of(state, AppPaths::underHome("/h"), false, std::nullopt, QDateTime());
+    EXPECT_TRUE(s.startEnabled);
+    EXPECT_FALSE(s.lookAgain[0] || s.lookAgain[1]);
+    state.step = 3;
+    state.busy = false;
+    state.codeDraft = QStringLiteral(" \n ");
+    s = OnboardingSnapshot::of(state, AppPaths::underHome("/h"), false, std::nullopt, QDateTime());
+    EXPECT_FALSE(s.submitEnabled);
 }

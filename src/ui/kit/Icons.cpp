@@ -93,6 +93,10 @@ const QHash<QString, QString>& table()
         {QStringLiteral("arrow.down.circle"), QStringLiteral("arrow_circle_down")},
         {QStringLiteral("xmark.octagon"), QStringLiteral("cancel")},
         {QStringLiteral("exclamationmark.octagon"), QStringLiteral("report")},
+        // Upgrade sheet.
+        {QStringLiteral("person.2.badge.gearshape"), QStringLiteral("manage_accounts")},
+        {QStringLiteral("key.fill"), QStringLiteral("vpn_key")},
+        {QStringLiteral("clock.arrow.circlepath"), QStringLiteral("history")},
     };
     return map;
 }

@@ -17,6 +17,8 @@ class AgreementStep : public QWidget {
 public:
     explicit AgreementStep(const OnboardingActions& actions, QWidget* parent = nullptr);
     void show(const OnboardingSnapshot& snapshot);
+    QScrollArea* box() const { return m_box; }
+    OvButton* acceptButton() const { return m_accept; }
     // The end marker's bottom edge lies inside the visible box.
     bool endInView() const;
 

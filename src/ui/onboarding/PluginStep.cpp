@@ -62,8 +62,8 @@ PluginStep::PluginStep(const OnboardingActions& actions, QWidget* parent)
                                   std::nullopt));
     auto* nextRow = new QHBoxLayout;
     nextRow->addStretch(1);
-    auto* next = new OvButton(QStringLiteral("arrow.right"), QStringLiteral("ถัดไป"), true, true);
-    nextRow->addWidget(next);
+    m_next = new OvButton(QStringLiteral("arrow.right"), QStringLiteral("ถัดไป"), true, true);
+    nextRow->addWidget(m_next);
     modules->addLayout(nextRow);
     column->addWidget(m_modulesPart);
     UIScale::shared().watch(this, [column, modules](double s) {
@@ -73,7 +73,7 @@ PluginStep::PluginStep(const OnboardingActions& actions, QWidget* parent)
     });
 
     connect(m_install, &QAbstractButton::clicked, this, [&actions] { actions.install(); });
-    connect(next, &QAbstractButton::clicked, this, [&actions] { actions.next(); });
+    connect(m_next, &QAbstractButton::clicked, this, [&actions] { actions.next(); });
 }
 
 void PluginStep::show(const OnboardingSnapshot& s)

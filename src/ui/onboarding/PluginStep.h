@@ -16,9 +16,12 @@ class PluginStep : public QWidget {
 public:
     explicit PluginStep(const OnboardingActions& actions, QWidget* parent = nullptr);
     void show(const OnboardingSnapshot& snapshot);
+    OvButton* installButton() const { return m_install; }
+    OvButton* nextButton() const { return m_next; }
 
 private:
     OvButton* m_install;
+    OvButton* m_next;
     TextLabel* m_result;
     QWidget* m_notice;
     PathCopyRow* m_folders[3];

@@ -6,6 +6,7 @@
 #include "ui/kit/PageScroll.h"
 #include "ui/kit/UIScale.h"
 #include "ui/onboarding/OnboardingPage.h"
+#include "ui/onboarding/UpgradeSheet.h"
 #include "ui/window/MainWindow.h"
 #include "ui/window/SettingsPage.h"
 #include "ui/window/SyncPage.h"
@@ -16,6 +17,7 @@
 #include <QLayout>
 #include <QScrollArea>
 #include <QStyle>
+#include <QVBoxLayout>
 
 #include <cmath>
 
@@ -89,6 +91,8 @@ QList<Shot> shots()
     list.append({rawValue(Tab::overview), QStringLiteral("placeholder")});
     for (const QString& state : OnboardingSnapshot::demoStates())
         list.append({QStringLiteral("onboarding"), state});
+    list.append({QStringLiteral("upgrade"), QStringLiteral("job")});
+    list.append({QStringLiteral("upgrade"), QStringLiteral("plain")});
     return list;
 }
 
@@ -151,6 +155,14 @@ std::unique_ptr<MainWindow> window(const Shot& shot)
         auto* setup = new OnboardingPage;
         setup->show(OnboardingSnapshot::demo(shot.state));
         w->setGate(setup, [](Tab t) { return t != Tab::manual; });
+    } else if (shot.tab == QLatin1String("upgrade")) {
+        // The sheet drawn in the page's place.
+        const UpgradeNotice notice{QDateTime(QDate(2026, 7, 7), QTime(9, 5)),
+                                   shot.state == QLatin1String("job") ? QStringLiteral("Test 0612") : QString()};
+        auto* holder = new PageScroll;
+        QVBoxLayout* layout = holder->column();
+        layout->addWidget(new UpgradeSheet(notice, [] {}, [] {}, shot.state == QLatin1String("job") ? std::function<void()>([] {}) : std::function<void()>()));
+        w->setGate(holder, [](Tab) { return true; });
     }
     Sidebar::State side;
     side.pending = shot.state == QLatin1String("failing") ? 148 : 12;

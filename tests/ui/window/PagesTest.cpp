@@ -196,6 +196,28 @@ TEST(MainWindowRouter, PickingATabAsksAndShowsWhatIsToldOnly)
     }
 }
 
+TEST(MainWindowRouter, GateHoldsEveryTabItNamesUntilItOpens)
+{
+    MainWindow window(QStringLiteral("1.0"));
+    auto* sync = new SyncPage;
+    window.setPage(Tab::sync, sync);
+    auto* gate = new QWidget;
+    bool held = true;
+    window.setGate(gate, [&held](Tab tab) { return held && tab != Tab::manual; });
+    for (const Tab tab : Tabs::visible()) {
+        window.showTab(tab);
+        EXPECT_EQ(window.currentPage() == gate, tab != Tab::manual) << rawValue(tab).toStdString();
+        EXPECT_TRUE(window.sidebar()->row(tab)->isChecked());
+    }
+    window.showTab(Tab::sync);
+    held = false;
+    window.regate();
+    EXPECT_EQ(window.currentPage(), sync);
+    held = true;
+    window.regate();
+    EXPECT_EQ(window.currentPage(), gate);
+}
+
 // Every page picture at the largest text size, light and dark: no text cut
 // that is not meant to be, no overlapping neighbours, Thai in a Thai font.
 TEST(PageLayout, LargestTextSizeKeepsEveryPageReadable)
