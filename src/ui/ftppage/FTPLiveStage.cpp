@@ -21,6 +21,7 @@ FTPLiveStage::FTPLiveStage(const FTPPageActions& actions, QWidget* parent)
     m_info->onFoldCameras = [this] { onFoldCameras(); };
     m_row->addWidget(m_photoBox, 0, Qt::AlignTop);
     m_row->addWidget(m_info, 1);
+    arrange(true);
 }
 
 bool FTPLiveStage::sideBySideFor(double cw, bool narrow, double s)
