@@ -53,4 +53,14 @@ QString multiText(int cameras, qint64 photos)
         + QString::number(photos) + QStringLiteral(" รูป");
 }
 
+QString footerText(const QString& text)
+{
+    return text.startsWith(QStringLiteral("กล้อง")) ? text : QStringLiteral("รับรูป FTP · ") + text;
+}
+
+QString dotTip(const QString& text)
+{
+    return QStringLiteral("โหมด FTP: ") + text;
+}
+
 } // namespace FTPSideStatus

@@ -25,5 +25,10 @@ int activeCameras(const FTPServerView& ftp, const QDateTime& now, const FTPCamer
 int activeCameras(const QList<FTPCameraRow>& rows);
 // "กล้องต่ออยู่ N ตัว · M รูป"
 QString multiText(int cameras, qint64 photos);
+// The sidebar footer's line: a camera state reads as it is, any other state
+// is labelled as the FTP receiver's ("รับรูป FTP · ปิดอยู่").
+QString footerText(const QString& text);
+// The tooltip of the FTP tab's dot.
+QString dotTip(const QString& text);
 
 } // namespace FTPSideStatus

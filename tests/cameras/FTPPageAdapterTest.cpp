@@ -364,3 +364,15 @@ TEST_F(FTPPageAdapterTest, SidebarStatus)
     v.enabled = false;
     EXPECT_EQ(side(v), (FTPSideStatus::Line{Tint::gray, QStringLiteral("ปิดอยู่")}));
 }
+
+TEST(FTPSideStatusTexts, FooterLineAndDotTip)
+{
+    const QList<std::pair<QString, QString>> cases{
+        {QStringLiteral("ปิดอยู่"), QStringLiteral("รับรูป FTP · ปิดอยู่")},
+        {QStringLiteral("รอกล้อง"), QStringLiteral("รับรูป FTP · รอกล้อง")},
+        {QStringLiteral("กล้องเงียบ · 3 รูป"), QStringLiteral("กล้องเงียบ · 3 รูป")},
+    };
+    for (const auto& [text, line] : cases)
+        EXPECT_EQ(FTPSideStatus::footerText(text), line);
+    EXPECT_EQ(FTPSideStatus::dotTip(QStringLiteral("ปิดอยู่")), QStringLiteral("โหมด FTP: ปิดอยู่"));
+}

@@ -29,8 +29,8 @@ FTPActivityCard::FTPActivityCard(QWidget* parent)
         auto* line = new FTPEventLineRow(false);
         m_rules.append(rule);
         m_lines.append(line);
-        if (i > 0)
-            column->addWidget(rule);
+        rule->hide();
+        column->addWidget(rule);
         column->addWidget(line);
     }
     UIScale::shared().watch(this, [this, column, header](double s) {

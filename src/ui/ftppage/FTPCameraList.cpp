@@ -96,7 +96,6 @@ public:
     const FTPCameraRow& row() const { return m_row; }
     QString figure(int i) const { return m_cells[i]->text(); }
     QString name() const { return m_name->text(); }
-    QString status() const { return m_status->text(); }
     QAbstractButton* pencil() const { return m_pencil; }
 
 private:
@@ -217,4 +216,19 @@ void FTPCameraList::edit(int i)
     m_editor->show(view->row(), true);
     m_editorPop->toggle(view->pencil());
     m_editor->field()->setFocus();
+}
+
+QString FTPCameraList::rowName(int i) const
+{
+    return m_rows.at(i)->name();
+}
+
+QString FTPCameraList::rowFigure(int i, int column) const
+{
+    return m_rows.at(i)->figure(column);
+}
+
+QAbstractButton* FTPCameraList::rowPencil(int i) const
+{
+    return m_rows.at(i)->pencil();
 }

@@ -8,6 +8,7 @@
 #include <functional>
 
 class FTPLink;
+class QAbstractButton;
 class FTPNicknameEditor;
 class FTPPopover;
 class QVBoxLayout;
@@ -28,7 +29,10 @@ public:
 
     class RowView;
     int shownRows() const;
-    RowView* rowView(int i) const { return m_rows.value(i); }
+    // What row i shows: its name, a figure (0 photos, 1 seconds, 2 drops), its pencil.
+    QString rowName(int i) const;
+    QString rowFigure(int i, int column) const;
+    QAbstractButton* rowPencil(int i) const;
     FTPLink* footer() const { return m_footer; }
     QString headerText() const;
     FTPNicknameEditor* editor() const { return m_editor; }

@@ -21,6 +21,7 @@ FTPLiveStage::FTPLiveStage(const FTPPageActions& actions, QWidget* parent)
     m_info->onFoldCameras = [this] { onFoldCameras(); };
     m_row->addWidget(m_photoBox, 0, Qt::AlignTop);
     m_row->addWidget(m_info, 1);
+    arrange(true);
 }
 
 bool FTPLiveStage::sideBySideFor(double cw, bool narrow, double s)
@@ -82,4 +83,7 @@ void FTPLiveStage::show(const FTPPageSnapshot& s, double cw, bool narrow)
     for (int i = 0; i < 4; ++i)
         m_thumbs[i]->show(photo(i + 1), s.now);
     m_info->show(s, !side, m_allCameras);
+    // The face keeps the height its column asks for.
+    m_row->invalidate();
+    setMinimumHeight(m_row->sizeHint().height());
 }

@@ -118,7 +118,11 @@ FTPOffStage::FTPOffStage(const FTPPageActions& actions, QWidget* parent)
     m_column->addWidget(titleGap);
     m_column->addWidget(title);
     m_column->addWidget(leadGap);
-    m_column->addWidget(lead, 0, Qt::AlignHCenter);
+    auto* leadRow = new QHBoxLayout;
+    leadRow->addStretch(1);
+    leadRow->addWidget(lead, 100);
+    leadRow->addStretch(1);
+    m_column->addLayout(leadRow);
     m_column->addWidget(actionsGap);
     m_column->addWidget(m_open, 0, Qt::AlignHCenter);
     m_column->addWidget(linkGap);

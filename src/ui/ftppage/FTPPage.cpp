@@ -48,6 +48,8 @@ FTPPage::FTPPage(FTPPageActions actions, FTPPageState& state, const QString& hom
     m_scroll->viewport()->setAutoFillBackground(false);
     m_column = new QVBoxLayout(content);
     m_column->setSpacing(0);
+    // The column scrolls rather than squeezing its rows.
+    m_column->setSizeConstraint(QLayout::SetMinimumSize);
     m_scroll->setWidget(content);
     outer->addWidget(m_scroll);
 

@@ -10,61 +10,38 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
-#include <QStackedLayout>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
-namespace {
-
-// A stack that is as tall as the face on show, not the tallest face.
-class FaceStack : public QStackedWidget {
-public:
-    QSize sizeHint() const override { return currentWidget() ? currentWidget()->sizeHint() : QSize(); }
-    QSize minimumSizeHint() const override
-    {
-        return currentWidget() ? currentWidget()->minimumSizeHint() : QSize();
-    }
-    bool hasHeightForWidth() const override { return currentWidget() && currentWidget()->hasHeightForWidth(); }
-    int heightForWidth(int w) const override
-    {
-        return currentWidget() ? currentWidget()->heightForWidth(w) : 0;
-    }
-};
-
-} // namespace
 
 FTPStageCard::FTPStageCard(const FTPPageActions& actions, QWidget* parent)
     : QWidget(parent)
 {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(1, 1, 1, 1);
-    m_faces = new FaceStack;
     m_off = new FTPOffStage(actions);
     m_opening = new FTPOpeningStage;
     m_wait = new FTPWaitStage(actions);
     m_live = new FTPLiveStage(actions);
+    // Only the face on show takes part in the layout: the card is as tall as it.
     for (QWidget* face : {static_cast<QWidget*>(m_off), static_cast<QWidget*>(m_opening),
                           static_cast<QWidget*>(m_wait), static_cast<QWidget*>(m_live)}) {
-        face->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
-        m_faces->addWidget(face);
+        column->addWidget(face);
+        face->setVisible(face == m_off);
     }
-    connect(m_faces, &QStackedWidget::currentChanged, this, [this](int index) {
-        for (int i = 0; i < m_faces->count(); ++i)
-            m_faces->widget(i)->setSizePolicy(QSizePolicy::Preferred,
-                                              i == index ? QSizePolicy::Preferred : QSizePolicy::Ignored);
-        m_faces->updateGeometry();
-    });
-    m_off->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    column->addWidget(m_faces);
+    m_face = m_off;
     UIScale::shared().watch(this, [this](double s) {
         m_scale = s;
         update();
     });
 }
 
-QWidget* FTPStageCard::face() const
+void FTPStageCard::turnTo(QWidget* face)
 {
-    return m_faces->currentWidget();
+    if (face == m_face)
+        return;
+    m_face->hide();
+    face->show();
+    m_face = face;
 }
 
 void FTPStageCard::show(const FTPPageSnapshot& s, double cw, bool narrow)
@@ -78,19 +55,19 @@ void FTPStageCard::show(const FTPPageSnapshot& s, double cw, bool narrow)
     switch (s.stage) {
     case Stage::off:
         m_off->show(narrow);
-        m_faces->setCurrentWidget(m_off);
+        turnTo(m_off);
         break;
     case Stage::opening:
         m_opening->show(s.reopening);
-        m_faces->setCurrentWidget(m_opening);
+        turnTo(m_opening);
         break;
     case Stage::waiting:
         m_wait->show(s, cw, narrow);
-        m_faces->setCurrentWidget(m_wait);
+        turnTo(m_wait);
         break;
     case Stage::live:
         m_live->show(s, cw, narrow);
-        m_faces->setCurrentWidget(m_live);
+        turnTo(m_live);
         break;
     }
 }

@@ -11,7 +11,6 @@ class FTPLiveStage;
 class FTPOffStage;
 class FTPOpeningStage;
 class FTPWaitStage;
-class QStackedWidget;
 
 // The large card in the middle of the FTP page: one face per stage (off,
 // opening, waiting, live) on a rounded card with a soft glow and border in
@@ -22,7 +21,7 @@ class FTPStageCard : public QWidget {
 public:
     explicit FTPStageCard(const FTPPageActions& actions, QWidget* parent = nullptr);
     void show(const FTPPageSnapshot& s, double cw, bool narrow);
-    QWidget* face() const;
+    QWidget* face() const { return m_face; }
     FTPOffStage* offStage() const { return m_off; }
     FTPOpeningStage* openingStage() const { return m_opening; }
     FTPWaitStage* waitStage() const { return m_wait; }
@@ -32,7 +31,9 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QStackedWidget* m_faces;
+    void turnTo(QWidget* face);
+
+    QWidget* m_face;
     FTPOffStage* m_off;
     FTPOpeningStage* m_opening;
     FTPWaitStage* m_wait;

@@ -142,6 +142,7 @@ QWidget* FTPWaitStage::makeForm(const FTPPageActions& actions)
     m_mainBox->addWidget(lead);
     m_mainBox->addWidget(gap3);
     m_mainBox->addLayout(m_grid);
+    placeTiles(4);
     m_mainBox->addWidget(gap4);
     m_mainBox->addWidget(m_extras, 0, Qt::AlignHCenter);
     UIScale::shared().watch(m_main, [=](double s) {

@@ -1,5 +1,7 @@
 #include "ui/window/Sidebar.h"
 
+#include "cameras/FTPSideStatus.h"
+
 #include "ui/kit/Dot.h"
 #include "ui/kit/IconLabel.h"
 #include "ui/kit/IconTile.h"
@@ -151,9 +153,9 @@ void Sidebar::show(const State& state)
     const QColor ftpColor = state.ftpColor.isValid() ? state.ftpColor : Palette::gray();
     m_ftpRow->dot()->setColor(ftpColor);
     m_ftpRow->dot()->setVisible(true);
-    m_ftpRow->dot()->setToolTip(state.ftpText);
+    m_ftpRow->dot()->setToolTip(FTPSideStatus::dotTip(state.ftpText));
     m_ftpDot->setColor(ftpColor);
-    m_ftpText->setTextIfChanged(state.ftpText);
+    m_ftpText->setTextIfChanged(FTPSideStatus::footerText(state.ftpText));
     m_footer->show(state.footer);
 }
 

@@ -1,1 +1,348 @@
+// The FTP page drawn offscreen from snapshots: what each state shows, which
+// action each control reaches, and that a new snapshot updates the widgets
+// made for the first one.
+#include "cameras/FTPPageState.h"
+#include "ui/ftppage/CopyFlash.h"
+#include "ui/ftppage/FTPActivityCard.h"
+#include "ui/ftppage/FTPAdvanced.h"
+#include "ui/ftppage/FTPBelow.h"
+#include "ui/ftppage/FTPButton.h"
+#include "ui/ftppage/FTPCamValuesRow.h"
+#include "ui/ftppage/FTPCameraList.h"
+#include "ui/ftppage/FTPCopyButton.h"
+#include "ui/ftppage/FTPFoldRow.h"
+#include "ui/ftppage/FTPHeader.h"
+#include "ui/ftppage/FTPHelpStrip.h"
+#include "ui/ftppage/FTPLink.h"
+#include "ui/ftppage/FTPLiveInfo.h"
+#include "ui/ftppage/FTPLiveStage.h"
+#include "ui/ftppage/FTPNicknameEditor.h"
+#include "ui/ftppage/FTPOffStage.h"
+#include "ui/ftppage/FTPOpeningStage.h"
+#include "ui/ftppage/FTPPage.h"
+#include "ui/ftppage/FTPPopover.h"
+#include "ui/ftppage/FTPStageCard.h"
+#include "ui/ftppage/FTPStepsList.h"
+#include "ui/ftppage/FTPStrip.h"
+#include "ui/ftppage/FTPTestRun.h"
+#include "ui/ftppage/FTPValueTile.h"
+#include "ui/ftppage/FTPWaitStage.h"
+#include "ui/kit/OvButton.h"
+#include "ui/kit/UISwitch.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
 #include <gtest/gtest.h>
+
+namespace {
+
+using Demo = FTPPageSnapshot::Demo;
+using Stage = FTPPageSnapshot::Stage;
+
+// A page with actions that write down what was called.
+struct Rig {
+    QStringList calls;
+    FTPPageState state;
+    int newPasswords = 0;
+    std::unique_ptr<FTPPage> page;
+
+    Rig()
+    {
+        FTPPageActions a;
+        a.setEnabled = [this](bool on) { calls << QStringLiteral("setEnabled:%1").arg(on); };
+        a.selfTest = [this] { calls << "selfTest"; };
+        a.togglePassword = [this] { calls << "togglePassword"; };
+        a.regenerate = [this] { state.setConfirmRegen(true); };
+        a.setRoute = [this](FTPRoute r) { calls << "setRoute:" + rawValue(r); };
+        a.setJob = [this](const QString& job) { calls << "setJob:" + job; };
+        a.pickInbox = [this] { calls << "pickInbox"; };
+        a.revealInbox = [this] { calls << "revealInbox"; };
+        a.openLog = [this] { calls << "openLog"; };
+        a.manual = [this](const QString& topic, const std::optional<QString>& faq) {
+            calls << "manual:" + topic + "/" + faq.value_or("-");
+        };
+        a.startSending = [this] { calls << "startSending"; };
+        a.clearError = [this] { calls << "clearError"; };
+        a.renameCamera = [this](const FTPCameraRow& row, const QString& name) { calls << "rename:" + row.id + "=" + name; };
+        a.openTrash = [this] { calls << "openTrash"; };
+        page = std::make_unique<FTPPage>(a, state, QStringLiteral("/home/photo"), [this] { ++newPasswords; });
+        page->resize(1200, 900);
+        page->QWidget::show();
+    }
+    void show(const FTPPageSnapshot& s)
+    {
+        page->show(s);
+        QApplication::processEvents();
+    }
+    FTPStageCard* card() const { return page->stageCard(); }
+};
+
+FTPPageSnapshot demo(Demo which)
+{
+    return FTPPageSnapshot::demo(which, {QStringLiteral("a.jpg"), QStringLiteral("b.jpg")});
+}
+
+} // namespace
+
+TEST(FTPPage, LayoutByWidthAndTextSize)
+{
+    struct Case {
+        double width, scale, pad, cw;
+        bool narrow;
+    };
+    const QList<Case> cases{{2000, 1, 40, 1320, false}, {1099, 1, 24, 1051, false}, {1000, 1, 24, 952, true},
+                            {300, 1, 24, 320, true},    {1100, 1.45, 34.8, 1030.4, true}};
+    for (const Case& c : cases) {
+        const FTPPage::Layout l = FTPPage::layout(c.width, c.scale);
+        EXPECT_DOUBLE_EQ(l.pad, c.pad) << c.width;
+        EXPECT_NEAR(l.cw, c.cw, 1e-9) << c.width;
+        EXPECT_EQ(l.narrow, c.narrow) << c.width;
+    }
+}
+
+TEST(FTPPage, EachDemoStateShowsItsFace)
+{
+    struct Case {
+        const char* name;
+        FTPPageSnapshot snap;
+        Stage stage;
+        std::function<void(Rig&)> check;
+    };
+    FTPPageSnapshot opening = demo(Demo::waiting);
+    opening.stage = Stage::opening;
+    opening.reopening = true;
+    const QList<Case> cases{
+        {"off", demo(Demo::off), Stage::off, [](Rig& r) {
+             EXPECT_FALSE(r.page->header()->receiverSwitch()->isChecked());
+             EXPECT_FALSE(r.page->below()->isVisibleTo(r.page.get()));
+         }},
+        {"opening", opening, Stage::opening, [](Rig& r) {
+             EXPECT_EQ(r.card()->openingStage()->title(), QStringLiteral("กำลังเปิดพอร์ตใหม่…"));
+             EXPECT_TRUE(r.page->below()->activityRow()->isVisibleTo(r.page.get()));
+         }},
+        {"waiting", demo(Demo::waiting), Stage::waiting, [](Rig& r) {
+             FTPWaitStage* w = r.card()->waitStage();
+             EXPECT_EQ(w->form(), FTPWaitStage::Form::values);
+             EXPECT_EQ(w->pillText(), QStringLiteral("พร้อมรับแล้ว · รอกล้องต่อเข้ามา"));
+             EXPECT_EQ(w->tile(1)->value(), QStringLiteral("00021"));
+             EXPECT_EQ(w->tile(1)->copyButton()->copyText(), QStringLiteral("00021"));
+             EXPECT_EQ(w->tile(3)->value(), QString(8, QChar(0x2022)));
+             EXPECT_EQ(w->tile(3)->copyButton()->copyText(), r.page->shown().password);
+             EXPECT_TRUE(w->helpStrip()->isVisibleTo(w));
+         }},
+        {"busy", demo(Demo::busy), Stage::waiting, [](Rig& r) {
+             EXPECT_EQ(r.card()->waitStage()->form(), FTPWaitStage::Form::busy);
+             EXPECT_FALSE(r.card()->waitStage()->helpStrip()->isVisibleTo(r.card()));
+             EXPECT_TRUE(r.page->notices().isEmpty());
+         }},
+        {"loginFail", demo(Demo::loginFail), Stage::waiting, [](Rig& r) {
+             EXPECT_EQ(r.card()->waitStage()->pillText(), QStringLiteral("กล้องมาถึงแล้ว · ล็อกอินไม่ผ่าน"));
+             ASSERT_EQ(r.page->notices().size(), 1);
+             EXPECT_EQ(r.page->notices().first()->detail(),
+                       QStringLiteral("กล้องมาถึง Mac แล้ว แต่ล็อกอินไม่ผ่าน — เช็คช่อง 3–4 ในกล้อง"));
+         }},
+        {"idle", demo(Demo::idle), Stage::waiting, [](Rig& r) {
+             EXPECT_EQ(r.card()->waitStage()->form(), FTPWaitStage::Form::idle);
+             EXPECT_FALSE(r.card()->waitStage()->idleFacts().isEmpty());
+         }},
+        {"live", demo(Demo::live), Stage::live, [](Rig& r) {
+             FTPLiveInfo* info = r.card()->liveStage()->info();
+             EXPECT_EQ(info->pillText(), QStringLiteral("กล้องเชื่อมต่ออยู่"));
+             EXPECT_EQ(info->title(), r.page->shown().cameraModel.value_or(QStringLiteral("กล้อง")));
+             EXPECT_EQ(info->figure(0), QString::number(r.page->shown().stats.receivedToday));
+             EXPECT_TRUE(r.page->below()->activityCard()->isVisibleTo(r.page.get()));
+         }},
+        {"multi", FTPPageSnapshot::demoMulti({QStringLiteral("a.jpg")}), Stage::live, [](Rig& r) {
+             FTPLiveInfo* info = r.card()->liveStage()->info();
+             EXPECT_TRUE(info->cameraList()->isVisibleTo(info));
+             EXPECT_TRUE(info->title().isEmpty());
+             EXPECT_EQ(info->cameraList()->headerText(),
+                       QStringLiteral("กล้องวันนี้ · %1 ตัว").arg(r.page->shown().cameras.size()));
+         }},
+    };
+    for (const Case& c : cases) {
+        Rig rig;
+        rig.show(c.snap);
+        EXPECT_EQ(rig.page->shown().stage, c.stage) << c.name;
+        const QList<QWidget*> faces{rig.card()->offStage(), rig.card()->openingStage(), rig.card()->waitStage(),
+                                    rig.card()->liveStage()};
+        EXPECT_EQ(rig.card()->face(), faces[int(c.stage)]) << c.name;
+        c.check(rig);
+    }
+}
+
+TEST(FTPPage, ControlsReachTheirActions)
+{
+    struct Case {
+        const char* name;
+        FTPPageSnapshot snap;
+        std::function<void(Rig&)> act;
+        QString call;
+    };
+    FTPPageSnapshot errored = demo(Demo::waiting);
+    errored.errorText = QStringLiteral("ผิดพลาด");
+    FTPPageSnapshot sendOff = demo(Demo::waiting);
+    sendOff.directSendOff = true;
+    FTPPageSnapshot direct = demo(Demo::waiting);
+    direct.route = FTPRoute::direct;
+    const auto stripButton = [](Rig& r, int kind) {
+        return r.page->notice(kind)->findChild<QAbstractButton*>();
+    };
+    const QList<Case> cases{
+        {"switch", demo(Demo::off), [](Rig& r) { r.page->header()->receiverSwitch()->click(); }, "setEnabled:1"},
+        {"big button", demo(Demo::off), [](Rig& r) { r.card()->offStage()->openButton()->click(); }, "setEnabled:1"},
+        {"set-up link", demo(Demo::off), [](Rig& r) { r.card()->offStage()->setupLink()->click(); }, "manual:ftpcam/-"},
+        {"header manual", demo(Demo::off), [](Rig& r) { r.page->header()->manualLink()->click(); }, "manual:ftpcam/-"},
+        {"eye", demo(Demo::waiting), [](Rig& r) { r.card()->waitStage()->tile(3)->eyeButton()->click(); },
+         "togglePassword"},
+        {"self-test", demo(Demo::waiting), [](Rig& r) { r.card()->waitStage()->helpStrip()->selfTest()->click(); },
+         "selfTest"},
+        {"help manual", demo(Demo::waiting),
+         [](Rig& r) { r.card()->waitStage()->helpStrip()->manualButton()->click(); }, "manual:ftpfix/ftpnotfound"},
+        {"start sending", sendOff, [&](Rig& r) { stripButton(r, 0)->click(); }, "startSending"},
+        {"clear error", errored, [&](Rig& r) { stripButton(r, 4)->click(); }, "clearError"},
+        {"open log", demo(Demo::waiting), [](Rig& r) { r.page->below()->logLink()->click(); }, "openLog"},
+        {"route", demo(Demo::waiting), [](Rig& r) {
+             r.state.toggle(QStringLiteral("adv"));
+             QTest::mouseClick(r.page->below()->advanced()->routeRow(FTPRoute::direct), Qt::LeftButton);
+         }, "setRoute:direct"},
+        {"job", direct, [](Rig& r) {
+             r.state.toggle(QStringLiteral("adv"));
+             QLineEdit* field = r.page->below()->advanced()->jobField();
+             field->setFocus();
+             QTest::keyClicks(field, QStringLiteral("  Wedding 2 "));
+             QTest::keyClick(field, Qt::Key_Return);
+         }, "setJob:  Wedding 2 "},
+    };
+    for (const Case& c : cases) {
+        Rig rig;
+        rig.show(c.snap);
+        c.act(rig);
+        EXPECT_EQ(rig.calls, QStringList{c.call}) << c.name;
+    }
+}
+
+TEST(FTPPage, ANewSnapshotUpdatesTheSameWidgets)
+{
+    Rig rig;
+    rig.show(demo(Demo::waiting));
+    FTPValueTile* port = rig.card()->waitStage()->tile(1);
+    FTPHeader* header = rig.page->header();
+    const QList<QWidget*> before = rig.page->findChildren<QWidget*>();
+
+    FTPPageSnapshot next = demo(Demo::waiting);
+    next.ports = {2121};
+    rig.show(next);
+    EXPECT_EQ(rig.card()->waitStage()->tile(1), port);
+    EXPECT_EQ(port->value(), QStringLiteral("02121"));
+    EXPECT_EQ(rig.page->header(), header);
+    EXPECT_EQ(rig.page->notices().size(), 1);
+
+    // To live and back: every widget made before is still there.
+    rig.show(demo(Demo::live));
+    rig.show(demo(Demo::waiting));
+    const QList<QWidget*> after = rig.page->findChildren<QWidget*>();
+    for (QWidget* w : before)
+        EXPECT_TRUE(after.contains(w));
+}
+
+TEST(FTPPage, FoldsHistoryAndTheNewPasswordQuestion)
+{
+    Rig rig;
+    rig.show(demo(Demo::waiting));
+    FTPBelow* below = rig.page->below();
+    EXPECT_FALSE(below->steps()->isVisibleTo(rig.page.get()));
+    QTest::mouseClick(below->stepsRow(), Qt::LeftButton);
+    EXPECT_TRUE(rig.state.open().contains(QStringLiteral("steps")));
+    EXPECT_TRUE(below->steps()->isVisibleTo(rig.page.get()));
+
+    // The password question: cancel changes nothing, confirm makes a new one.
+    rig.state.setConfirmRegen(true);
+    ASSERT_TRUE(rig.page->passwordQuestion()->isVisible());
+    rig.page->passwordQuestion()->buttons().first()->click(); // ยกเลิก
+    QApplication::processEvents();
+    EXPECT_FALSE(rig.state.confirmRegen());
+    EXPECT_EQ(rig.newPasswords, 0);
+    rig.state.setConfirmRegen(true);
+    for (QAbstractButton* b : rig.page->passwordQuestion()->buttons()) {
+        if (b->text() == QStringLiteral("สุ่มรหัสใหม่"))
+            b->click();
+    }
+    QApplication::processEvents();
+    EXPECT_EQ(rig.newPasswords, 1);
+    EXPECT_FALSE(rig.state.confirmRegen());
+}
+
+TEST(FTPPage, CameraListFoldsAndNamesACamera)
+{
+    Rig rig;
+    FTPPageSnapshot s = FTPPageSnapshot::demoMulti({});
+    FTPCameraRow extra = s.cameras.first();
+    for (int i = 0; s.cameras.size() < 5; ++i) {
+        extra.id = QStringLiteral("ip:10.0.0.%1").arg(i);
+        extra.letter = QStringLiteral("Z%1").arg(i);
+        s.cameras.append(extra);
+    }
+    s.cameras[0].customName = true;
+    s.cameras[0].name = QStringLiteral("กล้องหลัก");
+    rig.show(s);
+    FTPCameraList* list = rig.card()->liveStage()->info()->cameraList();
+    EXPECT_EQ(list->shownRows(), 4);
+    EXPECT_EQ(list->footer()->text(), QStringLiteral("+1 ตัว · ดูทั้งหมด"));
+    list->footer()->click();
+    EXPECT_TRUE(rig.state.allCameras());
+    EXPECT_EQ(list->shownRows(), 5);
+    EXPECT_EQ(list->footer()->text(), QStringLiteral("ย่อเหลือ 4 ตัว"));
+
+    // The editor holds the nickname, offers the default name back, and saves
+    // against the camera's own key.
+    list->rowPencil(0)->click();
+    FTPNicknameEditor* editor = list->editor();
+    EXPECT_EQ(editor->field()->text(), QStringLiteral("กล้องหลัก"));
+    EXPECT_TRUE(editor->resetButton()->isVisibleTo(editor));
+    editor->field()->setText(QStringLiteral("กล้องซ้าย"));
+    QTest::keyClick(editor->field(), Qt::Key_Return);
+    EXPECT_EQ(rig.calls, QStringList{"rename:" + s.cameras[0].id + "=กล้องซ้าย"});
+    EXPECT_FALSE(list->editorPopover()->isVisible());
+
+    list->rowPencil(1)->click();
+    EXPECT_TRUE(editor->field()->text().isEmpty());
+    EXPECT_FALSE(editor->resetButton()->isVisibleTo(editor));
+    editor->cancelButton()->click();
+    EXPECT_EQ(rig.calls.size(), 1);
+}
+
+TEST(FTPPage, SelfTestRunsOnceAtATime)
+{
+    FTPTestRun run;
+    std::function<void(const QString&)> finish;
+    int sends = 0;
+    const auto send = [&](std::function<void(const QString&)> done) {
+        ++sends;
+        finish = std::move(done);
+    };
+    run.run(send);
+    EXPECT_TRUE(run.running());
+    EXPECT_EQ(run.result(), QStringLiteral("กำลังส่งไฟล์ทดสอบ…"));
+    run.run(send);
+    EXPECT_EQ(sends, 1);
+    finish(QStringLiteral("สำเร็จ"));
+    EXPECT_FALSE(run.running());
+    EXPECT_EQ(run.result(), QStringLiteral("สำเร็จ"));
+}
+
+TEST(FTPPage, CopyMarksTheLastCopiedText)
+{
+    CopyFlash flash;
+    flash.flash(QStringLiteral("A"));
+    flash.flash(QStringLiteral("B"));
+    EXPECT_EQ(flash.last(), QStringLiteral("B"));
+    QTest::qWait(CopyFlash::holdMs + 100);
+    EXPECT_FALSE(flash.last());
+}

@@ -1,1 +1,226 @@
+// The FTP page's composed texts: notices, camera values and hints, idle
+// facts, advice wording, the activity headline and the fold subtitles.
+#include "ui/ftppage/FTPPageTexts.h"
+
+
 #include <gtest/gtest.h>
+
+namespace {
+
+using Demo = FTPPageSnapshot::Demo;
+using Kind = FTPPageTexts::Notice::Kind;
+
+FTPEvent event(FTPEventKind kind, const QString& ip = QStringLiteral("192.168.1.9"), const QString& detail = {})
+{
+    FTPEvent e;
+    e.time = QDateTime(QDate(2026, 9, 30), QTime(14, 5, 9));
+    e.kind = kind;
+    e.ip = ip;
+    e.detail = detail;
+    return e;
+}
+
+FTPCameraRow camera(const QString& name, CameraSignal signal, qint64 drops = 0, std::optional<double> avg = {})
+{
+    FTPCameraRow r;
+    r.id = QStringLiteral("ip:") + name;
+    r.name = name;
+    r.signal = signal;
+    r.drops = drops;
+    r.avgSeconds = avg;
+    return r;
+}
+
+QList<Kind> kinds(const FTPPageSnapshot& s)
+{
+    QList<Kind> out;
+    for (const auto& n : FTPPageTexts::notices(s))
+        out.append(n.kind);
+    return out;
+}
+
+} // namespace
+
+TEST(FTPPageTexts, NoticesFollowTheirConditions)
+{
+    using Stage = FTPPageSnapshot::Stage;
+    struct Case {
+        const char* name;
+        std::function<void(FTPPageSnapshot&)> edit;
+        QList<Kind> expected;
+    };
+    const QList<Case> cases{
+        {"calm waiting", [](FTPPageSnapshot&) {}, {}},
+        {"direct send off", [](FTPPageSnapshot& s) { s.directSendOff = true; }, {Kind::directSendOff}},
+        {"login failed while waiting", [](FTPPageSnapshot& s) { s.loginProblem = event(FTPEventKind::loginFailed); },
+         {Kind::login}},
+        {"login failed while off", [](FTPPageSnapshot& s) {
+             s.stage = Stage::off;
+             s.loginProblem = event(FTPEventKind::loginFailed);
+         }, {}},
+        {"login failed live from a known camera", [](FTPPageSnapshot& s) {
+             s.stage = Stage::live;
+             s.loginProblem = event(FTPEventKind::loginFailed);
+             s.cameraKeyByIP.insert(QStringLiteral("192.168.1.9"), QStringLiteral("ip:192.168.1.9"));
+         }, {}},
+        {"port busy, another port listens", [](FTPPageSnapshot& s) { s.portBusy = true; }, {Kind::portBusy}},
+        {"port busy, nothing listens: the card explains", [](FTPPageSnapshot& s) {
+             s.portBusy = true;
+             s.ports.clear();
+             s.loginProblem = event(FTPEventKind::loginFailed);
+         }, {}},
+        {"port 21 missing", [](FTPPageSnapshot& s) { s.ports = {2121}; }, {Kind::port21}},
+        {"error hidden while the port is busy", [](FTPPageSnapshot& s) {
+             s.portBusy = true;
+             s.errorText = QStringLiteral("ผิดพลาด");
+         }, {Kind::portBusy}},
+        {"error", [](FTPPageSnapshot& s) { s.errorText = QStringLiteral("ผิดพลาด"); }, {Kind::error}},
+    };
+    for (const Case& c : cases) {
+        FTPPageSnapshot s = FTPPageSnapshot::demo(Demo::waiting);
+        s.loginProblem.reset();
+        c.edit(s);
+        EXPECT_EQ(kinds(s), c.expected) << c.name;
+    }
+
+    FTPPageSnapshot s = FTPPageSnapshot::demo(Demo::waiting);
+    s.ports = {2121};
+    const auto n = FTPPageTexts::notices(s);
+    ASSERT_EQ(n.size(), 1);
+    EXPECT_EQ(n[0].title, QStringLiteral("เปิดพอร์ต 21 ไม่ได้ — ยังรับได้ที่พอร์ต 02121"));
+    EXPECT_EQ(n[0].detail, QStringLiteral("แก้ช่อง Port ในกล้องเป็น 02121"));
+
+    s = FTPPageSnapshot::demo(Demo::waiting);
+    s.stage = Stage::live;
+    s.loginProblem = event(FTPEventKind::loginFailed, QStringLiteral("10.0.0.7"));
+    EXPECT_EQ(FTPPageTexts::notices(s).first().detail,
+              QStringLiteral("กล้องอีกตัวมาถึง Mac แล้ว แต่ล็อกอินไม่ผ่าน — เช็คช่อง 3–4 ในกล้องตัวนั้น"));
+}
+
+TEST(FTPPageTexts, CameraValuesAndHints)
+{
+    FTPPageSnapshot s = FTPPageSnapshot::demo(Demo::waiting);
+    s.macIP.reset();
+    s.subnetPrefix.reset();
+    s.ports = {21, 2121, 2021};
+    s.password = QStringLiteral("abcde");
+    EXPECT_EQ(FTPPageTexts::cameraValues(s),
+              (QStringList{"—", "00021", s.username, QString(8, QChar(0x2022))}));
+    EXPECT_EQ(FTPPageTexts::cameraValuesTip(s), QStringLiteral("ค่าที่กรอกในกล้อง: — · 00021 · ") + s.username);
+    EXPECT_EQ(FTPPageTexts::addressHint(s), QStringLiteral("ต่อ Mac เข้า Wi-Fi วงเดียวกับกล้อง"));
+    EXPECT_EQ(FTPPageTexts::portHint(s), QStringLiteral("หรือ 02021 หรือ 02121 ก็ได้"));
+    EXPECT_EQ(FTPPageTexts::passwordHint(s), QStringLiteral("5 ตัว · กดรูปตาเพื่อดู"));
+    s.showPassword = true;
+    EXPECT_EQ(FTPPageTexts::passwordHint(s), QStringLiteral("5 ตัว · กดรูปตาเพื่อซ่อน"));
+    s.subnetPrefix = QStringLiteral("192.168.1.");
+    EXPECT_EQ(FTPPageTexts::addressHint(s), QStringLiteral("กล้องต้องอยู่วง 192.168.1.x"));
+    s.ports = {2121};
+    EXPECT_EQ(FTPPageTexts::portHint(s), QStringLiteral("ช่อง Port ในกล้องต้องเป็นเลขนี้"));
+    s.ports.clear();
+    EXPECT_EQ(FTPPageTexts::portHint(s), QStringLiteral("ยังเปิดพอร์ตไม่ได้ — รอแอพเปิดให้ก่อน"));
+}
+
+TEST(FTPPageTexts, IdleFacts)
+{
+    FTPPageSnapshot s;
+    const QDate day(2026, 9, 30);
+    s.stats.lastConnectedAt = QDateTime(day, QTime(9, 5));
+    s.stats.lastReceived = QDateTime(day, QTime(9, 7));
+    s.stats.receivedToday = 12;
+    EXPECT_EQ(FTPPageTexts::idleFacts(s), QStringLiteral("ต่อล่าสุด 09:05 · รับรูปล่าสุด 09:07 · วันนี้รับแล้ว 12 รูป"));
+
+    FTPCameraRow a = camera(QStringLiteral("กล้อง A"), CameraSignal::good);
+    a.id = QStringLiteral("a");
+    a.model = QStringLiteral("Z6");
+    a.lastSeen = QDateTime(day, QTime(10, 2));
+    FTPCameraRow b = camera(QStringLiteral("กล้อง B"), CameraSignal::good);
+    b.id = QStringLiteral("b");
+    b.lastSeen = QDateTime(day, QTime(9, 58));
+    b.lastReceived = QDateTime(day, QTime(9, 58));
+    s.cameras = {a, b};
+    s.stats.lastReceived = QDateTime(day, QTime(9, 58));
+    s.stats.receivedToday = 0;
+    EXPECT_EQ(FTPPageTexts::idleFacts(s),
+              QStringLiteral("กล้อง A (Z6) ต่อล่าสุด 10:02 · รับรูปล่าสุด 09:58 (กล้อง B) · กล้องอื่นวันนี้อีก 1 ตัว"));
+}
+
+TEST(FTPPageTexts, AdviceFollowsEachCamerasOwnSignal)
+{
+    const QString router = QStringLiteral("เรา") + QChar(0x2060) + QStringLiteral("เตอร์");
+    struct Case {
+        QList<FTPCameraRow> cams;
+        CameraSignal overall;
+        QString advice;
+        QString title;
+    };
+    const QList<Case> cases{
+        {{}, CameraSignal::weak, QStringLiteral("สัญญาณอ่อน — ขยับกล้องให้ใกล้เราเตอร์/hotspot"),
+         QStringLiteral("ทำไมถึงขึ้นว่าสัญญาณอ่อน")},
+        {{}, CameraSignal::fair, QStringLiteral("สัญญาณพอใช้ — ถ้าส่งช้า ขยับกล้องให้ใกล้เราเตอร์"),
+         QStringLiteral("ทำไมถึงขึ้นว่าสัญญาณพอใช้")},
+        {{camera(QStringLiteral("กล้อง A"), CameraSignal::weak)}, CameraSignal::fair,
+         QStringLiteral("กล้อง A: สัญญาณอ่อน — ขยับกล้องให้ใกล้") + router + QStringLiteral("/hotspot"),
+         QStringLiteral("ทำไม กล้อง A ถึงขึ้นว่าสัญญาณอ่อน")},
+        // The overall link is weak, but the listed cameras are only fair.
+        {{camera(QStringLiteral("กล้อง A"), CameraSignal::fair), camera(QStringLiteral("กล้อง B"), CameraSignal::fair)},
+         CameraSignal::weak, QStringLiteral("กล้อง A, กล้อง B: สัญญาณพอใช้ — ถ้าส่งช้า ขยับกล้องให้ใกล้") + router,
+         QStringLiteral("ทำไมถึงขึ้นว่าสัญญาณพอใช้")},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(FTPPageTexts::advice(c.cams, c.overall), c.advice);
+        EXPECT_EQ(FTPPageTexts::whyTitle(c.cams, c.overall), c.title);
+    }
+
+    FTPStats stats;
+    stats.drops = 3;
+    EXPECT_EQ(FTPPageTexts::whyLines({}, stats),
+              QStringList{QStringLiteral("วันนี้หลุด 3 ครั้ง · เฉลี่ย — วิ/รูป (ปกติไม่เกิน 10)")});
+    EXPECT_EQ(FTPPageTexts::whyLines({camera(QStringLiteral("A"), CameraSignal::weak, 3, 12.4)}, stats),
+              QStringList{QStringLiteral("A วันนี้หลุด 3 ครั้ง · เฉลี่ย 12 วิ/รูป (ปกติไม่เกิน 10)")});
+}
+
+TEST(FTPPageTexts, NumbersAndTestLines)
+{
+    const QList<std::pair<std::optional<double>, QString>> seconds{
+        {std::nullopt, "—"}, {9.96, "10.0"}, {10.4, "10"}, {3.44, "3.4"}, {10.0, "10"}};
+    for (const auto& [value, text] : seconds)
+        EXPECT_EQ(FTPPageTexts::secondsText(value), text);
+
+    FTPPageSnapshot s;
+    EXPECT_EQ(FTPPageTexts::testLine(s, QStringLiteral("idle")).text, QStringLiteral("idle"));
+    s.testRunning = true;
+    s.testResult = QStringLiteral("กำลังส่งไฟล์ทดสอบ…");
+    EXPECT_EQ(FTPPageTexts::testLine(s, QStringLiteral("idle")).text, QStringLiteral("กำลังส่งรูปทดสอบ…"));
+    EXPECT_TRUE(FTPPageTexts::testResult(s).text.isEmpty());
+    s.testRunning = false;
+    s.testResult = QStringLiteral("ตู้รับไฟล์ยังไม่เปิด");
+    EXPECT_EQ(FTPPageTexts::testLine(s, {}), (FTPPageTexts::Line{QStringLiteral("ผลทดสอบ: ตู้รับไฟล์ยังไม่เปิด"), Tint::orange}));
+    s.testResult = QStringLiteral("สำเร็จ — รับไฟล์ได้");
+    EXPECT_EQ(FTPPageTexts::testResult(s), (FTPPageTexts::Line{QStringLiteral("ผลทดสอบ: ผ่าน"), Tint::green}));
+
+    s.lastCheckAt = QDateTime(QDate(2026, 9, 30), QTime(14, 20));
+    EXPECT_EQ(FTPPageTexts::lastCheck(s, true), QStringLiteral("เช็คล่าสุด 14:20 — ผ่าน"));
+    s.lastCheckFrom = QStringLiteral("192.168.1.33");
+    EXPECT_EQ(FTPPageTexts::lastCheck(s, true), QStringLiteral("เช็คล่าสุด 14:20 จาก 192.168.1.33 — ผ่าน"));
+    EXPECT_EQ(FTPPageTexts::phoneText(s).text, QStringLiteral("เช็คล่าสุด 14:20 จากมือถือ — ผ่าน"));
+}
+
+TEST(FTPPageTexts, HeadlineAndFoldSubtitles)
+{
+    FTPPageSnapshot s;
+    EXPECT_EQ(FTPPageTexts::activityText(s).text, QStringLiteral("ยังไม่มีกล้องต่อเข้ามา · ต่อได้เมื่อไร จะขึ้นตรงนี้ทันที"));
+    s.events = {event(FTPEventKind::disconnect), event(FTPEventKind::loginFailed)};
+    EXPECT_EQ(FTPPageTexts::headline(s)->kind, FTPEventKind::loginFailed);
+    EXPECT_EQ(FTPPageTexts::activityText(s).color, Tint::orange);
+    s.events = {event(FTPEventKind::disconnect), event(FTPEventKind::upload, {}, QStringLiteral("a.jpg · 10 KB"))};
+    EXPECT_EQ(FTPPageTexts::headline(s)->kind, FTPEventKind::disconnect);
+    s.events = {event(FTPEventKind::disconnect)};
+    EXPECT_EQ(FTPPageTexts::headline(s)->kind, FTPEventKind::disconnect);
+
+    s.route = FTPRoute::direct;
+    s.job.clear();
+    EXPECT_EQ(FTPPageTexts::advancedText(s), QStringLiteral("รูปไปทาง: ส่งขึ้นคลาวด์เลย · ชื่องาน FTP · รหัสผ่าน"));
+    s.route = FTPRoute::lightroom;
+    s.inboxDir = QStringLiteral("/home/photo/Pictures/FTP_IN");
+    EXPECT_EQ(FTPPageTexts::advancedText(s), QStringLiteral("รูปไปทาง: ผ่าน Lightroom · โฟลเดอร์ FTP_IN · รหัสผ่าน"));
+}
