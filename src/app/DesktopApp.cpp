@@ -1,6 +1,8 @@
 #include "app/DesktopApp.h"
 
 #include "app/AppModel.h"
+#include "app/StudioActions.h"
+#include "tools/RuntimeTools.h"
 #include "cameras/FTPCameraBook.h"
 #include "cameras/FTPPageInputs.h"
 #include "cameras/FTPSideStatus.h"
@@ -42,6 +44,7 @@ DesktopApp::DesktopApp(AppModel& model, QObject* parent)
     : QObject(parent)
     , m_model(model)
     , m_window(std::make_unique<MainWindow>(VersionInfo::current().display))
+    , m_studio(new StudioActions(model, [this] { return m_window.get(); }, this))
 {
     SyncEngine& engine = model.engine();
     m_sync = new SyncPage(SyncPageActions::bind(engine, openPath, [this] { return m_window.get(); }));
@@ -59,6 +62,8 @@ DesktopApp::DesktopApp(AppModel& model, QObject* parent)
             QDesktopServices::openUrl(*url);
     };
     settings.setAlertSound = [this](bool on) { SettingsStore::standard().setValue(kAlertSound, on); };
+    settings.logout = [this] { m_studio->logout(); };
+    settings.sendReport = [this] { m_studio->sendReport(); };
     m_settings = new SettingsPage(settings);
     m_window->setPage(Tab::settings, m_settings);
 
@@ -93,6 +98,7 @@ DesktopApp::DesktopApp(AppModel& model, QObject* parent)
         connect(&runtime, signal, this, &DesktopApp::scheduleRedraw);
         connect(&runtime, signal, m_status.get(), &StatusItem::changed);
     }
+    connect(&model.tools().reports(), &ReportSender::reportStateChanged, this, &DesktopApp::scheduleRedraw);
     FTPServer& ftp = model.ftp();
     for (auto signal : {&FTPServer::enabledChanged, &FTPServer::listeningChanged, &FTPServer::portStateChanged,
                         &FTPServer::statsChanged, &FTPServer::camLedgerChanged, &FTPServer::lastErrorChanged})
@@ -156,7 +162,7 @@ void DesktopApp::redraw()
         const bool sound = store.contains(kAlertSound) ? store.boolean(kAlertSound) : true;
         const LoginItem item = LoginItem::ofThisProgram();
         const std::optional<bool> login = item.available() ? std::optional(item.isOn()) : std::nullopt;
-        m_settings->show(SettingsPageAdapter::make(engine, runtime, login, sound));
+        m_settings->show(SettingsPageAdapter::make(engine, runtime, m_model.tools().reports().reportState(), login, sound));
     }
 }
 

@@ -10,6 +10,7 @@
 class AppModel;
 class MainWindow;
 class SettingsPage;
+class StudioActions;
 class SyncPage;
 class QWidget;
 
@@ -41,6 +42,7 @@ private:
 
     AppModel& m_model;
     std::unique_ptr<MainWindow> m_window;
+    StudioActions* m_studio;
     SyncPage* m_sync;
     SettingsPage* m_settings;
     std::unique_ptr<StatusItem> m_status;
