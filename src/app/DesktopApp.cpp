@@ -16,6 +16,7 @@
 #include "platform/SettingsStore.h"
 #include "ui/kit/Palette.h"
 #include "ui/window/MainWindow.h"
+#include "ui/window/PreflightPage.h"
 #include "ui/window/SettingsPage.h"
 #include "ui/window/SettingsPageAdapter.h"
 #include "ui/window/StudioTexts.h"
@@ -66,6 +67,14 @@ DesktopApp::DesktopApp(AppModel& model, QObject* parent)
     settings.sendReport = [this] { m_studio->sendReport(); };
     m_settings = new SettingsPage(settings);
     m_window->setPage(Tab::settings, m_settings);
+
+    PreflightPage::Actions preflight;
+    preflight.run = [this] { m_studio->runPreflight(); };
+    preflight.sendReport = [this] { m_studio->sendReport(); };
+    m_preflight = new PreflightPage(preflight);
+    m_window->setPage(Tab::preflight, m_preflight);
+    connect(m_studio, &StudioActions::preflightRunningChanged, this, &DesktopApp::scheduleRedraw);
+    connect(&model.tools().preflight(), &PreflightRunner::preflightChanged, this, &DesktopApp::scheduleRedraw);
 
     UIState& ui = model.ui();
     m_window->onPick = [&ui](Tab tab) { ui.setTab(tab); };
@@ -157,6 +166,9 @@ void DesktopApp::redraw()
     if (page == m_sync) {
         const auto exists = [](const QString& path) { return QFileInfo::exists(path); };
         m_sync->show(SyncPageAdapter::make(engine, WebSyncInfo::make(runtime), now, QDir::homePath(), exists));
+    } else if (page == m_preflight) {
+        m_preflight->show({m_model.tools().preflight().preflight(), m_studio->preflightRunning(),
+                           m_model.tools().reports().reportState()});
     } else if (page == m_settings) {
         const SettingsStore& store = SettingsStore::standard();
         const bool sound = store.contains(kAlertSound) ? store.boolean(kAlertSound) : true;

@@ -9,6 +9,7 @@
 
 class AppModel;
 class MainWindow;
+class PreflightPage;
 class SettingsPage;
 class StudioActions;
 class SyncPage;
@@ -45,6 +46,7 @@ private:
     StudioActions* m_studio;
     SyncPage* m_sync;
     SettingsPage* m_settings;
+    PreflightPage* m_preflight;
     std::unique_ptr<StatusItem> m_status;
     QTimer m_redraw;
     QTimer m_ticker;

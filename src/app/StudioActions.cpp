@@ -37,6 +37,19 @@ void StudioActions::copyReport()
     });
 }
 
+void StudioActions::runPreflight()
+{
+    if (m_preflightRunning)
+        return;
+    m_preflightRunning = true;
+    emit preflightRunningChanged();
+    // The runner publishes the report itself; here only the flag follows it.
+    m_tasks.launch(m_model.tools().preflight().runPreflight()).then(this, [this](const PreflightReport&) {
+        m_preflightRunning = false;
+        emit preflightRunningChanged();
+    });
+}
+
 StudioUI StudioActions::banners()
 {
     StudioUI::Desk desk;

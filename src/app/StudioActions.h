@@ -22,11 +22,18 @@ public:
     bool logout();
     void sendReport();
     void copyReport();
+    // A check started here is on its way; a second one is not started.
+    bool preflightRunning() const { return m_preflightRunning; }
+    void runPreflight();
     // The banner actions over these calls and the desktop.
     StudioUI banners();
 
+signals:
+    void preflightRunningChanged();
+
 private:
     AppModel& m_model;
+    bool m_preflightRunning = false;
     std::function<QWidget*()> m_dialogParent;
     TaskOwner m_tasks{this};
 };

@@ -32,6 +32,8 @@ SendReportButton::SendReportButton(std::function<void()> send, QWidget* parent)
     row->addWidget(m_button, 0, Qt::AlignVCenter);
     m_status = (new TextLabel(12, QFont::Normal))->wrap();
     row->addWidget(m_status, 1, Qt::AlignVCenter);
+    // Keeps the button at the leading edge while there is no status line.
+    row->addStretch(0);
     UIScale::shared().watch(this, [row](double s) { row->setSpacing(static_cast<int>(std::round(10 * s))); });
     show(ReportSendState::idle());
 }

@@ -51,11 +51,7 @@ SettingsPage::SettingsPage(SettingsPageActions actions, QWidget* parent)
     : QWidget(parent)
     , m_actions(std::move(actions))
 {
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = new PageScroll;
-    outer->addWidget(scroll);
-    QVBoxLayout* page = scroll->column();
+    QVBoxLayout* page = PageScroll::fill(this);
     page->addWidget(new PageHeader(QStringLiteral("ตั้งค่า")));
 
     auto* size = new Section2(QStringLiteral("ขนาดตัวอักษร"));

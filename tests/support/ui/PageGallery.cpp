@@ -4,6 +4,7 @@
 #include "ui/kit/PageScroll.h"
 #include "ui/kit/UIScale.h"
 #include "ui/window/MainWindow.h"
+#include "ui/window/PreflightPage.h"
 #include "ui/window/SettingsPage.h"
 #include "ui/window/StudioBannerView.h"
 #include "ui/window/StudioSample.h"
@@ -25,6 +26,8 @@ QList<Shot> shots()
         list.append({rawValue(Tab::sync), state});
     for (const QString& state : SettingsPageSnapshot::demoStates())
         list.append({rawValue(Tab::settings), state});
+    for (const QString& state : PreflightPageSnapshot::demoStates())
+        list.append({rawValue(Tab::preflight), state});
     list.append({rawValue(Tab::overview), QStringLiteral("placeholder")});
     list.append({QStringLiteral("banners"), QStringLiteral("all")});
     return list;
@@ -78,6 +81,10 @@ std::unique_ptr<MainWindow> window(const Shot& shot)
         }
         sheet->column()->addStretch(1);
         w->setPage(Tab::overview, sheet);
+    } else if (tab == Tab::preflight) {
+        auto* page = new PreflightPage({[] {}, [] {}});
+        page->show(PreflightPageSnapshot::demo(shot.state));
+        w->setPage(tab, page);
     } else if (tab == Tab::settings) {
         SettingsPageActions actions;
         actions.logout = [] {};
