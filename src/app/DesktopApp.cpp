@@ -1,6 +1,8 @@
 #include "app/DesktopApp.h"
 
 #include "app/AppModel.h"
+#include "app/StudioActions.h"
+#include "tools/RuntimeTools.h"
 #include "cameras/FTPCameraBook.h"
 #include "cameras/FTPPageAdapter.h"
 #include "cameras/FTPPageInputs.h"
@@ -26,6 +28,7 @@
 #include "ui/onboarding/UpgradeSheet.h"
 #include "tools/OnboardingModel.h"
 #include "ui/window/MainWindow.h"
+#include "ui/window/PreflightPage.h"
 #include "ui/window/SettingsPage.h"
 #include "ui/window/SettingsPageAdapter.h"
 #include "ui/window/StudioTexts.h"
@@ -57,6 +60,7 @@ DesktopApp::DesktopApp(AppModel& model, QObject* parent)
     : QObject(parent)
     , m_model(model)
     , m_window(std::make_unique<MainWindow>(VersionInfo::current().display))
+    , m_studio(new StudioActions(model, [this] { return m_window.get(); }, this))
 {
     SyncEngine& engine = model.engine();
     m_sync = new SyncPage(SyncPageActions::bind(engine, openPath, [this] { return m_window.get(); }));
@@ -76,6 +80,8 @@ DesktopApp::DesktopApp(AppModel& model, QObject* parent)
             QDesktopServices::openUrl(*url);
     };
     settings.setAlertSound = [this](bool on) { SettingsStore::standard().setValue(kAlertSound, on); };
+    settings.logout = [this] { m_studio->logout(); };
+    settings.sendReport = [this] { m_studio->sendReport(); };
     m_settings = new SettingsPage(settings);
     m_window->setPage(Tab::settings, m_settings);
     makeFTPPage();
@@ -92,6 +98,14 @@ DesktopApp::DesktopApp(AppModel& model, QObject* parent)
     connect(&onboarding, &OnboardingModel::stateChanged, this, showSetup);
     connect(&onboarding, &OnboardingModel::lrClassicMissingChanged, this, showSetup);
     showSetup();
+
+    PreflightPage::Actions preflight;
+    preflight.run = [this] { m_studio->runPreflight(); };
+    preflight.sendReport = [this] { m_studio->sendReport(); };
+    m_preflight = new PreflightPage(preflight);
+    m_window->setPage(Tab::preflight, m_preflight);
+    connect(m_studio, &StudioActions::preflightRunningChanged, this, &DesktopApp::scheduleRedraw);
+    connect(&model.tools().preflight(), &PreflightRunner::preflightChanged, this, &DesktopApp::scheduleRedraw);
 
     UIState& ui = model.ui();
     m_window->onPick = [&ui](Tab tab) { ui.setTab(tab); };
@@ -138,6 +152,7 @@ DesktopApp::DesktopApp(AppModel& model, QObject* parent)
         connect(&runtime, signal, this, &DesktopApp::scheduleRedraw);
         connect(&runtime, signal, m_status.get(), &StatusItem::changed);
     }
+    connect(&model.tools().reports(), &ReportSender::reportStateChanged, this, &DesktopApp::scheduleRedraw);
     FTPServer& ftp = model.ftp();
     for (auto signal : {&FTPServer::enabledChanged, &FTPServer::listeningChanged, &FTPServer::portStateChanged,
                         &FTPServer::statsChanged, &FTPServer::camLedgerChanged, &FTPServer::lastErrorChanged})
@@ -196,12 +211,15 @@ void DesktopApp::redraw()
         m_sync->show(SyncPageAdapter::make(engine, WebSyncInfo::make(runtime), now, QDir::homePath(), exists));
     } else if (page == m_ftpPage) {
         showFTPPage(now);
+    } else if (page == m_preflight) {
+        m_preflight->show({m_model.tools().preflight().preflight(), m_studio->preflightRunning(),
+                           m_model.tools().reports().reportState()});
     } else if (page == m_settings) {
         const SettingsStore& store = SettingsStore::standard();
         const bool sound = store.contains(kAlertSound) ? store.boolean(kAlertSound) : true;
         const LoginItem item = LoginItem::ofThisProgram();
         const std::optional<bool> login = item.available() ? std::optional(item.isOn()) : std::nullopt;
-        m_settings->show(SettingsPageAdapter::make(engine, runtime, login, sound));
+        m_settings->show(SettingsPageAdapter::make(engine, runtime, m_model.tools().reports().reportState(), login, sound));
     }
 }
 

@@ -11,7 +11,9 @@ class AppModel;
 class FTPPage;
 class FTPTestRun;
 class MainWindow;
+class PreflightPage;
 class SettingsPage;
+class StudioActions;
 class SyncPage;
 class QWidget;
 
@@ -45,10 +47,12 @@ private:
 
     AppModel& m_model;
     std::unique_ptr<MainWindow> m_window;
+    StudioActions* m_studio;
     SyncPage* m_sync;
     SettingsPage* m_settings;
     FTPPage* m_ftpPage;
     FTPTestRun* m_ftpTest;
+    PreflightPage* m_preflight;
     std::unique_ptr<StatusItem> m_status;
     QTimer m_redraw;
     QTimer m_ticker;

@@ -16,6 +16,7 @@ public:
     void setSymbol(const QString& symbol);
     void setLabel(const QString& text);
     void setPrimary(bool primary);
+    bool isPrimary() const { return m_primary; }
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
 

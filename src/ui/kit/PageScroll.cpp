@@ -15,3 +15,12 @@ PageScroll::PageScroll(QWidget* parent)
     m_column->setSpacing(16);
     setWidget(content);
 }
+
+QVBoxLayout* PageScroll::fill(QWidget* page)
+{
+    auto* outer = new QVBoxLayout(page);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new PageScroll;
+    outer->addWidget(scroll);
+    return scroll->column();
+}

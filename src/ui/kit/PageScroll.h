@@ -11,6 +11,8 @@ class PageScroll : public QScrollArea {
 public:
     explicit PageScroll(QWidget* parent = nullptr);
     QVBoxLayout* column() const { return m_column; }
+    // Fills `page` with a new scrolling column and gives the column.
+    static QVBoxLayout* fill(QWidget* page);
 
 private:
     QVBoxLayout* m_column;

@@ -25,7 +25,9 @@ Section2::Section2(const QString& title, QWidget* parent)
     m_body->setContentsMargins(16, 16, 16, 16);
     m_body->setSpacing(10);
     column->addLayout(m_body);
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    // Not Maximum: a container's hint height is its height at its hint width,
+    // and content that stacks at a narrower width needs more than that.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
 }
 
 void Section2::setTrailing(QWidget* widget)

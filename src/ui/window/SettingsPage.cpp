@@ -3,7 +3,6 @@
 #include "ui/kit/Dot.h"
 #include "ui/kit/HLine.h"
 #include "ui/kit/OvButton.h"
-#include "ui/kit/OvPill.h"
 #include "ui/kit/PageHeader.h"
 #include "ui/kit/PageScroll.h"
 #include "ui/kit/Palette.h"
@@ -14,7 +13,8 @@
 #include "ui/kit/TextSizeSettings.h"
 #include "ui/kit/UIScale.h"
 #include "ui/kit/UISwitch.h"
-#include "ui/window/StudioTexts.h"
+#include "ui/window/SendReportButton.h"
+#include "ui/window/StudioStatusCard.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -51,11 +51,7 @@ SettingsPage::SettingsPage(SettingsPageActions actions, QWidget* parent)
     : QWidget(parent)
     , m_actions(std::move(actions))
 {
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = new PageScroll;
-    outer->addWidget(scroll);
-    QVBoxLayout* page = scroll->column();
+    QVBoxLayout* page = PageScroll::fill(this);
     page->addWidget(new PageHeader(QStringLiteral("ตั้งค่า")));
 
     auto* size = new Section2(QStringLiteral("ขนาดตัวอักษร"));
@@ -70,19 +66,8 @@ SettingsPage::SettingsPage(SettingsPageActions actions, QWidget* parent)
                      ->secondary()
                      ->wrap();
     studio->body()->addWidget(m_noStudio);
-    m_studioRow = new QWidget;
-    auto* studioRow = new QVBoxLayout(m_studioRow);
-    studioRow->setContentsMargins(0, 0, 0, 0);
-    studioRow->setSpacing(4);
-    auto* nameRow = hbox(10);
-    m_studioName = (new TextLabel(UIText::title3))->weight(QFont::DemiBold)->wrap();
-    m_studioPill = new OvPill(QString(), Palette::gray(), true);
-    nameRow->addWidget(m_studioName, 1);
-    nameRow->addWidget(m_studioPill);
-    studioRow->addLayout(nameRow);
-    m_studioHeadline = (new TextLabel(UIText::callout))->secondary()->wrap();
-    studioRow->addWidget(m_studioHeadline);
-    studio->body()->addWidget(m_studioRow);
+    m_studioCard = new StudioStatusCard;
+    studio->body()->addWidget(m_studioCard);
     if (m_actions.logout) {
         auto* logout = new OvButton(QStringLiteral("rectangle.portrait.and.arrow.right"),
                                     QStringLiteral("ออกจากระบบ / เปลี่ยนรหัส"), false, true);
@@ -92,9 +77,8 @@ SettingsPage::SettingsPage(SettingsPageActions actions, QWidget* parent)
     }
     if (m_actions.sendReport) {
         studio->body()->addWidget(new HLine);
-        auto* report = new OvButton(QStringLiteral("paperplane"), QStringLiteral("ส่งรายงานให้แอดมิน"), false, true);
-        connect(report, &QAbstractButton::clicked, this, [this] { m_actions.sendReport(); });
-        studio->body()->addWidget(report, 0, Qt::AlignLeft);
+        m_report = new SendReportButton([this] { m_actions.sendReport(); });
+        studio->body()->addWidget(m_report);
         studio->body()->addWidget(
             (new TextLabel(UIText::caption,
                            QStringLiteral("ส่งบันทึกล่าสุดของเครื่องนี้ให้แอดมินช่วยดูเมื่อส่งรูปไม่ได้ · ไม่มีรหัสหรือรหัสผ่านในรายงาน · "
@@ -233,12 +217,12 @@ void SettingsPage::show(const SettingsPageSnapshot& s)
     m_first = false;
     m_shown = s;
 
-    m_noStudio->setVisible(!s.studioName);
-    m_studioRow->setVisible(s.studioName.has_value());
-    const QColor statusColor = Palette::health(StudioTexts::studioHealth(s.studioStatus));
-    m_studioName->setTextIfChanged(s.studioName.value_or(QString()));
-    m_studioPill->set(StudioStatuses::shown(s.studioStatus), statusColor);
-    m_studioHeadline->setTextIfChanged(StudioTexts::headline(s.studioStatus));
+    m_noStudio->setVisible(!s.studio);
+    m_studioCard->setVisible(s.studio.has_value());
+    if (s.studio)
+        m_studioCard->show(*s.studio);
+    if (m_report)
+        m_report->show(s.report);
 
     m_loginSection->setVisible(s.loginItem.has_value());
     m_loginItem->setOn(s.loginItem.value_or(false));

@@ -7,7 +7,8 @@
 
 class Dot;
 class OvButton;
-class OvPill;
+class SendReportButton;
+class StudioStatusCard;
 class PathCopyRow;
 class QAbstractButton;
 class TextLabel;
@@ -28,10 +29,8 @@ private:
     bool m_first = true;
 
     TextLabel* m_noStudio;
-    QWidget* m_studioRow;
-    TextLabel* m_studioName;
-    OvPill* m_studioPill;
-    TextLabel* m_studioHeadline;
+    StudioStatusCard* m_studioCard;
+    SendReportButton* m_report = nullptr;
     QWidget* m_loginSection;
     UISwitch* m_loginItem;
     TextLabel* m_webURL;

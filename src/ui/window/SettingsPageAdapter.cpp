@@ -8,15 +8,13 @@
 
 namespace SettingsPageAdapter {
 
-SettingsPageSnapshot make(const SyncEngine& engine, const WebRuntime& runtime, std::optional<bool> loginItem,
-                          bool alertSound)
+SettingsPageSnapshot make(const SyncEngine& engine, const WebRuntime& runtime, const ReportSendState& report,
+                          std::optional<bool> loginItem, bool alertSound)
 {
     const AppPaths& paths = engine.paths();
     SettingsPageSnapshot s;
-    if (const auto& studio = runtime.studio()) {
-        s.studioName = studio->name;
-        s.studioStatus = studio->status;
-    }
+    s.studio = runtime.studio();
+    s.report = report;
     s.webURL = engine.webURL();
     s.cloud = engine.health().cloud;
     s.storageText = engine.storageText();

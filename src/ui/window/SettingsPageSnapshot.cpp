@@ -1,6 +1,7 @@
 #include "ui/window/SettingsPageSnapshot.h"
 
 #include "core/VersionInfo.h"
+#include "ui/window/StudioSample.h"
 
 bool SettingsPageSnapshot::pluginRestartNeeded() const
 {
@@ -9,7 +10,8 @@ bool SettingsPageSnapshot::pluginRestartNeeded() const
 
 QStringList SettingsPageSnapshot::demoStates()
 {
-    return {QStringLiteral("fresh"), QStringLiteral("studio"), QStringLiteral("plugin-mismatch")};
+    return {QStringLiteral("fresh"), QStringLiteral("studio"), QStringLiteral("plugin-mismatch"), QStringLiteral("paused"),
+            QStringLiteral("unlimited")};
 }
 
 SettingsPageSnapshot SettingsPageSnapshot::demo(const QString& state)
@@ -23,8 +25,23 @@ SettingsPageSnapshot SettingsPageSnapshot::demo(const QString& state)
     s.pluginText = QStringLiteral("ยังไม่ตรวจ");
     if (state == QLatin1String("fresh"))
         return s;
-    s.studioName = QStringLiteral("สตูดิโอแสงทอง");
-    s.studioStatus = StudioStatus::active;
+    StudioSample::Args studio;
+    studio.name = QStringLiteral("สตูดิโอแสงทอง");
+    studio.contact = QStringLiteral("@saengthong");
+    studio.device = StudioDevice{true, {}, 3, 2};
+    if (state == QLatin1String("paused")) {
+        studio.status = StudioStatus::paused;
+        studio.usageGB = 24.1;
+        studio.device = StudioDevice{false, QStringLiteral("limit"), 2, 2};
+    }
+    studio.unlimited = state == QLatin1String("unlimited");
+    s.studio = StudioSample::make(studio);
+    if (state == QLatin1String("paused")) {
+        s.studio->reason = QStringLiteral("ค้างชำระค่าบริการเดือนตุลาคม");
+        s.report = ReportSendState::failed({});
+    } else if (state == QLatin1String("unlimited")) {
+        s.report = ReportSendState::sent(QDateTime(QDate(2026, 10, 7), QTime(14, 5)));
+    }
     s.cloud = Health::State::ok;
     s.storageText = QStringLiteral("12.4 GB / 50 GB");
     s.plugin = Health::State::ok;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Health.h"
+#include "tools/ReportSendState.h"
 #include "web/StudioInfo.h"
 
 #include <QString>
@@ -11,8 +12,8 @@
 // Everything the settings page shows, read at one moment.
 struct SettingsPageSnapshot {
     // The studio, none before a studio key was accepted.
-    std::optional<QString> studioName;
-    StudioStatus studioStatus = StudioStatus::unknown;
+    std::optional<StudioInfo> studio;
+    ReportSendState report;
     QString webURL;
     Health::State cloud = Health::State::unknown;
     QString storageText; // empty before the first web check
@@ -35,7 +36,7 @@ struct SettingsPageSnapshot {
     // restarted to use the installed one).
     bool pluginRestartNeeded() const;
 
-    // "fresh", "studio", "plugin-mismatch".
+    // "fresh", "studio", "plugin-mismatch", "paused", "unlimited".
     static QStringList demoStates();
     static SettingsPageSnapshot demo(const QString& state);
 };

@@ -100,11 +100,7 @@ SyncPage::SyncPage(SyncPageActions actions, QWidget* parent)
     : QWidget(parent)
     , m_actions(std::move(actions))
 {
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = new PageScroll;
-    outer->addWidget(scroll);
-    QVBoxLayout* page = scroll->column();
+    QVBoxLayout* page = PageScroll::fill(this);
 
     auto* header = new PageHeader(QStringLiteral("การส่งรูป"));
     m_syncNow = new OvButton(QStringLiteral("arrow.up.to.line"), QStringLiteral("ส่งทั้งหมดตอนนี้"));

@@ -8,7 +8,10 @@
 #include "ui/onboarding/OnboardingPage.h"
 #include "ui/onboarding/UpgradeSheet.h"
 #include "ui/window/MainWindow.h"
+#include "ui/window/PreflightPage.h"
 #include "ui/window/SettingsPage.h"
+#include "ui/window/StudioBannerView.h"
+#include "ui/window/StudioSample.h"
 #include "ui/window/SyncPage.h"
 
 #include <QApplication>
@@ -93,6 +96,9 @@ QList<Shot> shots()
         list.append({QStringLiteral("onboarding"), state});
     list.append({QStringLiteral("upgrade"), QStringLiteral("job")});
     list.append({QStringLiteral("upgrade"), QStringLiteral("plain")});
+    for (const QString& state : PreflightPageSnapshot::demoStates())
+        list.append({rawValue(Tab::preflight), state});
+    list.append({QStringLiteral("banners"), QStringLiteral("all")});
     return list;
 }
 
@@ -129,6 +135,24 @@ std::unique_ptr<MainWindow> window(const Shot& shot)
     if (tab == Tab::sync) {
         auto* page = new SyncPage;
         page->show(SyncPageSnapshot::demo(shot.state));
+        w->setPage(tab, page);
+    } else if (shot.tab == QLatin1String("banners")) {
+        // The notice banners the overview shows, one of each look.
+        auto* sheet = new PageScroll;
+        const auto studio = StudioSample::make({});
+        using K = StudioBannerKind;
+        for (const K& kind : {K::appOlder(QStringLiteral("2026.10.07"), QUrl(QStringLiteral("https://example.com/download"))),
+                              K::of(K::Case::captive), K::stuck(12, 148), K::of(K::Case::badKey), K::of(K::Case::closing),
+                              K::of(K::Case::pluginJustUpdated), K::deviceLimit(3)}) {
+            auto* banner = new StudioBannerView([](const BannerAction&) {});
+            banner->show(StudioBannerItem::make(kind, studio));
+            sheet->column()->addWidget(banner);
+        }
+        sheet->column()->addStretch(1);
+        w->setPage(Tab::overview, sheet);
+    } else if (tab == Tab::preflight) {
+        auto* page = new PreflightPage({[] {}, [] {}});
+        page->show(PreflightPageSnapshot::demo(shot.state));
         w->setPage(tab, page);
     } else if (tab == Tab::settings) {
         SettingsPageActions actions;
@@ -178,7 +202,10 @@ std::unique_ptr<MainWindow> window(const Shot& shot)
     // Tall enough that the page's whole column shows without scrolling.
     const auto fitHeight = [&w, width] {
         int height = 640;
-        if (auto* scroll = w->currentPage()->findChild<QScrollArea*>()) {
+        auto* scroll = qobject_cast<QScrollArea*>(w->currentPage());
+        if (!scroll)
+            scroll = w->currentPage()->findChild<QScrollArea*>();
+        if (scroll) {
             QWidget* content = scroll->widget();
             content->layout()->activate();
             height = std::max(height, content->heightForWidth(scroll->viewport()->width()) + w->menuWidget()->height() + 8);

@@ -1,7 +1,9 @@
 #include "ui/kit/Icons.h"
 #include "ui/kit/IconTile.h"
 #include "ui/kit/KitFont.h"
+#include "ui/kit/FitRow.h"
 #include "ui/kit/OvButton.h"
+#include "ui/kit/OvSecHeader.h"
 #include "ui/kit/PathCopyRow.h"
 #include "ui/kit/TextLabel.h"
 #include "ui/kit/TextSizeControl.h"
@@ -103,6 +105,47 @@ TEST(PathCopy, CopiesTheFullPathWhileShowingTheShortOne)
     row.set(QStringLiteral("/home/user/Library/Modules"), QStringLiteral("~/Library/Modules"));
     row.copy();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("/home/user/Library/Modules"));
+}
+
+} // namespace
+
+namespace {
+
+TEST(OvSecHeader, LinkOnlyWhenGivenAndItCallsTheAction)
+{
+    OvSecHeader plain(QStringLiteral("งานล่าสุด"));
+    EXPECT_FALSE(plain.linkButton());
+    EXPECT_EQ(plain.findChildren<TextLabel*>().size(), 1);
+
+    int calls = 0;
+    OvSecHeader linked(QStringLiteral("งานล่าสุด"), QStringLiteral("3 งาน"), QStringLiteral("ดูทั้งหมด"), [&calls] { ++calls; });
+    ASSERT_TRUE(linked.linkButton());
+    EXPECT_EQ(linked.findChildren<TextLabel*>().size(), 2);
+    linked.linkButton()->click();
+    EXPECT_EQ(calls, 1);
+}
+
+TEST(FitRow, SideBySideWhenAllFitElseStacked)
+{
+    FitRow row;
+    row.setSpacings(10, 4);
+    auto* a = new TextLabel(UIText::body, QStringLiteral("ติดต่อ @studio"));
+    auto* b = new TextLabel(UIText::body, QStringLiteral("เก็บรูป 60 วัน"));
+    row.addWidget(a);
+    row.addWidget(b);
+    const int together = a->sizeHint().width() + 10 + b->sizeHint().width();
+    EXPECT_TRUE(row.fitsRow(together));
+    EXPECT_FALSE(row.fitsRow(together - 1));
+    EXPECT_EQ(row.heightForWidth(together), std::max(a->sizeHint().height(), b->sizeHint().height()));
+    EXPECT_EQ(row.heightForWidth(together - 1), a->sizeHint().height() + 4 + b->sizeHint().height());
+    // Never holds its parent wider than its widest widget.
+    EXPECT_EQ(row.minimumSizeHint().width(), std::max(a->sizeHint().width(), b->sizeHint().width()));
+
+    row.resize(together - 1, 200);
+    row.setVisible(true);
+    EXPECT_GT(b->y(), a->y());
+    b->hide();
+    EXPECT_TRUE(row.fitsRow(a->sizeHint().width()));
 }
 
 } // namespace

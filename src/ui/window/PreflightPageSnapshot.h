@@ -1,0 +1,25 @@
+#pragma once
+
+#include "tools/PreflightReport.h"
+#include "tools/ReportSendState.h"
+
+#include <QStringList>
+
+#include <optional>
+
+// What the pre-event check page shows, read at one moment.
+struct PreflightPageSnapshot {
+    std::optional<PreflightReport> report; // none before the first check
+    bool running = false;                  // a check started here is on its way
+    ReportSendState reportState;
+
+    bool operator==(const PreflightPageSnapshot&) const = default;
+
+    // The plug-in row's finding when it says the FTP route needs no
+    // Lightroom; shown as the Lightroom light's ok text.
+    static std::optional<QString> lrDetail(const std::optional<PreflightReport>& report);
+
+    // "fresh", "running", "ready", "problems".
+    static QStringList demoStates();
+    static PreflightPageSnapshot demo(const QString& state);
+};

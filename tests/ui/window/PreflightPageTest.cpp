@@ -1,0 +1,127 @@
+#include "ui/kit/HLine.h"
+#include "ui/kit/OvButton.h"
+#include "ui/kit/Palette.h"
+#include "ui/kit/TextLabel.h"
+#include "ui/window/PreflightLight.h"
+#include "ui/window/PreflightPage.h"
+#include "ui/window/PreflightRow.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QStringList shownTexts(QWidget* root)
+{
+    QStringList out;
+    for (auto* label : root->findChildren<TextLabel*>())
+        if (label->isVisibleTo(root) && !label->text().isEmpty())
+            out.append(label->text());
+    return out;
+}
+
+OvButton* runButton(QWidget* page)
+{
+    for (auto* b : page->findChildren<OvButton*>())
+        if (b->text() != QStringLiteral("ส่งรายงานให้แอดมิน") && b->text() != QStringLiteral("กำลังส่ง…"))
+            return b;
+    return nullptr;
+}
+
+TEST(PreflightPage, RunButtonFollowsTheRunAndTheReport)
+{
+    int runs = 0;
+    PreflightPage page({[&runs] { ++runs; }, [] {}});
+    OvButton* run = runButton(&page);
+
+    page.show(PreflightPageSnapshot::demo(QStringLiteral("fresh")));
+    EXPECT_EQ(run->text(), QStringLiteral("เริ่มตรวจ"));
+    EXPECT_TRUE(run->isPrimary());
+    EXPECT_TRUE(shownTexts(&page).contains(QStringLiteral("ยังไม่ได้ตรวจ — กด เริ่มตรวจ ด้านบน")));
+    run->click();
+    EXPECT_EQ(runs, 1);
+
+    PreflightPageSnapshot s = PreflightPageSnapshot::demo(QStringLiteral("ready"));
+    s.running = true;
+    page.show(s);
+    EXPECT_EQ(run->text(), QStringLiteral("กำลังตรวจ…"));
+    EXPECT_FALSE(run->isEnabled());
+    // The previous rows stay while the new check runs; the lights go grey.
+    EXPECT_TRUE(shownTexts(&page).contains(QStringLiteral("แอพ")));
+    EXPECT_EQ(shownTexts(&page).count(QStringLiteral("กำลังตรวจ…")), 2);
+    // A press that slips through while running starts nothing.
+    run->setEnabled(true);
+    run->click();
+    EXPECT_EQ(runs, 1);
+
+    s.running = false;
+    page.show(s);
+    EXPECT_EQ(run->text(), QStringLiteral("ตรวจอีกครั้ง"));
+    EXPECT_FALSE(run->isPrimary());
+    EXPECT_TRUE(shownTexts(&page).contains(QStringLiteral("ตรวจล่าสุด 09:41")));
+
+    s.report->items.clear();
+    s.running = true;
+    page.show(s);
+    EXPECT_TRUE(shownTexts(&page).contains(QStringLiteral("กำลังตรวจทีละข้อ ใช้เวลาไม่เกิน 1 นาที…")));
+}
+
+TEST(PreflightPage, RowsRulesAndFixes)
+{
+    PreflightPage page({[] {}, [] {}});
+    const PreflightPageSnapshot s = PreflightPageSnapshot::demo(QStringLiteral("problems"));
+    page.show(s);
+    int rules = 0;
+    for (auto* rule : page.findChildren<HLine*>())
+        rules += rule->isVisibleTo(&page) && rule->parentWidget() == page.findChild<PreflightRow*>()->parentWidget();
+    // The section's own rule under its title, then one between each two rows.
+    EXPECT_EQ(rules, 1 + s.report->items.size() - 1);
+    const QStringList texts = shownTexts(&page);
+    // An ok row never shows its fix; info shows it in the secondary colour.
+    EXPECT_FALSE(texts.contains(QStringLiteral("ไม่ต้องทำอะไร")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("เปิดได้ในหน้า ตั้งค่า")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("ดูแถวสีแดง/ส้มด้านล่าง")));
+    EXPECT_EQ(PreflightRow::fixColor(PreflightLevel::bad), Palette::red());
+    EXPECT_EQ(PreflightRow::fixColor(PreflightLevel::warn), Palette::orange());
+    EXPECT_FALSE(PreflightRow::fixColor(PreflightLevel::info));
+}
+
+TEST(PreflightPage, LightroomLightExplainsTheFTPRouteOnlyWhenGreen)
+{
+    PreflightPageSnapshot s = PreflightPageSnapshot::demo(QStringLiteral("ready"));
+    const QString ftp = QStringLiteral("ยังไม่ติดตั้ง · ส่งผ่าน FTP ตรง ไม่ใช้ Lightroom");
+    EXPECT_EQ(PreflightPageSnapshot::lrDetail(s.report), ftp);
+
+    PreflightPage page({[] {}, [] {}});
+    page.show(s);
+    EXPECT_TRUE(shownTexts(&page).contains(ftp));
+    s.report->lightroomReady = false;
+    page.show(s);
+    EXPECT_TRUE(shownTexts(&page).contains(QStringLiteral("เปิด Lightroom แล้วกด ▶ เริ่ม ในหน้าควบคุม Vorbel")));
+
+    // Only the plug-in row counts.
+    PreflightReport other = *s.report;
+    for (PreflightItem& item : other.items)
+        if (item.id == PreflightItem::ID::plugin)
+            item.id = PreflightItem::ID::pluginLog;
+    EXPECT_FALSE(PreflightPageSnapshot::lrDetail(other));
+    EXPECT_FALSE(PreflightPageSnapshot::lrDetail(std::nullopt));
+}
+
+TEST(PreflightLight, LineAndColourByResult)
+{
+    const PreflightLight::Texts t{QStringLiteral("รหัสพร้อม"), QStringLiteral("ok"), QStringLiteral("bad"), QStringLiteral("key.fill")};
+    EXPECT_EQ(PreflightLight::line(t, std::nullopt, false), QStringLiteral("ยังไม่ได้ตรวจ"));
+    EXPECT_EQ(PreflightLight::line(t, false, true), QStringLiteral("กำลังตรวจ…"));
+    EXPECT_EQ(PreflightLight::line(t, false, false), QStringLiteral("bad"));
+    EXPECT_EQ(PreflightLight::line(t, true, false), QStringLiteral("ok"));
+
+    PreflightLight light(t);
+    light.set(false, false);
+    auto* line = shownTexts(&light).contains(QStringLiteral("bad")) ? light.findChildren<TextLabel*>().last() : nullptr;
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->palette().color(QPalette::WindowText), Palette::red());
+    light.set(false, true);
+    EXPECT_NE(line->palette().color(QPalette::WindowText), Palette::red());
+}
+
+} // namespace
