@@ -12,6 +12,7 @@
 
 #include <QtConcurrent/QtConcurrentRun>
 #include <QFile>
+#include <QScopeGuard>
 #include <QThreadPool>
 
 #include <cmath>
@@ -45,6 +46,11 @@ QCoro::Task<void> UploaderSender::send(Item item, std::shared_ptr<UploadPass> pa
 {
     if (pass->stopState() || pass->skipsEvent(item.code))
         co_return;
+    const QString key = item.code + QLatin1Char('\t') + item.file.name;
+    if (m_sending.contains(key))
+        co_return;
+    m_sending.insert(key);
+    const auto sent = qScopeGuard([this, key] { m_sending.remove(key); });
     if (item.needFull) {
         if (m_limits.fullPhotosHeld())
             co_return;

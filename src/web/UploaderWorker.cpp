@@ -210,8 +210,10 @@ QCoro::Task<void> UploaderWorker::refreshPending()
 
 QFuture<PassResult> UploaderWorker::pass(PassRequest request, quint64 caller)
 {
-    if (m_current)
+    if (m_current && !m_currentPass->cancelled())
         return *m_current;
+    if (m_current)
+        m_currentPass->abandon();
     auto promise = std::make_shared<QPromise<PassResult>>();
     promise->start();
     m_current = promise->future();
@@ -232,8 +234,10 @@ QCoro::Task<void> UploaderWorker::passRoot(std::shared_ptr<UploadPass> pass, std
 {
     QCoro::Task<PassResult> running = run(pass);
     const PassResult result = co_await running;
-    m_currentPass.reset();
-    m_current.reset();
+    if (m_currentPass == pass) {
+        m_currentPass.reset();
+        m_current.reset();
+    }
     promise->addResult(result);
     promise->finish();
 }
@@ -402,7 +406,9 @@ QCoro::Task<void> UploaderWorker::uploadStage(QList<UploaderWorkList::Item> item
 
 QCoro::Task<PassResult> UploaderWorker::conclude(std::shared_ptr<UploadPass> pass)
 {
-    QCoro::Task<void> counting = refreshPending();
-    co_await counting;
+    if (!pass->abandoned()) {
+        QCoro::Task<void> counting = refreshPending();
+        co_await counting;
+    }
     co_return pass->conclude();
 }
