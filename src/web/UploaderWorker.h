@@ -104,8 +104,11 @@ private:
     QCoro::Task<std::optional<UploaderState>> refusal(const PassRequest& request);
     QCoro::Task<PassResult> blockedPass(UploaderState state);
     QCoro::Task<void> uploadStage(QList<UploaderWorkList::Item> items, std::shared_ptr<UploadPass> pass);
+    // Scans again and counts what is pending.
     QCoro::Task<void> refreshPending();
-    QCoro::Task<PassResult> conclude(std::shared_ptr<UploadPass> pass);
+    // Counts what is pending in the latest scan, with the failures of the day.
+    void recount();
+    PassResult conclude(std::shared_ptr<UploadPass> pass);
     template <typename T>
     QCoro::Task<std::optional<T>> value(QFuture<T> future) { return m_tasks->valueOf(std::move(future)); }
 
