@@ -46,9 +46,9 @@ THUMB_MD5="$(md5of "$WORK/photo.jpg.thumb.jpg")"
 cat >"$WORK/send.sh" <<SEND
 #!/usr/bin/env bash
 curl -s -o /dev/null -X PUT "$BASE/api/admin/events/\$1/upload/IMG_\$2.jpg" -H "x-admin-key: $KEY" \
-    -H "content-md5: $PHOTO_MD5" -H 'content-type: image/jpeg' --data-binary @"$WORK/photo.jpg"
+    -H "content-md5: $PHOTO_MD5" -H 'content-type: image/jpeg' -H 'Expect:' --data-binary @"$WORK/photo.jpg"
 curl -s -o /dev/null -X PUT "$BASE/api/admin/events/\$1/upload/thumbs/IMG_\$2.jpg" -H "x-admin-key: $KEY" \
-    -H "content-md5: $THUMB_MD5" -H 'content-type: image/jpeg' --data-binary @"$WORK/photo.jpg.thumb.jpg"
+    -H "content-md5: $THUMB_MD5" -H 'content-type: image/jpeg' -H 'Expect:' --data-binary @"$WORK/photo.jpg.thumb.jpg"
 SEND
 chmod +x "$WORK/send.sh"
 
@@ -66,7 +66,7 @@ curl_single() { # median ms of one photo request alone
     code="$(event curlone)"
     for i in $(seq 20); do
         curl -s -o /dev/null -w '%{time_total}\n' -X PUT "$BASE/api/admin/events/$code/upload/one$i.jpg" \
-            -H "x-admin-key: $KEY" -H "content-md5: $PHOTO_MD5" -H 'content-type: image/jpeg' --data-binary @"$WORK/photo.jpg"
+            -H "x-admin-key: $KEY" -H "content-md5: $PHOTO_MD5" -H 'content-type: image/jpeg' -H 'Expect:' --data-binary @"$WORK/photo.jpg"
     done | sort -n | sed -n 10p | python3 -c 'import sys; print(f"{float(sys.stdin.read())*1000:.1f}")'
 }
 
