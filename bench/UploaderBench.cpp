@@ -4,8 +4,12 @@
 //     transfers, thumbnails made and sent as in the application;
 //   - the time from a photo appearing in the output folder (its file closed)
 //     to its "Copied (new)" line, with the pass started at once and no
-//     minimum age (the auto-send loop adds its own wait and tick).
-// Prints its figures; run by hand from the release build.
+//     minimum age (the auto-send loop adds its own wait and tick);
+//   - the cost of a pass over a job of 100 and of 10,000 photos already
+//     sent, with nothing new and with one new photo.
+// Waits run an event loop. Prints its figures; run by hand from the release
+// build. `uploader_bench --photo PATH` only writes the photo it sends (and
+// its thumbnail beside it, PATH.thumb.jpg) for a peer to send the same bytes.
 #include "web/QtThumbMaker.h"
 #include "web/WebAPI.h"
 #include "web/WebUploader.h"
@@ -15,7 +19,10 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFutureWatcher>
 #include <QFile>
+#include <QMap>
 #include <QBuffer>
 #include <QImage>
 #include <QRandomGenerator>
@@ -29,14 +36,25 @@
 
 namespace {
 
+// Runs an event loop until the future is finished.
 template <typename T>
 T await(const QFuture<T>& f)
 {
-    while (!f.isFinished()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        QThread::usleep(200);
+    if (!f.isFinished()) {
+        QEventLoop loop;
+        QFutureWatcher<T> watcher;
+        QObject::connect(&watcher, &QFutureWatcherBase::finished, &loop, &QEventLoop::quit);
+        watcher.setFuture(f);
+        if (!f.isFinished())
+            loop.exec();
     }
     return f.result();
+}
+
+double median(QList<double> ms)
+{
+    std::sort(ms.begin(), ms.end());
+    return ms.isEmpty() ? 0 : ms[ms.size() / 2];
 }
 
 // A camera-like JPEG of about `bytes`: fine noise over a gradient.
@@ -118,6 +136,12 @@ int main(int argc, char** argv)
     QTextStream out(stdout);
     constexpr int kPhotos = 200;
     const QByteArray photo = cameraJpeg(3 * 1000 * 1000);
+    if (argc == 3 && QByteArray(argv[1]) == "--photo") {
+        // The photo and its thumbnail as files, for a peer to send the same bytes.
+        const QString path = QString::fromLocal8Bit(argv[2]);
+        writePhoto(path, photo, QDateTime::currentDateTimeUtc());
+        return QtThumbMaker().make(path, path + QStringLiteral(".thumb.jpg"), 480, 70) ? 0 : 1;
+    }
     out << "photo: " << photo.size() << " bytes, 3000x2000 JPEG; " << kPhotos << " photos\n";
     {
         // What one thumbnail costs on its own (decoded scaled, written at quality 70).
@@ -181,31 +205,95 @@ int main(int argc, char** argv)
         request.transfers = 4;
         writePhoto(paths.vorbelOut() + QStringLiteral("/Live/warm.jpg"), photo, now.addSecs(-60));
         await(uploader.pass(request)); // the event exists from here on
-        const QString log = paths.webState() + QStringLiteral("/sync.log");
         QList<double> ms;
         for (int i = 0; i < 30; ++i) {
-            const qint64 before = QFileInfo(log).size();
             const QString name = QStringLiteral("live%1.jpg").arg(i);
             QElapsedTimer t;
             t.start();
             writePhoto(paths.vorbelOut() + QStringLiteral("/Live/") + name, photo, QDateTime::currentDateTimeUtc().addSecs(-1));
+            // The photo's full upload is recorded before the session count
+            // grows and the snapshot is published.
+            const int sent = uploader.current().uploadedSession;
+            QEventLoop loop;
+            QObject::connect(&uploader, &WebUploader::changed, &loop, [&] {
+                if (uploader.current().uploadedSession > sent)
+                    loop.quit();
+            });
             const QFuture<PassResult> pass = uploader.pass(request);
-            for (;;) {
-                QFile f(log);
-                if (f.open(QIODevice::ReadOnly) && f.size() > before) {
-                    f.seek(before);
-                    if (f.readAll().contains(("Live/" + name + ": Copied (new)").toUtf8()))
-                        break;
-                }
-                QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-                QThread::usleep(200);
-            }
+            loop.exec();
             ms.append(double(t.nsecsElapsed()) / 1e6);
             await(pass);
         }
         std::sort(ms.begin(), ms.end());
         out << QString::asprintf("photo in folder -> \"Copied (new)\": median %.1f ms, 90th %.1f ms, worst %.1f ms (%lld photos)\n",
                                  ms[ms.size() / 2], ms[int(ms.size() * 0.9)], ms.last(), qlonglong(ms.size()));
+    }
+    // The cost of a pass over a job whose photos were all sent already: the
+    // ledger and the web hold them; nothing new, then one new photo a pass.
+    const QByteArray small = [] {
+        QImage image(640, 480, QImage::Format_RGB32);
+        image.fill(qRgb(40, 90, 60));
+        QByteArray out;
+        QBuffer buffer(&out);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "JPEG", 85);
+        return out;
+    }();
+    for (int sent : {100, 10000}) {
+        QTemporaryDir home;
+        const AppPaths paths = AppPaths::underHome(home.path());
+        studio.clear();
+        const QString code = QStringLiteral("cost%1").arg(sent);
+        const QString folder = QStringLiteral("Cost");
+        const QDateTime old = now.addSecs(-3600);
+        QString ledger;
+        QMap<QString, FakeStudio::Photo> web;
+        const QByteArray bytes(1000, 'x');
+        for (int i = 0; i < sent; ++i) {
+            const QString name = QStringLiteral("S_%1.jpg").arg(i, 5, 10, QLatin1Char('0'));
+            writePhoto(paths.vorbelOut() + QLatin1Char('/') + folder + QLatin1Char('/') + name, bytes, old);
+            ledger += name + QStringLiteral("\t1000\t") + QString::number(double(old.toMSecsSinceEpoch()) / 1000.0, 'f', 3)
+                + QStringLiteral("\t-\t2026-01-01T00:00:00Z\t2026-01-01T00:00:00Z\n");
+            web.insert(name, FakeStudio::Photo{name, bytes, {}, {}, QStringLiteral("2026-01-01T00:00:00Z")});
+        }
+        QDir().mkpath(paths.webState() + QStringLiteral("/ledger"));
+        auto save = [](const QString& path, const QString& text) {
+            QFile f(path);
+            f.open(QIODevice::WriteOnly);
+            f.write(text.toUtf8());
+        };
+        save(paths.webState() + QStringLiteral("/ledger/") + code + QStringLiteral(".tsv"), ledger);
+        save(paths.webState() + QStringLiteral("/jobs.tsv"), folder + QLatin1Char('\t') + code + QStringLiteral("\t2026-01-01T00:00:00Z\n"));
+        QMetaObject::invokeMethod(studio.studio, [&] { studio.studio->addEvent(folder, code).photos = web; }, Qt::BlockingQueuedConnection);
+
+        WebUploader uploader(api, UploaderConfig(paths, [] { return QDateTime::currentDateTimeUtc(); }, now.addDays(-1)));
+        PassRequest request;
+        request.roots = {paths.vorbelOut()};
+        request.minAge = 0;
+        request.transfers = 4;
+        await(uploader.pass(request)); // the first pass compares the event with the web
+        QList<double> idle;
+        QList<double> oneNew;
+        QList<double> count;
+        for (int i = 0; i < 15; ++i) {
+            QElapsedTimer t;
+            t.start();
+            await(uploader.pass(request));
+            idle.append(double(t.nsecsElapsed()) / 1e6);
+            t.restart();
+            await(uploader.pendingCount(request.roots, 0));
+            count.append(double(t.nsecsElapsed()) / 1e6);
+            writePhoto(paths.vorbelOut() + QLatin1Char('/') + folder + QStringLiteral("/N_%1.jpg").arg(i), small,
+                       QDateTime::currentDateTimeUtc().addSecs(-1));
+            t.restart();
+            const PassResult r = await(uploader.pass(request));
+            oneNew.append(double(t.nsecsElapsed()) / 1e6);
+            if (r.uploaded != 1)
+                out << "pass cost: ERROR, sent " << r.uploaded << "\n";
+        }
+        out << QString::asprintf("pass cost, %d photos sent: nothing new median %.1f ms, one new photo median %.1f ms, pending count median %.1f ms\n",
+                                 sent, median(idle), median(oneNew), median(count));
+        out.flush();
     }
     return 0;
 }

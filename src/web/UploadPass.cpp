@@ -78,6 +78,11 @@ void UploadPass::noteUploaded()
 PassResult UploadPass::conclude()
 {
     UploaderSnapshot& snap = m_journal.snap();
+    if (m_abandoned) {
+        if (m_uploaded >= 1)
+            m_journal.log(QStringLiteral("⬆ ส่งแล้ว ") + QString::number(m_uploaded) + QStringLiteral(" รูป"));
+        return PassResult{m_uploaded, QString(), snap};
+    }
     const QDateTime now = m_limits.now();
     QString resultError;
     const bool stopped = m_stopState && m_stopError;

@@ -60,6 +60,12 @@ public:
     bool cancelled() const { return m_cancel.isCancelled(); }
     // Neither cancelled nor stopped.
     bool mayGoOn() const { return !cancelled() && !m_stopState; }
+    // A cancelled pass that did not end in time is left behind: it ends on
+    // its own and answers only the request that started it, while a new pass
+    // runs. Its end changes nothing of the published state but the photos it
+    // sent.
+    void abandon() { m_abandoned = true; }
+    bool abandoned() const { return m_abandoned; }
 
     // An error that marred the pass; it shows as the snapshot's last error.
     void noteError(const ApiError& error);
@@ -99,4 +105,5 @@ private:
     QSet<QString> m_skipEvents;
     int m_uploaded = 0;
     bool m_success = false;
+    bool m_abandoned = false;
 };

@@ -12,6 +12,7 @@
 
 #include <QtConcurrent/QtConcurrentRun>
 #include <QFile>
+#include <QScopeGuard>
 #include <QThreadPool>
 
 #include <cmath>
@@ -45,16 +46,25 @@ QCoro::Task<void> UploaderSender::send(Item item, std::shared_ptr<UploadPass> pa
 {
     if (pass->stopState() || pass->skipsEvent(item.code))
         co_return;
+    const QString key = item.code + QLatin1Char('\t') + item.file.name;
+    if (m_sending.contains(key))
+        co_return;
+    m_sending.insert(key);
+    const auto sent = qScopeGuard([this, key] { m_sending.remove(key); });
+    if (item.needFull && m_limits.fullPhotosHeld())
+        co_return;
+    // The thumbnail is made on the pool while the full photo goes up.
+    std::optional<QFuture<std::optional<UploaderThumbnailer::Thumb>>> made;
+    if (item.needThumb)
+        made = m_thumbnailer.prepare(item.code, item.file);
     if (item.needFull) {
-        if (m_limits.fullPhotosHeld())
-            co_return;
         QCoro::Task<UploadOutcome> sending = putFull(item, pass);
         const UploadOutcome full = co_await sending;
         if (full.kind != UploadOutcome::Kind::uploaded)
             co_return;
     }
     if (item.needThumb && !pass->stopState()) {
-        QCoro::Task<UploadOutcome> thumb = putThumb(item, true, pass);
+        QCoro::Task<UploadOutcome> thumb = putThumb(item, true, pass, made);
         co_await thumb;
     }
 }

@@ -9,6 +9,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QSet>
 #include <QString>
 
 #include <functional>
@@ -38,7 +39,8 @@ public:
     // Called with a job folder whose event the web no longer knows.
     std::function<void(const QString& folder)> onEventGone;
 
-    // The full photo where needed, then the thumbnail, while the pass allows.
+    // The full photo where needed, then the thumbnail, while the pass allows;
+    // nothing for a photo another pass is still sending.
     QCoro::Task<void> send(Item item, std::shared_ptr<UploadPass> pass);
     QCoro::Task<UploadOutcome> putFull(Item item, std::shared_ptr<UploadPass> pass);
     // `retryFull`: a refusal for a missing full photo sends the full photo
@@ -73,4 +75,5 @@ private:
     QThreadPool& m_pool;
     TaskOwner& m_tasks;
     QHash<QString, int> m_readFails;
+    QSet<QString> m_sending; // "<code>\t<name>" of the photos on their way
 };

@@ -200,6 +200,11 @@ QCoro::Task<void> UploaderWorker::refreshPending()
 {
     QCoro::Task<void> scanning = m_scan.refresh(now());
     co_await scanning;
+    recount();
+}
+
+void UploaderWorker::recount()
+{
     UploaderSnapshot& snap = m_journal.snap();
     snap.pending = m_scan.countPending(m_scan.latest());
     snap.tooLarge = m_scan.tooLarge();
@@ -210,8 +215,10 @@ QCoro::Task<void> UploaderWorker::refreshPending()
 
 QFuture<PassResult> UploaderWorker::pass(PassRequest request, quint64 caller)
 {
-    if (m_current)
+    if (m_current && !m_currentPass->cancelled())
         return *m_current;
+    if (m_current)
+        m_currentPass->abandon();
     auto promise = std::make_shared<QPromise<PassResult>>();
     promise->start();
     m_current = promise->future();
@@ -232,8 +239,10 @@ QCoro::Task<void> UploaderWorker::passRoot(std::shared_ptr<UploadPass> pass, std
 {
     QCoro::Task<PassResult> running = run(pass);
     const PassResult result = co_await running;
-    m_currentPass.reset();
-    m_current.reset();
+    if (m_currentPass == pass) {
+        m_currentPass.reset();
+        m_current.reset();
+    }
     promise->addResult(result);
     promise->finish();
 }
@@ -342,9 +351,7 @@ QCoro::Task<PassResult> UploaderWorker::run(std::shared_ptr<UploadPass> pass)
         const std::optional<std::optional<size_t>> hash = co_await hashing;
         m_limits.refuseKey(hash.value_or(std::nullopt));
     }
-    QCoro::Task<PassResult> concluding = conclude(pass);
-    const PassResult r = co_await concluding;
-    co_return r;
+    co_return conclude(pass);
 }
 
 QCoro::Task<void> UploaderWorker::uploadStage(QList<UploaderWorkList::Item> items, std::shared_ptr<UploadPass> pass)
@@ -400,9 +407,11 @@ QCoro::Task<void> UploaderWorker::uploadStage(QList<UploaderWorkList::Item> item
     }
 }
 
-QCoro::Task<PassResult> UploaderWorker::conclude(std::shared_ptr<UploadPass> pass)
+PassResult UploaderWorker::conclude(std::shared_ptr<UploadPass> pass)
 {
-    QCoro::Task<void> counting = refreshPending();
-    co_await counting;
-    co_return pass->conclude();
+    // The pass's own scan, with what the pass recorded since: photos that
+    // came during the pass count from the next scan on.
+    if (!pass->abandoned())
+        recount();
+    return pass->conclude();
 }

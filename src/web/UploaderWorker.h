@@ -67,7 +67,10 @@ public:
     QCoro::Task<std::optional<QSet<QString>>> refreshTrash();
 
     // --- The pass
-    // Starts a pass, or joins the one running. `caller` names the request.
+    // Starts a pass, or joins the one running. `caller` names the request. A
+    // running pass that its caller cancelled is not joined: it is abandoned
+    // (it ends on its own and answers only its caller) and a new pass starts,
+    // which leaves the photos still on their way in the old one alone.
     QFuture<PassResult> pass(PassRequest request, quint64 caller = 0);
     // Cancels the running pass if the request `caller` started it: it starts
     // no new work and ends. A request that joined a pass cannot cancel it.
@@ -101,8 +104,11 @@ private:
     QCoro::Task<std::optional<UploaderState>> refusal(const PassRequest& request);
     QCoro::Task<PassResult> blockedPass(UploaderState state);
     QCoro::Task<void> uploadStage(QList<UploaderWorkList::Item> items, std::shared_ptr<UploadPass> pass);
+    // Scans again and counts what is pending.
     QCoro::Task<void> refreshPending();
-    QCoro::Task<PassResult> conclude(std::shared_ptr<UploadPass> pass);
+    // Counts what is pending in the latest scan, with the failures of the day.
+    void recount();
+    PassResult conclude(std::shared_ptr<UploadPass> pass);
     template <typename T>
     QCoro::Task<std::optional<T>> value(QFuture<T> future) { return m_tasks->valueOf(std::move(future)); }
 
