@@ -155,7 +155,8 @@ DesktopApp::DesktopApp(AppModel& model, QObject* parent)
     connect(&model.tools().reports(), &ReportSender::reportStateChanged, this, &DesktopApp::scheduleRedraw);
     FTPServer& ftp = model.ftp();
     for (auto signal : {&FTPServer::enabledChanged, &FTPServer::listeningChanged, &FTPServer::portStateChanged,
-                        &FTPServer::statsChanged, &FTPServer::camLedgerChanged, &FTPServer::lastErrorChanged})
+                        &FTPServer::statsChanged, &FTPServer::camLedgerChanged, &FTPServer::lastErrorChanged,
+                        &FTPServer::passwordChanged, &FTPServer::passwordStoreErrorChanged})
         connect(&ftp, signal, this, &DesktopApp::scheduleRedraw);
     connect(m_window.get(), &MainWindow::shown, this, &DesktopApp::scheduleRedraw);
     redraw();

@@ -3,7 +3,15 @@
 #include "platform/CredentialStore.h"
 #include "platform/SettingsStore.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPointer>
 #include <QRandomGenerator>
+#include <QSaveFile>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace {
 
@@ -11,15 +19,78 @@ const QString kLegacyPasswordKey = QStringLiteral("ftpPassword");
 const QString kCredentialService = QStringLiteral("app.vorbel.vivadi");
 const QString kCredentialKey = QStringLiteral("ftpPassword");
 
+QString readKept(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(f.readAll()).trimmed();
+}
+
+// Readable and writable by the user alone.
+bool writeKept(const QString& path, const QString& password)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || !f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        return false;
+    f.write(password.toUtf8());
+    return f.commit();
+}
+
+QString problemText(const QString& reason, bool inFile)
+{
+    return QStringLiteral("เก็บรหัสผ่าน FTP ในที่เก็บรหัสผ่านของระบบไม่ได้ (") + reason
+        + (inFile ? QStringLiteral(") — เก็บไว้ในไฟล์ของแอพแทน จนกว่าที่เก็บรหัสผ่านจะพร้อม")
+                  : QStringLiteral(") — รหัสนี้ใช้ได้เฉพาะรอบนี้"));
+}
+
+// The private file's reads, writes and removals, one after another in order.
+QThreadPool& fileQueue()
+{
+    static QThreadPool* queue = [] {
+        auto* pool = new QThreadPool;
+        pool->setMaxThreadCount(1);
+        return pool;
+    }();
+    return *queue;
+}
+
+// Runs `work` on the file queue and hands its result to `done` on the main
+// thread, unless the password object is gone by then.
+template <typename Work, typename Done>
+void offMain(FTPPassword* password, Work work, Done done)
+{
+    (void)QtConcurrent::run(&fileQueue(), [self = QPointer<FTPPassword>(password), work = std::move(work),
+                             done = std::move(done)]() mutable {
+        auto result = work();
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, result = std::move(result), done = std::move(done)]() mutable {
+                if (self)
+                    done(*self, result);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
 } // namespace
 
-FTPPassword::FTPPassword(SettingsStore& settings, CredentialStore& credentials, Log log, QObject* parent)
+FTPPassword::FTPPassword(SettingsStore& settings, CredentialStore& credentials, QString keptFile, Log log,
+                         QObject* parent)
     : QObject(parent)
     , m_settings(settings)
     , m_credentials(credentials)
+    , m_keptFile(std::move(keptFile))
     , m_log(std::move(log))
 {
-    load();
+    m_credentials.watch([self = QPointer<FTPPassword>(this)] {
+        if (self)
+            self->storeChanged();
+    });
+    offMain(
+        this, [path = m_keptFile] { return readKept(path); },
+        [](FTPPassword& self, const QString& filed) { self.loaded(filed); });
 }
 
 QString FTPPassword::random()
@@ -31,58 +102,134 @@ QString FTPPassword::random()
     return out;
 }
 
-void FTPPassword::load()
+// The password waiting in the private file is the newest; then one an
+// earlier installation left in the settings; then the store's.
+void FTPPassword::loaded(const QString& filed)
 {
+    if (m_known)
+        return; // a new password was made meanwhile
     const QString legacy = m_settings.string(kLegacyPasswordKey).value_or(QString());
-    if (!legacy.isEmpty()) {
-        // An earlier installation kept it in the settings: move it, but keep
-        // the old copy until the credential store has it.
-        keep(legacy);
+    const QString waiting = filed.isEmpty() ? legacy : filed;
+    if (!waiting.isEmpty()) {
+        adopt(waiting, Kept::unsaved);
+        keep(waiting);
         return;
     }
-    const CredentialStore::Result stored = m_credentials.read(kCredentialService, kCredentialKey);
-    if (stored.status == CredentialStore::Status::ok && !stored.value.isEmpty()) {
-        m_value = stored.value;
+    readStore();
+}
+
+void FTPPassword::readStore()
+{
+    m_asking = true;
+    m_credentials.read(kCredentialService, kCredentialKey,
+                       [self = QPointer<FTPPassword>(this)](const CredentialStore::Result& r) {
+                           if (!self)
+                               return;
+                           self->m_asking = false;
+                           if (self->m_known && self->m_kept != Kept::unread)
+                               return; // a new password was made meanwhile
+                           self->stored(r);
+                       });
+}
+
+void FTPPassword::stored(const CredentialStore::Result& r)
+{
+    switch (r.status) {
+    case CredentialStore::Status::ok:
+        if (!r.value.isEmpty()) {
+            adopt(r.value, Kept::store);
+            setStoreError({});
+            return;
+        }
+        [[fallthrough]];
+    case CredentialStore::Status::notFound: {
+        // Nothing kept yet: this run's password (or a new one) becomes the kept one.
+        const QString password = m_known ? m_value : random();
+        adopt(password, Kept::unsaved);
+        keep(password);
         return;
     }
-    if (stored.status == CredentialStore::Status::unavailable) {
+    case CredentialStore::Status::unavailable:
         // Never overwrite a password the store may still hold: this one
-        // serves this run only.
-        m_value = random();
-        setStoreProblem(stored.error);
+        // serves until the store can be read.
+        if (!m_known)
+            adopt(random(), Kept::unread);
+        setStoreError(problemText(r.error, false));
         return;
     }
-    keep(random());
+}
+
+void FTPPassword::adopt(const QString& password, Kept kept)
+{
+    m_kept = kept;
+    if (password != m_value) {
+        m_value = password;
+        emit changed();
+    }
+    if (!m_known) {
+        m_known = true;
+        emit knownChanged();
+    }
 }
 
 void FTPPassword::keep(const QString& password)
 {
-    m_value = password;
-    const CredentialStore::Result written = m_credentials.write(kCredentialService, kCredentialKey, password);
-    if (written.status != CredentialStore::Status::ok) {
-        setStoreProblem(written.error);
-        return;
-    }
-    m_settings.remove(kLegacyPasswordKey);
-    if (!m_storeError.isEmpty()) {
-        m_storeError.clear();
-        emit storeErrorChanged();
-    }
+    m_asking = true;
+    m_credentials.write(kCredentialService, kCredentialKey, password,
+                        [self = QPointer<FTPPassword>(this), password](const CredentialStore::Result& r) {
+                            if (!self)
+                                return;
+                            self->m_asking = false;
+                            if (password != self->m_value)
+                                return; // replaced meanwhile
+                            if (r.status != CredentialStore::Status::ok) {
+                                self->keepInFile(password, r.error);
+                                return;
+                            }
+                            self->m_kept = Kept::store;
+                            self->m_settings.remove(kLegacyPasswordKey);
+                            (void)QtConcurrent::run(&fileQueue(), [path = self->m_keptFile] { QFile::remove(path); });
+                            self->setStoreError({});
+                        });
 }
 
-void FTPPassword::setStoreProblem(const QString& reason)
+void FTPPassword::keepInFile(const QString& password, const QString& reason)
 {
-    const QString text = QStringLiteral("เก็บรหัสผ่าน FTP ในที่เก็บรหัสผ่านของระบบไม่ได้ (") + reason
-        + QStringLiteral(") — รหัสนี้ใช้ได้เฉพาะรอบนี้");
-    m_log(text);
+    offMain(
+        this, [path = m_keptFile, password] { return writeKept(path, password); },
+        [password, reason](FTPPassword& self, bool written) {
+            if (password != self.m_value || self.m_kept == Kept::store)
+                return; // replaced, or taken by the store meanwhile (the file goes after this write)
+            if (written)
+                self.m_settings.remove(kLegacyPasswordKey); // safely elsewhere now
+            self.setStoreError(problemText(reason, written));
+        });
+}
+
+// The store may take or give the password now.
+void FTPPassword::storeChanged()
+{
+    if (m_asking || !m_known)
+        return;
+    if (m_kept == Kept::unread)
+        readStore();
+    else if (m_kept == Kept::unsaved)
+        keep(m_value);
+}
+
+void FTPPassword::setStoreError(const QString& text)
+{
     if (text == m_storeError)
         return;
     m_storeError = text;
+    if (!text.isEmpty())
+        m_log(text);
     emit storeErrorChanged();
 }
 
 void FTPPassword::regenerate()
 {
-    keep(random());
-    emit changed();
+    const QString password = random();
+    adopt(password, Kept::unsaved);
+    keep(password);
 }

@@ -1,25 +1,33 @@
 #pragma once
 
+#include "platform/CredentialStore.h"
+
 #include <QObject>
 #include <QString>
 
 #include <functional>
 
-class CredentialStore;
 class SettingsStore;
 
-// The cameras' FTP password: kept in the system's credential store (moved
-// there from the settings of an earlier installation), made anew on demand,
-// and held for this run only while the store cannot keep it.
+// The cameras' FTP password. Kept in the system's credential store; while
+// the store refuses it (none running, locked), kept in a private file of the
+// application (owner-only) and moved into the store once it takes it. Never
+// kept in the settings: a copy there from an earlier installation is moved
+// out. Everything here answers later: nothing waits for the store or the
+// disk, and `known()` turns true once the password can be used.
 class FTPPassword final : public QObject {
     Q_OBJECT
 public:
     using Log = std::function<void(const QString& text)>;
 
-    // Reads the password, or makes and keeps a new one.
-    FTPPassword(SettingsStore& settings, CredentialStore& credentials, Log log, QObject* parent = nullptr);
+    // Starts reading the password (or making a new one); `keptFile` is the
+    // private file for a password the store would not take.
+    FTPPassword(SettingsStore& settings, CredentialStore& credentials, QString keptFile, Log log,
+                QObject* parent = nullptr);
 
+    // Empty until known.
     QString value() const { return m_value; }
+    bool known() const { return m_known; }
     // A Thai text when the credential store could not keep the password;
     // empty otherwise.
     QString storeError() const { return m_storeError; }
@@ -30,16 +38,34 @@ public:
 
 signals:
     void changed();
+    void knownChanged(); // once, when the password first becomes known
     void storeErrorChanged();
 
 private:
-    void load();
+    // Where the current value is kept.
+    enum class Kept {
+        store,   // in the credential store
+        unsaved, // not yet taken by the store (perhaps in the private file)
+        unread,  // the store could not be read: it may hold another password
+    };
+
+    void loaded(const QString& filed);
+    void readStore();
+    void stored(const CredentialStore::Result& read);
+    void adopt(const QString& password, Kept kept);
     void keep(const QString& password);
-    void setStoreProblem(const QString& reason);
+    void keepInFile(const QString& password, const QString& reason);
+    // The store may take or give the password now.
+    void storeChanged();
+    void setStoreError(const QString& text);
 
     SettingsStore& m_settings;
     CredentialStore& m_credentials;
+    const QString m_keptFile;
     const Log m_log;
     QString m_value;
+    Kept m_kept = Kept::unread;
+    bool m_known = false;
+    bool m_asking = false; // a read or write of the store is under way
     QString m_storeError;
 };

@@ -29,6 +29,7 @@ FTPPortListeners::~FTPPortListeners()
 void FTPPortListeners::setActive(bool active)
 {
     m_active = active;
+    syncState(); // "starting" from the switch on, even before the ports are opened
 }
 
 QString FTPPortListeners::portList() const

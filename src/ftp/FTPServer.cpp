@@ -24,7 +24,7 @@ FTPServer::FTPServer(FTPServerEnv env, QObject* parent)
     , m_env(std::move(env))
     , m_events(m_env.paths.logs() + QStringLiteral("/ftp.log"), m_env.now)
     , m_tally(m_env.now)
-    , m_password(*m_env.settings, *m_env.credentials,
+    , m_password(*m_env.settings, *m_env.credentials, m_env.paths.config() + QStringLiteral("/ftp-password"),
                  [this](const QString& text) { m_events.line(QStringLiteral("-"), QStringLiteral("server"), text); })
     , m_ports(m_env.ports, m_env.checkPort, m_env.now, m_events)
     , m_store([this] { return destination(); }, m_tally, m_problem, m_events)
@@ -50,6 +50,7 @@ FTPServer::FTPServer(FTPServerEnv env, QObject* parent)
     connect(&m_tally, &FTPTally::ledgerChanged, this, &FTPServer::camLedgerChanged);
     connect(&m_password, &FTPPassword::changed, this, &FTPServer::passwordChanged);
     connect(&m_password, &FTPPassword::storeErrorChanged, this, &FTPServer::passwordStoreErrorChanged);
+    connect(&m_password, &FTPPassword::knownChanged, this, &FTPServer::start);
     connect(&m_ports, &FTPPortListeners::listeningPortsChanged, this, &FTPServer::listeningPortsChanged);
     connect(&m_ports, &FTPPortListeners::listeningChanged, this, &FTPServer::listeningChanged);
     connect(&m_ports, &FTPPortListeners::checkListeningChanged, this, &FTPServer::checkListeningChanged);
@@ -148,7 +149,8 @@ void FTPServer::regeneratePassword()
 
 void FTPServer::start()
 {
-    if (!m_enabled)
+    // Cameras are let in once their password is known.
+    if (!m_enabled || !m_password.known())
         return;
     QDir().mkpath(m_inboxDir);
     if (!std::exchange(m_swept, true))

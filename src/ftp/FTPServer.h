@@ -77,12 +77,14 @@ public:
     quint16 checkPort() const { return m_env.checkPort; }
     QString logPath() const { return m_events.path(); }
     static QString username() { return FTPSession::username(); }
+    // Empty until read from where it is kept; the server listens only then.
     QString password() const { return m_password.value(); }
+    bool passwordKnown() const { return m_password.known(); }
 
     std::function<QString()> outDir; // output root of the direct route
 
     // ---- operations ----
-    void start();
+    void start(); // opens the ports when switched on and the password is known
     void stop();
     void regeneratePassword();
     void clearError();

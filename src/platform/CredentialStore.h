@@ -2,17 +2,19 @@
 
 #include <QString>
 
+#include <functional>
+
 // The system's store of secrets (passwords the application keeps for the
 // user). Each secret lives under a service name and a key.
 //
-// Reads and writes answer synchronously; an implementation over an
-// asynchronous service waits for its answer with a time limit.
+// Reads and writes answer later, through a callback on the calling thread
+// (the main thread), never before the call returns; nothing waits for them.
 class CredentialStore {
 public:
     enum class Status {
         ok,          // the secret was read or written
         notFound,    // the store answered: nothing is kept under this key
-        unavailable, // no store could be reached, or it refused
+        unavailable, // no store could be reached, or it refused (locked, time-out)
     };
 
     struct Result {
@@ -22,7 +24,12 @@ public:
         bool operator==(const Result&) const = default;
     };
 
+    using Reply = std::function<void(const Result&)>;
+
     virtual ~CredentialStore() = default;
-    virtual Result read(const QString& service, const QString& key) = 0;
-    virtual Result write(const QString& service, const QString& key, const QString& secret) = 0;
+    virtual void read(const QString& service, const QString& key, Reply reply) = 0;
+    virtual void write(const QString& service, const QString& key, const QString& secret, Reply reply) = 0;
+    // `changed` runs whenever the store may have become reachable or been
+    // unlocked, so that a refused read or write can be tried again.
+    virtual void watch(std::function<void()> changed) = 0;
 };

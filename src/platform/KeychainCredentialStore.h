@@ -2,18 +2,29 @@
 
 #include "platform/CredentialStore.h"
 
+#include <QObject>
+
 #include <chrono>
 
 // The desktop's secret service (Secret Service over D-Bus, or KWallet)
-// through QtKeychain. Never falls back to a plain-text copy: a machine
-// without a reachable store answers `unavailable`.
-class KeychainCredentialStore final : public CredentialStore {
+// through QtKeychain's asynchronous jobs. Never falls back to a plain-text
+// copy: a machine without a reachable store answers `unavailable`, and so
+// does a store that has not answered within the time limit.
+class KeychainCredentialStore final : public QObject, public CredentialStore {
+    Q_OBJECT
 public:
     explicit KeychainCredentialStore(std::chrono::milliseconds limit = std::chrono::seconds(20));
 
-    Result read(const QString& service, const QString& key) override;
-    Result write(const QString& service, const QString& key, const QString& secret) override;
+    void read(const QString& service, const QString& key, Reply reply) override;
+    void write(const QString& service, const QString& key, const QString& secret, Reply reply) override;
+    // Follows the secret service's arrival on the session bus and its
+    // collections' changes (an unlock among them).
+    void watch(std::function<void()> changed) override;
+
+private slots:
+    void collectionChanged();
 
 private:
     std::chrono::milliseconds m_limit;
+    std::function<void()> m_changed;
 };

@@ -27,6 +27,7 @@ TEST(FTPServer, FirstLaunchDefaults)
     EXPECT_EQ(s.subnetPrefix(), "192.168.1.");
     EXPECT_EQ(s.checkURL(), "http://192.168.1.20:" + QString::number(rig.env.checkPort));
     EXPECT_EQ(s.username(), "vorbel");
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !storedPassword(rig.credentials).isEmpty(); }));
     EXPECT_TRUE(isPasswordText(s.password()));
     EXPECT_EQ(storedPassword(rig.credentials), s.password());
     EXPECT_TRUE(s.passwordStoreError().isEmpty());

@@ -1,8 +1,12 @@
 #include "platform/KeychainCredentialStore.h"
 
+#include "TestSupport.h"
+
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
+
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -15,12 +19,17 @@ TEST(KeychainCredentialStore, WithoutASecretServiceAnswersUnavailable)
     KeychainCredentialStore store(std::chrono::seconds(5));
     QElapsedTimer t;
     t.start();
-    const auto written = store.write("app.vorbel.vivadi.test", "ftpPassword", "plain-secret-42");
-    const auto read = store.read("app.vorbel.vivadi.test", "ftpPassword");
+    std::optional<CredentialStore::Result> written;
+    std::optional<CredentialStore::Result> read;
+    store.write("app.vorbel.vivadi.test", "ftpPassword", "plain-secret-42",
+                [&](const CredentialStore::Result& r) { written = r; });
+    store.read("app.vorbel.vivadi.test", "ftpPassword", [&](const CredentialStore::Result& r) { read = r; });
+    EXPECT_FALSE(written || read); // answers come later, never inside the call
+    ASSERT_TRUE(testsupport::waitUntil([&] { return written && read; }, std::chrono::seconds(5)));
     EXPECT_LT(t.elapsed(), 4000);
-    EXPECT_EQ(written.status, CredentialStore::Status::unavailable);
-    EXPECT_FALSE(written.error.isEmpty());
-    EXPECT_EQ(read.status, CredentialStore::Status::unavailable);
+    EXPECT_EQ(written->status, CredentialStore::Status::unavailable);
+    EXPECT_FALSE(written->error.isEmpty());
+    EXPECT_EQ(read->status, CredentialStore::Status::unavailable);
 
     QDirIterator files(qEnvironmentVariable("HOME"), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
     while (files.hasNext()) {

@@ -1,20 +1,57 @@
 #include "MemoryCredentialStore.h"
 
-CredentialStore::Result MemoryCredentialStore::read(const QString& service, const QString& key)
+#include <QCoreApplication>
+#include <QTimer>
+
+MemoryCredentialStore::~MemoryCredentialStore()
 {
-    if (!reachable)
-        return {Status::unavailable, {}, QStringLiteral("no secret service")};
-    const auto it = secrets.constFind(slot(service, key));
-    if (it == secrets.constEnd())
-        return {Status::notFound, {}, {}};
-    return {Status::ok, *it, {}};
+    *m_alive = false;
 }
 
-CredentialStore::Result MemoryCredentialStore::write(const QString& service, const QString& key, const QString& secret)
+void MemoryCredentialStore::read(const QString& service, const QString& key, Reply reply)
 {
-    if (!reachable)
-        return {Status::unavailable, {}, QStringLiteral("no secret service")};
-    ++writes;
-    secrets.insert(slot(service, key), secret);
-    return {Status::ok, secret, {}};
+    ++reads;
+    later(
+        [this, slot = slot(service, key)]() -> Result {
+            if (!reachable)
+                return {Status::unavailable, {}, QStringLiteral("no secret service")};
+            const auto it = secrets.constFind(slot);
+            if (it == secrets.constEnd())
+                return {Status::notFound, {}, {}};
+            return {Status::ok, *it, {}};
+        },
+        std::move(reply));
+}
+
+void MemoryCredentialStore::write(const QString& service, const QString& key, const QString& secret, Reply reply)
+{
+    later(
+        [this, slot = slot(service, key), secret]() -> Result {
+            if (!reachable)
+                return {Status::unavailable, {}, QStringLiteral("no secret service")};
+            ++writes;
+            secrets.insert(slot, secret);
+            return {Status::ok, secret, {}};
+        },
+        std::move(reply));
+}
+
+void MemoryCredentialStore::answer()
+{
+    const auto held = std::exchange(m_held, {});
+    for (const auto& [decide, reply] : held)
+        reply(decide());
+}
+
+void MemoryCredentialStore::later(std::function<Result()> decide, Reply reply)
+{
+    if (holding) {
+        m_held.append({std::move(decide), std::move(reply)});
+        return;
+    }
+    QTimer::singleShot(0, QCoreApplication::instance(), [alive = m_alive, decide = std::move(decide),
+                                                         reply = std::move(reply)] {
+        if (*alive)
+            reply(decide());
+    });
 }

@@ -3,18 +3,46 @@
 #include "platform/CredentialStore.h"
 
 #include <QHash>
+#include <QList>
+
+#include <memory>
 
 // A credential store held in memory: the test double of the system's store.
-// `reachable` false makes every call answer `unavailable`, like a machine
-// without a running secret service.
+// Answers on the next turn of the event loop, like the real one; with
+// `holding` set, answers wait until `answer()` lets them go. `reachable`
+// false makes every call answer `unavailable`, like a machine without a
+// running secret service (or with a locked one); `announce()` tells the
+// watcher that it may have changed.
 class MemoryCredentialStore final : public CredentialStore {
 public:
-    Result read(const QString& service, const QString& key) override;
-    Result write(const QString& service, const QString& key, const QString& secret) override;
+    ~MemoryCredentialStore() override;
+
+    void read(const QString& service, const QString& key, Reply reply) override;
+    void write(const QString& service, const QString& key, const QString& secret, Reply reply) override;
+    void watch(std::function<void()> changed) override { m_changed = std::move(changed); }
+
+    // Lets the held answers go, oldest first; the state of the store decides
+    // them now.
+    void answer();
+    void announce() const
+    {
+        if (m_changed)
+            m_changed();
+    }
+    int waiting() const { return int(m_held.size()); }
 
     bool reachable = true;
+    bool holding = false;
+    int reads = 0;
     int writes = 0;
     QHash<QString, QString> secrets; // "service/key" -> secret
 
     static QString slot(const QString& service, const QString& key) { return service + QLatin1Char('/') + key; }
+
+private:
+    void later(std::function<Result()> decide, Reply reply);
+
+    QList<std::pair<std::function<Result()>, Reply>> m_held;
+    std::function<void()> m_changed;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
