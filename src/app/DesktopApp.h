@@ -9,6 +9,8 @@
 
 class AppModel;
 class MainWindow;
+class OverviewPage;
+class QRSheet;
 class SettingsPage;
 class SyncPage;
 class QWidget;
@@ -38,11 +40,15 @@ private:
     void redraw();
     StatusItem::State statusState() const;
     void runCommand(const QString& id);
+    void bindOverview();
+    void followQRSheet();
 
     AppModel& m_model;
     std::unique_ptr<MainWindow> m_window;
     SyncPage* m_sync;
     SettingsPage* m_settings;
+    OverviewPage* m_overview = nullptr;
+    QRSheet* m_qrSheet = nullptr;
     std::unique_ptr<StatusItem> m_status;
     QTimer m_redraw;
     QTimer m_ticker;

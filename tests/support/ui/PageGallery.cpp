@@ -3,6 +3,7 @@
 #include "core/Tab.h"
 #include "ui/kit/PageScroll.h"
 #include "ui/kit/UIScale.h"
+#include "ui/overview/OverviewPage.h"
 #include "ui/window/MainWindow.h"
 #include "ui/window/SettingsPage.h"
 #include "ui/window/SyncPage.h"
@@ -23,8 +24,68 @@ QList<Shot> shots()
         list.append({rawValue(Tab::sync), state});
     for (const QString& state : SettingsPageSnapshot::demoStates())
         list.append({rawValue(Tab::settings), state});
-    list.append({rawValue(Tab::overview), QStringLiteral("placeholder")});
+    for (const QString& state : overviewStates())
+        list.append({rawValue(Tab::overview), state});
     return list;
+}
+
+QStringList overviewStates()
+{
+    return {QStringLiteral("ready"), QStringLiteral("paused"), QStringLiteral("unlimited"), QStringLiteral("cameras"),
+            QStringLiteral("strips"), QStringLiteral("empty")};
+}
+
+OverviewSnapshot overviewDemo(const QString& state)
+{
+    if (state == QLatin1String("paused"))
+        return OverviewSnapshot::demo(true);
+    if (state == QLatin1String("unlimited"))
+        return OverviewSnapshot::demo(false, true);
+    if (state == QLatin1String("cameras"))
+        return OverviewSnapshot::demoMulti();
+    OverviewSnapshot s = OverviewSnapshot::demo();
+    if (state == QLatin1String("strips")) {
+        // Every strip and notice at once, over a status that needs attention.
+        s.status = {LightLevel::warn, QStringLiteral("Lightroom ไม่ได้เฝ้าโฟลเดอร์"),
+                    QStringLiteral("เปิด Lightroom แล้วกด Auto Import"), true};
+        s.silencedUntil = s.now.addSecs(300);
+        TrashedFolder today{QStringLiteral("Wedding_Old"), QStringLiteral("/home/a/Pictures/Vorbel_OUT/Wedding_Old"),
+                            s.now.addSecs(-3600), 4, s.now.addSecs(-60), false};
+        TrashedFolder older = today;
+        older.name = QStringLiteral("Party_June");
+        older.path = QStringLiteral("/home/a/Pictures/Studio/Party_June");
+        older.trashedAt = s.now.addDays(-3);
+        older.pendingNewPhotos = 0;
+        s.trashed = {today, older};
+        SoonDeleted soon;
+        soon.meta = s.hero->meta;
+        soon.days = 3;
+        soon.dateText = QStringLiteral("3 ต.ค. 69");
+        SoonDeleted due = soon;
+        due.meta.title = QStringLiteral("งานรับปริญญา");
+        due.days = 0;
+        due.dateText = QStringLiteral("30 ก.ย. 69");
+        s.deleteSoon = {soon, due};
+        s.pluginMismatchPath = QStringLiteral("~/Pictures/Lightroom_Export");
+        s.createdEvent = s.hero->meta;
+        s.banners = {StudioNotice{QStringLiteral("quota"), LightLevel::warn, QStringLiteral("พื้นที่สตูดิโอใกล้เต็ม"),
+                                  QStringLiteral("ลบงานเก่าในหน้า โปรเจ็ค & แกลเลอรี เพื่อคืนพื้นที่")}};
+    } else if (state == QLatin1String("empty")) {
+        // No event yet, nothing sent, FTP off, quota still being read.
+        s.hero.reset();
+        s.emptyTitle = QStringLiteral("ยังไม่มีงานที่กำลังถ่าย");
+        s.emptyDetail = QStringLiteral("ส่งรูปเข้าโฟลเดอร์งานใหม่ แอพจะสร้าง QR ให้เอง หรือสร้างงานในหน้า โปรเจ็ค & แกลเลอรี");
+        s.emptyCanOpenWeb = true;
+        s.recent.clear();
+        s.feed.clear();
+        s.hourly = {};
+        s.sentToday = 0;
+        s.eventPhotos.reset();
+        s.shutterToWeb.reset();
+        s.studioUsage.reset();
+        s.studioName.reset();
+    }
+    return s;
 }
 
 QList<double> sizes()
@@ -60,6 +121,10 @@ std::unique_ptr<MainWindow> window(const Shot& shot)
     if (tab == Tab::sync) {
         auto* page = new SyncPage;
         page->show(SyncPageSnapshot::demo(shot.state));
+        w->setPage(tab, page);
+    } else if (tab == Tab::overview) {
+        auto* page = new OverviewPage;
+        page->show(overviewDemo(shot.state));
         w->setPage(tab, page);
     } else if (tab == Tab::settings) {
         SettingsPageActions actions;
