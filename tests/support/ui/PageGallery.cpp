@@ -32,7 +32,7 @@ QList<Shot> shots()
 QStringList overviewStates()
 {
     return {QStringLiteral("ready"), QStringLiteral("paused"), QStringLiteral("unlimited"), QStringLiteral("cameras"),
-            QStringLiteral("strips"), QStringLiteral("empty"), QStringLiteral("wide")};
+            QStringLiteral("strips"), QStringLiteral("empty")};
 }
 
 OverviewSnapshot overviewDemo(const QString& state)
@@ -41,7 +41,7 @@ OverviewSnapshot overviewDemo(const QString& state)
         return OverviewSnapshot::demo(true);
     if (state == QLatin1String("unlimited"))
         return OverviewSnapshot::demo(false, true);
-    if (state == QLatin1String("cameras") || state == QLatin1String("wide"))
+    if (state == QLatin1String("cameras"))
         return OverviewSnapshot::demoMulti();
     OverviewSnapshot s = OverviewSnapshot::demo();
     if (state == QLatin1String("strips")) {
@@ -145,10 +145,7 @@ std::unique_ptr<MainWindow> window(const Shot& shot)
     w->sidebar()->show(side);
     w->showTab(tab);
 
-    int width = MainWindow::minimumWidthFor(UIScale::shared().factor());
-    // The overview's wide arrangement needs 1280 points of page.
-    if (tab == Tab::overview && shot.state == QLatin1String("wide"))
-        width = static_cast<int>(1280 * UIScale::shared().factor()) + w->sidebar()->sizeHint().width() + 64;
+    const int width = MainWindow::minimumWidthFor(UIScale::shared().factor());
     w->resize(width, 640);
     w->show();
     QApplication::processEvents();
