@@ -178,7 +178,14 @@ OverviewInputs AppModel::overviewInputs() const
 
 OverviewSnapshot AppModel::overview()
 {
-    return OverviewAdapter::make(overviewInputs(), *m_overviewModel, *m_thumbStore, *m_cameras);
+    OverviewSnapshot snap = OverviewAdapter::make(overviewInputs(), *m_overviewModel, *m_thumbStore, *m_cameras);
+    // The web's cover from memory; a missing one loads and a redraw follows.
+    if (snap.hero && snap.hero->coverImage.isNull() && snap.hero->meta.hasCover) {
+        const EventMeta& meta = snap.hero->meta;
+        if (const auto url = Links::cover(snap.hero->web, meta.code, meta.coverVer))
+            snap.hero->coverImage = m_covers->image(*url);
+    }
+    return snap;
 }
 
 void AppModel::wireFTP()

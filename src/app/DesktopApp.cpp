@@ -14,11 +14,15 @@
 #include "core/ThaiTime.h"
 #include "core/UIState.h"
 #include "core/VersionInfo.h"
+#include "events/CloudInfo.h"
+#include "events/TrashWatch.h"
+#include "status/AlertCenter.h"
+#include "status/CoverStore.h"
+#include "status/OverviewModel.h"
+#include "status/OverviewSnapshot.h"
+#include "status/ThumbStore.h"
 #include "ftp/FTPServer.h"
 #include "platform/SettingsStore.h"
-#include "status/OverviewModel.h"
-#include "status/ThumbStore.h"
-#include "events/TrashWatch.h"
 #include "ui/ftppage/FTPPage.h"
 #include "ui/ftppage/FTPTestRun.h"
 #include "ui/kit/Palette.h"
@@ -27,6 +31,9 @@
 #include "ui/onboarding/UpgradeDialog.h"
 #include "ui/onboarding/UpgradeSheet.h"
 #include "tools/OnboardingModel.h"
+#include "ui/overview/OverviewPage.h"
+#include "ui/overview/QRSheet.h"
+#include "ui/window/FolderActions.h"
 #include "ui/window/MainWindow.h"
 #include "ui/window/PreflightPage.h"
 #include "ui/window/SettingsPage.h"
@@ -42,7 +49,7 @@
 #include <QFileDialog>
 #include <QPointer>
 #include <QFileInfo>
-#include <QPointer>
+#include <QMessageBox>
 #include <QUrl>
 
 namespace {
@@ -107,6 +114,8 @@ DesktopApp::DesktopApp(AppModel& model, QObject* parent)
     connect(m_studio, &StudioActions::preflightRunningChanged, this, &DesktopApp::scheduleRedraw);
     connect(&model.tools().preflight(), &PreflightRunner::preflightChanged, this, &DesktopApp::scheduleRedraw);
 
+    bindOverview();
+
     UIState& ui = model.ui();
     m_window->onPick = [&ui](Tab tab) { ui.setTab(tab); };
     m_window->showTab(ui.tab());
@@ -125,6 +134,7 @@ DesktopApp::DesktopApp(AppModel& model, QObject* parent)
     connect(&ui, &UIState::changed, this, [this, &ui, showUpgrade] {
         m_window->showTab(ui.tab());
         showUpgrade();
+        followQRSheet();
         scheduleRedraw();
     });
     connect(m_window.get(), &MainWindow::shown, this, showUpgrade);
@@ -207,7 +217,9 @@ void DesktopApp::redraw()
 
     // Only the page on screen is brought up to date; the others follow when shown.
     QWidget* page = m_window->currentPage();
-    if (page == m_sync) {
+    if (page == m_overview) {
+        m_overview->show(m_model.overview());
+    } else if (page == m_sync) {
         const auto exists = [](const QString& path) { return QFileInfo::exists(path); };
         m_sync->show(SyncPageAdapter::make(engine, WebSyncInfo::make(runtime), now, QDir::homePath(), exists));
     } else if (page == m_ftpPage) {
@@ -222,6 +234,85 @@ void DesktopApp::redraw()
         const std::optional<bool> login = item.available() ? std::optional(item.isOn()) : std::nullopt;
         m_settings->show(SettingsPageAdapter::make(engine, runtime, m_model.tools().reports().reportState(), login, sound));
     }
+}
+
+void DesktopApp::bindOverview()
+{
+    AppModel& model = m_model;
+    SyncEngine& engine = model.engine();
+    UIState& ui = model.ui();
+    OverviewActions a;
+    a.showQR = [&ui](const EventMeta& e) { ui.setQrEvent(std::make_shared<const EventMeta>(e)); };
+    a.openGallery = [&model](const EventMeta& e) { model.openGallery(e); };
+    a.editCover = [&model](const EventMeta& e) { model.openCoverEditor(e); };
+    a.openSlideshow = [&model](const EventMeta& e) { model.openSlideshow(e); };
+    a.copySlideshow = [&engine](const EventMeta& e) {
+        if (const auto url = Links::slideshow(engine.webURL(), e.code))
+            AppModel::copy(url->toString(QUrl::FullyEncoded));
+    };
+    a.showFix = [&ui](const StatusSummary& status) { ui.showFix(status.title); };
+    a.acknowledge = [&model] { model.alerts().acknowledge(); };
+    a.setRunning = [&engine](bool on) { on ? engine.start() : engine.stop(); };
+    a.go = [&ui](Tab tab) { ui.setTab(tab); };
+    a.usePluginFolder = [this, &engine] {
+        QPointer<MainWindow> window(m_window.get());
+        const auto replace = [window](const QStringList& inner, const QString& folder) {
+            QMessageBox box(QMessageBox::Question, QStringLiteral("VORBEL VI VADI"), FolderActions::replaceMessage(),
+                            QMessageBox::Yes | QMessageBox::Cancel, window);
+            box.setInformativeText(FolderActions::replaceDetail(inner, folder, QDir::homePath()));
+            return box.exec() == QMessageBox::Yes;
+        };
+        const auto clash = [window](const QString& folder, const QString& existing) {
+            QMessageBox box(QMessageBox::Warning, QStringLiteral("VORBEL VI VADI"), FolderActions::clashMessage(),
+                            QMessageBox::Ok, window);
+            box.setInformativeText(FolderActions::clashDetail(folder, existing, QDir::homePath()));
+            box.exec();
+        };
+        FolderActions::usePluginFolder(engine, engine.health().pluginOut, replace, clash);
+    };
+    a.dismissCreated = [&model] { model.cloud().clearCreated(); };
+    a.openTrash = [&model] { model.openTrash(); };
+    a.openJobSettings = [&model](const EventMeta& e) { model.openJobSettings(e); };
+    a.openOnboarding = [&ui] { ui.setTab(Tab::overview); };
+    a.revealFolder = [](const QString& path) { openPath(QFileInfo(path).path()); };
+    a.openFolder = openPath;
+    m_overview = new OverviewPage(a);
+    m_window->setPage(Tab::overview, m_overview);
+
+    // The event list refreshes about once a minute while the dashboard is on screen.
+    connect(m_overview, &OverviewPage::visibilityChanged, &model.cloud(), &CloudInfo::setDetailsVisible);
+    const auto redraw = [this] { scheduleRedraw(); };
+    connect(&model.overviewModel(), &OverviewModel::changed, this, redraw);
+    connect(&model.thumbStore(), &ThumbStore::changed, this, redraw);
+    connect(&model.covers(), &CoverStore::changed, this, redraw);
+    connect(&model.cameras(), &FTPCameraBook::changed, this, redraw);
+    connect(&model.trash(), &TrashWatch::affectedChanged, this, redraw);
+    for (auto signal : {&AlertCenter::activeChanged, &AlertCenter::silencedUntilChanged, &AlertCenter::detailChanged})
+        connect(&model.alerts(), signal, this, redraw);
+    for (auto signal : {&CloudInfo::metasChanged, &CloudInfo::statsChanged, &CloudInfo::createdChanged,
+                        &CloudInfo::currentChanged, &CloudInfo::deleteSoonChanged, &CloudInfo::metasLoadedChanged})
+        connect(&model.cloud(), signal, this, redraw);
+}
+
+// The QR sheet is open exactly while the navigation state names an event.
+void DesktopApp::followQRSheet()
+{
+    UIState& ui = m_model.ui();
+    const std::shared_ptr<const EventMeta> event = ui.qrEvent();
+    if (!event) {
+        if (m_qrSheet)
+            m_qrSheet->close();
+        return;
+    }
+    if (m_qrSheet)
+        return;
+    m_qrSheet = new QRSheet(*event, m_model.engine().webURL(), &AppModel::copy, m_window.get());
+    m_qrSheet->setAttribute(Qt::WA_DeleteOnClose);
+    connect(m_qrSheet, &QDialog::finished, this, [this, &ui] {
+        m_qrSheet = nullptr;
+        ui.setQrEvent(nullptr);
+    });
+    m_qrSheet->open();
 }
 
 StatusItem::State DesktopApp::statusState() const

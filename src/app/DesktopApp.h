@@ -12,6 +12,8 @@ class FTPPage;
 class FTPTestRun;
 class MainWindow;
 class PreflightPage;
+class OverviewPage;
+class QRSheet;
 class SettingsPage;
 class StudioActions;
 class SyncPage;
@@ -44,6 +46,8 @@ private:
     void runCommand(const QString& id);
     void makeFTPPage();
     void showFTPPage(const QDateTime& now);
+    void bindOverview();
+    void followQRSheet();
 
     AppModel& m_model;
     std::unique_ptr<MainWindow> m_window;
@@ -53,6 +57,8 @@ private:
     FTPPage* m_ftpPage;
     FTPTestRun* m_ftpTest;
     PreflightPage* m_preflight;
+    OverviewPage* m_overview = nullptr;
+    QRSheet* m_qrSheet = nullptr;
     std::unique_ptr<StatusItem> m_status;
     QTimer m_redraw;
     QTimer m_ticker;

@@ -25,4 +25,7 @@ struct OverviewActions {
     std::function<void(const EventMeta&)> openJobSettings = [](const EventMeta&) {};
     std::function<void(const StudioNotice&)> banner = [](const StudioNotice&) {};
     std::function<void()> openOnboarding = [] {};
+    // A deleted job's folder: shown inside its parent folder, or opened.
+    std::function<void(const QString& path)> revealFolder = [](const QString&) {};
+    std::function<void(const QString& path)> openFolder = [](const QString&) {};
 };

@@ -120,6 +120,24 @@ const QHash<QString, QString>& table()
         {QStringLiteral("xmark.octagon.fill"), QStringLiteral("dangerous")},
         {QStringLiteral("info.circle.fill"), QStringLiteral("info")},
         {QStringLiteral("lightbulb"), QStringLiteral("lightbulb")},
+        // Overview page.
+        {QStringLiteral("calendar.badge.exclamationmark"), QStringLiteral("event_busy")},
+        {QStringLiteral("trash.fill"), QStringLiteral("delete")},
+        {QStringLiteral("xmark.octagon.fill"), QStringLiteral("report")},
+        {QStringLiteral("qrcode"), QStringLiteral("qr_code")},
+        {QStringLiteral("arrow.down.to.line"), QStringLiteral("vertical_align_bottom")},
+        {QStringLiteral("photo"), QStringLiteral("photo")},
+        {QStringLiteral("square.stack.3d.up"), QStringLiteral("layers")},
+        {QStringLiteral("externaldrive"), QStringLiteral("storage")},
+        {QStringLiteral("arrow.uturn.backward"), QStringLiteral("undo")},
+        {QStringLiteral("cable.connector"), QStringLiteral("settings_input_hdmi")},
+        {QStringLiteral("photo.stack"), QStringLiteral("burst_mode")},
+        {QStringLiteral("square.and.arrow.down"), QStringLiteral("save_alt")},
+        {QStringLiteral("cloud"), QStringLiteral("cloud")},
+        {QStringLiteral("person.2"), QStringLiteral("group")},
+        {QStringLiteral("ellipsis"), QStringLiteral("more_horiz")},
+        {QStringLiteral("exclamationmark"), QStringLiteral("priority_high")},
+        {QStringLiteral("timer"), QStringLiteral("timer")},
     };
     return map;
 }

@@ -14,6 +14,7 @@
 #include "ui/kit/Tile.h"
 #include "ui/kit/UIScale.h"
 #include "ui/kit/UISwitch.h"
+#include "ui/kit/Well.h"
 #include "ui/window/FolderListView.h"
 #include "ui/window/StudioTexts.h"
 
@@ -43,19 +44,6 @@ QHBoxLayout* hbox(int spacing = 8)
     row->setSpacing(spacing);
     return row;
 }
-
-// The log's rounded well.
-class Well : public QWidget {
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(Palette::of(this).well);
-        p.drawRoundedRect(QRectF(rect()), 8, 8);
-    }
-};
 
 } // namespace
 

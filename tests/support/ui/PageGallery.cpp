@@ -7,6 +7,7 @@
 #include "ui/kit/UIScale.h"
 #include "ui/onboarding/OnboardingPage.h"
 #include "ui/onboarding/UpgradeSheet.h"
+#include "ui/overview/OverviewPage.h"
 #include "ui/window/MainWindow.h"
 #include "ui/window/PreflightPage.h"
 #include "ui/window/SettingsPage.h"
@@ -91,7 +92,6 @@ QList<Shot> shots()
         list.append({rawValue(Tab::settings), state});
     for (const QString& state : ftpStates())
         list.append({rawValue(Tab::ftp), state});
-    list.append({rawValue(Tab::overview), QStringLiteral("placeholder")});
     for (const QString& state : OnboardingSnapshot::demoStates())
         list.append({QStringLiteral("onboarding"), state});
     list.append({QStringLiteral("upgrade"), QStringLiteral("job")});
@@ -99,7 +99,68 @@ QList<Shot> shots()
     for (const QString& state : PreflightPageSnapshot::demoStates())
         list.append({rawValue(Tab::preflight), state});
     list.append({QStringLiteral("banners"), QStringLiteral("all")});
+    for (const QString& state : overviewStates())
+        list.append({rawValue(Tab::overview), state});
     return list;
+}
+
+QStringList overviewStates()
+{
+    return {QStringLiteral("ready"), QStringLiteral("paused"), QStringLiteral("unlimited"), QStringLiteral("cameras"),
+            QStringLiteral("strips"), QStringLiteral("empty")};
+}
+
+OverviewSnapshot overviewDemo(const QString& state)
+{
+    if (state == QLatin1String("paused"))
+        return OverviewSnapshot::demo(true);
+    if (state == QLatin1String("unlimited"))
+        return OverviewSnapshot::demo(false, true);
+    if (state == QLatin1String("cameras"))
+        return OverviewSnapshot::demoMulti();
+    OverviewSnapshot s = OverviewSnapshot::demo();
+    if (state == QLatin1String("strips")) {
+        // Every strip and notice at once, over a status that needs attention.
+        s.status = {LightLevel::warn, QStringLiteral("Lightroom ไม่ได้เฝ้าโฟลเดอร์"),
+                    QStringLiteral("เปิด Lightroom แล้วกด Auto Import"), true};
+        s.silencedUntil = s.now.addSecs(300);
+        TrashedFolder today{QStringLiteral("Wedding_Old"), QStringLiteral("/home/a/Pictures/Vorbel_OUT/Wedding_Old"),
+                            s.now.addSecs(-3600), 4, s.now.addSecs(-60), false};
+        TrashedFolder older = today;
+        older.name = QStringLiteral("Party_June");
+        older.path = QStringLiteral("/home/a/Pictures/Studio/Party_June");
+        older.trashedAt = s.now.addDays(-3);
+        older.pendingNewPhotos = 0;
+        s.trashed = {today, older};
+        SoonDeleted soon;
+        soon.meta = s.hero->meta;
+        soon.days = 3;
+        soon.dateText = QStringLiteral("3 ต.ค. 69");
+        SoonDeleted due = soon;
+        due.meta.title = QStringLiteral("งานรับปริญญา");
+        due.days = 0;
+        due.dateText = QStringLiteral("30 ก.ย. 69");
+        s.deleteSoon = {soon, due};
+        s.pluginMismatchPath = QStringLiteral("~/Pictures/Lightroom_Export");
+        s.createdEvent = s.hero->meta;
+        s.banners = {StudioNotice{QStringLiteral("quota"), LightLevel::warn, QStringLiteral("พื้นที่สตูดิโอใกล้เต็ม"),
+                                  QStringLiteral("ลบงานเก่าในหน้า โปรเจ็ค & แกลเลอรี เพื่อคืนพื้นที่")}};
+    } else if (state == QLatin1String("empty")) {
+        // No event yet, nothing sent, FTP off, quota still being read.
+        s.hero.reset();
+        s.emptyTitle = QStringLiteral("ยังไม่มีงานที่กำลังถ่าย");
+        s.emptyDetail = QStringLiteral("ส่งรูปเข้าโฟลเดอร์งานใหม่ แอพจะสร้าง QR ให้เอง หรือสร้างงานในหน้า โปรเจ็ค & แกลเลอรี");
+        s.emptyCanOpenWeb = true;
+        s.recent.clear();
+        s.feed.clear();
+        s.hourly = {};
+        s.sentToday = 0;
+        s.eventPhotos.reset();
+        s.shutterToWeb.reset();
+        s.studioUsage.reset();
+        s.studioName.reset();
+    }
+    return s;
 }
 
 QList<double> sizes()
@@ -153,6 +214,10 @@ std::unique_ptr<MainWindow> window(const Shot& shot)
     } else if (tab == Tab::preflight) {
         auto* page = new PreflightPage({[] {}, [] {}});
         page->show(PreflightPageSnapshot::demo(shot.state));
+        w->setPage(tab, page);
+    } else if (tab == Tab::overview) {
+        auto* page = new OverviewPage;
+        page->show(overviewDemo(shot.state));
         w->setPage(tab, page);
     } else if (tab == Tab::settings) {
         SettingsPageActions actions;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "status/OverviewSnapshot.h"
+
 #include <QList>
 #include <QPalette>
 #include <QString>
@@ -20,6 +22,9 @@ struct Shot {
 
 // Every tab and demo state that has a picture.
 QList<Shot> shots();
+// The overview's pictured states and their snapshots.
+QStringList overviewStates();
+OverviewSnapshot overviewDemo(const QString& state);
 QList<double> sizes();
 QPalette palette(bool dark);
 // A main window showing `shot`, laid out tall enough for its whole page.

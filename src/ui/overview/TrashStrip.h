@@ -1,0 +1,48 @@
+#pragma once
+
+#include "core/TrashedFolder.h"
+#include "status/OverviewActions.h"
+#include "ui/overview/WarnStrip.h"
+
+class OvButton;
+class QAbstractButton;
+class PopPanel;
+class TrashRenameHelp;
+class WarnButton;
+
+// Warns about an output folder named after a job deleted on the web: its
+// new photos are not sent. Offers the web's trash on the day of the
+// deletion, the folder in the file manager, and a popover on carrying on
+// under a new job name.
+class TrashStrip : public WarnStrip {
+    Q_OBJECT
+public:
+    explicit TrashStrip(const OverviewActions& actions, QWidget* parent = nullptr);
+    // `direct`: the folder is the FTP job folder of the direct route.
+    void show(const TrashedFolder& item, const QDateTime& now, bool direct, bool staticPreview = false);
+
+    WarnButton* restoreButton() const { return m_restore; }
+    QAbstractButton* revealButton() const;
+    OvButton* renameButton() const { return m_rename; }
+    PopPanel* popover() const { return m_pop; }
+    TrashRenameHelp* help() const { return m_help; }
+
+    // "วันนี้ HH:mm" on the day of `now`, else day, Thai month and time.
+    static QString when(const QDateTime& date, const QDateTime& now);
+    // The name of the folder holding the job folder; "Vorbel_OUT" without one.
+    static QString rootName(const std::optional<QString>& path);
+    static bool restoreFirst(const TrashedFolder& item, const QDateTime& now);
+    static QString titleFor(const TrashedFolder& item);
+    static QString detailFor(const TrashedFolder& item, const QDateTime& now);
+
+private:
+    const OverviewActions& m_actions;
+    TrashedFolder m_item;
+    bool m_static = false;
+    WarnButton* m_restore;
+    WarnButton* m_revealWarn;
+    OvButton* m_revealPlain;
+    OvButton* m_rename;
+    PopPanel* m_pop;
+    TrashRenameHelp* m_help;
+};
