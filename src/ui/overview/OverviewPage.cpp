@@ -73,6 +73,8 @@ OverviewPage::OverviewPage(OverviewActions actions, std::function<QDateTime()> c
         w->hide();
     for (QWidget* w : m_soon)
         w->hide();
+    // The lower cards belong to the page from the start, whatever size it first gets.
+    arrangeLower(geometry(width(), UIScale::shared().factor()));
     Boxes::scaled(this, [this](double s) {
         if (m_scale != 0 && s != m_scale)
             apply(true);
