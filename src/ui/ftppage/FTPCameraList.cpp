@@ -1,6 +1,6 @@
 #include "ui/ftppage/FTPCameraList.h"
 
-#include "ui/ftppage/FTPCamTile.h"
+#include "ui/kit/CamTile.h"
 #include "ui/ftppage/FTPLink.h"
 #include "ui/ftppage/FTPNicknameEditor.h"
 #include "ui/ftppage/FTPPageTexts.h"
@@ -29,7 +29,7 @@ public:
         column->setSpacing(0);
         column->addWidget(new HLine);
         auto* row = new QHBoxLayout;
-        m_tile = new FTPCamTile(32);
+        m_tile = new CamTile({}, 0, 32);
         auto* texts = new QVBoxLayout;
         texts->setSpacing(2);
         auto* first = new QHBoxLayout;
@@ -100,7 +100,7 @@ public:
 
 private:
     FTPCameraRow m_row;
-    FTPCamTile* m_tile;
+    CamTile* m_tile;
     TextLabel* m_name;
     LinkButton* m_pencil;
     TextLabel* m_model;

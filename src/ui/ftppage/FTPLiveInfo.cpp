@@ -2,7 +2,7 @@
 
 #include "core/ThaiTime.h"
 #include "ui/ftppage/FTPBox.h"
-#include "ui/ftppage/FTPCamTile.h"
+#include "ui/kit/CamTile.h"
 #include "ui/ftppage/FTPCamValuesRow.h"
 #include "ui/ftppage/FTPCameraList.h"
 #include "ui/ftppage/FTPLink.h"
@@ -136,7 +136,7 @@ FTPLiveInfo::FTPLiveInfo(const FTPPageActions& actions, QWidget* parent)
     auto* advice = new QHBoxLayout(m_advice);
     auto* wifi = new IconLabel(QStringLiteral("wifi.exclamationmark"), 18);
     wifi->setColor(Palette::orange());
-    m_adviceTile = new FTPCamTile(22);
+    m_adviceTile = new CamTile({}, 0, 22);
     m_adviceText = (new TextLabel(15, QFont::DemiBold))->maxLines(2);
     m_adviceText->wrap();
     m_adviceText->setColor(Palette::orange());

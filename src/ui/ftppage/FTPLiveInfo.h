@@ -7,7 +7,7 @@
 
 #include <functional>
 
-class FTPCamTile;
+class CamTile;
 class FTPCamValuesRow;
 class FTPCameraList;
 class FTPLink;
@@ -55,7 +55,7 @@ private:
     Figure* m_figure[3];
     FTPCameraList* m_cameras;
     QWidget* m_advice;
-    FTPCamTile* m_adviceTile;
+    CamTile* m_adviceTile;
     TextLabel* m_adviceText;
     FTPLink* m_why;
     FTPWhyWeak* m_whyWeak;

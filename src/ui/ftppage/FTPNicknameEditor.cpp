@@ -1,6 +1,6 @@
 #include "ui/ftppage/FTPNicknameEditor.h"
 
-#include "ui/ftppage/FTPCamTile.h"
+#include "ui/kit/CamTile.h"
 #include "ui/ftppage/FTPPageTexts.h"
 #include "ui/kit/KitFont.h"
 #include "ui/kit/OvButton.h"
@@ -18,7 +18,7 @@ FTPNicknameEditor::FTPNicknameEditor(QWidget* parent)
     auto* column = new QVBoxLayout(this);
     auto* head = new QHBoxLayout;
     head->setSpacing(10);
-    m_tile = new FTPCamTile(28);
+    m_tile = new CamTile({}, 0, 28);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(0);
     m_title = new TextLabel(15, QFont::DemiBold);

@@ -6,7 +6,7 @@
 
 #include <functional>
 
-class FTPCamTile;
+class CamTile;
 class OvButton;
 class QLineEdit;
 class TextLabel;
@@ -34,7 +34,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    FTPCamTile* m_tile;
+    CamTile* m_tile;
     TextLabel* m_title;
     TextLabel* m_sub;
     QLineEdit* m_field;

@@ -22,15 +22,3 @@ FTPPalette FTPPalette::of(const QWidget* widget)
 {
     return forLook(Palette::of(widget).dark);
 }
-
-QColor FTPPalette::camera(int index)
-{
-    static const QColor table[8] = {{0, 122, 255}, {175, 82, 222}, {48, 176, 199}, {255, 45, 85},
-                                    {88, 86, 214}, {162, 132, 94}, {50, 173, 230}, {255, 204, 0}};
-    return table[index & 7];
-}
-
-QColor FTPPalette::cameraInk(int index)
-{
-    return (index & 7) >= 6 ? QColor::fromRgbF(0, 0, 0, 0.8f) : QColor(Qt::white);
-}

@@ -6,8 +6,8 @@ class QWidget;
 
 // The FTP page's own colours on top of the kit's, in the light or dark look
 // of the widget that paints: links, value-tile fills, the help strip, the
-// square icon buttons and the background behind photos. The camera colours
-// repeat every eight cameras.
+// square icon buttons and the background behind photos. Camera colours are
+// the kit's (CamTile).
 struct FTPPalette {
     QColor link;
     QColor tile;
@@ -17,8 +17,4 @@ struct FTPPalette {
 
     static FTPPalette of(const QWidget* widget);
     static FTPPalette forLook(bool dark);
-
-    // The colour of camera `index` (its low three bits) and of its letter.
-    static QColor camera(int index);
-    static QColor cameraInk(int index);
 };

@@ -3,6 +3,7 @@
 #include "core/ThaiTime.h"
 #include "ui/ftppage/FTPPageTexts.h"
 #include "ui/ftppage/FTPPalette.h"
+#include "ui/kit/CamTile.h"
 #include "ui/kit/Icons.h"
 #include "ui/kit/KitFont.h"
 #include "ui/kit/Palette.h"
@@ -17,9 +18,9 @@ namespace {
 void paintLetter(QPainter& p, const QRectF& box, const FTPCameraRow& camera, double scale)
 {
     p.setPen(Qt::NoPen);
-    p.setBrush(FTPPalette::camera(camera.colorIndex));
+    p.setBrush(CamTile::color(camera.colorIndex));
     p.drawRoundedRect(box, 0.28 * box.width(), 0.28 * box.width());
-    p.setPen(FTPPalette::cameraInk(camera.colorIndex));
+    p.setPen(CamTile::ink(camera.colorIndex));
     p.setFont(KitFont::sized(0.56 * box.width() / scale, scale, QFont::Bold));
     p.drawText(box, Qt::AlignCenter, camera.letter);
 }

@@ -10,10 +10,12 @@
 
 CamTile::CamTile(const QString& letter, int colorIndex, double size, QWidget* parent)
     : QWidget(parent)
+    , m_index(colorIndex)
     , m_size(size)
 {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    set(letter, colorIndex);
+    m_letter = letter;
+    setToolTip(QStringLiteral("กล้อง ") + letter);
     UIScale::shared().watch(this, [this](double s) {
         m_scale = s;
         updateGeometry();
@@ -23,6 +25,8 @@ CamTile::CamTile(const QString& letter, int colorIndex, double size, QWidget* pa
 
 void CamTile::set(const QString& letter, int colorIndex)
 {
+    if (letter == m_letter && colorIndex == m_index)
+        return;
     m_letter = letter;
     m_index = colorIndex;
     setToolTip(QStringLiteral("กล้อง ") + letter);

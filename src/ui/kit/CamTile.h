@@ -11,6 +11,7 @@ class CamTile : public QWidget {
 public:
     CamTile(const QString& letter, int colorIndex, double size = 28, QWidget* parent = nullptr);
     void set(const QString& letter, int colorIndex);
+    const QString& letter() const { return m_letter; }
     static QColor color(int colorIndex);
     static QColor ink(int colorIndex);
     QSize sizeHint() const override;
