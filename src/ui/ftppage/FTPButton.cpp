@@ -9,9 +9,8 @@
 
 #include <cmath>
 
-FTPButton::FTPButton(Look look, const QString& symbol, const QString& text, QWidget* parent)
+FTPButton::FTPButton(const QString& symbol, const QString& text, QWidget* parent)
     : QAbstractButton(parent)
-    , m_look(look)
     , m_symbol(symbol)
 {
     setText(text);
@@ -26,23 +25,23 @@ FTPButton::FTPButton(Look look, const QString& symbol, const QString& text, QWid
 
 QFont FTPButton::textFont() const
 {
-    return m_look == Look::warn ? KitFont::sized(14, m_scale, QFont::DemiBold) : KitFont::sized(17, m_scale, QFont::DemiBold);
+    return KitFont::sized(17, m_scale, QFont::DemiBold);
 }
 
 QFont FTPButton::iconFont() const
 {
-    return KitFont::icons(m_look == Look::warn ? 15 : 19, m_scale);
+    return KitFont::icons(19, m_scale);
 }
 
 double FTPButton::gap() const
 {
-    return (m_look == Look::warn ? 8 : 10) * m_scale;
+    return 10 * m_scale;
 }
 
 QSize FTPButton::sizeHint() const
 {
-    const double margin = (m_look == Look::warn ? 14 : 30) * m_scale;
-    const double height = (m_look == Look::warn ? 32 : 52) * m_scale;
+    const double margin = 30 * m_scale;
+    const double height = 52 * m_scale;
     double width = QFontMetricsF(textFont()).horizontalAdvance(text());
     if (!m_symbol.isEmpty())
         width += QFontMetricsF(iconFont()).horizontalAdvance(Icons::material(m_symbol)) + gap();
@@ -53,14 +52,13 @@ void FTPButton::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    p.setOpacity(isDown() ? (m_look == Look::warn ? 0.75 : 0.8) : (isEnabled() ? 1.0 : 0.5));
-    const double radius = (m_look == Look::warn ? 8 : 12) * m_scale;
+    p.setOpacity(isDown() ? 0.8 : (isEnabled() ? 1.0 : 0.5));
+    const double radius = 12 * m_scale;
     p.setPen(Qt::NoPen);
-    p.setBrush(m_look == Look::warn ? Palette::orange() : Palette::of(this).accent);
+    p.setBrush(Palette::of(this).accent);
     p.drawRoundedRect(QRectF(rect()), radius, radius);
 
-    const QColor ink = m_look == Look::warn ? QColor::fromRgbF(0, 0, 0, 0.85f) : QColor(Qt::white);
-    p.setPen(ink);
+    p.setPen(Qt::white);
     const QString icon = m_symbol.isEmpty() ? QString() : Icons::material(m_symbol);
     const double iconW = icon.isEmpty() ? 0 : QFontMetricsF(iconFont()).horizontalAdvance(icon) + gap();
     const double textW = QFontMetricsF(textFont()).horizontalAdvance(text());

@@ -2,15 +2,13 @@
 
 #include <QAbstractButton>
 
-// The FTP page's two filled buttons: the orange warning button of notice
-// strips (14-point semibold dark label, 32 high) and the big accent button
-// that opens the receiver (17-point white label, 52 high). An optional
-// symbol leads the text; the button keeps its label's width and never cuts it.
+// The big accent button that opens the receiver: a 17-point white label,
+// 52 high, an optional leading symbol; it keeps its label's width and never
+// cuts it. (The warning strips' orange button is the kit's WarnButton.)
 class FTPButton : public QAbstractButton {
     Q_OBJECT
 public:
-    enum class Look { warn, big };
-    FTPButton(Look look, const QString& symbol, const QString& text, QWidget* parent = nullptr);
+    FTPButton(const QString& symbol, const QString& text, QWidget* parent = nullptr);
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
 
@@ -22,7 +20,6 @@ private:
     QFont iconFont() const;
     double gap() const;
 
-    Look m_look;
     QString m_symbol;
     double m_scale = 1;
 };

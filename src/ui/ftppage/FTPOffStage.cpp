@@ -105,7 +105,7 @@ FTPOffStage::FTPOffStage(const FTPPageActions& actions, QWidget* parent)
                      ->secondary()
                      ->wrap();
     lead->setAlignment(Qt::AlignHCenter);
-    m_open = new FTPButton(FTPButton::Look::big, QStringLiteral("power"), QStringLiteral("เปิดรับรูปจากกล้อง"));
+    m_open = new FTPButton(QStringLiteral("power"), QStringLiteral("เปิดรับรูปจากกล้อง"));
     m_open->setToolTip(QStringLiteral("เปิดตู้รับรูป (เหมือนสวิตช์มุมขวาบน)"));
     connect(m_open, &QAbstractButton::clicked, this, [set = actions.setEnabled] { set(true); });
     m_setup = new FTPLink(QStringLiteral("ตั้งค่ากล้องครั้งแรก (10 นาที)"), QStringLiteral("checklist"));

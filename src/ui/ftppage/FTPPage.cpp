@@ -2,7 +2,6 @@
 
 #include "cameras/FTPPageState.h"
 #include "ui/ftppage/FTPBelow.h"
-#include "ui/ftppage/FTPButton.h"
 #include "ui/ftppage/FTPHeader.h"
 #include "ui/ftppage/FTPHistoryPanel.h"
 #include "ui/ftppage/FTPLiveStage.h"
@@ -13,6 +12,7 @@
 #include "ui/kit/OvButton.h"
 #include "ui/kit/Palette.h"
 #include "ui/kit/UIScale.h"
+#include "ui/kit/WarnButton.h"
 
 #include <QMessageBox>
 #include <QPushButton>
@@ -66,7 +66,7 @@ FTPPage::FTPPage(FTPPageActions actions, FTPPageState& state, const QString& hom
         connect(button, &QAbstractButton::clicked, this, [this, faq] { m_actions.manual(QStringLiteral("ftpfix"), faq); });
         return button;
     };
-    auto* start = new FTPButton(FTPButton::Look::warn, QStringLiteral("play.fill"), QStringLiteral("เปิดส่ง"));
+    auto* start = new WarnButton(QStringLiteral("play.fill"), QStringLiteral("เปิดส่ง"));
     connect(start, &QAbstractButton::clicked, this, [this] { m_actions.startSending(); });
     auto* close = new CloseButton;
     connect(close, &QAbstractButton::clicked, this, [this] { m_actions.clearError(); });

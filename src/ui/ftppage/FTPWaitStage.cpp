@@ -1,7 +1,7 @@
 #include "ui/ftppage/FTPWaitStage.h"
 
 #include "ui/ftppage/FTPBox.h"
-#include "ui/ftppage/FTPButton.h"
+#include "ui/kit/WarnButton.h"
 #include "ui/ftppage/FTPCamValuesRow.h"
 #include "ui/ftppage/FTPCameraExtras.h"
 #include "ui/ftppage/FTPHelpStrip.h"
@@ -58,7 +58,7 @@ QWidget* FTPWaitStage::makeBusy(const FTPPageActions& actions)
                                     QStringLiteral("ปิดโปรแกรม FTP ตัวอื่นที่เปิดค้างไว้ · แอพลองเปิดใหม่ให้เอง ไม่ต้องกดอะไร")))
                          ->secondary()
                          ->wrap());
-    auto* fix = new FTPButton(FTPButton::Look::warn, QStringLiteral("questionmark.circle"), QStringLiteral("ดูวิธีแก้"));
+    auto* fix = new WarnButton(QStringLiteral("questionmark.circle"), QStringLiteral("ดูวิธีแก้"));
     connect(fix, &QAbstractButton::clicked, this,
             [manual = actions.manual] { manual(QStringLiteral("ftpfix"), QStringLiteral("ftpport")); });
     row->addWidget(icon, 0, Qt::AlignTop);
