@@ -281,11 +281,11 @@ void DesktopApp::bindOverview()
 
     // The event list refreshes about once a minute while the dashboard is on screen.
     connect(m_overview, &OverviewPage::visibilityChanged, &model.cloud(), &CloudInfo::setDetailsVisible);
-    const auto redraw = [this] { scheduleRedraw(); };
+    // (The camera book's changes already redraw for the FTP page.)
+    const auto redraw = &DesktopApp::scheduleRedraw;
     connect(&model.overviewModel(), &OverviewModel::changed, this, redraw);
     connect(&model.thumbStore(), &ThumbStore::changed, this, redraw);
     connect(&model.covers(), &CoverStore::changed, this, redraw);
-    connect(&model.cameras(), &FTPCameraBook::changed, this, redraw);
     connect(&model.trash(), &TrashWatch::affectedChanged, this, redraw);
     for (auto signal : {&AlertCenter::activeChanged, &AlertCenter::silencedUntilChanged, &AlertCenter::detailChanged})
         connect(&model.alerts(), signal, this, redraw);
@@ -398,7 +398,7 @@ void DesktopApp::makeFTPPage()
     connect(&m_model.cameras(), &FTPCameraBook::changed, this, &DesktopApp::scheduleRedraw);
     for (auto signal : {&FTPServer::eventsChanged, &FTPServer::checkListeningChanged, &FTPServer::lastCheckChanged,
                         &FTPServer::routeChanged, &FTPServer::jobChanged, &FTPServer::inboxDirChanged,
-                        &FTPServer::lanIPsChanged, &FTPServer::passwordChanged})
+                        &FTPServer::lanIPsChanged})
         connect(&ftp, signal, this, &DesktopApp::scheduleRedraw);
 }
 

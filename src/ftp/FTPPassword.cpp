@@ -1,9 +1,9 @@
 #include "ftp/FTPPassword.h"
 
+#include "core/Background.h"
 #include "platform/CredentialStore.h"
 #include "platform/SettingsStore.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -57,21 +57,12 @@ QThreadPool& fileQueue()
 }
 
 // Runs `work` on the file queue and hands its result to `done` on the main
-// thread, unless the password object is gone by then.
+// thread, unless `context` is gone by then.
 template <typename Work, typename Done>
-void offMain(FTPPassword* password, Work work, Done done)
+void onFileQueue(QObject* context, Work work, Done done)
 {
-    (void)QtConcurrent::run(&fileQueue(), [self = QPointer<FTPPassword>(password), work = std::move(work),
-                             done = std::move(done)]() mutable {
-        auto result = work();
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [self, result = std::move(result), done = std::move(done)]() mutable {
-                if (self)
-                    done(*self, result);
-            },
-            Qt::QueuedConnection);
-    });
+    inBackgroundVia([](auto job) { (void)QtConcurrent::run(&fileQueue(), std::move(job)); }, context, std::move(work),
+                    std::move(done));
 }
 
 } // namespace
@@ -88,9 +79,7 @@ FTPPassword::FTPPassword(SettingsStore& settings, CredentialStore& credentials, 
         if (self)
             self->storeChanged();
     });
-    offMain(
-        this, [path = m_keptFile] { return readKept(path); },
-        [](FTPPassword& self, const QString& filed) { self.loaded(filed); });
+    onFileQueue(this, [path = m_keptFile] { return readKept(path); }, [this](const QString& filed) { loaded(filed); });
 }
 
 QString FTPPassword::random()
@@ -195,14 +184,14 @@ void FTPPassword::keep(const QString& password)
 
 void FTPPassword::keepInFile(const QString& password, const QString& reason)
 {
-    offMain(
+    onFileQueue(
         this, [path = m_keptFile, password] { return writeKept(path, password); },
-        [password, reason](FTPPassword& self, bool written) {
-            if (password != self.m_value || self.m_kept == Kept::store)
+        [this, password, reason](bool written) {
+            if (password != m_value || m_kept == Kept::store)
                 return; // replaced, or taken by the store meanwhile (the file goes after this write)
             if (written)
-                self.m_settings.remove(kLegacyPasswordKey); // safely elsewhere now
-            self.setStoreError(problemText(reason, written));
+                m_settings.remove(kLegacyPasswordKey); // safely elsewhere now
+            setStoreError(problemText(reason, written));
         });
 }
 

@@ -47,6 +47,13 @@ QString commandWord(const QString& line)
     return line.mid(from, to - from);
 }
 
+// Whether `text` carries the password, in any case (a text never carries an
+// unknown, empty password).
+bool holdsPassword(const QString& text, const QString& password)
+{
+    return !password.isEmpty() && text.contains(password, Qt::CaseInsensitive);
+}
+
 QString trimBlanks(const QString& text)
 {
     qsizetype from = 0, to = text.size();
@@ -342,12 +349,9 @@ void FTPSession::handle(const QString& line)
 QString FTPSession::loggedCommand(const QString& line, const QString& password)
 {
     const QString word = commandWord(line);
-    const auto holds = [&password](const QString& text) {
-        return !password.isEmpty() && text.contains(password, Qt::CaseInsensitive);
-    };
-    if (holds(word))
+    if (holdsPassword(word, password))
         return QStringLiteral("****");
-    if (holds(line) || word.compare(QLatin1String("PASS"), Qt::CaseInsensitive) == 0)
+    if (holdsPassword(line, password) || word.compare(QLatin1String("PASS"), Qt::CaseInsensitive) == 0)
         return Graphemes::first(word, 16).toUpper() + QStringLiteral(" ****");
     return Graphemes::first(line, 200);
 }
@@ -363,7 +367,7 @@ void FTPSession::login(const QString& password)
         return;
     }
     QString detail = QStringLiteral("รหัสผ่าน/ชื่อผู้ใช้ไม่ตรง");
-    if (!m_user.isEmpty() && !m_user.contains(m_host.password(), Qt::CaseInsensitive))
+    if (!m_user.isEmpty() && !holdsPassword(m_user, m_host.password()))
         detail += QStringLiteral(" (ชื่อผู้ใช้ที่กล้องส่งมา: ") + Graphemes::first(m_user, 32) + QLatin1Char(')');
     if (!isLocal())
         m_host.loginFailed(m_remoteIP, detail);
@@ -390,7 +394,7 @@ void FTPSession::unknown(const QString& command)
 {
     send(QStringLiteral("502 Not implemented"));
     const QString word = commandWord(command);
-    const QString key = word.contains(m_host.password(), Qt::CaseInsensitive) ? QStringLiteral("****")
+    const QString key = holdsPassword(word, m_host.password()) ? QStringLiteral("****")
                                                                                : Graphemes::first(word, 16);
     if (m_unknownSeen.contains(key))
         return;
