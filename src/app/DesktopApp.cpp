@@ -27,6 +27,9 @@
 #include "ui/ftppage/FTPTestRun.h"
 #include "ui/kit/Palette.h"
 #include "ui/kit/WebView.h"
+#include "ui/manual/ManualPageAdapter.h"
+#include "ui/manual/ManualView.h"
+#include "tools/manual/ManualFTPLiveModel.h"
 #include "ui/onboarding/OnboardingPage.h"
 #include "ui/onboarding/UpgradeDialog.h"
 #include "ui/onboarding/UpgradeSheet.h"
@@ -92,6 +95,7 @@ DesktopApp::DesktopApp(AppModel& model, QObject* parent)
     m_settings = new SettingsPage(settings);
     m_window->setPage(Tab::settings, m_settings);
     makeFTPPage();
+    makeManualPage();
 
     // The first-run set-up stands in front of every page but the manual.
     OnboardingModel& onboarding = model.onboarding();
@@ -227,6 +231,8 @@ void DesktopApp::redraw()
     } else if (page == m_preflight) {
         m_preflight->show({m_model.tools().preflight().preflight(), m_studio->preflightRunning(),
                            m_model.tools().reports().reportState()});
+    } else if (page == m_manual) {
+        m_manual->show(ManualPageAdapter::make(m_model.ui(), m_manualLive->values(), SettingsStore::standard()));
     } else if (page == m_settings) {
         const SettingsStore& store = SettingsStore::standard();
         const bool sound = store.contains(kAlertSound) ? store.boolean(kAlertSound) : true;
@@ -400,6 +406,16 @@ void DesktopApp::makeFTPPage()
                         &FTPServer::routeChanged, &FTPServer::jobChanged, &FTPServer::inboxDirChanged,
                         &FTPServer::lanIPsChanged})
         connect(&ftp, signal, this, &DesktopApp::scheduleRedraw);
+}
+
+// The manual follows the navigation state (topic, search, open question)
+// and the FTP server's live values; its web links open in the browser.
+void DesktopApp::makeManualPage()
+{
+    m_manualLive = new ManualFTPLiveModel(m_model.ftp(), m_model.ui(), this);
+    connect(m_manualLive, &ManualFTPLiveModel::changed, this, &DesktopApp::scheduleRedraw);
+    m_manual = new ManualView(ManualPageActions::bind(m_model.ui(), &QDesktopServices::openUrl, &AppModel::copy));
+    m_window->setPage(Tab::manual, m_manual);
 }
 
 void DesktopApp::showFTPPage(const QDateTime& now)

@@ -11,6 +11,8 @@ class AppModel;
 class FTPPage;
 class FTPTestRun;
 class MainWindow;
+class ManualFTPLiveModel;
+class ManualView;
 class PreflightPage;
 class OverviewPage;
 class QRSheet;
@@ -45,6 +47,7 @@ private:
     StatusItem::State statusState() const;
     void runCommand(const QString& id);
     void makeFTPPage();
+    void makeManualPage();
     void showFTPPage(const QDateTime& now);
     void bindOverview();
     void followQRSheet();
@@ -58,6 +61,8 @@ private:
     FTPTestRun* m_ftpTest;
     PreflightPage* m_preflight;
     OverviewPage* m_overview = nullptr;
+    ManualView* m_manual = nullptr;
+    ManualFTPLiveModel* m_manualLive = nullptr;
     QRSheet* m_qrSheet = nullptr;
     std::unique_ptr<StatusItem> m_status;
     QTimer m_redraw;

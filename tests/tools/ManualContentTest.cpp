@@ -336,3 +336,28 @@ TEST(ManualContent, LinkTargetsFollowTheGalleryAddress)
     EXPECT_FALSE(Manual::webPageURL(s.store, "/terms").has_value());
     EXPECT_FALSE(Manual::guideURL(s.store, "faq").has_value());
 }
+
+// The camera's port is whatever the live values show: a text that names a
+// port number always sends the reader to those values, so a port that did
+// not open is never the one typed.
+TEST(ManualContent, PortNumbersAlwaysPointAtTheLiveValues)
+{
+    int mentions = 0;
+    for (const ManualTopic& t : Manual::topics()) {
+        for (const ManualBlock& b : Manual::blocks(t.id)) {
+            QStringList texts;
+            for (const ManualStep& s : b.steps)
+                texts << s.title + ' ' + s.detail;
+            for (const ManualFAQ& f : b.faq)
+                texts << f.a;
+            texts << b.bullets << b.text;
+            for (const QString& text : texts) {
+                if (!text.contains(QStringLiteral("00021")) && !text.contains(QStringLiteral("02121")))
+                    continue;
+                ++mentions;
+                EXPECT_TRUE(text.contains(QStringLiteral("กล่อง"))) << t.id.toStdString() << ": " << text.toStdString();
+            }
+        }
+    }
+    EXPECT_GE(mentions, 2);
+}

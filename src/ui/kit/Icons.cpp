@@ -138,6 +138,22 @@ const QHash<QString, QString>& table()
         {QStringLiteral("ellipsis"), QStringLiteral("more_horiz")},
         {QStringLiteral("exclamationmark"), QStringLiteral("priority_high")},
         {QStringLiteral("timer"), QStringLiteral("timer")},
+        // The manual's topics, route illustrations and controls.
+        {QStringLiteral("sparkles"), QStringLiteral("auto_awesome")},
+        {QStringLiteral("puzzlepiece"), QStringLiteral("extension")},
+        {QStringLiteral("arrow.triangle.2.circlepath"), QStringLiteral("sync")},
+        {QStringLiteral("antenna.radiowaves.left.and.right"), QStringLiteral("settings_input_antenna")},
+        {QStringLiteral("wrench.and.screwdriver"), QStringLiteral("build")},
+        {QStringLiteral("circle.lefthalf.filled"), QStringLiteral("contrast")},
+        {QStringLiteral("tv"), QStringLiteral("tv")},
+        {QStringLiteral("heart"), QStringLiteral("favorite")},
+        {QStringLiteral("trash"), QStringLiteral("delete")},
+        {QStringLiteral("lifepreserver"), QStringLiteral("support")},
+        {QStringLiteral("tray.and.arrow.down"), QStringLiteral("move_to_inbox")},
+        {QStringLiteral("photo.on.rectangle"), QStringLiteral("image")},
+        {QStringLiteral("magnifyingglass"), QStringLiteral("search")},
+        {QStringLiteral("chevron.left"), QStringLiteral("chevron_left")},
+        {QStringLiteral("arrow.right.circle"), QStringLiteral("arrow_circle_right")},
     };
     return map;
 }

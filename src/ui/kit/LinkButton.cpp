@@ -31,6 +31,14 @@ LinkButton* LinkButton::icon(const QString& symbol, double points, QWidget* pare
     return button;
 }
 
+void LinkButton::setSymbol(const QString& symbol)
+{
+    if (m_symbol == symbol)
+        return;
+    m_symbol = symbol;
+    update();
+}
+
 QFont LinkButton::currentFont() const
 {
     return m_symbol.isEmpty() ? KitFont::text(m_style, m_scale) : KitFont::icons(m_points, m_scale);

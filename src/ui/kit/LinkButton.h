@@ -12,6 +12,9 @@ public:
     LinkButton(const QString& text, UIText style = UIText::body, QWidget* parent = nullptr);
     // A symbol-only button of `points` points.
     static LinkButton* icon(const QString& symbol, double points, QWidget* parent = nullptr);
+    // Changes a symbol-only button's symbol.
+    void setSymbol(const QString& symbol);
+    const QString& symbol() const { return m_symbol; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }

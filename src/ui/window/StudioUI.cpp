@@ -71,9 +71,8 @@ bool StudioUI::isWebLink(const QUrl& url)
 
 void StudioUI::openManual(const QString& id, UIState& ui)
 {
-    const auto& topics = Manual::topics();
-    const bool topic = std::any_of(topics.begin(), topics.end(), [&id](const auto& t) { return t.id == id; });
-    ui.openManual(topic ? id : QStringLiteral("faq"), topic ? std::nullopt : std::optional(id));
+    const ManualPlace place = Manual::place(id);
+    ui.openManual(place.topic, place.faq);
 }
 
 bool StudioUI::confirmLogout(QWidget* parent)

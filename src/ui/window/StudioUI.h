@@ -42,7 +42,7 @@ public:
     static QUrl hotspotURL();
     // Only web addresses are opened from what the studio sends.
     static bool isWebLink(const QUrl& url);
-    // Shows a manual topic, or a question of the "faq" topic when `id` is no topic.
+    // Shows a manual topic, or a question of the "fix" topic when `id` is no topic.
     static void openManual(const QString& id, UIState& ui);
     // The modal log-out question; true when the user chose to log out.
     static bool confirmLogout(QWidget* parent);

@@ -5,6 +5,7 @@
 #include "ui/ftppage/FTPPage.h"
 #include "ui/kit/PageScroll.h"
 #include "ui/kit/UIScale.h"
+#include "ui/manual/ManualView.h"
 #include "ui/onboarding/OnboardingPage.h"
 #include "ui/onboarding/UpgradeSheet.h"
 #include "ui/overview/OverviewPage.h"
@@ -101,6 +102,8 @@ QList<Shot> shots()
     list.append({QStringLiteral("banners"), QStringLiteral("all")});
     for (const QString& state : overviewStates())
         list.append({rawValue(Tab::overview), state});
+    for (const QString& state : ManualPageSnapshot::demoStates())
+        list.append({rawValue(Tab::manual), state});
     return list;
 }
 
@@ -229,6 +232,10 @@ std::unique_ptr<MainWindow> window(const Shot& shot)
         actions.setAlertSound = [](bool) {};
         auto* page = new SettingsPage(actions);
         page->show(SettingsPageSnapshot::demo(shot.state));
+        w->setPage(tab, page);
+    } else if (tab == Tab::manual) {
+        auto* page = new ManualView;
+        page->show(ManualPageSnapshot::demo(shot.state));
         w->setPage(tab, page);
     } else if (tab == Tab::ftp) {
         auto* state = new FTPPageState(w.get());

@@ -354,15 +354,16 @@ TEST(BannerActions, ManualOpensATopicOrAQuestionOfTheFAQ)
     UIState ui({});
     ui.setManualQuery(QStringLiteral("wifi"));
     ui.setManualFAQ(QStringLiteral("old"));
-    StudioUI::openManual(QStringLiteral("fix"), ui);
+    StudioUI::openManual(QStringLiteral("ftpcam"), ui);
     EXPECT_EQ(ui.tab(), Tab::manual);
-    EXPECT_EQ(ui.manualTopic(), QStringLiteral("fix"));
+    EXPECT_EQ(ui.manualTopic(), QStringLiteral("ftpcam"));
     EXPECT_FALSE(ui.manualFAQ());
     EXPECT_TRUE(ui.manualQuery().isEmpty());
 
-    StudioUI::openManual(QStringLiteral("some-question"), ui);
-    EXPECT_EQ(ui.manualTopic(), QStringLiteral("faq"));
-    EXPECT_EQ(ui.manualFAQ(), QStringLiteral("some-question"));
+    // Any other id is a question, opened on the troubleshooting topic.
+    StudioUI::openManual(QStringLiteral("captive"), ui);
+    EXPECT_EQ(ui.manualTopic(), QStringLiteral("fix"));
+    EXPECT_EQ(ui.manualFAQ(), QStringLiteral("captive"));
 }
 
 } // namespace
