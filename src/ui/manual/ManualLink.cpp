@@ -42,6 +42,15 @@ QString ManualLink::linkText() const
     return m_text->text();
 }
 
+QSize ManualLink::sizeHint() const
+{
+    const QFontMetrics fm(m_text->font());
+    const QMargins m = m_text->contentsMargins();
+    const int text = fm.horizontalAdvance(m_text->text()) + 2 + m.left() + m.right();
+    const QSize icon = m_icon->sizeHint();
+    return {icon.width() + layout()->spacing() + text, std::max(icon.height(), fm.height() + m.top() + m.bottom())};
+}
+
 void ManualLink::changeEvent(QEvent* event)
 {
     ManualPressable::changeEvent(event);

@@ -17,6 +17,9 @@ public:
     void setLinkText(const QString& text);
     QString linkText() const;
 
+    // As wide as the text on one line; narrower offers wrap it.
+    QSize sizeHint() const override;
+
 protected:
     void changeEvent(QEvent* event) override;
 

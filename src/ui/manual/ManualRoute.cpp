@@ -9,14 +9,16 @@
 #include <QHBoxLayout>
 #include <QPainter>
 
+#include <cmath>
+
 ManualRoute::ManualRoute(QWidget* parent)
     : QWidget(parent)
     , m_row(new QHBoxLayout(this))
 {
     m_row->setContentsMargins(4, 10, 4, 10);
-    m_row->setSpacing(0);
     UIScale::shared().watch(this, [this](double s) {
         m_scale = s;
+        m_row->setSpacing(static_cast<int>(std::lround(10 * s)));
         update();
     });
 }

@@ -1,6 +1,6 @@
-// render-pages OUTDIR: draws every page from its demo snapshots into PNG
+// render-pages OUTDIR [TAB]: draws every page from its demo snapshots into PNG
 // files, in light and dark, at the smallest, default and largest text size,
-// and lists what the layout checks find.
+// and lists what the layout checks find; with TAB, only that tab's pictures.
 #include "LayoutCheck.h"
 #include "PageGallery.h"
 
@@ -18,8 +18,8 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: render-pages OUTDIR\n");
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: render-pages OUTDIR [TAB]\n");
         return 2;
     }
     const QDir out(QString::fromLocal8Bit(argv[1]));
@@ -34,6 +34,8 @@ int main(int argc, char** argv)
         for (const double size : PageGallery::sizes()) {
             UIScale::shared().setFactor(size);
             for (const auto& shot : PageGallery::shots()) {
+                if (argc == 3 && shot.tab != QString::fromLocal8Bit(argv[2]))
+                    continue;
                 const auto window = PageGallery::window(shot);
                 const QString name = PageGallery::fileName(shot, dark, size);
                 if (!window->grab().save(out.filePath(name))) {
