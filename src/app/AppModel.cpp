@@ -29,6 +29,7 @@
 #include "ui/kit/WebHolder.h"
 #include "ui/kit/WebPageKeyStorage.h"
 #include "ui/kit/WebProfile.h"
+#include "ui/window/SlideshowController.h"
 #include "ui/onboarding/KeyHygiene.h"
 #include "web/EventMeta.h"
 #include "web/WebRuntime.h"
@@ -45,7 +46,6 @@ AppModel::AppModel(AppModelEnv env, QObject* parent)
 {
     SettingsStore& settings = *m_env.settings;
     m_ui = std::make_unique<UIState>([](const QString& title) { return std::optional(Manual::faqFor(title)); });
-    m_slides = std::make_unique<SlideshowStandIn>(m_env.openURL);
     // The migration runs before any service reads its settings.
     const std::optional<UpgradeNotice> notice = MemberMigration(settings, m_env.now).run();
     m_engine = std::make_unique<SyncEngine>(m_env.paths, settings, m_env.sync);
@@ -53,6 +53,10 @@ AppModel::AppModel(AppModelEnv env, QObject* parent)
     WebHolder::extraUserScripts = {KeyHygiene::userScript()};
     m_webProfile = WebProfile::persistent(m_env.paths.appSupport() + QStringLiteral("/webview"));
     m_web = std::make_unique<WebHolder>(QString(), *m_webProfile);
+    SlideshowEnv slides = SlideshowEnv::live(*m_webProfile, m_env.openURL, m_env.mainWindowScreen);
+    if (m_env.adjustSlides)
+        m_env.adjustSlides(slides);
+    m_slides = std::make_unique<SlideshowController>(std::move(slides));
     m_keyStorage = m_env.keyStorage ? m_env.keyStorage
                                     : std::make_shared<WebPageKeyStorage>(m_web.get(), *m_webProfile);
     m_alerts = std::make_unique<AlertCenter>(AlertCenterEnv::live(*m_engine, settings, m_env.sound.get()));

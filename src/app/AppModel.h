@@ -1,7 +1,6 @@
 #pragma once
 
 #include "app/AppModelEnv.h"
-#include "app/StandIns.h"
 #include "cameras/FTPPageActions.h"
 #include "core/Tab.h"
 
@@ -27,6 +26,7 @@ class WebAlertSource;
 struct OverviewInputs;
 struct OverviewSnapshot;
 class RuntimeTools;
+class SlideshowController;
 class SyncEngine;
 class TrashWatch;
 class QWebEngineProfile;
@@ -51,6 +51,7 @@ public:
     ~AppModel() override;
 
     UIState& ui() { return *m_ui; }
+    SlideshowController& slides() { return *m_slides; }
     SyncEngine& engine() { return *m_engine; }
     FTPServer& ftp() { return *m_ftp; }
     FTPThumbCache& thumbs() { return *m_thumbs; }
@@ -104,7 +105,7 @@ private:
 
     const AppModelEnv m_env;
     std::unique_ptr<UIState> m_ui;
-    std::unique_ptr<SlideshowStandIn> m_slides;
+    std::unique_ptr<SlideshowController> m_slides;
     std::unique_ptr<SyncEngine> m_engine;
     // The studio pages' profile outlives every page made on it.
     std::unique_ptr<QWebEngineProfile> m_webProfile;

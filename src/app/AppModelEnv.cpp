@@ -1,7 +1,5 @@
 #include "app/AppModelEnv.h"
 
-#include "app/StandIns.h"
-
 #include "platform/CanberraSound.h"
 #include "platform/LogindSleepLock.h"
 #include "platform/KeychainCredentialStore.h"

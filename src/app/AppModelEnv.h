@@ -10,12 +10,14 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class CredentialStore;
 class SleepLock;
 class SettingsStore;
 class SoundPlayer;
 class WebKeyStorage;
+struct SlideshowEnv;
 struct TrashWatchEnv;
 struct WebRuntimeEnv;
 
@@ -40,6 +42,10 @@ struct AppModelEnv {
     std::function<void(const QUrl& url)> openURL;
     // Raises the main window; false when there is none.
     std::function<bool()> raiseMainWindow = [] { return false; };
+    // The name of the screen that shows the main window; none without one.
+    std::function<std::optional<QString>()> mainWindowScreen = [] { return std::nullopt; };
+    // Changes the slideshow's environment before it is made (tests).
+    std::function<void(SlideshowEnv&)> adjustSlides;
     // Changes the web runtime's live environment before the runtime is made (tests).
     std::function<void(WebRuntimeEnv&)> adjustWeb;
     // Changes the deleted-folder watch's environment before it is made (tests).

@@ -20,6 +20,7 @@
 #include "status/CoverStore.h"
 #include "status/OverviewModel.h"
 #include "status/OverviewSnapshot.h"
+#include "status/StatusSummary.h"
 #include "status/ThumbStore.h"
 #include "ftp/FTPServer.h"
 #include "platform/SettingsStore.h"
@@ -41,7 +42,8 @@
 #include "ui/window/PreflightPage.h"
 #include "ui/window/SettingsPage.h"
 #include "ui/window/SettingsPageAdapter.h"
-#include "ui/window/StudioTexts.h"
+#include "ui/window/SlideWindow.h"
+#include "ui/window/SlideshowController.h"
 #include "ui/window/SyncPage.h"
 #include "ui/window/SyncPageAdapter.h"
 #include "web/WebRuntime.h"
@@ -159,19 +161,22 @@ DesktopApp::DesktopApp(AppModel& model, QObject* parent)
     connect(&engine, &SyncEngine::changed, this, &DesktopApp::scheduleRedraw);
     connect(&engine, &SyncEngine::foldersChanged, this, &DesktopApp::scheduleRedraw);
     connect(&engine, &SyncEngine::changed, m_status.get(), &StatusItem::changed);
+    for (auto signal : {&AlertCenter::activeChanged, &AlertCenter::silencedUntilChanged, &AlertCenter::detailChanged})
+        connect(&model.alerts(), signal, m_status.get(), &StatusItem::changed);
     WebRuntime& runtime = model.runtime();
     for (auto signal : {&WebRuntime::studioChanged, &WebRuntime::snapshotChanged, &WebRuntime::codeOKChanged,
                         &WebRuntime::badKeyChanged, &WebRuntime::netIssueChanged, &WebRuntime::otherInstanceChanged,
                         &WebRuntime::storageChanged}) {
         connect(&runtime, signal, this, &DesktopApp::scheduleRedraw);
-        connect(&runtime, signal, m_status.get(), &StatusItem::changed);
     }
     connect(&model.tools().reports(), &ReportSender::reportStateChanged, this, &DesktopApp::scheduleRedraw);
     FTPServer& ftp = model.ftp();
     for (auto signal : {&FTPServer::enabledChanged, &FTPServer::listeningChanged, &FTPServer::portStateChanged,
                         &FTPServer::statsChanged, &FTPServer::camLedgerChanged, &FTPServer::lastErrorChanged,
-                        &FTPServer::passwordChanged, &FTPServer::passwordStoreErrorChanged})
+                        &FTPServer::passwordChanged, &FTPServer::passwordStoreErrorChanged}) {
         connect(&ftp, signal, this, &DesktopApp::scheduleRedraw);
+        connect(&ftp, signal, m_status.get(), &StatusItem::changed);
+    }
     connect(m_window.get(), &MainWindow::shown, this, &DesktopApp::scheduleRedraw);
     redraw();
 }
@@ -183,6 +188,8 @@ QWidget* DesktopApp::mainWindow(const QList<QWidget*>& windows)
     for (QWidget* w : windows) {
         const Qt::WindowType type = w->windowType();
         if (type == Qt::Dialog || type == Qt::Popup || type == Qt::Tool || type == Qt::ToolTip || type == Qt::Sheet)
+            continue;
+        if (qobject_cast<SlideWindow*>(w))
             continue;
         if (w->isMinimized() || w->isVisible())
             return w;
@@ -323,41 +330,57 @@ void DesktopApp::followQRSheet()
 
 StatusItem::State DesktopApp::statusState() const
 {
-    // A summary from the uploader's state until the alert centre's one-line
-    // status is wired in.
     const SyncEngine& engine = m_model.engine();
-    const UploaderState state = m_model.runtime().snapshot().state;
-    const Health::State health = StudioTexts::uploaderHealth(state);
+    const AlertCenter& alerts = m_model.alerts();
+    const CloudInfo& cloud = m_model.cloud();
+    const FTPServerView ftp = FTPServerView::of(m_model.ftp());
+    const StatusSummary summary = StatusSummary::make(EngineView::of(engine), alerts.active(), &ftp, alerts.detail());
     StatusItem::State s;
-    s.level = health == Health::State::ok ? LightLevel::ok
-                                          : (health == Health::State::bad ? LightLevel::bad : LightLevel::warn);
-    s.title = StudioTexts::uploader(state);
-    s.symbol = health == Health::State::ok ? QStringLiteral("checkmark")
-                                           : (health == Health::State::bad ? QStringLiteral("xmark")
-                                                                           : QStringLiteral("exclamationmark.triangle.fill"));
-    const std::optional<QDateTime> last = std::max(engine.lastUpload(), engine.lastLogUpload());
-    s.detail = m_model.runtime().snapshot().lastError;
-    if (s.detail.isEmpty() && !last) {
-        s.detail = QStringLiteral("ยังไม่มีรูปขึ้นคลาวด์ในบันทึก");
-    } else if (s.detail.isEmpty()) {
-        const QString ago = thaiAgo(last, QDateTime::currentDateTime());
-        s.detail = ago == QLatin1String("เมื่อครู่") ? QStringLiteral("รูปล่าสุดขึ้นคลาวด์เมื่อครู่")
-                                                   : QStringLiteral("รูปล่าสุดขึ้นคลาวด์เมื่อ ") + ago;
+    s.level = summary.level;
+    s.title = summary.title;
+    s.symbol = summary.symbol();
+    s.detail = summary.fix;
+    if (s.detail.isEmpty()) {
+        const std::optional<QDateTime> last = std::max(engine.lastUpload(), engine.lastLogUpload());
+        const QString ago = last ? thaiAgo(last, QDateTime::currentDateTime()) : QString();
+        if (!last)
+            s.detail = QStringLiteral("ยังไม่มีรูปขึ้นคลาวด์ในบันทึก");
+        else if (ago == QLatin1String("เมื่อครู่"))
+            s.detail = QStringLiteral("รูปล่าสุดขึ้นคลาวด์เมื่อครู่");
+        else
+            s.detail = QStringLiteral("รูปล่าสุดขึ้นคลาวด์เมื่อ ") + ago;
     }
-    s.eventTitle = QStringLiteral("—");
+    const std::optional<EventMeta>& current = cloud.current();
+    s.eventTitle = current ? current->title
+                           : (cloud.metasLoaded() ? QStringLiteral("ยังไม่มีงาน") : QStringLiteral("—"));
     s.sentToday = engine.uploadedToday();
     s.running = engine.running();
+    s.hasCurrent = current.has_value();
+    s.alarm = !alerts.active().isEmpty();
+    s.silencedUntil = alerts.silenced() ? alerts.silencedUntil() : std::nullopt;
+    s.slideshowOpen = m_model.slides().isOpen();
     return s;
 }
 
 void DesktopApp::runCommand(const QString& id)
 {
-    if (id == QLatin1String("window"))
+    const std::optional<EventMeta>& current = m_model.cloud().current();
+    if (id == QLatin1String("slideshow") && current) {
+        m_model.openSlideshow(*current);
+    } else if (id == QLatin1String("closeSlideshow")) {
+        m_model.slides().close();
+    } else if (id == QLatin1String("copyGuest") && current) {
+        if (const auto url = Links::guest(m_model.engine().webURL(), current->code))
+            AppModel::copy(url->toString(QUrl::FullyEncoded));
+    } else if (id == QLatin1String("ack")) {
+        m_model.alerts().acknowledge();
+    } else if (id == QLatin1String("window")) {
         m_model.showMainWindow(std::nullopt);
-    else if (id == QLatin1String("preflight"))
+    } else if (id == QLatin1String("preflight")) {
         m_model.showMainWindow(Tab::preflight);
-    else if (id == QLatin1String("quit"))
+    } else if (id == QLatin1String("quit")) {
         QApplication::quit();
+    }
 }
 
 void DesktopApp::makeFTPPage()

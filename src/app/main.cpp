@@ -10,6 +10,7 @@
 #include "ui/window/MainWindow.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <QWidget>
 
 #include <memory>
@@ -37,6 +38,12 @@ int main(int argc, char** argv)
         window->raise();
         window->activateWindow();
         return true;
+    };
+    env.mainWindowScreen = []() -> std::optional<QString> {
+        const QWidget* window = DesktopApp::mainWindow(QApplication::topLevelWidgets());
+        if (!window || !window->screen())
+            return std::nullopt;
+        return window->screen()->name();
     };
     auto model = std::make_unique<AppModel>(env);
     auto desktop = std::make_unique<DesktopApp>(*model);

@@ -6,6 +6,7 @@
 #include "TestSupport.h"
 #include "app/AppModel.h"
 #include "app/DesktopApp.h"
+#include "ui/window/SlideWindow.h"
 #include "FakeSleepLock.h"
 #include "core/UIState.h"
 #include "MemoryCredentialStore.h"
@@ -155,13 +156,16 @@ TEST_F(DesktopXvfb, ShowsTheSidebarSwitchesEveryTabAndQuitsFromTheMenu)
     model.reset();
 }
 
-// The main window is the first ordinary window that is shown or minimised.
-TEST(MainWindowRule, SkipsDialogsAndHiddenWindows)
+// The main window is the first ordinary window that is shown or minimised;
+// the slideshow's window never is.
+TEST(MainWindowRule, SkipsDialogsHiddenWindowsAndTheSlideshow)
 {
     QWidget hidden, shown, dialog(nullptr, Qt::Dialog);
+    SlideWindow slides(nullptr);
     dialog.show();
     shown.show();
-    EXPECT_EQ(DesktopApp::mainWindow({&dialog, &hidden, &shown}), &shown);
+    slides.show();
+    EXPECT_EQ(DesktopApp::mainWindow({&slides, &dialog, &hidden, &shown}), &shown);
     EXPECT_EQ(DesktopApp::mainWindow({&dialog, &hidden}), nullptr);
     hidden.showMinimized();
     EXPECT_EQ(DesktopApp::mainWindow({&dialog, &hidden, &shown}), &hidden);
