@@ -1,84 +1,56 @@
 #include "web/WebAPI.h"
 
-#include "web/ApiClassifier.h"
 #include "web/InviteCode.h"
 #include "web/JsonRead.h"
 
 #include "core/AsciiText.h"
-#include "core/DeviceIdentity.h"
 
-#include <QHostAddress>
-#include <QNetworkAccessManager>
+#include <QJsonArray>
 #include <QNetworkRequest>
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace {
 
-int milliseconds(double seconds)
+const QString kPrivacyTitle = QString::fromUtf8("นโยบายความเป็นส่วนตัว");
+
+
+bool isArray(const QJsonObject& o, const char* key)
 {
-    if (!std::isfinite(seconds))
-        return std::numeric_limits<int>::max();
-    return int(std::clamp(seconds * 1000.0, 1.0, double(std::numeric_limits<int>::max())));
+    return o.value(QLatin1String(key)).isArray();
 }
 
-// No header value may carry a line break or another control character.
-bool safeHeaderValue(const QByteArray& value)
+// Numbers of an object by key without the studio prefix.
+QMap<QString, qint64> numbersByFolder(const QJsonValue& value)
 {
-    return std::none_of(value.begin(), value.end(), [](char c) {
-        const auto u = static_cast<unsigned char>(c);
-        return u < 0x20 || u == 0x7F;
-    });
-}
-
-// A failure of the connection itself (refused, closed, timed out, TLS,
-// proxy): whatever part of a reply came before it does not count.
-bool connectionFailure(QNetworkReply::NetworkError error)
-{
-    return error > QNetworkReply::NoError && error < QNetworkReply::ContentAccessDenied;
+    QMap<QString, qint64> out;
+    const QJsonObject o = value.toObject();
+    for (auto it = o.begin(); it != o.end(); ++it) {
+        if (const auto n = JsonRead::truncated(it.value()))
+            out.insert(WebAPI::bare(it.key()), *n);
+    }
+    return out;
 }
 
 } // namespace
 
 WebAPI::WebAPI(WebAPIConfig config, KeyProvider key, QObject* parent)
     : QObject(parent)
-    , m_config(std::move(config))
-    , m_key(std::move(key))
-    , m_nam(new QNetworkAccessManager(this))
+    , m_transport(std::move(config), std::move(key), this)
 {
-    m_nam->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
 }
 
-WebAPI::~WebAPI()
-{
-    // Replies aborted by the manager's destruction must not call back into a
-    // half-destroyed client: their futures end cancelled.
-    for (QNetworkReply* reply : m_nam->findChildren<QNetworkReply*>())
-        reply->disconnect();
-    delete m_nam;
-}
-
-QFuture<std::optional<QString>> WebAPI::currentKey()
-{
-    // The provider is asked on the client's own thread (the key store lives
-    // on the main thread); a provider that gives up counts as "no key".
-    return onOwnThread<std::optional<QString>>([this](auto resolve) {
-        m_key()
-            .onCanceled(this, [] { return std::optional<QString>(); })
-            .then(this, [resolve](const std::optional<QString>& key) { resolve(key); });
-    });
-}
+WebAPI::~WebAPI() = default;
 
 QFuture<bool> WebAPI::hasKey()
 {
-    return currentKey().then([](const std::optional<QString>& key) { return key.has_value(); });
+    return m_transport.currentKey().then([](const std::optional<QString>& key) { return key.has_value(); });
 }
 
 QFuture<std::optional<size_t>> WebAPI::keyHash()
 {
-    return currentKey().then([](const std::optional<QString>& key) {
+    return m_transport.currentKey().then([](const std::optional<QString>& key) {
         return key ? std::optional<size_t>(InviteCode::hash(*key)) : std::nullopt;
     });
 }
@@ -87,11 +59,6 @@ QString WebAPI::pathEscape(const QString& text)
 {
     // Letters, digits, "-._~" and these stay; everything else is encoded.
     return QString::fromLatin1(QUrl::toPercentEncoding(text, "!$&'()*+,=:@"));
-}
-
-bool WebAPI::ok(const QString& version)
-{
-    return version.size() >= 1 && version.size() <= 20 && AsciiText::onlyLettersDigitsAnd(version, u".-");
 }
 
 QString WebAPI::bare(const QString& folder)
@@ -111,19 +78,6 @@ std::optional<EventMeta> WebAPI::meta(QJsonObject object)
     if (folder.isString())
         object.insert(QStringLiteral("folder"), bare(folder.toString()));
     return EventMeta::fromJson(object);
-}
-
-bool WebAPI::allowedBase(const QUrl& base)
-{
-    if (!base.isValid() || base.host().isEmpty())
-        return false;
-    const QString scheme = base.scheme().toLower();
-    if (scheme == QLatin1String("https"))
-        return true;
-    if (scheme != QLatin1String("http"))
-        return false;
-    const QString host = base.host().toLower();
-    return host == QLatin1String("localhost") || QHostAddress(host).isLoopback();
 }
 
 double WebAPI::uploadTimeout(qint64 bytes)
@@ -152,115 +106,273 @@ bool WebAPI::okTrue(const QJsonObject& object)
     return object.value(QLatin1String("ok")) == QJsonValue(true);
 }
 
-QString WebAPI::trimmedBase(const QUrl& base)
+QFuture<ApiResult<MeResult>> WebAPI::me()
 {
-    QString text = base.toString(QUrl::FullyEncoded);
-    while (text.endsWith(QLatin1Char('/')))
-        text.chop(1);
-    return text;
-}
-
-std::optional<QUrl> WebAPI::url(const QString& path, const std::optional<QString>& query) const
-{
-    QString text = trimmedBase(m_config.base) + QStringLiteral("/api/admin/") + path;
-    if (query)
-        text += QLatin1Char('?') + *query;
-    const QUrl url(text, QUrl::StrictMode);
-    if (!url.isValid() || url.host().isEmpty())
-        return std::nullopt;
-    return url;
-}
-
-void WebAPI::addCommonHeaders(QNetworkRequest& request) const
-{
-    request.setRawHeader("cache-control", "no-store");
-    request.setRawHeader("accept", "application/json");
-    const QString app = m_config.version.build.isEmpty() ? QStringLiteral("0.0.0") : m_config.version.build;
-    if (ok(app))
-        request.setRawHeader("x-vorbel-app", app.toLatin1());
-    if (const auto plugin = m_config.pluginVersion(); plugin && ok(*plugin))
-        request.setRawHeader("x-vorbel-plugin", plugin->toLatin1());
-    const QString& device = m_config.device.id;
-    if (!DeviceIdentity::valid(device))
-        return;
-    request.setRawHeader("x-vorbel-device", device.toLatin1());
-    if (const auto prev = m_config.devicePrev(); prev && *prev != device && DeviceIdentity::valid(*prev))
-        request.setRawHeader("x-vorbel-device-prev", prev->toLatin1());
-}
-
-QNetworkRequest WebAPI::plainRequest(const QUrl& url, double timeout) const
-{
-    QNetworkRequest request(url);
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-    request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
-    request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
-    request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    request.setTransferTimeout(milliseconds(timeout));
-    request.setSslConfiguration(m_config.sessionConfig);
-    return request;
-}
-
-void WebAPI::send(const Endpoint& endpoint, const std::function<void(Reply)>& done)
-{
-    currentKey().then(this, [this, endpoint, done](const std::optional<QString>& key) {
-        sendWithKey(endpoint, key, done);
-    });
-}
-
-void WebAPI::sendWithKey(const Endpoint& endpoint, const std::optional<QString>& key, const std::function<void(Reply)>& done)
-{
-    auto refuse = [&done](ApiCode code, const QString& marker) { done(Reply{ApiError::local(code, marker), 0}); };
-    // Only a well-formed studio key ever reaches a header.
-    if (!key || !InviteCode::isKey(*key))
-        return refuse(ApiCode::unauthorized, ApiError::noKeyMarker());
-    const std::optional<QUrl> address = url(endpoint.path, endpoint.query);
-    if (!address)
-        return refuse(ApiCode::unexpected, ApiError::badUrlMarker());
-    if (!allowedBase(*address))
-        return refuse(ApiCode::unexpected, ApiError::insecureUrlMarker());
-    for (const auto& header : endpoint.headers) {
-        if (!safeHeaderValue(header.second))
-            return refuse(ApiCode::unexpected, ApiError::badHeaderMarker());
-    }
-
-    QNetworkRequest request = plainRequest(*address, endpoint.timeout.value_or(m_config.timeout));
-    request.setRawHeader("x-admin-key", key->toLatin1());
-    addCommonHeaders(request);
-    for (const auto& [name, value] : endpoint.headers)
-        request.setRawHeader(name, value);
-    if (endpoint.body)
-        request.setRawHeader("content-type", endpoint.contentType);
-
-    const QString expectedHost = m_config.base.host();
-    auto accept = endpoint.accept;
-    exchange(request, endpoint.method, endpoint.body, [done, accept, expectedHost](const Exchange& x) {
-        ApiResult<QJsonObject> result = ApiClassifier::classify(x.status, x.body, x.error, x.finalHost, expectedHost);
-        if (result.ok() && !accept(result.value()))
-            result = ApiError::local(ApiCode::unexpected, ApiClassifier::rawExcerpt(x.body), x.status);
-        done(Reply{std::move(result), x.status});
-    });
-}
-
-void WebAPI::exchange(const QNetworkRequest& request, const QByteArray& method, const std::optional<QByteArray>& payload,
-                      const std::function<void(Exchange)>& done)
-{
-    QNetworkReply* reply = payload ? m_nam->sendCustomRequest(request, method, *payload)
-                                   : m_nam->sendCustomRequest(request, method);
-    connect(reply, &QNetworkReply::finished, this, [reply, done] {
-        reply->deleteLater();
-        Exchange x;
-        const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-        // Qt reports HTTP error statuses as errors too; those are replies.
-        if (connectionFailure(reply->error()) || (!status.isValid() && reply->error() != QNetworkReply::NoError)) {
-            x.error = reply->error();
-            done(x);
-            return;
+    Endpoint e;
+    e.method = "GET";
+    e.path = QStringLiteral("me");
+    e.accept = [](const QJsonObject& o) {
+        const QJsonValue role = o.value(QLatin1String("role"));
+        return role == QJsonValue(QStringLiteral("studio")) || role == QJsonValue(QStringLiteral("owner"));
+    };
+    auto clock = config().clock;
+    auto map = [clock](const QJsonObject& o, int status) -> ApiResult<MeResult> {
+        if (o.value(QLatin1String("role")) == QJsonValue(QStringLiteral("owner"))) {
+            const QJsonValue versions = o.value(QLatin1String("versions"));
+            OwnerInfo owner;
+            if (versions.isObject())
+                owner.versions = WebVersions::fromJson(versions.toObject());
+            return MeResult(owner);
         }
-        x.status = status.toInt();
-        x.body = reply->readAll();
-        if (reply->url().isValid())
-            x.finalHost = reply->url().host();
-        done(x);
+        if (auto info = StudioInfo::parse(o, clock()))
+            return MeResult(std::move(*info));
+        return ApiError::local(ApiCode::unexpected, {}, status);
+    };
+    return call<MeResult>(std::move(e), map).then([](const ApiResult<MeResult>& r) -> ApiResult<MeResult> {
+        if (r.ok())
+            return r;
+        // An older web site has no "me" yet; a login page answering 404 stays captive.
+        const ApiError& error = r.error();
+        const bool missing = error.status == 404 || error.status == 405 || error.code == ApiCode::not_found
+            || error.code == ApiCode::method_not_allowed;
+        if (error.code != ApiCode::captive && missing)
+            return MeResult(OldWeb{});
+        return r;
     });
+}
+
+QFuture<ApiResult<void>> WebAPI::pdpaAccept(const QString& version)
+{
+    const QJsonObject body{{QStringLiteral("version"), version}};
+    return call<void>(jsonPost(QStringLiteral("pdpa-accept"), body), [](const QJsonObject&, int) { return ApiResult<void>(); });
+}
+
+QFuture<ApiResult<bool>> WebAPI::status(const StatusBody& body)
+{
+    return call<bool>(jsonPost(QStringLiteral("status"), body.toJson()), [](const QJsonObject& o, int) {
+        return ApiResult<bool>(JsonRead::flag(o.value(QLatin1String("skipped")), false));
+    });
+}
+
+QFuture<ApiResult<QString>> WebAPI::report(const QString& text)
+{
+    Endpoint e;
+    e.method = "POST";
+    e.path = QStringLiteral("report");
+    e.body = text.toUtf8();
+    e.contentType = "text/plain; charset=utf-8";
+    e.timeout = reportTimeout(config().timeout);
+    e.accept = okTrue;
+    return call<QString>(std::move(e), [](const QJsonObject& o, int) {
+        const QJsonValue id = o.value(QLatin1String("id"));
+        if (id.isString())
+            return ApiResult<QString>(id.toString());
+        if (const auto whole = JsonRead::integer(id))
+            return ApiResult<QString>(QString::number(*whole));
+        if (const auto number = JsonRead::number(id))
+            return ApiResult<QString>(QString::number(*number));
+        return ApiResult<QString>(QString());
+    });
+}
+
+QFuture<WebGeneration> WebAPI::webGeneration()
+{
+    return m_transport.onOwnThread<WebGeneration>([this](auto resolve) {
+        const QUrl privacy(WebTransport::trimmedBase(config().base) + QStringLiteral("/privacy"), QUrl::StrictMode);
+        if (!privacy.isValid() || !WebTransport::allowedBase(privacy))
+            return resolve(WebGeneration::unknown);
+        QNetworkRequest request = m_transport.plainRequest(privacy, config().timeout);
+        request.setRawHeader("cache-control", "no-store");
+        m_transport.exchange(request, "GET", std::nullopt, [resolve](const Exchange& x) {
+            if (x.error || x.status == 0 || (x.status >= 300 && x.status <= 399))
+                return resolve(WebGeneration::unknown);
+            const bool current = x.status == 200 && QString::fromUtf8(x.body).contains(kPrivacyTitle);
+            resolve(current ? WebGeneration::new_ : WebGeneration::old);
+        });
+    });
+}
+
+QFuture<std::optional<bool>> WebAPI::captiveProbeOK()
+{
+    return m_transport.onOwnThread<std::optional<bool>>([this](auto resolve) {
+        if (!config().captiveProbe || !config().captiveProbe->isValid())
+            return resolve(std::nullopt);
+        m_transport.exchange(m_transport.plainRequest(*config().captiveProbe, 10), "GET", std::nullopt, [resolve](const Exchange& x) {
+            if (x.error || x.status == 0)
+                return resolve(std::nullopt);
+            resolve(x.status == 200 && QString::fromUtf8(x.body).contains(QLatin1String("Success")));
+        });
+    });
+}
+
+QFuture<ApiResult<CreatedEvent>> WebAPI::createEventDetailed(const QString& folder, const QString& date)
+{
+    Endpoint e = jsonPost(QStringLiteral("events"), QJsonObject{
+        {QStringLiteral("folder"), folder},
+        {QStringLiteral("title"), folder},
+        {QStringLiteral("date"), date},
+        {QStringLiteral("message"), QString()},
+        {QStringLiteral("auto"), true},
+    });
+    e.accept = [](const QJsonObject& o) {
+        return o.value(QLatin1String("code")).isString() && o.value(QLatin1String("folder")).isString();
+    };
+    auto map = [](const QJsonObject& o, int status) -> ApiResult<CreatedEvent> {
+        auto meta = WebAPI::meta(o);
+        if (!meta)
+            return ApiError::local(ApiCode::unexpected, {}, status);
+        return CreatedEvent{std::move(*meta), JsonRead::flag(o.value(QLatin1String("existing")), false)};
+    };
+    return call<CreatedEvent>(std::move(e), map).then([folder](const ApiResult<CreatedEvent>& r) -> ApiResult<CreatedEvent> {
+        if (r.ok())
+            return r;
+        // The message names the local folder, whatever the reply said.
+        ApiError error = r.error();
+        if (error.code == ApiCode::bad_folder)
+            error.folder = folder;
+        return error;
+    });
+}
+
+QFuture<ApiResult<EventMeta>> WebAPI::createEvent(const QString& folder, const QString& date)
+{
+    return createEventDetailed(folder, date).then([](const ApiResult<CreatedEvent>& r) {
+        return r.ok() ? ApiResult<EventMeta>(r.value().meta) : ApiResult<EventMeta>(r.error());
+    });
+}
+
+QFuture<ApiResult<qint64>> WebAPI::upload(const QString& code, const QString& file, const QByteArray& data,
+                                          const QString& md5, double mtime, bool thumb)
+{
+    const qint64 bytes = data.size();
+    Endpoint e;
+    e.method = "PUT";
+    e.path = QStringLiteral("events/") + pathEscape(code) + QStringLiteral("/upload/")
+        + (thumb ? QStringLiteral("thumbs/") : QString()) + pathEscape(file);
+    e.headers.append({"content-md5", md5.toUtf8()});
+    if (std::isfinite(mtime) && mtime > 0)
+        e.headers.append({"x-vorbel-mtime", QByteArray::number(mtime, 'f', 3)});
+    e.body = data;
+    e.contentType = "image/jpeg";
+    e.timeout = uploadTimeout(bytes);
+    e.accept = [bytes](const QJsonObject& o) {
+        return okTrue(o) && JsonRead::truncated(o.value(QLatin1String("size"))) == bytes;
+    };
+    return call<qint64>(std::move(e), [bytes](const QJsonObject&, int) { return ApiResult<qint64>(bytes); });
+}
+
+QFuture<ApiResult<QList<WebPhoto>>> WebAPI::photos(const QString& code)
+{
+    Endpoint e;
+    e.method = "GET";
+    e.path = QStringLiteral("events/") + pathEscape(code) + QStringLiteral("/photos");
+    e.accept = [](const QJsonObject& o) { return isArray(o, "photos"); };
+    return call<QList<WebPhoto>>(std::move(e), [](const QJsonObject& o, int) {
+        QList<WebPhoto> out;
+        for (const QJsonValue& v : o.value(QLatin1String("photos")).toArray()) {
+            const QJsonObject p = v.toObject();
+            const QJsonValue name = p.value(QLatin1String("name"));
+            if (!name.isString())
+                continue;
+            out.append(WebPhoto{name.toString(), JsonRead::truncated(p.value(QLatin1String("size"))).value_or(-1),
+                                JsonRead::text(p.value(QLatin1String("uploaded")))});
+        }
+        return ApiResult<QList<WebPhoto>>(out);
+    });
+}
+
+QFuture<ApiResult<WebOverview>> WebAPI::overview()
+{
+    Endpoint e;
+    e.method = "GET";
+    e.path = QStringLiteral("overview");
+    e.accept = [](const QJsonObject& o) { return isArray(o, "events"); };
+    auto clock = config().clock;
+    return call<WebOverview>(std::move(e), [clock](const QJsonObject& o, int) {
+        WebOverview view;
+        for (const QJsonValue& v : o.value(QLatin1String("events")).toArray()) {
+            if (!v.isObject())
+                continue;
+            if (auto meta = WebAPI::meta(v.toObject()))
+                view.events.append(std::move(*meta));
+        }
+        view.counts = numbersByFolder(o.value(QLatin1String("counts")));
+        const QJsonValue limits = o.value(QLatin1String("limits"));
+        if (limits.isObject())
+            view.limits = StudioLimits::fromJson(limits.toObject());
+        view.jobsActive = JsonRead::truncated(o.value(QLatin1String("jobsActive")));
+        const QJsonValue studio = o.value(QLatin1String("studio"));
+        if (studio.isObject())
+            view.studio = StudioInfo::parse(studio.toObject(), clock());
+        return ApiResult<WebOverview>(view);
+    });
+}
+
+QFuture<ApiResult<EventStats>> WebAPI::stats(const QString& code)
+{
+    Endpoint e;
+    e.method = "GET";
+    e.path = QStringLiteral("events/") + pathEscape(code) + QStringLiteral("/stats");
+    e.accept = [](const QJsonObject& o) { return o.contains(QLatin1String("views")) || o.contains(QLatin1String("saves")); };
+    auto clock = config().clock;
+    return call<EventStats>(std::move(e), [clock](const QJsonObject& o, int) {
+        return ApiResult<EventStats>(EventStats{std::nullopt, JsonRead::truncated(o.value(QLatin1String("views"))),
+                                                JsonRead::truncated(o.value(QLatin1String("saves"))), clock()});
+    });
+}
+
+QFuture<ApiResult<WebStorage>> WebAPI::storage(bool fresh)
+{
+    Endpoint e;
+    e.method = "GET";
+    e.path = QStringLiteral("storage");
+    if (fresh)
+        e.query = QStringLiteral("fresh=1");
+    e.accept = [](const QJsonObject& o) { return o.value(QLatin1String("bytes")).isDouble(); };
+    return call<WebStorage>(std::move(e), [](const QJsonObject& o, int) {
+        return ApiResult<WebStorage>(WebStorage{JsonRead::truncated(o.value(QLatin1String("bytes"))).value_or(0),
+                                                JsonRead::truncated(o.value(QLatin1String("maxBytes"))),
+                                                numbersByFolder(o.value(QLatin1String("folders")))});
+    });
+}
+
+QFuture<ApiResult<QList<WebTrashItem>>> WebAPI::trash()
+{
+    Endpoint e;
+    e.method = "GET";
+    e.path = QStringLiteral("trash");
+    e.accept = [](const QJsonObject& o) { return isArray(o, "trash"); };
+    return call<QList<WebTrashItem>>(std::move(e), [](const QJsonObject& o, int) {
+        QList<WebTrashItem> out;
+        for (const QJsonValue& v : o.value(QLatin1String("trash")).toArray()) {
+            const QJsonObject t = v.toObject();
+            const QString name = JsonRead::text(t.value(QLatin1String("name")));
+            if (name.isEmpty())
+                continue;
+            const QJsonValue hidden = t.value(QLatin1String("hidden"));
+            const auto number = JsonRead::number(hidden);
+            const bool isHidden = hidden.isBool() ? hidden.toBool() : (number && *number != 0);
+            out.append(WebTrashItem{WebAPI::bare(name), JsonRead::text(t.value(QLatin1String("time"))), isHidden});
+        }
+        return ApiResult<QList<WebTrashItem>>(out);
+    });
+}
+
+QFuture<ApiResult<bool>> WebAPI::release(const QString& folder)
+{
+    const QJsonObject body{{QStringLiteral("folder"), folder}};
+    return call<bool>(jsonPost(QStringLiteral("release"), body), [](const QJsonObject& o, int) {
+        return ApiResult<bool>(JsonRead::flag(o.value(QLatin1String("released")), false));
+    });
+}
+
+QFuture<ApiResult<void>> WebAPI::deleteEvent(const QString& code, bool photos)
+{
+    Endpoint e;
+    e.method = "DELETE";
+    e.path = QStringLiteral("events/") + pathEscape(code);
+    if (photos)
+        e.query = QStringLiteral("photos=1");
+    e.accept = okTrue;
+    return call<void>(std::move(e), [](const QJsonObject&, int) { return ApiResult<void>(); });
 }

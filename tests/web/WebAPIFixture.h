@@ -9,7 +9,7 @@
 
 #include <memory>
 
-// A WebAPI talking to a FakeStudio with the studio's key and a valid device.
+// A WebAPI (or a bare WebTransport) talking to a FakeStudio with the studio's key and a valid device.
 class WebAPIFixture : public ::testing::Test {
 protected:
     FakeStudio studio;
@@ -30,6 +30,11 @@ protected:
     std::unique_ptr<WebAPI> makeApi(const WebAPIConfig& c)
     {
         return std::make_unique<WebAPI>(c, [this] { return QtFuture::makeReadyFuture(key); });
+    }
+
+    std::unique_ptr<WebTransport> makeTransport(const WebAPIConfig& c)
+    {
+        return std::make_unique<WebTransport>(c, [this] { return QtFuture::makeReadyFuture(key); });
     }
 
     WebAPI& api()

@@ -163,6 +163,12 @@ TEST_F(WebAPIStudio, WebGeneration)
     studio.requests.clear();
     EXPECT_EQ(await(makeApi(c)->webGeneration()), WebGeneration::new_);
     EXPECT_EQ(studio.requests.first().target, "/privacy");
+
+    // An address the client may not talk to is not asked.
+    c.base = QUrl(QStringLiteral("http://studio.example"));
+    studio.requests.clear();
+    EXPECT_EQ(await(makeApi(c)->webGeneration()), WebGeneration::unknown);
+    EXPECT_TRUE(studio.requests.isEmpty());
 }
 
 TEST_F(WebAPIStudio, CaptiveProbe)
