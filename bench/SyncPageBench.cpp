@@ -1,7 +1,7 @@
 // The sending page's cost of taking a snapshot: the same snapshot again (the
 // common case of a redraw with nothing new) and a changed one (a new log line
 // and new figures) and a changed figure alone, each the median of 100
-// applications, offscreen.
+// applications, offscreen, with the log's usual 200 lines and with 5000.
 #include "ui/window/SyncPage.h"
 
 #include <QApplication>
@@ -19,23 +19,26 @@ double medianUs(std::vector<double> samples)
     return samples[samples.size() / 2];
 }
 
-} // namespace
+struct Figures {
+    double same;
+    double changed;
+    double figure;
+};
 
-int main(int argc, char** argv)
+// Applies snapshots with a log of `lines` lines to a fresh page.
+Figures measure(int lines)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
     SyncPage page;
     page.resize(1000, 900);
     page.QWidget::show();
     SyncPageSnapshot s = SyncPageSnapshot::demo(QStringLiteral("live"));
-    while (s.log.size() < 200)
-        s.log.append(s.log.at(s.log.size() % 6));
+    const QStringList sample = s.log;
+    while (s.log.size() < lines)
+        s.log.append(sample.at(s.log.size() % sample.size()));
     page.show(s);
     QApplication::processEvents();
 
-    std::vector<double> same, changed;
+    std::vector<double> same, changed, figures;
     QElapsedTimer clock;
     for (int i = 0; i < 100; ++i) {
         const SyncPageSnapshot copy = s;
@@ -54,7 +57,6 @@ int main(int argc, char** argv)
         QApplication::processEvents();
         changed.push_back(clock.nsecsElapsed() / 1000.0);
     }
-    std::vector<double> figures;
     for (int i = 0; i < 100; ++i) {
         s.pending = 1000 + i;
         clock.start();
@@ -62,8 +64,23 @@ int main(int argc, char** argv)
         QApplication::processEvents();
         figures.push_back(clock.nsecsElapsed() / 1000.0);
     }
-    std::printf("sending page, changed figure only: median %.1f us\n", medianUs(figures));
-    std::printf("sending page, unchanged snapshot: median %.1f us\n", medianUs(same));
-    std::printf("sending page, changed snapshot (new log line and figures): median %.1f us\n", medianUs(changed));
+    return {medianUs(same), medianUs(changed), medianUs(figures)};
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    // The in-app log keeps 200 lines; the longer one shows what a log costs as it grows.
+    for (const int lines : {200, 5000}) {
+        const Figures f = measure(lines);
+        std::printf("sending page, %d log lines, unchanged snapshot: median %.1f us\n", lines, f.same);
+        std::printf("sending page, %d log lines, changed snapshot (new log line and figures): median %.1f us\n",
+                    lines, f.changed);
+        std::printf("sending page, %d log lines, changed figure only: median %.1f us\n", lines, f.figure);
+    }
     return 0;
 }

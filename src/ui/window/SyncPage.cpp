@@ -4,7 +4,7 @@
 #include "ui/kit/HLine.h"
 #include "ui/kit/IconLabel.h"
 #include "ui/kit/LinkButton.h"
-#include "ui/kit/LogLineView.h"
+#include "ui/kit/LogList.h"
 #include "ui/kit/OvButton.h"
 #include "ui/kit/PageHeader.h"
 #include "ui/kit/PageScroll.h"
@@ -22,7 +22,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QPainter>
-#include <QScrollArea>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QVBoxLayout>
@@ -192,23 +191,14 @@ SyncPage::SyncPage(SyncPageActions actions, QWidget* parent)
     auto* openLog = new LinkButton(QStringLiteral("เปิดบันทึกการส่ง"));
     connect(openLog, &QAbstractButton::clicked, this, [this] { m_actions.openUploadLog(); });
     logSection->setTrailing(openLog);
-    auto* logScroll = new QScrollArea;
-    logScroll->setFrameShape(QFrame::NoFrame);
-    logScroll->setWidgetResizable(true);
-    logScroll->setFixedHeight(180);
-    logScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The log scrolls inside the well, the lines inset from its edges.
     auto* well = new Well;
+    well->setFixedHeight(180);
     auto* wellColumn = new QVBoxLayout(well);
-    wellColumn->setContentsMargins(10, 10, 10, 10);
-    wellColumn->setSpacing(4);
-    m_logBox = new QVBoxLayout;
-    m_logBox->setSpacing(4);
-    wellColumn->addLayout(m_logBox);
-    wellColumn->addStretch(1);
-    logScroll->setWidget(well);
-    logScroll->viewport()->setAutoFillBackground(false);
-    well->setAutoFillBackground(false);
-    logSection->body()->addWidget(logScroll);
+    wellColumn->setContentsMargins(10, 10, 4, 10);
+    m_log = new LogList;
+    wellColumn->addWidget(m_log);
+    logSection->body()->addWidget(well);
     page->addWidget(logSection);
     page->addStretch(1);
 
@@ -256,7 +246,7 @@ void SyncPage::show(const SyncPageSnapshot& s)
     m_notify->setOn(s.notify);
 
     showActivity(s.activity);
-    showLog(s.log);
+    m_log->setLines(s.log);
 }
 
 void SyncPage::showActivity(const QList<Activity>& activity)
@@ -272,42 +262,4 @@ void SyncPage::showActivity(const QList<Activity>& activity)
         if (used)
             m_activityRows[i]->set(activity[i], i == activity.size() - 1);
     }
-}
-
-void SyncPage::showLog(const QStringList& log)
-{
-    // New lines arrive at the top: the rows already shown move down as they
-    // are (only the new ones are laid out), instead of every row taking its
-    // neighbour's text.
-    const QStringList& old = m_logShown;
-    qsizetype added = 0;
-    for (qsizetype i = 1; !old.isEmpty() && i < log.size() && i <= 50; ++i) {
-        const qsizetype same = std::min(old.size(), log.size() - i);
-        if (std::equal(log.cbegin() + i, log.cbegin() + i + same, old.cbegin())) {
-            added = i;
-            break;
-        }
-    }
-    for (qsizetype i = 0; i < added; ++i) {
-        LogLineView* row = nullptr;
-        if (m_logLines.size() >= log.size()) {
-            row = m_logLines.takeLast();
-            m_logBox->removeWidget(row);
-        } else {
-            row = new LogLineView;
-        }
-        m_logLines.insert(i, row);
-        m_logBox->insertWidget(static_cast<int>(i), row);
-    }
-    while (m_logLines.size() < log.size()) {
-        m_logLines.append(new LogLineView);
-        m_logBox->addWidget(m_logLines.last());
-    }
-    for (qsizetype i = 0; i < m_logLines.size(); ++i) {
-        const bool used = i < log.size();
-        m_logLines[i]->setVisible(used);
-        if (used)
-            m_logLines[i]->set(log[i]);
-    }
-    m_logShown = log;
 }

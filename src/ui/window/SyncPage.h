@@ -7,7 +7,7 @@
 
 class Dot;
 class FolderListView;
-class LogLineView;
+class LogList;
 class OvButton;
 class QComboBox;
 class QSpinBox;
@@ -31,7 +31,6 @@ private:
     class ActivityRow;
 
     void showActivity(const QList<Activity>& activity);
-    void showLog(const QStringList& log);
 
     SyncPageActions m_actions;
     SyncPageSnapshot m_shown;
@@ -55,7 +54,5 @@ private:
     TextLabel* m_noActivity;
     QVBoxLayout* m_activityBox;
     QList<ActivityRow*> m_activityRows;
-    QVBoxLayout* m_logBox;
-    QList<LogLineView*> m_logLines; // in row order
-    QStringList m_logShown;
+    LogList* m_log;
 };

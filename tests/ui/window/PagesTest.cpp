@@ -2,6 +2,8 @@
 #include "PageGallery.h"
 
 #include "ui/kit/OvButton.h"
+#include "ui/kit/LogLine.h"
+#include "ui/kit/LogList.h"
 #include "ui/kit/TextLabel.h"
 #include "ui/kit/UIScale.h"
 #include "ui/kit/UISwitch.h"
@@ -109,10 +111,11 @@ TEST(SyncPageShow, LogLinesKeepTheirOrderAsNewOnesArrive)
     // The log's texts from top to bottom as laid out.
     auto texts = [&] {
         QApplication::processEvents();
+        auto* list = page.findChild<LogList*>();
         QList<std::pair<int, QString>> rows;
-        for (auto* label : page.findChildren<TextLabel*>()) {
-            if (label->isVisibleTo(&page) && label->text().startsWith(QStringLiteral("photo ")))
-                rows.append({label->mapTo(&page, QPoint(0, 0)).y(), label->text()});
+        for (int r = 0; r < list->model()->rowCount(); ++r) {
+            const QModelIndex index = list->model()->index(r, 0);
+            rows.append({list->visualRect(index).y(), LogLine::parse(index.data().toString()).text});
         }
         std::sort(rows.begin(), rows.end());
         QStringList out;
