@@ -9,7 +9,8 @@
 //     sent, with nothing new and with one new photo.
 // Waits run an event loop. Prints its figures; run by hand from the release
 // build. `uploader_bench --photo PATH` only writes the photo it sends (and
-// its thumbnail beside it, PATH.thumb.jpg) for a peer to send the same bytes.
+// its thumbnail beside it, PATH.thumb.jpg) for a peer to send the same bytes;
+// `uploader_bench --uploads` stops after the throughput figures.
 #include "web/QtThumbMaker.h"
 #include "web/WebAPI.h"
 #include "web/WebUploader.h"
@@ -142,6 +143,7 @@ int main(int argc, char** argv)
         writePhoto(path, photo, QDateTime::currentDateTimeUtc());
         return QtThumbMaker().make(path, path + QStringLiteral(".thumb.jpg"), 480, 70) ? 0 : 1;
     }
+    const bool uploadsOnly = argc == 2 && QByteArray(argv[1]) == "--uploads";
     out << "photo: " << photo.size() << " bytes, 3000x2000 JPEG; " << kPhotos << " photos\n";
     {
         // What one thumbnail costs on its own (decoded scaled, written at quality 70).
@@ -192,6 +194,8 @@ int main(int argc, char** argv)
                                  r.error.isEmpty() ? "" : " ERROR");
         out.flush();
     }
+    if (uploadsOnly)
+        return 0;
 
     // Latency: one photo at a time into an idle uploader.
     {
