@@ -12,9 +12,11 @@ RuntimeTools::RuntimeTools(WebRuntime& runtime, SyncEngine& engine, FTPServer* f
               [&runtime] { return runtime.codeOK() && runtime.studio().has_value(); })
     , m_reports(runtime, engine, ftp)
     , m_preflight(runtime, engine, ftp, m_env)
-    , m_banners([this] { return inputs(); }, [&runtime] { runtime.uploader().clearNameClash(); },
-                [this] { m_setup.forgetUpdate(); }, [this] { m_silentDismissedAt = m_runtime.env().clock(); })
+    , m_banners([this] { return inputs(); })
 {
+    connect(&m_banners, &BannerBoard::nameClashDismissed, this, [&runtime] { runtime.uploader().clearNameClash(); });
+    connect(&m_banners, &BannerBoard::updateNoticeDismissed, &m_setup, &SetupProgress::forgetUpdate);
+    connect(&m_banners, &BannerBoard::silenceDismissed, this, [this] { m_silentDismissedAt = m_runtime.env().clock(); });
     for (auto signal : {&WebRuntime::studioChanged, &WebRuntime::snapshotChanged, &WebRuntime::webGenerationChanged,
                         &WebRuntime::codeOKChanged, &WebRuntime::badKeyChanged, &WebRuntime::netIssueChanged,
                         &WebRuntime::otherInstanceChanged, &WebRuntime::storageChanged, &WebRuntime::setupChanged}) {
