@@ -107,7 +107,7 @@ int main(int argc, char** argv)
     };
     AppModel model(env);
     model.engine().start();
-    while (model.ftp().listeningPorts().isEmpty() || !model.runtime().fields().codeOK)
+    while (model.ftp().listeningPorts().isEmpty() || !model.runtime().codeOK())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
 
     const QByteArray jpeg = bench::photo(6000, 4000);

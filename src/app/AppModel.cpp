@@ -86,7 +86,7 @@ AppModel::AppModel(AppModelEnv env, QObject* parent)
     trashEnv.defaultOut = m_env.paths.vorbelOut();
     trashEnv.settings = &settings;
     trashEnv.listAskedAt = [runtime = QPointer<WebRuntime>(m_runtime.get())] {
-        return runtime ? runtime->fields().lastTrashAt : std::nullopt;
+        return runtime ? runtime->loop().lastTrashAt() : std::nullopt;
     };
     if (m_env.adjustTrash)
         m_env.adjustTrash(trashEnv);

@@ -38,13 +38,8 @@ void addReportState(StudioBannerItem& item, const ReportSendState& report)
 
 } // namespace
 
-BannerBoard::BannerBoard(std::function<BannerInputs()> inputs, std::function<void()> clearNameClash,
-                         std::function<void()> forgetUpdate, std::function<void()> silenceDismissed, QObject* parent)
-    : QObject(parent)
-    , m_inputs(std::move(inputs))
-    , m_clearNameClash(std::move(clearNameClash))
-    , m_forgetUpdate(std::move(forgetUpdate))
-    , m_silenceDismissed(std::move(silenceDismissed))
+BannerBoard::BannerBoard(std::function<BannerInputs()> inputs, QObject* parent)
+    : QObject(parent), m_inputs(std::move(inputs))
 {
 }
 
@@ -161,13 +156,13 @@ void BannerBoard::dismiss(const StudioBannerKind& kind)
     const QString key = kind.key();
     m_dismissed.insert(key);
     if (kind.kind == Case::pluginJustUpdated)
-        m_forgetUpdate();
+        emit updateNoticeDismissed();
     if (key == QLatin1String("pluginSilent")) {
         // The silence is governed by the time of its dismissal, not by the set.
-        m_silenceDismissed();
+        emit silenceDismissed();
         m_dismissed.remove(key);
     }
     if (key == QLatin1String("nameClash"))
-        m_clearNameClash();
+        emit nameClashDismissed();
     rebuild();
 }

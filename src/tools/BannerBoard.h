@@ -39,10 +39,8 @@ public:
     // Photos waiting this long without a success make the stuck banner.
     static constexpr int stuckAfter = 300;
 
-    // `inputs` gathers the current state; `clearNameClash` asks the uploader
-    // to forget a reported clash; `forgetUpdate` ends the restart notice.
-    BannerBoard(std::function<BannerInputs()> inputs, std::function<void()> clearNameClash, std::function<void()> forgetUpdate,
-                std::function<void()> silenceDismissed, QObject* parent = nullptr);
+    // `inputs` gathers the current state.
+    explicit BannerBoard(std::function<BannerInputs()> inputs, QObject* parent = nullptr);
 
     const QList<StudioBannerItem>& banners() const { return m_banners; }
     void rebuild();
@@ -57,12 +55,16 @@ public:
 
 signals:
     void bannersChanged();
+    // The user dismissed a banner whose dismissal asks something of others,
+    // before the list is rebuilt: the name-clash banner (the uploader forgets
+    // the reported clash), the plug-in update notice (the restart notice
+    // ends) or the plug-in silence banner (its time is what hides it).
+    void nameClashDismissed();
+    void updateNoticeDismissed();
+    void silenceDismissed();
 
 private:
     std::function<BannerInputs()> m_inputs;
-    std::function<void()> m_clearNameClash;
-    std::function<void()> m_forgetUpdate;
-    std::function<void()> m_silenceDismissed;
     QList<StudioBannerItem> m_banners;
     QSet<QString> m_dismissed;
 };

@@ -9,12 +9,14 @@ RuntimeTools::RuntimeTools(WebRuntime& runtime, SyncEngine& engine, FTPServer* f
     , m_runtime(runtime)
     , m_env(std::move(env))
     , m_setup(runtime.env().paths, *runtime.env().defaults, engine, runtime.notices(), runtime.env().clock,
-              [&runtime] { return runtime.fields().codeOK && runtime.studio().has_value(); })
+              [&runtime] { return runtime.codeOK() && runtime.studio().has_value(); })
     , m_reports(runtime, engine, ftp)
     , m_preflight(runtime, engine, ftp, m_env)
-    , m_banners([this] { return inputs(); }, [&runtime] { runtime.uploader().clearNameClash(); },
-                [this] { m_setup.forgetUpdate(); }, [this] { m_silentDismissedAt = m_runtime.env().clock(); })
+    , m_banners([this] { return inputs(); })
 {
+    connect(&m_banners, &BannerBoard::nameClashDismissed, this, [&runtime] { runtime.uploader().clearNameClash(); });
+    connect(&m_banners, &BannerBoard::updateNoticeDismissed, &m_setup, &SetupProgress::forgetUpdate);
+    connect(&m_banners, &BannerBoard::silenceDismissed, this, [this] { m_silentDismissedAt = m_runtime.env().clock(); });
     for (auto signal : {&WebRuntime::studioChanged, &WebRuntime::snapshotChanged, &WebRuntime::webGenerationChanged,
                         &WebRuntime::codeOKChanged, &WebRuntime::badKeyChanged, &WebRuntime::netIssueChanged,
                         &WebRuntime::otherInstanceChanged, &WebRuntime::storageChanged, &WebRuntime::setupChanged}) {
@@ -41,9 +43,9 @@ BannerInputs RuntimeTools::inputs() const
     in.studio = m_runtime.studio();
     in.snapshot = m_runtime.snapshot();
     in.generation = m_runtime.webGeneration();
-    in.otherInstance = m_runtime.fields().otherInstance;
-    in.badKey = m_runtime.fields().badKey;
-    in.netIssue = m_runtime.fields().netIssue;
+    in.otherInstance = m_runtime.otherInstance();
+    in.badKey = m_runtime.badKey();
+    in.netIssue = m_runtime.netIssue();
     in.pluginRestartNeeded = m_setup.pluginRestartNeeded();
     in.report = m_reports.reportState();
     in.base = m_runtime.api().config().base;

@@ -19,6 +19,26 @@ ApiError ApiError::local(ApiCode code, const QString& raw, int status)
     return e;
 }
 
+ApiError ApiError::keyFormat()
+{
+    return local(ApiCode::unauthorized, QStringLiteral("format"));
+}
+
+ApiError ApiError::keyOwner()
+{
+    return local(ApiCode::forbidden, QStringLiteral("owner"), 200);
+}
+
+ApiError ApiError::keyNotSaved()
+{
+    return local(ApiCode::unexpected, QStringLiteral("save"));
+}
+
+ApiError ApiError::oldWeb()
+{
+    return local(ApiCode::not_found, QStringLiteral("old_web"), 404);
+}
+
 QString ApiError::thai() const
 {
     QString text = ApiCodes::thai(code);

@@ -29,6 +29,13 @@ struct ApiError {
     static QString insecureUrlMarker() { return QStringLiteral("insecure url"); }
     static QString badHeaderMarker() { return QStringLiteral("bad header"); }
 
+    // The failures of entering a studio key found before or beside the
+    // web's answer; `raw` names each ("format", "owner", "save", "old_web").
+    static ApiError keyFormat();  // not a key at all
+    static ApiError keyOwner();   // an administrator's key
+    static ApiError keyNotSaved(); // the key could not be stored
+    static ApiError oldWeb();     // the web cannot check a key yet
+
     // The message shown for the error: the code's Thai text with the folder,
     // the size limit or the machine count filled in.
     QString thai() const;

@@ -64,3 +64,9 @@ void TaskOwner::PauseWait::suspendWith(std::coroutine_handle<> h)
     if (m_cancel)
         m_cancelConnection = QObject::connect(m_cancel, &CancelFlag::cancelled, context, [this] { resumeLater(); });
 }
+
+QCoro::Task<void> TaskOwner::whenDone(QFuture<void> future)
+{
+    auto waiting = finished(std::move(future));
+    co_await waiting;
+}

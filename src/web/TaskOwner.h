@@ -62,6 +62,9 @@ public:
     template <typename T>
     QCoro::Task<std::optional<T>> valueOf(QFuture<T> future);
 
+    // co_await owner.whenDone(f): waits until `f` is finished or cancelled.
+    QCoro::Task<void> whenDone(QFuture<void> future);
+
     // co_await owner.pause(...): waits `seconds` (none when zero or less),
     // ending early when `cancel` is raised.
     auto pause(double seconds, Wait wait, const CancelFlag* cancel);

@@ -29,7 +29,7 @@ WebAlertSource::State WebAlertSource::state() const
     s.ftp = silenceFTP(m_ftp.data());
     s.tether = m_runtime.tether().burst();
     s.dismissedAt = dismissedAt ? dismissedAt() : std::nullopt;
-    s.otherInstance = m_runtime.fields().otherInstance;
+    s.otherInstance = m_runtime.otherInstance();
     return s;
 }
 

@@ -12,7 +12,8 @@
 //   runtime's loop, reads and passes on the main thread, and the uploader's
 //   passes on the uploader's thread. Every wait of those tasks goes through
 //   the object's TaskOwner, which resumes them on the object's own thread
-//   and ends them with the object. Await only named objects
+//   and ends them with the object; the runtime's collaborators share the
+//   runtime's TaskOwner. Await only named objects
 //   (`auto t = f(); co_await t;`): the compiler this project is built with
 //   destroys some temporaries of an await expression twice.
 // - Disk and CPU work (scans, file reads, thumbnails) leaves the uploader's
@@ -25,104 +26,85 @@
 #include "core/DeviceIdentity.h"
 #include "core/DevicePrev.h"
 #include "core/WebPassRunner.h"
-#include "web/AdminKeyRead.h"
 #include "web/ApiError.h"
 #include "web/ApiResult.h"
 #include "web/CloudWebSource.h"
 #include "web/HeaderPluginVersion.h"
-#include "web/MeResult.h"
 #include "web/PassGate.h"
 #include "web/SnapshotPublication.h"
-#include "web/StatusBody.h"
 #include "web/StudioInfo.h"
 #include "web/StudioNotifications.h"
 #include "web/StudioReadSchedule.h"
+#include "web/StudioStanding.h"
 #include "web/TaskOwner.h"
 #include "web/TetherWatch.h"
-#include "web/UploadPass.h"
 #include "web/UploaderSnapshot.h"
 #include "web/WebReplies.h"
 #include "web/WebRuntimeEnv.h"
+#include "web/WebRuntimeLoop.h"
 
 #include <QDateTime>
 #include <QFuture>
-#include <QMap>
 #include <QObject>
 #include <QPointer>
-#include <QSet>
 #include <QString>
-#include <QTimer>
 
 #include <functional>
 #include <memory>
 #include <optional>
 
 class FTPServer;
+class GalleryReads;
+class GatedPassRunner;
+class KeepAwake;
+class NetDiagnosis;
+class StatusPost;
+class StudioKeyEntry;
 class StudioKeyStore;
+class StudioReads;
 class SyncEngine;
 class WebAPI;
 class WebEventList;
 class WebUploader;
 
-// The runtime's plain state, kept apart from its collaborators so that the
-// policies read as functions of it (and tests can put it in any state).
-struct WebRuntimeFields {
-    bool started = false;
-    bool ticking = false;
-    bool codeOK = false;                 // the studio key is confirmed by the web
-    bool badKey = false;                 // the web refused the stored key
-    std::optional<size_t> badKeyHash;    // hash of the refused key
-    std::optional<UploaderState> netIssue; // captive or offline, from a failed studio read
-    std::optional<QDateTime> lastTrashAt;
-    std::optional<QDateTime> lastStatusAt;
-    std::optional<StatusBody> lastStatusCmp; // last posted body, volatile fields blanked
-    std::optional<QDateTime> lastStorageAt;
-    std::optional<QString> storageText;
-    std::optional<double> storageBytes;
-    QMap<QString, qint64> overviewCounts;
-    bool pendingRefreshing = false;
-    bool otherInstance = false;          // another copy of the application holds the uploader
-    bool lockFailed = false;             // the uploader's lock file cannot be opened (logged once)
-    struct Probe {
-        QDateTime at;
-        std::optional<bool> ok;
-    };
-    std::optional<Probe> probeCache;     // the last captive-portal probe
-    std::optional<bool> lastPathOK;
-};
-
 // The main-thread coordinator of everything that talks to the studio's web
 // gallery: it owns the web client, the studio-key store and the photo
-// uploader; reads and confirms the key; keeps the studio record fresh; gates
-// and runs the auto-send controller's upload passes; diagnoses captive
-// portals; keeps the machine awake while photos wait; posts the device
-// status; and answers the controller's health reads and the event list's
-// reads. Building it sends nothing and starts no timer; start() brings it to
-// life.
+// uploader, and the collaborators that use them: the standing with the
+// studio (StudioStanding), the studio-record reads (StudioReads), key entry
+// (StudioKeyEntry), the loop (WebRuntimeLoop), the upload passes
+// (GatedPassRunner), the gallery reads (GalleryReads), the status post
+// (StatusPost), keep-awake (KeepAwake) and the network diagnosis
+// (NetDiagnosis). It is the one face the screens, the auto-send controller
+// and the event list use. Building it sends nothing and starts no timer;
+// start() brings it to life.
 class WebRuntime final : public QObject, public WebPassRunner, public CloudWebSource {
     Q_OBJECT
 public:
-    static constexpr int tickSeconds = 15;
+    static constexpr int tickSeconds = WebRuntimeLoop::tickSeconds;
 
     WebRuntime(WebRuntimeEnv env, SyncEngine& engine, FTPServer* ftp, QObject* parent = nullptr);
     ~WebRuntime() override;
 
     // ---- published (each real change emits its signal) ----
-    const std::optional<StudioInfo>& studio() const { return m_studio; }
+    const std::optional<StudioInfo>& studio() const { return m_standing.studio(); }
     // The uploader's latest snapshot, also while a pass runs.
     const UploaderSnapshot& snapshot() const { return m_publication.snapshot(); }
-    WebGeneration webGeneration() const { return m_webGeneration; }
+    WebGeneration webGeneration() const { return m_standing.webGeneration(); }
     // The studio key is confirmed by the web.
-    bool codeOK() const { return m_f.codeOK; }
+    bool codeOK() const { return m_standing.codeOK(); }
     // The web refused the stored key.
-    bool badKey() const { return m_f.badKey; }
+    bool badKey() const { return m_standing.badKey(); }
     // Captive portal or offline, from a failed studio read.
-    std::optional<UploaderState> netIssue() const { return m_f.netIssue; }
+    std::optional<UploaderState> netIssue() const { return m_standing.netIssue(); }
     // Another copy of the application holds the uploader.
-    bool otherInstance() const { return m_f.otherInstance; }
+    bool otherInstance() const { return m_standing.otherInstance(); }
     // The storage figure of the last storage read ("500 MB / 25 GB") and its bytes.
-    const std::optional<QString>& storageText() const { return m_f.storageText; }
-    std::optional<double> storageBytes() const { return m_f.storageBytes; }
+    const std::optional<QString>& storageText() const { return m_standing.storageText(); }
+    std::optional<double> storageBytes() const { return m_standing.storageBytes(); }
+
+    // The published values above and their policies; tests put it in any state.
+    StudioStanding& standing() { return m_standing; }
+    const StudioStanding& standing() const { return m_standing; }
 
     WebAPI& api() { return *m_api; }
     StudioKeyStore& keyStore() { return *m_keyStore; }
@@ -148,23 +130,20 @@ public:
     void pathChanged(bool satisfied);
     // The network came back or the machine woke.
     QFuture<void> networkChanged();
+    const WebRuntimeLoop& loop() const { return *m_loop; }
     // The next loop step reads the studio record at once.
-    void wantStudioRead() { m_reads.want(); }
+    void wantStudioRead();
     // When the studio record is read.
-    const StudioReadSchedule& studioReads() const { return m_reads; }
+    const StudioReadSchedule& studioReads() const;
     // The gate of upload passes and the state the last one ended in.
-    const PassGate& passGate() const { return m_gate; }
+    const PassGate& passGate() const;
 
     // ---- the studio key, the agreement and the end of set-up ----
-    // Checks the typed or pasted key with the web and stores it. Every
-    // outcome is a value: the studio record, or an ApiError whose `raw`
-    // marks the failures found here ("format", "owner", "save", "old_web").
-    // A key the web could not judge (no network, old web) is stored anyway.
+    // Checks the typed or pasted key with the web and stores it (StudioKeyEntry::submit).
     QFuture<ApiResult<StudioInfo>> submitCode(const QString& text);
     // The Thai text shown under the key field for a failure of submitCode.
     static QString submitMessage(const ApiError& error, WebGeneration generation);
-    // Records that the agreement built into this version was accepted here;
-    // the web learns of it with the next studio read.
+    // Records that the agreement built into this version was accepted here.
     void acceptAgreement();
     // Records that set-up is finished; the first time, the application is
     // also set to start at login.
@@ -175,19 +154,19 @@ public:
 
     // ---- policies ----
     // The stop the uploader must observe before a pass; nothing lets it run.
-    std::optional<UploaderState> desiredGate() const;
+    std::optional<UploaderState> desiredGate() const { return m_standing.desiredGate(); }
     // The runtime may use the web at all.
-    bool usable() const;
+    bool usable() const { return m_standing.usable(); }
     // Seconds between refreshes of the web's deleted-jobs list.
-    double trashEvery(const QDateTime& now) const;
+    double trashEvery(const QDateTime& now) const { return m_loop->trashEvery(now); }
     // The studio is quiet: nothing pending, no recent success, event details not shown.
     bool isIdle(const QDateTime& now) const;
     // Studio writes are blocked for this machine (device or agreement).
-    bool writeBlocked() const;
+    bool writeBlocked() const { return m_standing.writeBlocked(snapshot().state); }
     // Holds or releases the keep-awake lock.
     void powerStep(const QDateTime& now);
     // Publishes a new uploader snapshot and announces it, at most about once a second.
-    void setSnapshot(const UploaderSnapshot& next);
+    void setSnapshot(const UploaderSnapshot& next) { m_publication.set(next); }
     // The storage figure as shown: "500 MB / 25 GB", "ใช้ 12 GB · ไม่จำกัด".
     static QString storageLine(qint64 used, std::optional<qint64> max, bool unlimited);
     // The working mode word of the status post and the FTP summary.
@@ -204,10 +183,6 @@ public:
     // ---- CloudWebSource ----
     QFuture<std::optional<QList<EventMeta>>> metas() override;
     QFuture<std::optional<EventStats>> stats(const QString& code, const QString& folder) override;
-
-    // The plain state, for tests.
-    WebRuntimeFields& fieldsForTest() { return m_f; }
-    const WebRuntimeFields& fields() const { return m_f; }
 
 signals:
     void studioChanged();
@@ -227,55 +202,10 @@ signals:
 private:
     template <typename T>
     QCoro::Task<std::optional<T>> got(QFuture<T> future) { return m_tasks->valueOf(std::move(future)); }
-    QCoro::Task<void> finished(QFuture<void> future);
     template <typename T>
     QFuture<T> launch(QCoro::Task<T> task) { return m_tasks->launch(std::move(task)); }
     void log(const QString& text);
-
-    // Loop.
-    QCoro::Task<void> tickTask();
-    QCoro::Task<void> networkChangedTask();
-    void addressChanged();
-
-    // Studio record schedule.
-    QCoro::Task<bool> shouldRefreshMe(QDateTime now);
-    QCoro::Task<void> refreshMe();
     QCoro::Task<void> refreshPending();
-
-    // Studio record application.
-    QCoro::Task<void> applyStudio(StudioInfo info);
-    void setStudio(const std::optional<StudioInfo>& info);
-    void setWebGeneration(WebGeneration generation);
-    QCoro::Task<void> setBadKey();
-    QCoro::Task<void> handleMeError(ApiError error);
-    QCoro::Task<std::optional<UploaderState>> classifyNet(UploaderState fallback);
-
-    // Key entry.
-    QCoro::Task<ApiResult<StudioInfo>> submitCodeTask(QString key);
-    QCoro::Task<ApiResult<StudioInfo>> storeCheckedKey(QString key, ApiResult<MeResult> answer);
-
-    // Publication and status.
-    QCoro::Task<void> statusStep(QDateTime now);
-
-    // Passes.
-    QCoro::Task<void> passTask(PassRequest request, std::stop_token stop, std::function<void(WebPassSummary)> done);
-    QCoro::Task<void> afterPass(PassResult result);
-    void termsRequired();
-
-    // Reads.
-    QCoro::Task<WebHealth> healthTask();
-    QCoro::Task<std::optional<QList<EventMeta>>> metasTask();
-    QCoro::Task<std::optional<EventStats>> statsTask(QString code, QString folder);
-
-    // Assigns a published value and emits `changed` when it really changed.
-    template <typename T>
-    void assign(T& field, T value, void (WebRuntime::*changed)())
-    {
-        if (field == value)
-            return;
-        field = std::move(value);
-        emit(this->*changed)();
-    }
 
     const WebRuntimeEnv m_env;
     SyncEngine& m_engine;
@@ -293,16 +223,22 @@ private:
     std::unique_ptr<TetherWatch> m_tether;
 
     StudioNotifications m_notices;
-    std::optional<StudioInfo> m_studio;
-    WebGeneration m_webGeneration = WebGeneration::unknown;
-    WebRuntimeFields m_f;
-    StudioReadSchedule m_reads;
-    PassGate m_gate;
-
-    QTimer m_timer;
-    std::shared_ptr<void> m_pathWatch;
-    std::shared_ptr<void> m_wakeWatch;
     SnapshotPublication m_publication;
-    // Last: its coroutines go before anything they use.
+    StudioStanding m_standing;
+    // Ended first (see the destructor): its coroutines use everything here.
     std::unique_ptr<TaskOwner> m_tasks;
+    std::unique_ptr<NetDiagnosis> m_net;
+    std::unique_ptr<StudioReads> m_reads;
+    std::unique_ptr<StudioKeyEntry> m_keyEntry;
+    std::unique_ptr<KeepAwake> m_keepAwake;
+    std::unique_ptr<StatusPost> m_status;
+    std::unique_ptr<GatedPassRunner> m_passes;
+    std::unique_ptr<GalleryReads> m_gallery;
+    std::unique_ptr<WebRuntimeLoop> m_loop;
+
+    // The pending count's refresh.
+    struct Fields {
+        bool pendingRefreshing = false;
+    };
+    Fields m_f;
 };

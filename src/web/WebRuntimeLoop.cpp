@@ -1,19 +1,52 @@
-// The runtime's loop: start and stop, the 15-second tick, network and wake.
-#include "web/WebRuntime.h"
+#include "web/WebRuntimeLoop.h"
 
-#include "platform/SleepLock.h"
 #include "core/SyncEngine.h"
+#include "web/AdminKeyRead.h"
+#include "web/KeepAwake.h"
+#include "web/NetDiagnosis.h"
+#include "web/SnapshotPublication.h"
+#include "web/StatusPost.h"
 #include "web/StudioKeyStore.h"
+#include "web/StudioReads.h"
+#include "web/StudioStanding.h"
+#include "web/TaskOwner.h"
+#include "web/TetherWatch.h"
 #include "web/WebAPI.h"
+#include "web/WebRuntimeEnv.h"
 #include "web/WebUploader.h"
 
-void WebRuntime::start()
+#include <QPointer>
+
+WebRuntimeLoop::WebRuntimeLoop(const WebRuntimeEnv& env, SyncEngine& engine, WebAPI& api, StudioKeyStore& keyStore,
+                               WebUploader& uploader, StudioStanding& standing, StudioReads& reads, NetDiagnosis& net,
+                               SnapshotPublication& publication, TaskOwner& tasks, Steps steps, QObject* parent)
+    : QObject(parent)
+    , m_env(env)
+    , m_engine(engine)
+    , m_api(api)
+    , m_keyStore(keyStore)
+    , m_uploader(uploader)
+    , m_standing(standing)
+    , m_reads(reads)
+    , m_net(net)
+    , m_publication(publication)
+    , m_tasks(tasks)
+    , m_steps(std::move(steps))
 {
-    if (m_f.started)
+    m_timer.setInterval(tickSeconds * 1000);
+    m_timer.setTimerType(Qt::CoarseTimer);
+    connect(&m_timer, &QTimer::timeout, this, [this] { tick(); });
+    // A new web address takes the key and every request with it at once.
+    connect(&m_engine, &SyncEngine::webURLChanged, this, &WebRuntimeLoop::addressChanged);
+}
+
+void WebRuntimeLoop::start()
+{
+    if (m_started)
         return;
-    m_f.started = true;
+    m_started = true;
     m_timer.start();
-    const QPointer<WebRuntime> self(this);
+    const QPointer<WebRuntimeLoop> self(this);
     if (m_env.watchPath) {
         m_pathWatch = m_env.watchPath([self](bool satisfied) {
             if (self)
@@ -29,120 +62,133 @@ void WebRuntime::start()
     tick();
 }
 
-void WebRuntime::stop()
+void WebRuntimeLoop::stop()
 {
     m_timer.stop();
-    m_f.started = false;
+    m_started = false;
     m_pathWatch.reset();
     m_wakeWatch.reset();
-    m_env.power->release();
-    m_uploader->releaseLock();
+    m_steps.keepAwake.release();
+    m_uploader.releaseLock();
 }
 
-QFuture<void> WebRuntime::tick()
+QFuture<void> WebRuntimeLoop::tick()
 {
-    return launch(tickTask());
+    return m_tasks.launch(tickTask());
 }
 
-QCoro::Task<void> WebRuntime::tickTask()
+QCoro::Task<void> WebRuntimeLoop::tickTask()
 {
-    if (m_f.ticking)
+    if (m_ticking)
         co_return;
-    m_f.ticking = true;
+    m_ticking = true;
     const QDateTime now = m_env.clock();
 
-    QCoro::Task<std::optional<bool>> claiming = got(m_uploader->claimLock());
+    QCoro::Task<std::optional<bool>> claiming = m_tasks.valueOf(m_uploader.claimLock());
     const std::optional<bool> claimed = co_await claiming;
     if (!claimed.value_or(false)) {
-        QCoro::Task<std::optional<UploaderSnapshot>> reading = got(m_uploader->snapshot());
+        QCoro::Task<std::optional<UploaderSnapshot>> reading = m_tasks.valueOf(m_uploader.snapshot());
         const std::optional<UploaderSnapshot> snap = co_await reading;
         if (snap)
-            setSnapshot(*snap);
+            m_publication.set(*snap);
         if (snap && snap->state == UploaderState::lockFailed) {
             // No second copy runs: the lock file itself cannot be opened.
-            if (!m_f.lockFailed) {
-                m_f.lockFailed = true;
+            if (!m_lockFailed) {
+                m_lockFailed = true;
                 log(QStringLiteral("⚠ เปิดไฟล์ล็อกในโฟลเดอร์ของแอพไม่ได้ (สิทธิ์ของโฟลเดอร์หรือดิสก์มีปัญหา) — หยุดส่งไว้ก่อน: ")
                     + m_env.paths.webState());
             }
-        } else if (!m_f.otherInstance) {
-            assign(m_f.otherInstance, true, &WebRuntime::otherInstanceChanged);
+        } else if (!m_standing.otherInstance()) {
+            m_standing.setOtherInstance(true);
             log(QStringLiteral("⚠ แอพ VORBEL VI VADI เปิดซ้อนอยู่ 2 ตัว — ตัวนี้หยุดส่งไว้ก่อน"));
         }
-        m_env.power->release();
-        m_f.ticking = false;
+        m_steps.keepAwake.release();
+        m_ticking = false;
         co_return;
     }
-    m_f.lockFailed = false;
-    if (m_f.otherInstance) {
-        assign(m_f.otherInstance, false, &WebRuntime::otherInstanceChanged);
+    m_lockFailed = false;
+    if (m_standing.otherInstance()) {
+        m_standing.setOtherInstance(false);
         log(QStringLiteral("✓ เหลือแอพตัวเดียวแล้ว — ส่งต่อ"));
     }
 
-    QCoro::Task<std::optional<AdminKeyRead>> keying = got(m_keyStore->read());
+    QCoro::Task<std::optional<AdminKeyRead>> keying = m_tasks.valueOf(m_keyStore.read());
     const std::optional<AdminKeyRead> read = co_await keying;
     const AdminKeyRead key = read.value_or(AdminKeyRead::notReady());
     if (key.kind == AdminKeyRead::Kind::none) {
-        assign(m_f.codeOK, false, &WebRuntime::codeOKChanged);
-        QCoro::Task<void> gating = finished(m_uploader->setGate(UploaderState::noKey));
+        m_standing.setCodeOK(false);
+        QCoro::Task<void> gating = m_tasks.whenDone(m_uploader.setGate(UploaderState::noKey));
         co_await gating;
     } else if (key.kind == AdminKeyRead::Kind::key) {
-        QCoro::Task<bool> asking = shouldRefreshMe(now);
+        QCoro::Task<bool> asking = m_reads.due(now);
         const bool due = co_await asking;
         if (due) {
-            QCoro::Task<void> reading = refreshMe();
+            QCoro::Task<void> reading = m_reads.refresh();
             co_await reading;
         }
     }
 
-    if (usable() && (!m_f.lastTrashAt || m_f.lastTrashAt->secsTo(now) >= trashEvery(now))) {
-        m_f.lastTrashAt = now;
-        QCoro::Task<std::optional<std::optional<QSet<QString>>>> trashing = got(m_uploader->refreshTrash());
+    if (m_standing.usable() && (!m_lastTrashAt || m_lastTrashAt->secsTo(now) >= trashEvery(now))) {
+        m_lastTrashAt = now;
+        QCoro::Task<std::optional<std::optional<QSet<QString>>>> trashing = m_tasks.valueOf(m_uploader.refreshTrash());
         co_await trashing;
     }
 
-    m_tether->step(now);
-    QCoro::Task<void> counting = refreshPending();
+    m_steps.tether.step(now);
+    QCoro::Task<void> counting = m_steps.countPending();
     co_await counting;
-    powerStep(m_env.clock());
-    QCoro::Task<void> posting = statusStep(m_env.clock());
+    m_steps.keepAwake.step(m_env.clock());
+    QCoro::Task<void> posting = m_steps.status.step(m_env.clock());
     co_await posting;
-    m_f.ticking = false;
+    m_ticking = false;
 }
 
-void WebRuntime::pathChanged(bool satisfied)
+double WebRuntimeLoop::trashEvery(const QDateTime& now) const
 {
-    if (satisfied && m_f.lastPathOK == std::optional<bool>(false))
+    const UploaderSnapshot& s = m_publication.snapshot();
+    if (s.activeUntil && *s.activeUntil > now)
+        return 120;
+    return s.pending > 0 ? 600 : 1800;
+}
+
+void WebRuntimeLoop::pathChanged(bool satisfied)
+{
+    if (satisfied && m_lastPathOK == std::optional<bool>(false))
         networkChanged();
-    m_f.lastPathOK = satisfied;
+    m_lastPathOK = satisfied;
 }
 
-QFuture<void> WebRuntime::networkChanged()
+QFuture<void> WebRuntimeLoop::networkChanged()
 {
-    return launch(networkChangedTask());
+    return m_tasks.launch(networkChangedTask());
 }
 
-QCoro::Task<void> WebRuntime::networkChangedTask()
+QCoro::Task<void> WebRuntimeLoop::networkChangedTask()
 {
-    QCoro::Task<void> telling = finished(m_uploader->networkChanged());
+    QCoro::Task<void> telling = m_tasks.whenDone(m_uploader.networkChanged());
     co_await telling;
-    m_f.probeCache.reset();
-    m_reads.restart(m_f.netIssue.has_value());
+    m_net.forget();
+    m_reads.schedule().restart(m_standing.netIssue().has_value());
     QCoro::Task<void> ticking = tickTask();
     co_await ticking;
     m_engine.tick(false, true, false);
 }
 
-void WebRuntime::addressChanged()
+void WebRuntimeLoop::addressChanged()
 {
-    const QUrl base = m_env.apiBase().value_or(m_api->config().base);
-    if (base == m_api->config().base)
+    const QUrl base = m_env.apiBase().value_or(m_api.config().base);
+    if (base == m_api.config().base)
         return;
     // The key of the old address must not travel to the new one: it is read
     // again from the new address's storage, and the studio read is due now.
-    m_api->setBase(base);
-    m_keyStore->forgetMemory();
-    m_uploader->keyChanged();
-    m_reads.restart(true);
+    m_api.setBase(base);
+    m_keyStore.forgetMemory();
+    m_uploader.keyChanged();
+    m_reads.schedule().restart(true);
     tick();
+}
+
+void WebRuntimeLoop::log(const QString& text)
+{
+    m_engine.appendLog(text);
 }

@@ -141,7 +141,7 @@ TEST(AppModelWeb, DirectRoutePhotoReachesTheStudio)
     AppModel model(env);
     ASSERT_TRUE(testsupport::waitUntil([&] { return !model.ftp().listeningPorts().isEmpty(); }));
     // The start-up tick confirms the key.
-    ASSERT_TRUE(testsupport::waitUntil([&] { return model.runtime().fields().codeOK; }));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return model.runtime().codeOK(); }));
 
     sendByFTP(model, home, "DSC_0001.JPG");
 
@@ -305,9 +305,9 @@ TEST(AppModelWeb, KeyStoredByTheStudiosPageUploadsUntilLogout)
     ASSERT_TRUE(testsupport::waitUntil([&] { return typed.has_value(); }));
     // The next tick of the runtime finds the key in the page's storage.
     ASSERT_TRUE(testsupport::waitUntil([&] {
-        if (!model.runtime().fields().ticking)
+        if (!model.runtime().loop().ticking())
             model.runtime().tick();
-        return model.runtime().fields().codeOK;
+        return model.runtime().codeOK();
     }, std::chrono::seconds(30)));
 
     const auto arrived = [&](const QString& name) {
@@ -323,7 +323,7 @@ TEST(AppModelWeb, KeyStoredByTheStudiosPageUploadsUntilLogout)
 
     // Logging out empties the slot and stops the uploads.
     testsupport::await(model.runtime().logout());
-    EXPECT_FALSE(model.runtime().fields().codeOK);
+    EXPECT_FALSE(model.runtime().codeOK());
     EXPECT_EQ(model.runtime().keyStore().cachedKeyHash(), std::nullopt);
     EXPECT_TRUE(model.engine().log().join("\n").contains(QStringLiteral("ออกจากระบบสตูดิโอแล้ว")));
     ASSERT_TRUE(testsupport::waitUntil([&] { return !web.loading(); }));
@@ -372,9 +372,9 @@ TEST(AppModelWeb, PhotographerLogsInOnTheStudiosPageInTheWebTab)
     QTest::keyClick(input, Qt::Key_Return);
 
     ASSERT_TRUE(testsupport::waitUntil([&] {
-        if (!model.runtime().fields().ticking)
+        if (!model.runtime().loop().ticking())
             model.runtime().tick();
-        return model.runtime().fields().codeOK;
+        return model.runtime().codeOK();
     }, std::chrono::seconds(30)));
     EXPECT_EQ(model.runtime().studio()->name, s.studio.studio.value("name").toString());
 

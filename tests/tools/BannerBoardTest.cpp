@@ -139,7 +139,10 @@ TEST(BannerBoard, DismissalLastsWhileTheConditionHolds)
     int cleared = 0;
     int forgotten = 0;
     int silenced = 0;
-    BannerBoard board([&in] { return in; }, [&cleared] { ++cleared; }, [&forgotten] { ++forgotten; }, [&silenced] { ++silenced; });
+    BannerBoard board([&in] { return in; });
+    QObject::connect(&board, &BannerBoard::nameClashDismissed, [&cleared] { ++cleared; });
+    QObject::connect(&board, &BannerBoard::updateNoticeDismissed, [&forgotten] { ++forgotten; });
+    QObject::connect(&board, &BannerBoard::silenceDismissed, [&silenced] { ++silenced; });
     int changes = 0;
     QObject::connect(&board, &BannerBoard::bannersChanged, [&changes] { ++changes; });
 

@@ -182,7 +182,7 @@ TEST_F(RuntimeToolsTest, OnboardingFollowsTheRuntimeState)
     PluginInstaller::createFolders(home.paths());
     writePlugin(home.paths().installedPlugin(), "2.0");
     // The web confirmed the key but no studio record is held yet.
-    runtime->fieldsForTest().codeOK = true;
+    runtime->standing().setCodeOK(true);
     settle();
     EXPECT_EQ(setup().onboarding(), (OnboardingProgress{true, true, true, false}));
 

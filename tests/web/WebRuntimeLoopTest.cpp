@@ -94,7 +94,7 @@ TEST_F(WebRuntimeTest, TickStartedDuringAnotherReturnsAtOnce)
     EXPECT_FALSE(first.isFinished());
     testsupport::await(first);
     EXPECT_EQ(requests("GET", "me"), 1);
-    EXPECT_FALSE(runtime->fields().ticking);
+    EXPECT_FALSE(runtime->loop().ticking());
 }
 
 TEST_F(WebRuntimeTest, OnlyAReturningNetworkPathCountsAsANetworkChange)
@@ -103,9 +103,9 @@ TEST_F(WebRuntimeTest, OnlyAReturningNetworkPathCountsAsANetworkChange)
     tick();
     ASSERT_EQ(requests("GET", "me"), 1);
     auto settle = [this] {
-        testsupport::waitUntil([this] { return !runtime->fields().ticking; });
+        testsupport::waitUntil([this] { return !runtime->loop().ticking(); });
         testsupport::processEvents(std::chrono::milliseconds(50));
-        testsupport::waitUntil([this] { return !runtime->fields().ticking; });
+        testsupport::waitUntil([this] { return !runtime->loop().ticking(); });
     };
     now = now.addSecs(20);
     runtime->pathChanged(true); // first report after start

@@ -123,6 +123,6 @@ TEST_F(WebRuntimeTest, EventReadsMergeTheStudioAndCountPhotosByComposedFolder)
     EXPECT_EQ(runtime->studio()->status, StudioStatus::paused);
     EXPECT_TRUE(runtime->studioReads().wanted());
 
-    runtime->fieldsForTest().otherInstance = true;
+    runtime->standing().setOtherInstance(true);
     EXPECT_FALSE(testsupport::await(runtime->metas()));
 }

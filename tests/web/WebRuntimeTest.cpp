@@ -329,7 +329,7 @@ TEST_F(WebRuntimeTest, HealthGivesTheStudioReadAndStorage)
     EXPECT_EQ(runtime->storageText(), h->storageText);
     EXPECT_EQ(runtime->storageBytes(), h->storageBytes);
 
-    runtime->fieldsForTest().otherInstance = true;
+    runtime->standing().setOtherInstance(true);
     h.reset();
     runtime->health([&h](WebHealth w) { h = w; });
     ASSERT_TRUE(testsupport::waitUntil([&h] { return h.has_value(); }));

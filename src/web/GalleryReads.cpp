@@ -1,0 +1,135 @@
+#include "web/GalleryReads.h"
+
+#include "core/FolderKeys.h"
+#include "web/StudioReads.h"
+#include "web/StudioStanding.h"
+#include "web/TaskOwner.h"
+#include "web/WebAPI.h"
+#include "web/WebUploader.h"
+
+GalleryReads::GalleryReads(WebAPI& api, WebUploader& uploader, StudioStanding& standing, StudioReads& reads,
+                           TaskOwner& tasks, Clock clock, Idle idle)
+    : m_api(api)
+    , m_uploader(uploader)
+    , m_standing(standing)
+    , m_reads(reads)
+    , m_tasks(tasks)
+    , m_clock(std::move(clock))
+    , m_idle(std::move(idle))
+{
+}
+
+QCoro::Task<WebHealth> GalleryReads::health()
+{
+    const QDateTime now = m_clock();
+    if (m_standing.otherInstance())
+        co_return WebHealth{std::nullopt, m_reads.schedule().lastOK(), m_standing.storageText(), m_standing.storageBytes()};
+
+    QCoro::Task<std::optional<bool>> asking = m_tasks.valueOf(m_api.hasKey());
+    const std::optional<bool> hasKey = co_await asking;
+    if (hasKey.value_or(false)) {
+        QCoro::Task<bool> deciding = m_reads.due(now);
+        const bool due = co_await deciding;
+        if (due) {
+            QCoro::Task<void> reading = m_reads.refresh();
+            co_await reading;
+        }
+    }
+
+    const double every = m_idle(now) ? 3600 : 900;
+    if (m_standing.usable() && (!m_lastStorageAt || m_lastStorageAt->secsTo(now) >= every)) {
+        m_lastStorageAt = now;
+        QCoro::Task<std::optional<ApiResult<WebStorage>>> reading = m_tasks.valueOf(m_api.storage(false));
+        const std::optional<ApiResult<WebStorage>> storage = co_await reading;
+        if (!storage || !storage->ok()) {
+            // The next attempt comes 300 s later while active, 3000 s while idle.
+            m_lastStorageAt = now.addSecs(-600);
+        } else {
+            const WebStorage& s = storage->value();
+            const std::optional<StudioInfo>& studio = m_standing.studio();
+            std::optional<qint64> max = s.maxBytes;
+            if (!max && studio)
+                max = studio->limits.maxBytes;
+            m_standing.setStorage(storageLine(s.bytes, max, studio && studio->unlimited()), double(s.bytes));
+        }
+    }
+    co_return WebHealth{m_reads.schedule().lastOKMs(), m_reads.schedule().lastOK(), m_standing.storageText(),
+                        m_standing.storageBytes()};
+}
+
+QString GalleryReads::storageLine(qint64 used, std::optional<qint64> max, bool unlimited)
+{
+    const auto size = [](qint64 x) {
+        constexpr double mb = 1048576.0;
+        constexpr double gb = 1073741824.0;
+        if (x < qint64(gb))
+            return QString::asprintf("%.0f MB", double(x) / mb);
+        const double g = double(x) / gb;
+        return g < 10 ? QString::asprintf("%.1f GB", g) : QString::asprintf("%.0f GB", g);
+    };
+    if (unlimited)
+        return QStringLiteral("ใช้ ") + size(used) + QStringLiteral(" · ไม่จำกัด");
+    if (!max)
+        return size(used);
+    return size(used) + QStringLiteral(" / ") + size(*max);
+}
+
+QCoro::Task<std::optional<QList<EventMeta>>> GalleryReads::metas()
+{
+    if (m_standing.otherInstance())
+        co_return std::nullopt;
+    if (!m_standing.usable() && !m_standing.awaitingRecord())
+        co_return std::nullopt;
+    QCoro::Task<std::optional<ApiResult<WebOverview>>> reading = m_tasks.valueOf(m_api.overview());
+    const std::optional<ApiResult<WebOverview>> reply = co_await reading;
+    if (!reply)
+        co_return std::nullopt;
+    if (!reply->ok()) {
+        const ApiError& e = reply->error();
+        if (e.code == ApiCode::unauthorized || ApiCodes::rawValue(e.code).startsWith(QLatin1String("studio_")))
+            m_reads.schedule().want();
+        co_return std::nullopt;
+    }
+    const WebOverview& overview = reply->value();
+    m_overviewCounts = overview.counts;
+    const std::optional<StudioInfo>& studio = m_standing.studio();
+    if (overview.studio && studio && overview.studio->status != StudioStatus::unknown) {
+        const StudioInfo& web = *overview.studio;
+        StudioInfo mine = *studio;
+        const bool statusOrReason = mine.status != web.status || mine.pausedReason != web.pausedReason;
+        if (statusOrReason || mine.name != web.name || mine.contact != web.contact) {
+            mine.status = web.status;
+            mine.name = web.name;
+            mine.contact = web.contact;
+            mine.reason = web.reason;
+            mine.pausedReason = web.pausedReason;
+            if (statusOrReason)
+                m_reads.schedule().want();
+            m_standing.setStudio(mine);
+            QCoro::Task<void> telling = m_tasks.whenDone(m_uploader.studioChanged(mine));
+            co_await telling;
+        }
+    }
+    QCoro::Task<void> noting = m_tasks.whenDone(m_uploader.noteMetas(overview.events));
+    co_await noting;
+    co_return overview.events;
+}
+
+QCoro::Task<std::optional<EventStats>> GalleryReads::stats(QString code, QString folder)
+{
+    if (!m_standing.usable())
+        co_return std::nullopt;
+    QCoro::Task<std::optional<ApiResult<EventStats>>> reading = m_tasks.valueOf(m_api.stats(code));
+    const std::optional<ApiResult<EventStats>> reply = co_await reading;
+    if (!reply || !reply->ok())
+        co_return std::nullopt;
+    EventStats stats = reply->value();
+    const QString composed = FolderKeys::nfcKey(folder);
+    if (m_overviewCounts.contains(composed))
+        stats.photos = m_overviewCounts.value(composed);
+    else if (m_overviewCounts.contains(folder))
+        stats.photos = m_overviewCounts.value(folder);
+    else
+        stats.photos.reset();
+    co_return stats;
+}

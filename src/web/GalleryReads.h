@@ -1,0 +1,55 @@
+#pragma once
+
+#include "core/WebPassRunner.h"
+#include "web/EventMeta.h"
+#include "web/EventStats.h"
+
+#include <QCoroTask>
+#include <QDateTime>
+#include <QList>
+#include <QMap>
+
+#include <functional>
+#include <optional>
+
+class StudioReads;
+class StudioStanding;
+class TaskOwner;
+class WebAPI;
+class WebUploader;
+
+// The reads others ask of the studio's gallery: the web health answer of
+// the auto-send controller with the storage figure, and the event list's
+// events and statistics. Main thread; its waits go through the runtime's
+// TaskOwner.
+class GalleryReads {
+public:
+    using Clock = std::function<QDateTime()>;
+    using Idle = std::function<bool(const QDateTime&)>; // the studio is quiet at that time
+
+    GalleryReads(WebAPI& api, WebUploader& uploader, StudioStanding& standing, StudioReads& reads, TaskOwner& tasks,
+                 Clock clock, Idle idle);
+
+    // The web health: the studio record read when due, the storage read at
+    // most every 15 minutes while active, hourly while idle.
+    QCoro::Task<WebHealth> health();
+    // The events of the studio; a changed studio status, name or contact
+    // in the answer updates the record.
+    QCoro::Task<std::optional<QList<EventMeta>>> metas();
+    // The statistics of one event, with the photo count of the last events read.
+    QCoro::Task<std::optional<EventStats>> stats(QString code, QString folder);
+
+    // The storage figure as shown: "500 MB / 25 GB", "ใช้ 12 GB · ไม่จำกัด".
+    static QString storageLine(qint64 used, std::optional<qint64> max, bool unlimited);
+
+private:
+    WebAPI& m_api;
+    WebUploader& m_uploader;
+    StudioStanding& m_standing;
+    StudioReads& m_reads;
+    TaskOwner& m_tasks;
+    const Clock m_clock;
+    const Idle m_idle;
+    std::optional<QDateTime> m_lastStorageAt;
+    QMap<QString, qint64> m_overviewCounts;
+};
