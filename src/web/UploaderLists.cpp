@@ -163,6 +163,7 @@ void UploaderLists::setRow(const QString& code, const QString& name, const Ledge
     const QString key = tsvField(name);
     QHash<QString, LedgerRow>& rows = m_ledgers[code];
     rows.insert(key, row);
+    m_changedNames[code].insert(key);
     appendTo(ledgerPath(code), ledgerLine(key, row, true));
     const int lines = ++m_ledgerLines[code];
     if (lines > 50 && lines > 2 * rows.size())
@@ -190,6 +191,7 @@ void UploaderLists::setSkip(const QString& code, const LocalFile& file, ApiCode 
     const bool tooLarge = refusal == ApiCode::too_large;
     const SkipRow row{file.size, file.mtimeKey(), ApiCodes::rawValue(refusal), tooLarge ? std::optional<int>(tooLargeMB) : std::nullopt};
     m_skips.insert(skipKey(code, file.name), row);
+    m_changedNames[code].insert(tsvField(file.name));
     QStringList fields{code, tsvField(file.name), QString::number(row.size), row.mtime, row.code};
     if (tooLarge)
         fields.append(QString::number(tooLargeMB));
@@ -235,6 +237,7 @@ void UploaderLists::addRemoved(const QString& code, const QString& name)
     if (names.contains(key))
         return;
     names.insert(key);
+    m_changedNames[code].insert(key);
     appendTo(m_dir + QStringLiteral("/removed/") + code + QStringLiteral(".txt"), key);
 }
 

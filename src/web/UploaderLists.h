@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 // The lists through which the uploader remembers its work, kept in memory and
 // in its state folder:
@@ -70,6 +71,11 @@ public:
     bool isRemoved(const QString& code, const QString& name) const;
     void addRemoved(const QString& code, const QString& name);
 
+    // What changed since the last call, for those who keep results drawn
+    // from the lists: per event code the keyed names (tsvField) whose ledger
+    // row, skip row or removed mark changed.
+    QHash<QString, QSet<QString>> takeChangedNames() { return std::exchange(m_changedNames, {}); }
+
     // Composed names of the job folders deleted on the web.
     const QSet<QString>& trashSet() const { return m_trashSet; }
     void setTrashSet(QSet<QString> set) { m_trashSet = std::move(set); }
@@ -88,4 +94,5 @@ private:
     QHash<QString, SkipRow> m_skips; // "<code>\t<name>"
     QHash<QString, QSet<QString>> m_removed;
     QSet<QString> m_trashSet;
+    QHash<QString, QSet<QString>> m_changedNames;
 };
