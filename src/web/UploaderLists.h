@@ -72,9 +72,14 @@ public:
     void addRemoved(const QString& code, const QString& name);
 
     // What changed since the last call, for those who keep results drawn
-    // from the lists: per event code the keyed names (tsvField) whose ledger
-    // row, skip row or removed mark changed.
-    QHash<QString, QSet<QString>> takeChangedNames() { return std::exchange(m_changedNames, {}); }
+    // from the lists: whether the job list changed (or was read), and per
+    // event code the keyed names (tsvField) whose ledger row, skip row or
+    // removed mark changed.
+    struct Changes {
+        bool jobs = false;
+        QHash<QString, QSet<QString>> names;
+    };
+    Changes takeChanges() { return std::exchange(m_changes, {}); }
 
     // Composed names of the job folders deleted on the web.
     const QSet<QString>& trashSet() const { return m_trashSet; }
@@ -94,5 +99,5 @@ private:
     QHash<QString, SkipRow> m_skips; // "<code>\t<name>"
     QHash<QString, QSet<QString>> m_removed;
     QSet<QString> m_trashSet;
-    QHash<QString, QSet<QString>> m_changedNames;
+    Changes m_changes;
 };

@@ -38,6 +38,7 @@ void UploaderScan::aim(const QStringList& roots, int minAge)
 {
     m_roots = roots;
     m_minAge = minAge;
+    m_latest.reset();
 }
 
 void UploaderScan::watch(const QStringList& roots)
@@ -102,6 +103,7 @@ QCoro::Task<void> UploaderScan::look(QStringList roots)
     QCoro::Task<std::optional<KeptScan::Look>> looking = m_tasks.valueOf(f);
     const std::optional<KeptScan::Look> seen = co_await looking;
     if (seen) {
+        m_latest.reset(); // its jobs point into the listings
         sync(m_kept.apply(*seen));
         if (!whole.isEmpty())
             m_lastWhole = now;
@@ -116,8 +118,12 @@ QCoro::Task<void> UploaderScan::look(QStringList roots)
 
 void UploaderScan::sync(const KeptScan::Changed& changed)
 {
-    const QHash<QString, QSet<QString>> rows = m_lists.takeChangedNames();
+    const UploaderLists::Changes lists = m_lists.takeChanges();
     const int limitMB = m_limits.tooLargeMB();
+    if (changed.isEmpty() && !lists.jobs && lists.names.isEmpty() && limitMB == m_indexedMB)
+        return;
+    m_indexedMB = limitMB;
+    const QHash<QString, QSet<QString>>& rows = lists.names;
     const QHash<QString, KeptScan::Folder>& folders = m_kept.folders();
     for (auto it = m_index.begin(); it != m_index.end();) {
         if (folders.contains(it.key()))
@@ -127,7 +133,7 @@ void UploaderScan::sync(const KeptScan::Changed& changed)
     }
     for (auto it = folders.cbegin(); it != folders.cend(); ++it) {
         Index& kept = m_index[it.key()];
-        const std::optional<QString> code = m_lists.code(it->key);
+        const std::optional<QString> code = kept.valid && !lists.jobs ? kept.code : m_lists.code(it->key);
         const auto listed = changed.constFind(it.key());
         if (!kept.valid || kept.code != code || kept.limitMB != limitMB || (listed != changed.cend() && !*listed)) {
             kept = Index{true, code, limitMB, {}, {}, {}};
@@ -181,7 +187,20 @@ void UploaderScan::index(const KeptScan::Folder& folder, Index& kept, const QSet
 UploaderScan::Scope UploaderScan::scope(const QStringList& roots, int minAge, const QDateTime& at, const QSet<QString>& trash)
 {
     sync({});
-    return Scope{m_kept.jobs(roots, trash), KeptScan::Bounds{seconds(at) - std::max(minAge, 0), seconds(m_config.keepFrom)}};
+    return Scope{m_kept.jobs(roots, trash), bounds(minAge, at)};
+}
+
+KeptScan::Bounds UploaderScan::bounds(int minAge, const QDateTime& at) const
+{
+    return KeptScan::Bounds{seconds(at) - std::max(minAge, 0), seconds(m_config.keepFrom)};
+}
+
+const UploaderScan::Scope& UploaderScan::latestScope()
+{
+    sync({});
+    if (!m_latest)
+        m_latest = Scope{m_kept.jobs(m_roots, m_trash), bounds(m_minAge, m_at)};
+    return *m_latest;
 }
 
 QCoro::Task<QList<LocalJob>> UploaderScan::scanned(QStringList roots, int minAge, QDateTime at)
@@ -201,11 +220,12 @@ QCoro::Task<void> UploaderScan::refresh(QDateTime at)
     co_await looking;
     m_at = at;
     m_trash = m_lists.trashSet();
+    m_latest.reset();
 }
 
 QList<UploaderScan::Job> UploaderScan::latest()
 {
-    const Scope s = latestScope();
+    const Scope& s = latestScope();
     QList<Job> out;
     for (const KeptScan::Job& job : s.jobs)
         out.append(Job{job.key, KeptScan::oldOf(job, s.bounds), KeptScan::newestOf(job, s.bounds)});
@@ -227,7 +247,7 @@ QList<LocalFile> UploaderScan::pendingIn(const KeptScan::Job& job, const KeptSca
 {
     QList<std::pair<std::pair<int, QString>, LocalFile>> found;
     for (int i = 0; i < job.folders.size(); ++i) {
-        for (const QString& name : m_index.value(job.dirs[i]).pending) {
+        for (const QString& name : indexOf(job.dirs[i]).pending) {
             if (KeptScan::takenFrom(job, name, bounds) == i)
                 found.append({position(job, name, bounds), job.folders[i]->photos.value(name)});
         }
@@ -242,7 +262,7 @@ QList<LocalFile> UploaderScan::pendingIn(const KeptScan::Job& job, const KeptSca
 
 QList<LocalFile> UploaderScan::pendingOf(const QString& folder)
 {
-    const Scope s = latestScope();
+    const Scope& s = latestScope();
     for (const KeptScan::Job& job : s.jobs) {
         if (job.key == folder)
             return pendingIn(job, s.bounds);
@@ -252,7 +272,7 @@ QList<LocalFile> UploaderScan::pendingOf(const QString& folder)
 
 QCoro::Task<QList<LocalFile>> UploaderScan::filesOf(QString jobKey)
 {
-    const Scope s = latestScope();
+    const Scope& s = latestScope();
     for (const KeptScan::Job& job : s.jobs) {
         if (UploaderLists::jobKey(job.key) == jobKey)
             co_return KeptScan::scanOf(job, s.bounds).files;
@@ -281,6 +301,13 @@ std::optional<UploaderScan::Needs> UploaderScan::needs(const std::optional<QStri
     return Needs{false, true};
 }
 
+const UploaderScan::Index& UploaderScan::indexOf(const QString& folder) const
+{
+    static const Index none;
+    const auto it = m_index.constFind(folder);
+    return it == m_index.cend() ? none : *it;
+}
+
 int UploaderScan::count(const Scope& s)
 {
     int n = 0;
@@ -291,7 +318,7 @@ int UploaderScan::count(const Scope& s)
         if (code && m_limits.isClosed(*code))
             continue;
         for (int i = 0; i < job.folders.size(); ++i) {
-            for (const QString& name : m_index.value(job.dirs[i]).pending) {
+            for (const QString& name : indexOf(job.dirs[i]).pending) {
                 if (KeptScan::takenFrom(job, name, s.bounds) == i)
                     ++n;
             }
@@ -314,7 +341,7 @@ QCoro::Task<int> UploaderScan::countPending(QStringList roots, int minAge, QDate
 
 std::optional<TooLargeFile> UploaderScan::tooLarge()
 {
-    const Scope s = latestScope();
+    const Scope& s = latestScope();
     std::optional<std::tuple<double, int, std::pair<int, QString>>> best; // mtime, job, place
     QString bestName;
     for (int j = 0; j < s.jobs.size(); ++j) {
@@ -322,7 +349,7 @@ std::optional<TooLargeFile> UploaderScan::tooLarge()
         if (!m_lists.code(job.key))
             continue;
         for (int i = 0; i < job.folders.size(); ++i) {
-            for (const QString& name : m_index.value(job.dirs[i]).held) {
+            for (const QString& name : indexOf(job.dirs[i]).held) {
                 if (KeptScan::takenFrom(job, name, s.bounds) != i)
                     continue;
                 const double mtime = job.folders[i]->photos.value(name).mtime;

@@ -100,7 +100,10 @@ private:
     void sync(const KeptScan::Changed& changed);
     void index(const KeptScan::Folder& folder, Index& index, const QSet<QString>& names);
     Scope scope(const QStringList& roots, int minAge, const QDateTime& at, const QSet<QString>& trash);
-    Scope latestScope() { return scope(m_roots, m_minAge, m_at, m_trash); }
+    // The latest scan's jobs, kept until the listings or the aim change.
+    const Scope& latestScope();
+    KeptScan::Bounds bounds(int minAge, const QDateTime& at) const;
+    const Index& indexOf(const QString& folder) const;
     int count(const Scope& scope);
     // The photos of `job` that need something (with their scan position), in scan order.
     QList<LocalFile> pendingIn(const KeptScan::Job& job, const KeptScan::Bounds& bounds) const;
@@ -118,6 +121,8 @@ private:
 
     KeptScan m_kept;
     QHash<QString, Index> m_index; // by folder path
+    int m_indexedMB = 0;           // the size limit of the last sync
+    std::optional<Scope> m_latest;
     std::unique_ptr<FileSystemWatch> m_watch;
     QStringList m_watched;   // the roots it watches
     QSet<QString> m_trusted; // roots read whole since the watch was ready, and watched since
