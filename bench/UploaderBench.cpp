@@ -15,7 +15,7 @@
 #include "web/WebAPI.h"
 #include "web/WebUploader.h"
 
-#include "FakeStudio.h"
+#include "UploaderBenchSupport.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -36,27 +36,6 @@
 #include <memory>
 
 namespace {
-
-// Runs an event loop until the future is finished.
-template <typename T>
-T await(const QFuture<T>& f)
-{
-    if (!f.isFinished()) {
-        QEventLoop loop;
-        QFutureWatcher<T> watcher;
-        QObject::connect(&watcher, &QFutureWatcherBase::finished, &loop, &QEventLoop::quit);
-        watcher.setFuture(f);
-        if (!f.isFinished())
-            loop.exec();
-    }
-    return f.result();
-}
-
-double median(QList<double> ms)
-{
-    std::sort(ms.begin(), ms.end());
-    return ms.isEmpty() ? 0 : ms[ms.size() / 2];
-}
 
 // A camera-like JPEG of about `bytes`: fine noise over a gradient.
 QByteArray cameraJpeg(qint64 bytes)
@@ -80,53 +59,6 @@ QByteArray cameraJpeg(qint64 bytes)
             break;
     }
     return out;
-}
-
-void writePhoto(const QString& path, const QByteArray& data, const QDateTime& mtime)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    f.open(QIODevice::WriteOnly);
-    f.write(data);
-    f.close();
-    f.open(QIODevice::ReadOnly);
-    f.setFileTime(mtime, QFileDevice::FileModificationTime);
-}
-
-// The fake studio, made and used on a thread of its own.
-struct Studio {
-    QThread thread;
-    QObject anchor;
-    FakeStudio* studio = nullptr;
-
-    Studio()
-    {
-        anchor.moveToThread(&thread);
-        thread.start();
-        QMetaObject::invokeMethod(&anchor, [this] { studio = new FakeStudio(); }, Qt::BlockingQueuedConnection);
-    }
-    ~Studio()
-    {
-        QMetaObject::invokeMethod(studio, [this] { delete studio; }, Qt::BlockingQueuedConnection);
-        thread.quit();
-        thread.wait();
-    }
-    void clear()
-    {
-        QMetaObject::invokeMethod(studio, [this] {
-            studio->events.clear();
-            studio->requests.clear();
-        }, Qt::BlockingQueuedConnection);
-    }
-};
-
-WebAPIConfig apiConfig(const FakeStudio& studio)
-{
-    WebAPIConfig c;
-    c.base = studio.base();
-    c.device = DeviceIdentity{QStringLiteral("bench-0123456789"), QStringLiteral("Bench"), std::nullopt};
-    c.captiveProbe.reset();
-    return c;
 }
 
 } // namespace

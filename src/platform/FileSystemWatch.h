@@ -23,6 +23,8 @@ public:
     using QObject::QObject;
 
     virtual bool isReady() const { return true; }
+    // Reports at once the changes the system has already queued.
+    virtual void flush() {}
 
 signals:
     void changed(const QList<FsEvent>& batch);

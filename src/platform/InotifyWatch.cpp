@@ -156,6 +156,12 @@ bool InotifyWatch::take(int wd, uint32_t mask, const QString& name, QList<FsEven
     return true;
 }
 
+void InotifyWatch::flush()
+{
+    if (m_fd)
+        readEvents();
+}
+
 void InotifyWatch::readEvents()
 {
     QList<FsEvent> batch;

@@ -27,6 +27,7 @@ public:
     ~InotifyWatch() override;
 
     bool isReady() const override { return m_ready; }
+    void flush() override;
 
 private:
     struct Walk;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/AppPaths.h"
+#include "platform/FileSystemWatch.h"
 #include "web/QtThumbMaker.h"
 
 #include <QDateTime>
@@ -28,11 +29,14 @@ struct UploaderConfig {
     double captiveRetry = 30;   // back-off while a captive portal intercepts
     double reconcileEvery = 600; // least seconds between two comparisons of an event with the web
     double passBudget = 600;    // seconds of uptime one pass may start uploads for
+    double rescanEvery = 300;   // seconds after which a scan reads the output folders whole again
     bool useLock = true;        // take the state folder's lock
 
     // Side effects tests replace. `wait` pauses between attempts (empty: a
     // real timer); `uptime` gives monotonic seconds that stand still while
-    // the machine sleeps (empty: the system's).
+    // the machine sleeps (empty: the system's); `makeWatch` watches the
+    // output folders for changes (empty: inotify).
     std::function<QFuture<void>(double seconds)> wait;
     std::function<double()> uptime;
+    std::function<std::unique_ptr<FileSystemWatch>(const QStringList& folders)> makeWatch;
 };

@@ -44,6 +44,7 @@ void UploaderLists::load()
     if (m_loaded)
         return;
     m_loaded = true;
+    m_changes.jobs = true;
     UploaderFiles::ensureDirs(m_dir);
 
     for (const QStringList& f : UploaderFiles::records(UploaderFiles::readText(m_dir + QStringLiteral("/jobs.tsv")).value_or(QString()))) {
@@ -106,6 +107,7 @@ bool UploaderLists::setJob(const QString& folder, const QString& code)
     if (m_jobs.value(key) == code && m_jobs.contains(key))
         return false;
     m_jobs.insert(key, code);
+    m_changes.jobs = true;
     appendTo(m_dir + QStringLiteral("/jobs.tsv"), key + QLatin1Char('\t') + code + QLatin1Char('\t') + UploaderFiles::iso(m_clock()));
     return true;
 }
@@ -114,6 +116,7 @@ bool UploaderLists::forgetJob(const QString& folder)
 {
     if (m_jobs.remove(jobKey(folder)) == 0)
         return false;
+    m_changes.jobs = true;
     writeJobs();
     return true;
 }
@@ -163,6 +166,7 @@ void UploaderLists::setRow(const QString& code, const QString& name, const Ledge
     const QString key = tsvField(name);
     QHash<QString, LedgerRow>& rows = m_ledgers[code];
     rows.insert(key, row);
+    m_changes.names[code].insert(key);
     appendTo(ledgerPath(code), ledgerLine(key, row, true));
     const int lines = ++m_ledgerLines[code];
     if (lines > 50 && lines > 2 * rows.size())
@@ -190,6 +194,7 @@ void UploaderLists::setSkip(const QString& code, const LocalFile& file, ApiCode 
     const bool tooLarge = refusal == ApiCode::too_large;
     const SkipRow row{file.size, file.mtimeKey(), ApiCodes::rawValue(refusal), tooLarge ? std::optional<int>(tooLargeMB) : std::nullopt};
     m_skips.insert(skipKey(code, file.name), row);
+    m_changes.names[code].insert(tsvField(file.name));
     QStringList fields{code, tsvField(file.name), QString::number(row.size), row.mtime, row.code};
     if (tooLarge)
         fields.append(QString::number(tooLargeMB));
@@ -235,6 +240,7 @@ void UploaderLists::addRemoved(const QString& code, const QString& name)
     if (names.contains(key))
         return;
     names.insert(key);
+    m_changes.names[code].insert(key);
     appendTo(m_dir + QStringLiteral("/removed/") + code + QStringLiteral(".txt"), key);
 }
 

@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 // The lists through which the uploader remembers its work, kept in memory and
 // in its state folder:
@@ -70,6 +71,16 @@ public:
     bool isRemoved(const QString& code, const QString& name) const;
     void addRemoved(const QString& code, const QString& name);
 
+    // What changed since the last call, for those who keep results drawn
+    // from the lists: whether the job list changed (or was read), and per
+    // event code the keyed names (tsvField) whose ledger row, skip row or
+    // removed mark changed.
+    struct Changes {
+        bool jobs = false;
+        QHash<QString, QSet<QString>> names;
+    };
+    Changes takeChanges() { return std::exchange(m_changes, {}); }
+
     // Composed names of the job folders deleted on the web.
     const QSet<QString>& trashSet() const { return m_trashSet; }
     void setTrashSet(QSet<QString> set) { m_trashSet = std::move(set); }
@@ -88,4 +99,5 @@ private:
     QHash<QString, SkipRow> m_skips; // "<code>\t<name>"
     QHash<QString, QSet<QString>> m_removed;
     QSet<QString> m_trashSet;
+    Changes m_changes;
 };

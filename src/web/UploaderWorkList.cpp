@@ -16,7 +16,7 @@ namespace {
 constexpr qint64 kMiB = 1024 * 1024;
 
 struct WorkEntry {
-    LocalJob job;
+    QString folder;
     QString code;
     QList<LocalFile> files;
 };
@@ -99,12 +99,12 @@ QCoro::Task<QList<UploaderWorkList::Item>> UploaderWorkList::build(std::shared_p
 {
     const int limitMB = std::max(m_limits.tooLargeMB(), 1);
     const qint64 limit = qint64(limitMB) * kMiB;
-    const QList<LocalJob> scan = m_scan.latest();
+    const QList<UploaderScan::Job> scan = m_scan.latest();
     const QDateTime started = pass->started();
     const double startedSecs = double(started.toMSecsSinceEpoch()) / 1000.0;
     const bool full = pass->request().full;
 
-    for (const LocalJob& job : scan) {
+    for (const UploaderScan::Job& job : scan) {
         if (job.old > 0)
             m_journal.logOnce(QStringLiteral("old\t") + job.folder,
                               QStringLiteral("· มีรูปเก่ากว่าวันที่ติดตั้งแอพ ") + QString::number(job.old) + QStringLiteral(" รูปใน ")
@@ -112,18 +112,14 @@ QCoro::Task<QList<UploaderWorkList::Item>> UploaderWorkList::build(std::shared_p
     }
 
     QList<WorkEntry> work;
-    for (const LocalJob& job : scan) {
+    for (const UploaderScan::Job& job : scan) {
         if (m_limits.badFolders().contains(job.folder))
             continue;
         if (!pass->mayGoOn())
             break;
         std::optional<QString> code = m_lists.code(job.folder);
-        bool pending = false;
-        bool recent = false;
-        for (const LocalFile& f : job.files) {
-            pending = pending || m_scan.needs(code, f).has_value();
-            recent = recent || startedSecs - f.mtime < 86400;
-        }
+        const bool pending = !m_scan.pendingOf(job.folder).isEmpty();
+        const bool recent = job.newest && startedSecs - *job.newest < 86400;
         if (!pending && !(code && full && recent))
             continue;
         if (!code) {
@@ -142,13 +138,9 @@ QCoro::Task<QList<UploaderWorkList::Item>> UploaderWorkList::build(std::shared_p
             if (!m_lists.code(job.folder))
                 continue;
         }
-        QList<LocalFile> files;
-        for (const LocalFile& f : job.files) {
-            if (m_scan.needs(code, f))
-                files.append(f);
-        }
+        const QList<LocalFile> files = m_scan.pendingOf(job.folder);
         if (!files.isEmpty())
-            work.append(WorkEntry{job, *code, files});
+            work.append(WorkEntry{job.folder, *code, files});
     }
 
     std::stable_sort(work.begin(), work.end(), [](const WorkEntry& a, const WorkEntry& b) { return oldest(a.files) < oldest(b.files); });
@@ -175,7 +167,7 @@ QCoro::Task<QList<UploaderWorkList::Item>> UploaderWorkList::build(std::shared_p
                 pass->noteError(error);
                 continue;
             }
-            items.append(Item{entry.code, entry.job.folder, file, needFull, true});
+            items.append(Item{entry.code, entry.folder, file, needFull, true});
         }
     }
     co_return items;

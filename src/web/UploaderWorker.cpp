@@ -185,9 +185,8 @@ QCoro::Task<std::optional<QSet<QString>>> UploaderWorker::refreshTrash()
 QCoro::Task<int> UploaderWorker::pendingCount(QStringList roots, int minAge)
 {
     loadState();
-    QCoro::Task<QList<LocalJob>> scanning = m_scan.scanned(roots, minAge, now());
-    const QList<LocalJob> jobs = co_await scanning;
-    const int n = m_scan.countPending(jobs);
+    QCoro::Task<int> counting = m_scan.countPending(roots, minAge, now());
+    const int n = co_await counting;
     UploaderSnapshot& snap = m_journal.snap();
     snap.pending = n;
     if (n == 0)
@@ -206,7 +205,7 @@ QCoro::Task<void> UploaderWorker::refreshPending()
 void UploaderWorker::recount()
 {
     UploaderSnapshot& snap = m_journal.snap();
-    snap.pending = m_scan.countPending(m_scan.latest());
+    snap.pending = m_scan.countPending();
     snap.tooLarge = m_scan.tooLarge();
     snap.quotaJobs = m_limits.newEventsHeld();
     snap.failed24h = m_limits.failures24h();
