@@ -168,15 +168,37 @@ void runParallel(int threads, const std::function<void(int)>& work)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
-double residentMB()
+namespace {
+
+// A "Vm...:" line of /proc/self/status in MB.
+double statusMB(const QByteArray& key)
 {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
         return 0;
     for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024;
+        if (line.startsWith(key))
+            return line.mid(key.size()).trimmed().split(' ').first().toDouble() / 1024;
     return 0;
+}
+
+} // namespace
+
+double residentMB()
+{
+    return statusMB("VmRSS:");
+}
+
+double peakResidentMB()
+{
+    return statusMB("VmHWM:");
+}
+
+void resetPeakResident()
+{
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    if (refs.open(QIODevice::WriteOnly))
+        refs.write("5");
 }
 
 void idle(double seconds)

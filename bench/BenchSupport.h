@@ -56,6 +56,9 @@ void runParallel(int threads, const std::function<void(int index)>& work);
 
 // This process's resident memory in MB.
 double residentMB();
+// Its highest resident memory since the start or the last reset, in MB.
+double peakResidentMB();
+void resetPeakResident();
 
 // Runs the main thread's event loop for `seconds`.
 void idle(double seconds);

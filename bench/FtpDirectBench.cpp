@@ -2,6 +2,7 @@
 // closed) to the resized photo and its thumbnail being on disk, for a
 // 24-megapixel JPEG, and photos per second with several cameras at once.
 #include "BenchSupport.h"
+#include "platform/GlibcHeap.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -13,6 +14,7 @@
 
 int main(int argc, char** argv)
 {
+    GlibcHeap::useOneArena(); // as the application does
     QCoreApplication app(argc, argv);
     const QByteArray jpeg = bench::photo(6000, 4000);
     std::printf("Direct route, 24 MP JPEG of %.1f MB, %d cores\n", jpeg.size() / 1048576.0, QThread::idealThreadCount());
@@ -44,6 +46,7 @@ int main(int argc, char** argv)
         bench::Server server(FTPRoute::direct);
         bench::idle(1);
         const double idleMB = bench::residentMB();
+        bench::resetPeakResident();
         const auto t0 = bench::Clock::now();
         bench::runParallel(cameras, [&](int index) {
             bench::Camera camera(server.port(), server.ftp().password());
@@ -55,8 +58,9 @@ int main(int argc, char** argv)
                     cameras * kPerCamera / s, cameras * kPerCamera, s);
         const double burstMB = bench::residentMB();
         bench::idle(20);
-        std::printf("  resident memory: %.0f MB before, %.0f MB at the end of the burst, %.0f MB 20 s later\n", idleMB,
-                    burstMB, bench::residentMB());
+        std::printf("  resident memory: %.0f MB before, %.0f MB at most, %.0f MB at the end of the burst, %.0f MB 20 s "
+                    "later\n",
+                    idleMB, bench::peakResidentMB(), burstMB, bench::residentMB());
         QFile status("/proc/self/status");
         status.open(QIODevice::ReadOnly);
         for (const QByteArray& line : status.readAll().split('\n'))

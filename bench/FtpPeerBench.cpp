@@ -8,6 +8,7 @@
 // FOLDER is where the peer lets USER store files ("incoming/"), LOCAL the
 // same folder on this machine (emptied after each round).
 #include "BenchSupport.h"
+#include "platform/GlibcHeap.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -121,6 +122,7 @@ double throughputUnderLoad(const Target& t, const QByteArray& data, const QStrin
 
 int main(int argc, char** argv)
 {
+    GlibcHeap::useOneArena(); // as the application does
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() < 6) {

@@ -2,6 +2,7 @@
 // FTP server (Lightroom route), against a plain TCP sink that writes the same
 // bytes to disk with one blocking thread per connection.
 #include "BenchSupport.h"
+#include "platform/GlibcHeap.h"
 
 #include "ftp/TcpListener.h"
 
@@ -98,6 +99,7 @@ Figures sinkRun(int cameras, const QByteArray& data)
 
 int main(int argc, char** argv)
 {
+    GlibcHeap::useOneArena(); // as the application does
     QCoreApplication app(argc, argv);
     const QByteArray data = fileBytes();
     std::printf("FTP receive on loopback: %d files of 20 MB per camera, Lightroom route\n", kFilesPerCamera);

@@ -6,9 +6,13 @@
 #
 #   bench/peers/ftp-vs-vsftpd.sh [ROUNDS]
 #
-# Needs root (to install and start vsftpd). Figures taken while other
-# programs use the machine are inflated for both sides alike; compare the
-# ratios, not the absolute values.
+# Needs root (to install and start vsftpd). Compare the ratios, not the
+# absolute values, and only from a quiet machine: vsftpd starts a session
+# (setsid) for each connection, so with the kernel's automatic process groups
+# each of its transfers gets a CPU share of its own, while this benchmark's
+# one process holds the whole server and the cameras. Once other programs
+# keep every core busy, that alone puts vsftpd ahead; the load average is
+# printed with the figures.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 rounds="${1:-3}"
@@ -64,8 +68,10 @@ for _ in $(seq 50); do
 done
 
 echo "FTP receive, this application (inbox route) vs vsftpd $(dpkg-query -W -f='${Version}' vsftpd 2>/dev/null), loopback, $(nproc) cores"
+echo "load average before: $(cut -d' ' -f1-3 /proc/loadavg); automatic process groups: $(cat /proc/sys/kernel/sched_autogroup_enabled 2>/dev/null || echo unknown)"
 echo "reply: 1 camera, 30 files of 8 MB, median; throughput: 4 cameras x 10 files of 20 MB while a writer saves 64 MB files with fdatasync"
 echo
 build/release/bench/ftp_peer_bench "$port" anonymous x incoming/ "$work/root/incoming" "$rounds"
+echo "load average after: $(cut -d' ' -f1-3 /proc/loadavg)"
 echo
 build/release/bench/ftp_direct_bench

@@ -1,6 +1,7 @@
 #include "app/AppModel.h"
 #include "app/DesktopApp.h"
 #include "ftp/FTPLog.h"
+#include "platform/GlibcHeap.h"
 #include "platform/OpenFileLimit.h"
 #include "platform/QuitSignals.h"
 #include "platform/SettingsStore.h"
@@ -19,6 +20,8 @@ int main(int argc, char** argv)
 {
     // Camera connections, files and worker threads all take descriptors.
     OpenFileLimit::raiseToHard();
+    // Photo decodes on many threads: their memory goes back after a burst.
+    GlibcHeap::useOneArena();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("VORBEL VI VADI"));
     QApplication::setApplicationDisplayName(QStringLiteral("VORBEL VI VADI"));

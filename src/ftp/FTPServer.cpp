@@ -27,7 +27,7 @@ FTPServer::FTPServer(FTPServerEnv env, QObject* parent)
     , m_password(*m_env.settings, *m_env.credentials, m_env.paths.config() + QStringLiteral("/ftp-password"),
                  [this](const QString& text) { m_events.line(QStringLiteral("-"), QStringLiteral("server"), text); })
     , m_ports(m_env.ports, m_env.checkPort, m_env.now, m_events)
-    , m_store([this] { return destination(); }, m_tally, m_problem, m_events)
+    , m_store([this] { return destination(); }, m_tally, m_problem, m_events, *m_env.heap, m_env.heapQuietMs)
     , m_sessions({.dataWaitMs = m_env.dataWaitMs,
                   .watchMs = m_env.watchMs,
                   .stallSeconds = m_env.stallSeconds,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/AppPaths.h"
+#include "platform/GlibcHeap.h"
 #include "platform/NetInterfaces.h"
 
 #include <QDateTime>
@@ -34,6 +35,10 @@ struct FTPServerEnv {
 
     std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
     std::function<std::optional<QList<NetInterfaces::Entry>>()> interfaces = &NetInterfaces::list;
+
+    // Takes back the memory of a burst of resizes, this long after its last one.
+    HeapMemory* heap = &GlibcHeap::shared();
+    int heapQuietMs = 3'000;
 
     // The repeating 15 s refresh; tests leave it off and call tick().
     bool autoTick = true;

@@ -6,6 +6,7 @@
 #include "ftp/FTPResize.h"
 #include "ftp/FTPTally.h"
 #include "ftp/Kilobytes.h"
+#include "platform/HeapMemory.h"
 
 #include <QDir>
 #include <QFile>
@@ -31,14 +32,18 @@ bool moveInto(const QString& temp, const QString& dir, const QString& name)
 } // namespace
 
 FTPStore::FTPStore(std::function<Destination()> destination, FTPTally& tally, FTPProblem& problem,
-                   FTPEventLog& events, QObject* parent)
+                   FTPEventLog& events, HeapMemory& heap, int heapQuietMs, QObject* parent)
     : QObject(parent)
     , m_destination(std::move(destination))
     , m_tally(tally)
     , m_problem(problem)
     , m_events(events)
+    , m_heap(heap)
 {
     m_resizes.setMaxThreadCount(QThread::idealThreadCount());
+    m_heapQuiet.setSingleShot(true);
+    m_heapQuiet.setInterval(heapQuietMs);
+    connect(&m_heapQuiet, &QTimer::timeout, this, &FTPStore::burstOver);
 }
 
 FTPStore::~FTPStore()
@@ -193,6 +198,7 @@ void FTPStore::storeDirect(const Upload& up, const QString& safe, const std::fun
     const QString thumb = jobDir + QStringLiteral("/thumbs/") + QFileInfo(full).fileName();
     m_tally.addPending(1);
     remember(safe, up.bytes);
+    m_heapQuiet.stop();
     m_resizes.start([this, up, safe, full, thumb, jobDir, reply] {
         const ResizeOutcome outcome = resize(up, safe, full, thumb, jobDir);
         QMetaObject::invokeMethod(
@@ -230,6 +236,8 @@ void FTPStore::resized(const Upload& up, const QString& safe, const QString& ful
 {
     m_reserved.remove(full);
     m_tally.addPending(-1);
+    if (m_reserved.isEmpty())
+        m_heapQuiet.start();
     switch (outcome) {
     case ResizeOutcome::resized:
         counted(safe, up.bytes, up.seconds, up.ip, up.local);
@@ -262,6 +270,14 @@ void FTPStore::resized(const Upload& up, const QString& safe, const QString& ful
         reply(Result::failed);
         return;
     }
+}
+
+// A decode takes tens of megabytes; the heap keeps them for the next
+// photo. With no photo in sight they go back.
+void FTPStore::burstOver()
+{
+    HeapMemory& heap = m_heap;
+    m_resizes.start([&heap] { heap.release(); });
 }
 
 void FTPStore::counted(const QString& name, qint64 bytes, double seconds, const QString& ip, bool local)

@@ -9,18 +9,22 @@
 #include <QSet>
 #include <QString>
 #include <QThreadPool>
+#include <QTimer>
 
 #include <functional>
 #include <optional>
 
 class FTPEventLog;
+class HeapMemory;
 class FTPProblem;
 class FTPTally;
 
 // The store pipeline: where a finished upload ends up (the inbox, or
 // resized into the job folder on the direct route, or set aside), the
 // counting of what arrived and the inbox count. Resizes run on a pool of
-// about one thread per core; everything else on the main thread.
+// about one thread per core; everything else on the main thread. Once the
+// resizes of a burst are over and none followed for a while, the memory
+// their decodes freed goes back to the system.
 class FTPStore final : public QObject {
     Q_OBJECT
 public:
@@ -53,8 +57,9 @@ public:
         QString dir() const { return route == FTPRoute::direct ? jobDir : inboxDir; }
     };
 
+    // `heap` gives freed memory back `heapQuietMs` after the last resize.
     FTPStore(std::function<Destination()> destination, FTPTally& tally, FTPProblem& problem, FTPEventLog& events,
-             QObject* parent = nullptr);
+             HeapMemory& heap, int heapQuietMs, QObject* parent = nullptr);
     // Waits for the resizes under way.
     ~FTPStore() override;
 
@@ -84,6 +89,7 @@ signals:
 private:
     enum class ResizeOutcome { resized, setAside, kept, noSpace, resent };
 
+    void burstOver();
     void counted(const QString& name, qint64 bytes, double seconds, const QString& ip, bool local);
     void remember(const QString& name, qint64 bytes);
     void storeMoved(const Upload& upload, const QString& safe, const QString& dir, FTPRoute route,
@@ -104,6 +110,8 @@ private:
     FTPTally& m_tally;
     FTPProblem& m_problem;
     FTPEventLog& m_events;
+    HeapMemory& m_heap;
+    QTimer m_heapQuiet; // from the last resize of a burst to the heap's release
     QSet<QString> m_reserved;             // output names of resizes under way
     QList<QPair<QString, qint64>> m_sizes; // the last stored files
     FTPReceivedLedger m_ledger; // what the job folders were given (direct route)

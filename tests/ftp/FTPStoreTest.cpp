@@ -2,6 +2,7 @@
 // as a session leaves them.
 #include "ImageFixtures.h"
 #include "QtPrinters.h"
+#include "FakeHeapMemory.h"
 #include "ServerRig.h"
 
 #include "ftp/FTPStore.h"
@@ -18,7 +19,9 @@ const QString kCamera = QStringLiteral("192.168.1.31");
 struct StoreRig : PartsRig {
     FTPStore::Destination where{FTPRoute::lightroom, home.path() + "/Pictures/FTP_IN",
                                 home.path() + "/Pictures/Vorbel_OUT/Wedding"};
-    FTPStore store{[this] { return where; }, tally, problem, events};
+    FakeHeapMemory heap;
+    static constexpr int kHeapQuietMs = 500;
+    FTPStore store{[this] { return where; }, tally, problem, events, heap, kHeapQuietMs};
     QStringList received;     // paths of received photos
     QStringList receivedFrom; // "path ip" of the same
 
@@ -166,6 +169,35 @@ TEST(FTPStore, SameNameWhileResizingGetsItsOwnOutputName)
     ASSERT_TRUE(testsupport::waitUntil([&] { return replies == 2; }));
     EXPECT_EQ(rig.files(rig.job()), (QStringList{"IMG_0001-2.jpg", "IMG_0001.jpg"}));
     EXPECT_EQ(rig.files(rig.job() + "/thumbs"), (QStringList{"IMG_0001-2.jpg", "IMG_0001.jpg"}));
+}
+
+TEST(FTPStore, HeapGoesBackOnceWhenABurstOfResizesIsOver)
+{
+    StoreRig rig;
+    rig.where.route = FTPRoute::direct;
+    QDir().mkpath(rig.inbox());
+    const auto quiet = std::chrono::milliseconds(StoreRig::kHeapQuietMs);
+
+    // Photos that only move leave nothing to give back.
+    ASSERT_EQ(rig.put("DSC_0001.NEF", "raw bytes"), FTPStore::Result::stored);
+    rig.where.route = FTPRoute::lightroom;
+    ASSERT_EQ(rig.put("IMG_0001.JPG", kPhoto), FTPStore::Result::stored);
+    testsupport::waitUntil([] { return false; }, 2 * quiet);
+    EXPECT_EQ(rig.heap.releases, 0);
+
+    // Resizes one after another within the quiet time are one burst.
+    rig.where.route = FTPRoute::direct;
+    for (const char* name : {"DSC_0002.JPG", "DSC_0003.JPG"}) {
+        ASSERT_EQ(rig.put(name, kPhoto), FTPStore::Result::stored);
+        EXPECT_EQ(rig.heap.releases, 0) << name;
+    }
+    EXPECT_TRUE(testsupport::waitUntil([&] { return rig.heap.releases == 1; }));
+    testsupport::waitUntil([] { return false; }, 2 * quiet);
+    EXPECT_EQ(rig.heap.releases, 1);
+
+    // A broken photo is a decode too; the next burst gives back again.
+    ASSERT_EQ(rig.put("DSC_0004.JPG", "\xFF\xD8" + QByteArray(5000, 'z') + "\xFF\xD9"), FTPStore::Result::stored);
+    EXPECT_TRUE(testsupport::waitUntil([&] { return rig.heap.releases == 2; }));
 }
 
 TEST(FTPStore, DirectRouteTurnsHeicIntoJpeg)
@@ -320,7 +352,7 @@ TEST(FTPStore, SameBytesSentAgainAfterARestartAreNotStoredTwice)
         const qsizetype eventsBefore = rig.events.events().size();
 
         // The application stopped before the camera heard "226"; it sends the photo again.
-        FTPStore restarted{[&rig] { return rig.where; }, rig.tally, rig.problem, rig.events};
+        FTPStore restarted{[&rig] { return rig.where; }, rig.tally, rig.problem, rig.events, rig.heap, 0};
         EXPECT_EQ(rig.putVia(restarted, c.name, c.first), FTPStore::Result::stored);
         EXPECT_EQ(rig.files(folder), QStringList{c.stored.last()});
         EXPECT_FALSE(QFileInfo::exists(rig.lastTemp));
