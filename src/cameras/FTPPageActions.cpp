@@ -6,6 +6,7 @@
 #include "core/UIState.h"
 #include "ftp/FTPServer.h"
 
+#include <QFileInfo>
 #include <QPointer>
 
 const FTPPageActions& FTPPageActions::none()
@@ -45,10 +46,14 @@ FTPPageActions FTPPageActions::bind(FTPServer& ftp, SyncEngine& engine, UIState&
         if (server)
             server->setJob(job.trimmed());
     };
-    a.revealInbox = [server, openFolder = std::move(openFolder)] {
-        if (server && openFolder)
-            openFolder(server->inboxDir());
-    };
+    if (openFolder) {
+        a.revealInbox = [server, openFolder] {
+            if (server)
+                openFolder(server->inboxDir());
+        };
+        a.revealFolder = [openFolder](const QString& path) { openFolder(QFileInfo(path).path()); };
+        a.openFolder = std::move(openFolder);
+    }
     a.manual = [nav](const QString& topic, const std::optional<QString>& faq) {
         if (nav)
             nav->openManual(topic, faq);

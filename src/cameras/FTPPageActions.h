@@ -33,6 +33,9 @@ struct FTPPageActions {
     std::function<void()> clearError = [] {};
     std::function<void(const FTPCameraRow& row, const QString& name)> renameCamera = [](const FTPCameraRow&, const QString&) {};
     std::function<void()> openTrash = [] {};
+    // A deleted job's folder of a notice: shown inside its parent, or opened.
+    std::function<void(const QString& path)> revealFolder = [](const QString&) {};
+    std::function<void(const QString& path)> openFolder = [](const QString&) {};
 
     // A record whose closures all do nothing.
     static const FTPPageActions& none();

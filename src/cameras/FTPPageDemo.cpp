@@ -1,6 +1,6 @@
-// Invented page states for drawing the FTP page without a running server.
+#include "cameras/FTPPageDemo.h"
+
 #include "cameras/FTPPageAdapter.h"
-#include "cameras/FTPPageSnapshot.h"
 
 #include "core/AppPaths.h"
 #include "ftp/FTPServer.h"
@@ -10,7 +10,6 @@
 
 namespace {
 
-using Demo = FTPPageSnapshot::Demo;
 using Stage = FTPPageSnapshot::Stage;
 
 const QString kCamera = QStringLiteral("192.168.1.101");
@@ -92,13 +91,13 @@ FTPCameraStats demoCamera(const QString& ip, const QDateTime& login, int photos,
 
 } // namespace
 
-FTPPageSnapshot FTPPageSnapshot::demo(Demo which, const QStringList& photos, FTPRoute route,
-                                      const std::optional<QList<quint16>>& ports)
+FTPPageSnapshot FTPPageDemo::make(State which, const QStringList& photos, FTPRoute route,
+                                  const std::optional<QList<quint16>>& ports)
 {
     const AppPaths paths(QDir::homePath());
     FTPPageSnapshot s;
     s.now = demoNow();
-    s.enabled = which != Demo::off;
+    s.enabled = which != State::off;
     s.macIP = QStringLiteral("192.168.1.40");
     s.subnetPrefix = QStringLiteral("192.168.1.");
     s.checkURL = FTPServer::checkAddress(*s.macIP, kCheckPort);
@@ -107,26 +106,26 @@ FTPPageSnapshot FTPPageSnapshot::demo(Demo which, const QStringList& photos, FTP
     s.route = route;
     s.inboxDir = paths.ftpIn();
     s.logPath = paths.logs() + QStringLiteral("/ftp.log");
-    s.checkReady = which != Demo::off && which != Demo::busy;
+    s.checkReady = which != State::off && which != State::busy;
     s.checkOffReason = s.enabled ? QStringLiteral("เปิดหน้าเช็คที่พอร์ต 2122 ไม่ได้ · ตู้รับรูปยังรับได้ตามปกติ")
                                  : QStringLiteral("เปิดสวิตช์ รับรูปจากกล้อง ก่อน — หน้าเช็คเปิดพร้อมตู้รับรูป");
-    const bool withPorts = which != Demo::off && which != Demo::busy;
+    const bool withPorts = which != State::off && which != State::busy;
     s.ports = ports ? *ports : withPorts ? QList<quint16>{21, 2121} : QList<quint16>{};
 
     bool progressed = false; // steps 2 to 4 ticked
     switch (which) {
-    case Demo::off:
+    case State::off:
         s.stage = Stage::off;
         break;
-    case Demo::waiting:
+    case State::waiting:
         s.stage = Stage::waiting;
         break;
-    case Demo::busy:
+    case State::busy:
         s.stage = Stage::waiting;
         s.portBusy = true;
         s.portMessage = QStringLiteral("เปิดพอร์ต 21/2121 ไม่ได้ — มีโปรแกรมอื่นใช้อยู่? กำลังลองใหม่");
         break;
-    case Demo::live:
+    case State::live:
         s.stage = Stage::live;
         s.lastCheckAt = clock(13, 58, 2);
         s.lastCheckFrom = kPhone;
@@ -144,7 +143,7 @@ FTPPageSnapshot FTPPageSnapshot::demo(Demo which, const QStringList& photos, FTP
         s.photos = demoPhotos(photos);
         progressed = true;
         break;
-    case Demo::idle:
+    case State::idle:
         s.stage = Stage::waiting;
         s.events = {
             event(clock(14, 23, 10), kCamera, FTPEventKind::disconnect,
@@ -160,7 +159,7 @@ FTPPageSnapshot FTPPageSnapshot::demo(Demo which, const QStringList& photos, FTP
         s.stats.lastConnectedAt = clock(13, 52, 40);
         progressed = true;
         break;
-    case Demo::loginFail:
+    case State::loginFail:
         s.stage = Stage::waiting;
         s.events = {
             event(clock(14, 39, 40), kCamera, FTPEventKind::disconnect, QStringLiteral("ตัดการเชื่อมต่อ (ยังไม่ได้ล็อกอิน)")),
@@ -170,16 +169,16 @@ FTPPageSnapshot FTPPageSnapshot::demo(Demo which, const QStringList& photos, FTP
         break;
     }
     s.loginProblem = FTPPageAdapter::loginProblem(s.events, s.now);
-    s.steps = stepList(s.enabled, progressed, progressed, progressed, route);
+    s.steps = FTPPageSnapshot::stepList(s.enabled, progressed, progressed, progressed, route);
     return s;
 }
 
-FTPPageSnapshot::DemoCameras FTPPageSnapshot::demoCameraStats(const QDateTime& now)
+FTPPageDemo::Cameras FTPPageDemo::cameraStats(const QDateTime& now)
 {
     const QString a = QStringLiteral("172.20.10.2");
     const QString b = QStringLiteral("172.20.10.3");
     const QString c = QStringLiteral("172.20.10.6");
-    DemoCameras d;
+    Cameras d;
     d.cams.insert(a, demoCamera(a, now.addSecs(-50 * 60), 8, 2150, 18, QStringLiteral("ZIR_5658.jpg"), 1, true));
     d.cams.insert(b, demoCamera(b, now.addSecs(-45 * 60), 5, 2355, 26, QStringLiteral("DSC_0412.jpg"), 4, true));
     d.cams.insert(c, demoCamera(c, now.addSecs(-30 * 60), 1, 1800, 15, QStringLiteral("DSC_1180.jpg"), 0, false));
@@ -192,10 +191,10 @@ FTPPageSnapshot::DemoCameras FTPPageSnapshot::demoCameraStats(const QDateTime& n
     return d;
 }
 
-FTPPageSnapshot FTPPageSnapshot::demoMulti(const QStringList& photos, FTPRoute route, const QMap<QString, QString>& names)
+FTPPageSnapshot FTPPageDemo::multi(const QStringList& photos, FTPRoute route, const QMap<QString, QString>& names)
 {
-    FTPPageSnapshot s = demo(Demo::live, photos, route);
-    const DemoCameras d = demoCameraStats(s.now);
+    FTPPageSnapshot s = make(State::live, photos, route);
+    const Cameras d = cameraStats(s.now);
     s.cameras = FTPCameraBook::rows(d.cams, d.ids, d.letters, names, FTPCameraLedger::dayKey(s.now), s.now);
     s.macIP = QStringLiteral("172.20.10.5");
     s.subnetPrefix = QStringLiteral("172.20.10.");

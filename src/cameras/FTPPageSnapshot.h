@@ -19,11 +19,10 @@
 #include <optional>
 
 // Everything the FTP page shows, as one value built for one redraw (by
-// FTPPageAdapter from the live models, or by the demo builders). The page's
+// FTPPageAdapter from the live models, or by FTPPageDemo). The page's
 // views read only this and the values derived from it.
 struct FTPPageSnapshot {
     enum class Stage { off, opening, waiting, live };
-    enum class Demo { off, waiting, live, busy, idle, loginFail };
 
     struct Photo {
         QString id; // receive time in milliseconds since 1970, "_", the name
@@ -103,16 +102,4 @@ struct FTPPageSnapshot {
 
     // The four set-up steps of a route with their ticks.
     static QList<Step> stepList(bool on, bool login, bool photo, bool picked, FTPRoute route);
-
-    // Invented, self-consistent snapshots for drawing the page without a server.
-    static FTPPageSnapshot demo(Demo which, const QStringList& photos = {}, FTPRoute route = FTPRoute::lightroom,
-                                const std::optional<QList<quint16>>& ports = std::nullopt);
-    static FTPPageSnapshot demoMulti(const QStringList& photos = {}, FTPRoute route = FTPRoute::lightroom,
-                                     const QMap<QString, QString>& names = {});
-    struct DemoCameras {
-        QMap<QString, FTPCameraStats> cams;
-        QMap<QString, FTPCameraBook::Identity> ids;
-        QMap<QString, int> letters;
-    };
-    static DemoCameras demoCameraStats(const QDateTime& now);
 };

@@ -3,7 +3,7 @@
 #include "status/OverviewSnapshot.h"
 
 #include "cameras/FTPCameraBook.h"
-#include "cameras/FTPPageSnapshot.h"
+#include "cameras/FTPPageDemo.h"
 #include "core/Links.h"
 #include "core/Pref.h"
 #include "ftp/FTPCameraLedger.h"
@@ -149,7 +149,7 @@ OverviewSnapshot OverviewSnapshot::demo(bool paused, bool unlimited, const std::
 OverviewSnapshot OverviewSnapshot::demoMulti(const std::optional<QString>& cover, const QStringList& photos)
 {
     OverviewSnapshot s = demo(false, false, cover, photos);
-    const FTPPageSnapshot::DemoCameras d = FTPPageSnapshot::demoCameraStats(s.now);
+    const FTPPageDemo::Cameras d = FTPPageDemo::cameraStats(s.now);
     const QList<FTPCameraRow> rows =
         FTPCameraBook::rows(d.cams, d.ids, d.letters, {}, FTPCameraLedger::dayKey(s.now), s.now);
     qint64 received = 0;

@@ -261,6 +261,10 @@ TEST_F(AppModelTest, FTPPageActionsReachTheServices)
     EXPECT_EQ(m.ui().tab(), Tab::manual);
     a.revealInbox();
     EXPECT_EQ(opened.last(), QUrl::fromLocalFile(m.ftp().inboxDir()).toString());
+    a.revealFolder("/data/Vorbel_OUT/Old_Job"); // a deleted job's folder, shown in its parent
+    EXPECT_EQ(opened.last(), QUrl::fromLocalFile("/data/Vorbel_OUT").toString());
+    a.openFolder("/data/Vorbel_OUT/Old_Job");
+    EXPECT_EQ(opened.last(), QUrl::fromLocalFile("/data/Vorbel_OUT/Old_Job").toString());
     a.openTrash();
     EXPECT_EQ(m.ui().tab(), Tab::web);
     a.startSending();

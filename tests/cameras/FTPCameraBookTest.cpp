@@ -304,6 +304,14 @@ TEST_F(FTPCameraBookTest, NicknamesAreTrimmedAndCut)
     book().setName("sn:S1", "   \n");
     EXPECT_FALSE(book().names().contains("sn:S1"));
     EXPECT_EQ(spy.count(), 2);
+    // Thirty characters as the eye counts them: a Thai letter with its vowel
+    // and tone mark, or a flag, is one, never split in the middle.
+    const QString thai = QStringLiteral("กี่"); // three code points, one character
+    book().setName("sn:S1", QStringLiteral(" ") + thai.repeated(40) + QStringLiteral("\n"));
+    EXPECT_EQ(book().names().value("sn:S1"), thai.repeated(30));
+    const QString flag = QStringLiteral("\U0001F1F9\U0001F1ED");
+    book().setName("sn:S1", QStringLiteral("x").repeated(29) + flag + flag);
+    EXPECT_EQ(book().names().value("sn:S1"), QStringLiteral("x").repeated(29) + flag);
 
     // rename follows the row's camera, also when its key changed after the
     // row was built, and never another camera that now holds its letter.

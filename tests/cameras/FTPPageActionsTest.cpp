@@ -24,6 +24,8 @@ TEST(FTPPageActions, NoneDoesNothing)
     a.clearError();
     a.renameCamera(FTPCameraRow{}, "x");
     a.openTrash();
+    a.revealFolder("/x/y");
+    a.openFolder("/x/y");
     SUCCEED();
 }
 

@@ -1,5 +1,7 @@
 #include "cameras/FTPPageSnapshot.h"
 
+#include "cameras/FTPPageDemo.h"
+
 #include "QtPrinters.h"
 
 #include <gtest/gtest.h>
@@ -126,10 +128,10 @@ TEST(FTPPageSnapshot, StepListsOfBothRoutes)
 
 TEST(FTPPageSnapshotDemo, CasesAreSelfConsistent)
 {
-    using Demo = FTPPageSnapshot::Demo;
+    using Demo = FTPPageDemo::State;
     using Stage = FTPPageSnapshot::Stage;
     for (Demo d : {Demo::off, Demo::waiting, Demo::live, Demo::busy, Demo::idle, Demo::loginFail}) {
-        const FTPPageSnapshot s = FTPPageSnapshot::demo(d);
+        const FTPPageSnapshot s = FTPPageDemo::make(d);
         SCOPED_TRACE(int(d));
         EXPECT_EQ(s.enabled, d != Demo::off);
         EXPECT_TRUE(!s.portBusy || s.enabled);
@@ -144,22 +146,22 @@ TEST(FTPPageSnapshotDemo, CasesAreSelfConsistent)
         EXPECT_EQ(s.stage == Stage::live, d == Demo::live);
         EXPECT_EQ(s.shownPassword(), QString(8, QChar(0x2022)));
     }
-    const FTPPageSnapshot live = FTPPageSnapshot::demo(Demo::live);
+    const FTPPageSnapshot live = FTPPageDemo::make(Demo::live);
     EXPECT_TRUE(live.photos.isEmpty());
     EXPECT_EQ(live.cameraModel, QStringLiteral("Nikon Z6III"));
     EXPECT_EQ(live.stepsDone(), 4);
     EXPECT_EQ(live.checkURL, QStringLiteral("http://192.168.1.40:2122"));
     EXPECT_EQ(live.mainPort(), "00021");
 
-    EXPECT_TRUE(FTPPageSnapshot::demo(Demo::busy).busyBlock());
-    const FTPPageSnapshot busy2121 = FTPPageSnapshot::demo(Demo::busy, {}, FTPRoute::lightroom, QList<quint16>{2121});
+    EXPECT_TRUE(FTPPageDemo::make(Demo::busy).busyBlock());
+    const FTPPageSnapshot busy2121 = FTPPageDemo::make(Demo::busy, {}, FTPRoute::lightroom, QList<quint16>{2121});
     EXPECT_FALSE(busy2121.busyBlock());
     EXPECT_TRUE(busy2121.port21Missing());
 }
 
 TEST(FTPPageSnapshotDemo, SeveralCameras)
 {
-    const FTPPageSnapshot s = FTPPageSnapshot::demoMulti({}, FTPRoute::direct, {{"sn:3021547", "Main"}});
+    const FTPPageSnapshot s = FTPPageDemo::multi({}, FTPRoute::direct, {{"sn:3021547", "Main"}});
     ASSERT_EQ(s.cameras.size(), 3);
     EXPECT_EQ(s.stats.receivedToday, 14);
     EXPECT_EQ(s.liveCameraCount(), 2);
@@ -170,7 +172,7 @@ TEST(FTPPageSnapshotDemo, SeveralCameras)
     for (const FTPEvent& e : s.events)
         EXPECT_TRUE(e.ip.startsWith("172.20.10.") || e.ip == "192.168.1.23") << e.ip.toStdString();
 
-    const FTPPageSnapshot::DemoCameras d = FTPPageSnapshot::demoCameraStats(s.now);
+    const FTPPageDemo::Cameras d = FTPPageDemo::cameraStats(s.now);
     EXPECT_EQ(d.cams.value("172.20.10.3").drops, 4);
     EXPECT_EQ(d.cams.value("172.20.10.6").avgSeconds, 15.0);
     EXPECT_EQ(d.letters.size(), 3);

@@ -6,7 +6,7 @@
 #include "ui/ftppage/FTPLink.h"
 #include "ui/ftppage/FTPPageTexts.h"
 #include "ui/ftppage/FTPPhoneBody.h"
-#include "ui/ftppage/FTPPopover.h"
+#include "ui/kit/PopPanel.h"
 #include "ui/kit/HLine.h"
 #include "ui/kit/IconLabel.h"
 #include "ui/kit/IconTile.h"
@@ -223,19 +223,20 @@ FTPAdvanced::FTPAdvanced(const FTPPageActions& actions, FTPPageState& state, con
     inbox->setSpacing(0);
     inbox->addWidget(section(QStringLiteral("โฟลเดอร์รับรูป"), false));
     m_inboxRow = new SettingRow(QStringLiteral("folder"), std::nullopt, false, true);
-    auto* change = new OvButton(QString(), QStringLiteral("เปลี่ยน…"), false, true);
-    connect(change, &QAbstractButton::clicked, this, [this] { m_actions.pickInbox(); });
-    auto* reveal = new FTPIconButton(QStringLiteral("folder"), QStringLiteral("เปิดโฟลเดอร์"));
-    connect(reveal, &QAbstractButton::clicked, this, [this] { m_actions.revealInbox(); });
-    m_inboxRow->addTrailing(change);
-    m_inboxRow->addTrailing(reveal);
+    m_inboxChange = new OvButton(QString(), QStringLiteral("เปลี่ยน…"), false, true);
+    connect(m_inboxChange, &QAbstractButton::clicked, this, [this] { m_actions.pickInbox(); });
+    m_inboxReveal = new FTPIconButton(QStringLiteral("folder"), QStringLiteral("เปิดโฟลเดอร์"));
+    connect(m_inboxReveal, &QAbstractButton::clicked, this, [this] { m_actions.revealInbox(); });
+    m_inboxRow->addTrailing(m_inboxChange);
+    m_inboxRow->addTrailing(m_inboxReveal);
     inbox->addWidget(m_inboxRow);
     auto* warn = new SettingRow(QStringLiteral("exclamationmark.triangle"), Palette::orange(), true, false);
     warn->set(QStringLiteral("Lightroom ต้องเปิดอยู่ + ตั้ง Auto Import"), QStringLiteral("ไม่งั้นรูปจะค้างอยู่ในโฟลเดอร์"),
               Palette::orange());
-    auto* how = new FTPLink(QStringLiteral("วิธีตั้ง"));
-    connect(how, &QAbstractButton::clicked, this, [this] { m_actions.manual(QStringLiteral("ftplr"), std::nullopt); });
-    warn->addTrailing(how);
+    m_lightroomHow = new FTPLink(QStringLiteral("วิธีตั้ง"));
+    connect(m_lightroomHow, &QAbstractButton::clicked, this,
+            [this] { m_actions.manual(QStringLiteral("ftplr"), std::nullopt); });
+    warn->addTrailing(m_lightroomHow);
     inbox->addWidget(warn);
     column->addWidget(m_inbox);
 
@@ -260,8 +261,8 @@ FTPAdvanced::FTPAdvanced(const FTPPageActions& actions, FTPPageState& state, con
     m_phoneRow->addTrailing(phoneChevron);
     m_phoneRow->setCursor(Qt::PointingHandCursor);
     m_phoneBody = new FTPPhoneBody(actions, false);
-    m_phonePop = new FTPPopover(m_phoneBody, this);
-    m_phoneRow->tap = [this, phoneChevron] { m_phonePop->toggle(phoneChevron); };
+    m_phonePop = new PopPanel(phoneChevron, m_phoneBody);
+    m_phoneRow->tap = [this] { m_phonePop->toggle(); };
     phone->addWidget(m_phoneRow);
     column->addWidget(m_phone);
     UIScale::shared().watch(this, [column](double s) { column->setContentsMargins(0, 0, 0, int(4 * s)); });

@@ -9,8 +9,9 @@
 
 class FTPPageState;
 class FTPPhoneBody;
-class FTPPopover;
+class PopPanel;
 class OvButton;
+class QAbstractButton;
 class QLineEdit;
 class TextLabel;
 
@@ -32,6 +33,9 @@ public:
     QWidget* jobRow() const { return m_jobRow; }
     QWidget* inboxSection() const { return m_inbox; }
     QString inboxTitle() const;
+    QAbstractButton* inboxChange() const { return m_inboxChange; }
+    QAbstractButton* inboxReveal() const { return m_inboxReveal; }
+    QAbstractButton* lightroomHow() const { return m_lightroomHow; }
     QWidget* passwordRow() const;
     QWidget* phoneSection() const { return m_phone; }
     QString phoneText() const;
@@ -51,9 +55,12 @@ private:
     OvButton* m_jobSave;
     QWidget* m_inbox;
     SettingRow* m_inboxRow;
+    QAbstractButton* m_inboxChange;
+    QAbstractButton* m_inboxReveal;
+    QAbstractButton* m_lightroomHow;
     SettingRow* m_password;
     QWidget* m_phone;
     SettingRow* m_phoneRow;
     FTPPhoneBody* m_phoneBody;
-    FTPPopover* m_phonePop;
+    PopPanel* m_phonePop;
 };

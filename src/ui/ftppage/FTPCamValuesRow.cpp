@@ -2,7 +2,7 @@
 
 #include "ui/ftppage/FTPLink.h"
 #include "ui/ftppage/FTPPageTexts.h"
-#include "ui/ftppage/FTPPopover.h"
+#include "ui/kit/PopPanel.h"
 #include "ui/ftppage/FTPValuesList.h"
 #include "ui/kit/IconTile.h"
 #include "ui/kit/Palette.h"
@@ -24,8 +24,8 @@ FTPCamValuesRow::FTPCamValuesRow(const FTPPageActions& actions, QWidget* parent)
     m_line->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_open = new FTPLink(QStringLiteral("ดู / ก๊อป"));
     m_list = new FTPValuesList(actions);
-    m_popover = new FTPPopover(m_list, this);
-    connect(m_open, &QAbstractButton::clicked, this, [this] { m_popover->toggle(m_open); });
+    m_popover = new PopPanel(m_open, m_list);
+    connect(m_open, &QAbstractButton::clicked, m_popover, &PopPanel::toggle);
     row->addWidget(new IconTile(QStringLiteral("camera"), Palette::blue(), 28, IconTile::Look::tint));
     row->addWidget(m_caption);
     row->addWidget(m_line, 1);

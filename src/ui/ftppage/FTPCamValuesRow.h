@@ -6,7 +6,7 @@
 #include <QWidget>
 
 class FTPLink;
-class FTPPopover;
+class PopPanel;
 class FTPValuesList;
 class TextLabel;
 
@@ -32,5 +32,5 @@ private:
     TextLabel* m_line;
     FTPLink* m_open;
     FTPValuesList* m_list;
-    FTPPopover* m_popover;
+    PopPanel* m_popover;
 };

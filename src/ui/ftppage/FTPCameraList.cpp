@@ -5,7 +5,7 @@
 #include "ui/ftppage/FTPNicknameEditor.h"
 #include "ui/ftppage/FTPPageTexts.h"
 #include "ui/ftppage/FTPPalette.h"
-#include "ui/ftppage/FTPPopover.h"
+#include "ui/kit/PopPanel.h"
 #include "ui/kit/Dot.h"
 #include "ui/kit/HLine.h"
 #include "ui/kit/LinkButton.h"
@@ -143,7 +143,7 @@ FTPCameraList::FTPCameraList(const FTPPageActions& actions, QWidget* parent)
     });
 
     m_editor = new FTPNicknameEditor;
-    m_editorPop = new FTPPopover(m_editor, this);
+    m_editorPop = new PopPanel(this, m_editor);
     m_editor->onCancel = [this] { m_editorPop->hide(); };
     m_editor->onSave = [this](const QString& name) {
         for (RowView* r : std::as_const(m_rows)) {
@@ -214,7 +214,7 @@ void FTPCameraList::edit(int i)
         return;
     m_editing = view->row().id;
     m_editor->show(view->row(), true);
-    m_editorPop->toggle(view->pencil());
+    m_editorPop->toggleAt(view->pencil());
     m_editor->field()->setFocus();
 }
 

@@ -10,7 +10,7 @@
 class FTPLink;
 class QAbstractButton;
 class FTPNicknameEditor;
-class FTPPopover;
+class PopPanel;
 class QVBoxLayout;
 class TextLabel;
 
@@ -36,7 +36,7 @@ public:
     FTPLink* footer() const { return m_footer; }
     QString headerText() const;
     FTPNicknameEditor* editor() const { return m_editor; }
-    FTPPopover* editorPopover() const { return m_editorPop; }
+    PopPanel* editorPopover() const { return m_editorPop; }
     // Opens the nickname editor for a shown row.
     void edit(int i);
 
@@ -49,6 +49,6 @@ private:
     QWidget* m_footerLine;
     FTPLink* m_footer;
     FTPNicknameEditor* m_editor;
-    FTPPopover* m_editorPop;
+    PopPanel* m_editorPop;
     QString m_editing; // the id of the camera in the editor
 };

@@ -3,7 +3,7 @@
 #include "ui/ftppage/FTPPageTexts.h"
 #include "ui/ftppage/FTPPalette.h"
 #include "ui/ftppage/FTPPhoneBody.h"
-#include "ui/ftppage/FTPPopover.h"
+#include "ui/kit/PopPanel.h"
 #include "ui/ftppage/FTPQR.h"
 #include "ui/kit/Icons.h"
 #include "ui/kit/KitFont.h"
@@ -106,8 +106,8 @@ FTPHelpStrip::FTPHelpStrip(const FTPPageActions& actions, QWidget* parent)
     auto* qr = new QRButton;
     m_qr = qr;
     m_phone = new FTPPhoneBody(actions, false);
-    m_popover = new FTPPopover(m_phone, this);
-    connect(m_qr, &QAbstractButton::clicked, this, [this] { m_popover->toggle(m_qr); });
+    m_popover = new PopPanel(m_qr, m_phone);
+    connect(m_qr, &QAbstractButton::clicked, m_popover, &PopPanel::toggle);
 
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);

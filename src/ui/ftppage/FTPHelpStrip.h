@@ -6,7 +6,7 @@
 #include <QWidget>
 
 class FTPPhoneBody;
-class FTPPopover;
+class PopPanel;
 class OvButton;
 class QAbstractButton;
 class QHBoxLayout;
@@ -25,7 +25,7 @@ public:
     OvButton* selfTest() const { return m_test; }
     OvButton* manualButton() const { return m_manual; }
     QString line() const;
-    FTPPopover* popover() const { return m_popover; }
+    PopPanel* popover() const { return m_popover; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -37,6 +37,6 @@ private:
     OvButton* m_test;
     OvButton* m_manual;
     FTPPhoneBody* m_phone;
-    FTPPopover* m_popover;
+    PopPanel* m_popover;
     double m_scale = 1;
 };

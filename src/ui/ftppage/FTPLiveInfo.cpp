@@ -7,7 +7,7 @@
 #include "ui/ftppage/FTPCameraList.h"
 #include "ui/ftppage/FTPLink.h"
 #include "ui/ftppage/FTPPageTexts.h"
-#include "ui/ftppage/FTPPopover.h"
+#include "ui/kit/PopPanel.h"
 #include "ui/ftppage/FTPWhyWeak.h"
 #include "ui/kit/HLine.h"
 #include "ui/kit/IconLabel.h"
@@ -144,8 +144,8 @@ FTPLiveInfo::FTPLiveInfo(const FTPPageActions& actions, QWidget* parent)
     m_why->setUnderline(true);
     m_why->setColor(Palette::alpha(Palette::orange(), 0.9));
     m_whyWeak = new FTPWhyWeak(actions);
-    m_whyPop = new FTPPopover(m_whyWeak, this);
-    connect(m_why, &QAbstractButton::clicked, this, [this] { m_whyPop->toggle(m_why); });
+    m_whyPop = new PopPanel(m_why, m_whyWeak);
+    connect(m_why, &QAbstractButton::clicked, m_whyPop, &PopPanel::toggle);
     advice->addWidget(wifi);
     advice->addWidget(m_adviceTile);
     advice->addWidget(m_adviceText, 1);

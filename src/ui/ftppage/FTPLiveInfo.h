@@ -11,7 +11,7 @@ class CamTile;
 class FTPCamValuesRow;
 class FTPCameraList;
 class FTPLink;
-class FTPPopover;
+class PopPanel;
 class FTPWhyWeak;
 class OvPill;
 class QVBoxLayout;
@@ -59,7 +59,7 @@ private:
     TextLabel* m_adviceText;
     FTPLink* m_why;
     FTPWhyWeak* m_whyWeak;
-    FTPPopover* m_whyPop;
+    PopPanel* m_whyPop;
     QWidget* m_gap;
     FTPCamValuesRow* m_values;
     QList<FTPCameraRow> m_adviceCams;

@@ -11,6 +11,7 @@
 #include "ui/kit/CloseButton.h"
 #include "ui/kit/OvButton.h"
 #include "ui/kit/Palette.h"
+#include "ui/kit/TrashStrip.h"
 #include "ui/kit/UIScale.h"
 #include "ui/kit/WarnButton.h"
 
@@ -61,6 +62,12 @@ FTPPage::FTPPage(FTPPageActions actions, FTPPageState& state, const QString& hom
     m_column->addWidget(headerGap);
 
     auto* inner = new QVBoxLayout;
+    // Folders of deleted jobs come first: the first two of the list.
+    for (int i = 0; i < 2; ++i) {
+        m_trash.append(new TrashStrip(m_actions));
+        m_trash.last()->hide();
+        inner->addWidget(m_trash.last());
+    }
     const auto fix = [this](const QString& faq) {
         auto* button = new OvButton(QStringLiteral("questionmark.circle"), QStringLiteral("ดูวิธีแก้"), false, true);
         connect(button, &QAbstractButton::clicked, this, [this, faq] { m_actions.manual(QStringLiteral("ftpfix"), faq); });
@@ -123,14 +130,29 @@ void FTPPage::show(const FTPPageSnapshot& snapshot)
     redraw();
 }
 
-QList<FTPStrip*> FTPPage::notices() const
+namespace {
+
+template <class Strip>
+QList<Strip*> shownOf(const QList<Strip*>& strips, const QWidget* page)
 {
-    QList<FTPStrip*> list;
-    for (FTPStrip* strip : m_strips) {
-        if (strip->isVisibleTo(this))
+    QList<Strip*> list;
+    for (Strip* strip : strips) {
+        if (strip->isVisibleTo(page))
             list.append(strip);
     }
     return list;
+}
+
+} // namespace
+
+QList<TrashStrip*> FTPPage::trashStrips() const
+{
+    return shownOf(m_trash, this);
+}
+
+QList<FTPStrip*> FTPPage::notices() const
+{
+    return shownOf(m_strips, this);
 }
 
 void FTPPage::resizeEvent(QResizeEvent* event)
@@ -150,6 +172,11 @@ void FTPPage::redraw()
     m_column->setContentsMargins(side, int((l.narrow ? 24 : 30) * sc), side, int(48 * sc));
 
     m_header->show(s.enabled);
+    for (qsizetype i = 0; i < m_trash.size(); ++i) {
+        m_trash[i]->setVisible(i < s.trashed.size());
+        if (i < s.trashed.size())
+            m_trash[i]->show(s.trashed[i], s.now, s.route == FTPRoute::direct);
+    }
     const QList<FTPPageTexts::Notice> notices = FTPPageTexts::notices(s);
     for (qsizetype k = 0; k < m_strips.size(); ++k) {
         const auto it = std::find_if(notices.begin(), notices.end(),

@@ -16,6 +16,7 @@ class FTPStrip;
 class QMessageBox;
 class QScrollArea;
 class QVBoxLayout;
+class TrashStrip;
 
 // The FTP tab: the header, the notices, the stage card and what lies below
 // it, in one scrolling column. It shows one snapshot at a time, updating the
@@ -45,7 +46,9 @@ public:
     FTPHeader* header() const { return m_header; }
     FTPStageCard* stageCard() const { return m_stage; }
     FTPBelow* below() const { return m_below; }
-    // The notice strips on show, top to bottom.
+    // The deleted-folder strips on show (at most two), then the notice
+    // strips on show, each top to bottom.
+    QList<TrashStrip*> trashStrips() const;
     QList<FTPStrip*> notices() const;
     FTPStrip* notice(int kind) const { return m_strips.value(kind); }
     FTPHistoryPanel* history() const { return m_history; }
@@ -66,6 +69,7 @@ private:
     QScrollArea* m_scroll;
     QVBoxLayout* m_column;
     FTPHeader* m_header;
+    QList<TrashStrip*> m_trash;
     QList<FTPStrip*> m_strips; // by notice kind
     FTPStageCard* m_stage;
     FTPBelow* m_below;

@@ -8,7 +8,7 @@
 #include "ui/ftppage/FTPLink.h"
 #include "ui/ftppage/FTPPageTexts.h"
 #include "ui/ftppage/FTPPalette.h"
-#include "ui/ftppage/FTPPopover.h"
+#include "ui/kit/PopPanel.h"
 #include "ui/ftppage/FTPValueTile.h"
 #include "ui/kit/IconLabel.h"
 #include "ui/kit/IconTile.h"
@@ -131,8 +131,8 @@ QWidget* FTPWaitStage::makeForm(const FTPPageActions& actions)
     m_tiles[3] = new FTPValueTile(4, QStringLiteral("รหัส"), QStringLiteral("Password"));
     m_tiles[3]->onEye = [toggle = actions.togglePassword] { toggle(); };
     m_extras = new FTPLink(QStringLiteral("อีก 3 อย่างที่ต้องเปิดในกล้อง"));
-    m_extrasPop = new FTPPopover(new FTPCameraExtras(actions), this);
-    connect(m_extras, &QAbstractButton::clicked, this, [this] { m_extrasPop->toggle(m_extras); });
+    m_extrasPop = new PopPanel(m_extras, new FTPCameraExtras(actions));
+    connect(m_extras, &QAbstractButton::clicked, m_extrasPop, &PopPanel::toggle);
 
     auto* gap1 = new QWidget, *gap2 = new QWidget, *gap3 = new QWidget, *gap4 = new QWidget;
     m_mainBox->addWidget(m_pill, 0, Qt::AlignHCenter);

@@ -8,7 +8,7 @@
 class FTPCamValuesRow;
 class FTPHelpStrip;
 class FTPLink;
-class FTPPopover;
+class PopPanel;
 class FTPValueTile;
 class OvPill;
 class QGridLayout;
@@ -62,6 +62,6 @@ private:
     QGridLayout* m_grid;
     FTPValueTile* m_tiles[4];
     FTPLink* m_extras;
-    FTPPopover* m_extrasPop;
+    PopPanel* m_extrasPop;
     FTPHelpStrip* m_help;
 };

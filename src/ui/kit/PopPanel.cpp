@@ -3,21 +3,32 @@
 #include "ui/kit/Card.h"
 #include "ui/kit/Palette.h"
 
-#include <QGuiApplication>
 #include <QPainter>
 #include <QScreen>
 #include <QVBoxLayout>
 
-PopPanel::PopPanel(QWidget* anchor)
-    : QFrame(anchor, Qt::Popup)
+PopPanel::PopPanel(QWidget* anchor, QWidget* content)
+    : QFrame(anchor, Qt::Popup | Qt::FramelessWindowHint)
     , m_anchor(anchor)
     , m_body(new QVBoxLayout(this))
 {
     setAttribute(Qt::WA_NoMouseReplay);
     setAttribute(Qt::WA_TranslucentBackground);
-    m_body->setContentsMargins(16, 16, 16, 16);
-    m_body->setSpacing(12);
     m_body->setSizeConstraint(QLayout::SetFixedSize);
+    if (content) {
+        m_body->setContentsMargins(1, 1, 1, 1);
+        m_body->setSpacing(0);
+        m_body->addWidget(content);
+    } else {
+        m_body->setContentsMargins(16, 16, 16, 16);
+        m_body->setSpacing(12);
+    }
+}
+
+void PopPanel::toggleAt(QWidget* anchor)
+{
+    m_anchor = anchor;
+    toggle();
 }
 
 void PopPanel::toggle()
@@ -27,10 +38,12 @@ void PopPanel::toggle()
         return;
     }
     adjustSize();
-    QPoint at = m_anchor->mapToGlobal(QPoint(0, m_anchor->height() + 4));
+    QPoint at = m_anchor->mapToGlobal(QPoint(m_anchor->width() / 2 - width() / 2, m_anchor->height() + 4));
     if (const QScreen* screen = m_anchor->screen()) {
-        const QRect area = screen->availableGeometry();
-        at.setX(std::max(area.left(), std::min(at.x(), area.right() - width())));
+        const QRect room = screen->availableGeometry();
+        if (at.y() + height() > room.bottom())
+            at.setY(m_anchor->mapToGlobal(QPoint(0, 0)).y() - height() - 4);
+        at.setX(std::clamp(at.x(), room.left(), std::max(room.left(), room.right() - width())));
     }
     move(at);
     show();
@@ -38,7 +51,11 @@ void PopPanel::toggle()
 
 void PopPanel::paintEvent(QPaintEvent*)
 {
+    // A window of its own: the page colour first, so that a see-through
+    // card colour (the dark look's) still hides what lies behind.
     const Palette look = Palette::of(this);
+    QColor page = look.page;
+    page.setAlpha(255);
     QPainter p(this);
-    Card::paintShape(p, rect(), 10, look.card, std::nullopt, 0, look.hairline);
+    Card::paintShape(p, rect(), 10, page, look.card, 1, look.hair2);
 }

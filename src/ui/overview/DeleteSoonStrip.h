@@ -1,7 +1,7 @@
 #pragma once
 
 #include "status/OverviewInputs.h"
-#include "ui/overview/WarnStrip.h"
+#include "ui/kit/WarnStrip.h"
 
 #include <functional>
 

@@ -12,7 +12,7 @@
 #include "ui/overview/RecentPhotosCard.h"
 #include "ui/overview/SystemCard.h"
 #include "ui/overview/TodayCard.h"
-#include "ui/overview/TrashStrip.h"
+#include "ui/kit/TrashStrip.h"
 
 #include <QGridLayout>
 #include <QScrollBar>

@@ -1,5 +1,6 @@
 #include "PageGallery.h"
 
+#include "cameras/FTPPageDemo.h"
 #include "cameras/FTPPageState.h"
 #include "core/Tab.h"
 #include "ui/ftppage/FTPPage.h"
@@ -57,24 +58,24 @@ QImage demoPhoto(int i)
 
 FTPPageSnapshot ftpSnapshot(const QString& state)
 {
-    using Demo = FTPPageSnapshot::Demo;
+    using Demo = FTPPageDemo::State;
     const QStringList names{"ZIR_5658.jpg", "ZIR_5657.jpg", "ZIR_5656.jpg", "ZIR_5655.jpg", "ZIR_5654.jpg"};
     const QString base = state.section(QLatin1Char('-'), 0, 0);
     FTPPageSnapshot s;
     if (base == QLatin1String("multi"))
-        s = FTPPageSnapshot::demoMulti(names);
+        s = FTPPageDemo::multi(names);
     else if (base == QLatin1String("live"))
-        s = FTPPageSnapshot::demo(Demo::live, names);
+        s = FTPPageDemo::make(Demo::live, names);
     else if (base == QLatin1String("waiting") || base == QLatin1String("opening"))
-        s = FTPPageSnapshot::demo(Demo::waiting);
+        s = FTPPageDemo::make(Demo::waiting);
     else if (base == QLatin1String("busy"))
-        s = FTPPageSnapshot::demo(Demo::busy);
+        s = FTPPageDemo::make(Demo::busy);
     else if (base == QLatin1String("idle"))
-        s = FTPPageSnapshot::demo(Demo::idle);
+        s = FTPPageDemo::make(Demo::idle);
     else if (base == QLatin1String("loginFail"))
-        s = FTPPageSnapshot::demo(Demo::loginFail);
+        s = FTPPageDemo::make(Demo::loginFail);
     else
-        s = FTPPageSnapshot::demo(Demo::off);
+        s = FTPPageDemo::make(Demo::off);
     if (base == QLatin1String("opening"))
         s.stage = FTPPageSnapshot::Stage::opening;
     for (qsizetype i = 0; i < s.photos.size(); ++i)

@@ -1,6 +1,7 @@
 // The FTP page drawn offscreen from snapshots: what each state shows, which
 // action each control reaches, and that a new snapshot updates the widgets
 // made for the first one.
+#include "cameras/FTPPageDemo.h"
 #include "cameras/FTPPageState.h"
 #include "ui/ftppage/CopyFlash.h"
 #include "ui/ftppage/FTPActivityCard.h"
@@ -8,6 +9,7 @@
 #include "ui/ftppage/FTPBelow.h"
 #include "ui/ftppage/FTPButton.h"
 #include "ui/ftppage/FTPCamValuesRow.h"
+#include "ui/ftppage/FTPCameraExtras.h"
 #include "ui/ftppage/FTPCameraList.h"
 #include "ui/ftppage/FTPCopyButton.h"
 #include "ui/ftppage/FTPFoldRow.h"
@@ -20,14 +22,20 @@
 #include "ui/ftppage/FTPOffStage.h"
 #include "ui/ftppage/FTPOpeningStage.h"
 #include "ui/ftppage/FTPPage.h"
-#include "ui/ftppage/FTPPopover.h"
+#include "ui/kit/PopPanel.h"
 #include "ui/ftppage/FTPStageCard.h"
 #include "ui/ftppage/FTPStepsList.h"
 #include "ui/ftppage/FTPStrip.h"
 #include "ui/ftppage/FTPTestRun.h"
 #include "ui/ftppage/FTPValueTile.h"
+#include "ui/ftppage/FTPValuesList.h"
 #include "ui/ftppage/FTPWaitStage.h"
+#include "ui/ftppage/FTPWhyWeak.h"
 #include "ui/kit/OvButton.h"
+#include "ui/kit/PopPanel.h"
+#include "ui/kit/TrashRenameHelp.h"
+#include "ui/kit/TrashStrip.h"
+#include "ui/kit/WarnButton.h"
 #include "ui/kit/UISwitch.h"
 
 #include <QApplication>
@@ -42,7 +50,7 @@
 
 namespace {
 
-using Demo = FTPPageSnapshot::Demo;
+using Demo = FTPPageDemo::State;
 using Stage = FTPPageSnapshot::Stage;
 
 // A page with actions that write down what was called.
@@ -71,6 +79,8 @@ struct Rig {
         a.clearError = [this] { calls << "clearError"; };
         a.renameCamera = [this](const FTPCameraRow& row, const QString& name) { calls << "rename:" + row.id + "=" + name; };
         a.openTrash = [this] { calls << "openTrash"; };
+        a.revealFolder = [this](const QString& path) { calls << "revealFolder:" + path; };
+        a.openFolder = [this](const QString& path) { calls << "openFolder:" + path; };
         page = std::make_unique<FTPPage>(a, state, QStringLiteral("/home/photo"), [this] { ++newPasswords; });
         page->resize(1200, 900);
         page->QWidget::show();
@@ -85,7 +95,7 @@ struct Rig {
 
 FTPPageSnapshot demo(Demo which)
 {
-    return FTPPageSnapshot::demo(which, {QStringLiteral("a.jpg"), QStringLiteral("b.jpg")});
+    return FTPPageDemo::make(which, {QStringLiteral("a.jpg"), QStringLiteral("b.jpg")});
 }
 
 } // namespace
@@ -158,7 +168,7 @@ TEST(FTPPage, EachDemoStateShowsItsFace)
              EXPECT_EQ(info->figure(0), QString::number(r.page->shown().stats.receivedToday));
              EXPECT_TRUE(r.page->below()->activityCard()->isVisibleTo(r.page.get()));
          }},
-        {"multi", FTPPageSnapshot::demoMulti({QStringLiteral("a.jpg")}), Stage::live, [](Rig& r) {
+        {"multi", FTPPageDemo::multi({QStringLiteral("a.jpg")}), Stage::live, [](Rig& r) {
              FTPLiveInfo* info = r.card()->liveStage()->info();
              EXPECT_TRUE(info->cameraList()->isVisibleTo(info));
              EXPECT_TRUE(info->title().isEmpty());
@@ -194,6 +204,16 @@ TEST(FTPPage, ControlsReachTheirActions)
     const auto stripButton = [](Rig& r, int kind) {
         return r.page->notice(kind)->findChild<QAbstractButton*>();
     };
+    FTPPageSnapshot portBusy = FTPPageDemo::make(Demo::busy, {}, FTPRoute::lightroom, QList<quint16>{2121});
+    FTPPageSnapshot no21 = demo(Demo::waiting);
+    no21.ports = {2121};
+    FTPPageSnapshot trashed = demo(Demo::waiting);
+    trashed.trashed = {{QStringLiteral("Old_Job"), QStringLiteral("/data/Vorbel_OUT/Old_Job"), trashed.now.addSecs(-600), 3,
+                        trashed.now.addSecs(-60), false}};
+    const auto advanced = [](Rig& r) {
+        r.state.toggle(QStringLiteral("adv"));
+        return r.page->below()->advanced();
+    };
     const QList<Case> cases{
         {"switch", demo(Demo::off), [](Rig& r) { r.page->header()->receiverSwitch()->click(); }, "setEnabled:1"},
         {"big button", demo(Demo::off), [](Rig& r) { r.card()->offStage()->openButton()->click(); }, "setEnabled:1"},
@@ -208,6 +228,40 @@ TEST(FTPPage, ControlsReachTheirActions)
         {"start sending", sendOff, [&](Rig& r) { stripButton(r, 0)->click(); }, "startSending"},
         {"clear error", errored, [&](Rig& r) { stripButton(r, 4)->click(); }, "clearError"},
         {"open log", demo(Demo::waiting), [](Rig& r) { r.page->below()->logLink()->click(); }, "openLog"},
+        {"login notice", demo(Demo::loginFail), [&](Rig& r) { stripButton(r, 1)->click(); }, "manual:ftpfix/ftpnotfound"},
+        {"busy port notice", portBusy, [&](Rig& r) { stripButton(r, 2)->click(); }, "manual:ftpfix/ftpport"},
+        {"port 21 notice", no21, [&](Rig& r) { stripButton(r, 3)->click(); }, "manual:ftpfix/ftpport"},
+        {"busy block", demo(Demo::busy),
+         [](Rig& r) { r.card()->waitStage()->findChild<WarnButton*>()->click(); }, "manual:ftpfix/ftpport"},
+        {"camera extras", demo(Demo::waiting), [](Rig& r) {
+             r.card()->waitStage()->extrasLink()->click();
+             r.page->findChild<FTPCameraExtras*>()->manualLink()->click();
+         }, "manual:ftpcam/-"},
+        {"values list eye", demo(Demo::idle), [](Rig& r) {
+             r.card()->waitStage()->valuesRow()->openButton()->click();
+             r.card()->waitStage()->valuesRow()->list()->eye()->click();
+         }, "togglePassword"},
+        {"weak advice", demo(Demo::live), [](Rig& r) {
+             r.card()->liveStage()->info()->whyLink()->click();
+             r.card()->liveStage()->info()->whyWeak()->findChild<FTPLink*>()->click();
+         }, "manual:ftpfix/ftpslow"},
+        {"set-up step", demo(Demo::waiting), [](Rig& r) {
+             r.state.toggle(QStringLiteral("steps"));
+             r.page->below()->steps()->link(1)->click();
+         }, "manual:ftpcam/-"},
+        {"pick inbox", demo(Demo::waiting), [&](Rig& r) { advanced(r)->inboxChange()->click(); }, "pickInbox"},
+        {"reveal inbox", demo(Demo::waiting), [&](Rig& r) { advanced(r)->inboxReveal()->click(); }, "revealInbox"},
+        {"Lightroom how-to", demo(Demo::waiting), [&](Rig& r) { advanced(r)->lightroomHow()->click(); },
+         "manual:ftplr/-"},
+        {"new password", demo(Demo::waiting), [&](Rig& r) {
+             QTest::mouseClick(advanced(r)->passwordRow(), Qt::LeftButton);
+             r.calls << QStringLiteral("confirmRegen:%1").arg(r.state.confirmRegen());
+             r.page->passwordQuestion()->reject();
+         }, "confirmRegen:1"},
+        {"deleted folder's trash", trashed, [](Rig& r) { r.page->trashStrips()[0]->restoreButton()->click(); },
+         "openTrash"},
+        {"deleted folder's folder", trashed, [](Rig& r) { r.page->trashStrips()[0]->revealButton()->click(); },
+         "revealFolder:/data/Vorbel_OUT/Old_Job"},
         {"route", demo(Demo::waiting), [](Rig& r) {
              r.state.toggle(QStringLiteral("adv"));
              QTest::mouseClick(r.page->below()->advanced()->routeRow(FTPRoute::direct), Qt::LeftButton);
@@ -225,6 +279,60 @@ TEST(FTPPage, ControlsReachTheirActions)
         rig.show(c.snap);
         c.act(rig);
         EXPECT_EQ(rig.calls, QStringList{c.call}) << c.name;
+    }
+}
+
+TEST(FTPPage, DeletedFoldersShowTheirFirstTwoStrips)
+{
+    Rig rig;
+    FTPPageSnapshot s = demo(Demo::waiting);
+    rig.show(s);
+    EXPECT_TRUE(rig.page->trashStrips().isEmpty());
+
+    const auto folder = [&s](const QString& name, int pending) {
+        return TrashedFolder{name, "/data/Vorbel_OUT/" + name, s.now.addDays(-2), pending, s.now.addSecs(-60), false};
+    };
+    s.trashed = {folder(QStringLiteral("Wedding_Old"), 4), folder(QStringLiteral("Party_June"), 2),
+                 folder(QStringLiteral("Third"), 1)};
+    rig.show(s);
+    const QList<TrashStrip*> strips = rig.page->trashStrips();
+    ASSERT_EQ(strips.size(), 2); // the third waits for one of the first two to go
+    EXPECT_EQ(strips[0]->title(), TrashStrip::titleFor(s.trashed[0]));
+    EXPECT_EQ(strips[1]->title(), TrashStrip::titleFor(s.trashed[1]));
+    EXPECT_TRUE(strips[0]->help()->texts().join('\n').contains(QStringLiteral("ส่งผ่าน FTP")));
+    // Above the page's own notices and the stage card.
+    s.directSendOff = true;
+    rig.show(s);
+    EXPECT_LT(strips[1]->y(), rig.page->notices().first()->y());
+    EXPECT_LT(strips[1]->y(), rig.card()->y());
+
+    // The direct route: the rename help speaks of the job name on this page.
+    s.route = FTPRoute::direct;
+    s.trashed.removeFirst();
+    rig.show(s);
+    ASSERT_EQ(rig.page->trashStrips().size(), 2);
+    EXPECT_EQ(strips[0]->title(), TrashStrip::titleFor(s.trashed[0]));
+    EXPECT_TRUE(strips[0]->help()->texts().join('\n').contains(QStringLiteral("ส่งผ่าน FTP แบบส่งขึ้นคลาวด์เลย")));
+
+    s.trashed.clear();
+    rig.show(s);
+    EXPECT_TRUE(rig.page->trashStrips().isEmpty());
+}
+
+TEST(FTPPage, InboxTitleShortensOnlyTheWholeHomeFolder)
+{
+    Rig rig; // home is /home/photo
+    FTPPageSnapshot s = demo(Demo::waiting);
+    rig.state.toggle(QStringLiteral("adv"));
+    const QList<std::pair<QString, QString>> cases{
+        {"/home/photo/Pictures/FTP_IN", "~/Pictures/FTP_IN"},
+        {"/home/photography/FTP_IN", "/home/photography/FTP_IN"},
+        {"/media/disk/home/photo/FTP_IN", "/media/disk/home/photo/FTP_IN"},
+    };
+    for (const auto& [inbox, shown] : cases) {
+        s.inboxDir = inbox;
+        rig.show(s);
+        EXPECT_EQ(rig.page->below()->advanced()->inboxTitle(), shown);
     }
 }
 
@@ -282,7 +390,7 @@ TEST(FTPPage, FoldsHistoryAndTheNewPasswordQuestion)
 TEST(FTPPage, CameraListFoldsAndNamesACamera)
 {
     Rig rig;
-    FTPPageSnapshot s = FTPPageSnapshot::demoMulti({});
+    FTPPageSnapshot s = FTPPageDemo::multi({});
     FTPCameraRow extra = s.cameras.first();
     for (int i = 0; s.cameras.size() < 5; ++i) {
         extra.id = QStringLiteral("ip:10.0.0.%1").arg(i);

@@ -2,12 +2,13 @@
 // facts, advice wording, the activity headline and the fold subtitles.
 #include "ui/ftppage/FTPPageTexts.h"
 
+#include "cameras/FTPPageDemo.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-using Demo = FTPPageSnapshot::Demo;
+using Demo = FTPPageDemo::State;
 using Kind = FTPPageTexts::Notice::Kind;
 
 FTPEvent event(FTPEventKind kind, const QString& ip = QStringLiteral("192.168.1.9"), const QString& detail = {})
@@ -77,20 +78,20 @@ TEST(FTPPageTexts, NoticesFollowTheirConditions)
         {"error", [](FTPPageSnapshot& s) { s.errorText = QStringLiteral("ผิดพลาด"); }, {Kind::error}},
     };
     for (const Case& c : cases) {
-        FTPPageSnapshot s = FTPPageSnapshot::demo(Demo::waiting);
+        FTPPageSnapshot s = FTPPageDemo::make(Demo::waiting);
         s.loginProblem.reset();
         c.edit(s);
         EXPECT_EQ(kinds(s), c.expected) << c.name;
     }
 
-    FTPPageSnapshot s = FTPPageSnapshot::demo(Demo::waiting);
+    FTPPageSnapshot s = FTPPageDemo::make(Demo::waiting);
     s.ports = {2121};
     const auto n = FTPPageTexts::notices(s);
     ASSERT_EQ(n.size(), 1);
     EXPECT_EQ(n[0].title, QStringLiteral("เปิดพอร์ต 21 ไม่ได้ — ยังรับได้ที่พอร์ต 02121"));
     EXPECT_EQ(n[0].detail, QStringLiteral("แก้ช่อง Port ในกล้องเป็น 02121"));
 
-    s = FTPPageSnapshot::demo(Demo::waiting);
+    s = FTPPageDemo::make(Demo::waiting);
     s.stage = Stage::live;
     s.loginProblem = event(FTPEventKind::loginFailed, QStringLiteral("10.0.0.7"));
     EXPECT_EQ(FTPPageTexts::notices(s).first().detail,
@@ -99,7 +100,7 @@ TEST(FTPPageTexts, NoticesFollowTheirConditions)
 
 TEST(FTPPageTexts, CameraValuesAndHints)
 {
-    FTPPageSnapshot s = FTPPageSnapshot::demo(Demo::waiting);
+    FTPPageSnapshot s = FTPPageDemo::make(Demo::waiting);
     s.macIP.reset();
     s.subnetPrefix.reset();
     s.ports = {21, 2121, 2021};

@@ -27,7 +27,7 @@
 #include "ui/overview/RouteStep.h"
 #include "ui/overview/SystemCard.h"
 #include "ui/overview/TodayCard.h"
-#include "ui/overview/TrashStrip.h"
+#include "ui/kit/TrashStrip.h"
 
 #include <QAction>
 #include <QMenu>

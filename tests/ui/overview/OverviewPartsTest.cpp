@@ -9,8 +9,8 @@
 #include "ui/overview/RouteLink.h"
 #include "ui/overview/SystemCard.h"
 #include "ui/overview/TodayCard.h"
-#include "ui/overview/TrashRenameHelp.h"
-#include "ui/overview/TrashStrip.h"
+#include "ui/kit/TrashRenameHelp.h"
+#include "ui/kit/TrashStrip.h"
 #include "ui/kit/OvButton.h"
 #include "ui/kit/Palette.h"
 

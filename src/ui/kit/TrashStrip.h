@@ -1,8 +1,9 @@
 #pragma once
 
 #include "core/TrashedFolder.h"
-#include "status/OverviewActions.h"
-#include "ui/overview/WarnStrip.h"
+#include "ui/kit/WarnStrip.h"
+
+#include <functional>
 
 class OvButton;
 class QAbstractButton;
@@ -10,14 +11,28 @@ class PopPanel;
 class TrashRenameHelp;
 class WarnButton;
 
+// What a deleted folder's strip can do.
+struct TrashStripActions {
+    std::function<void()> openTrash = [] {};
+    // The folder shown inside its parent folder, or opened.
+    std::function<void(const QString& path)> revealFolder = [](const QString&) {};
+    std::function<void(const QString& path)> openFolder = [](const QString&) {};
+};
+
 // Warns about an output folder named after a job deleted on the web: its
 // new photos are not sent. Offers the web's trash on the day of the
 // deletion, the folder in the file manager, and a popover on carrying on
-// under a new job name.
+// under a new job name. The overview and the FTP page both show it.
 class TrashStrip : public WarnStrip {
     Q_OBJECT
 public:
-    explicit TrashStrip(const OverviewActions& actions, QWidget* parent = nullptr);
+    explicit TrashStrip(TrashStripActions actions, QWidget* parent = nullptr);
+    // Takes the three from a page's own actions record.
+    template <class PageActions>
+    explicit TrashStrip(const PageActions& page, QWidget* parent = nullptr)
+        : TrashStrip(TrashStripActions{page.openTrash, page.revealFolder, page.openFolder}, parent)
+    {
+    }
     // `direct`: the folder is the FTP job folder of the direct route.
     void show(const TrashedFolder& item, const QDateTime& now, bool direct, bool staticPreview = false);
 
@@ -36,7 +51,7 @@ public:
     static QString detailFor(const TrashedFolder& item, const QDateTime& now);
 
 private:
-    const OverviewActions& m_actions;
+    TrashStripActions m_actions;
     TrashedFolder m_item;
     bool m_static = false;
     WarnButton* m_restore;

@@ -1,18 +1,18 @@
-#include "ui/overview/TrashStrip.h"
+#include "ui/kit/TrashStrip.h"
 
 #include "core/ThaiTime.h"
 #include "ui/kit/OvButton.h"
 #include "ui/kit/PopPanel.h"
+#include "ui/kit/TrashRenameHelp.h"
 #include "ui/kit/WarnButton.h"
-#include "ui/overview/TrashRenameHelp.h"
 
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-TrashStrip::TrashStrip(const OverviewActions& actions, QWidget* parent)
+TrashStrip::TrashStrip(TrashStripActions actions, QWidget* parent)
     : WarnStrip(QStringLiteral("trash.fill"), parent)
-    , m_actions(actions)
+    , m_actions(std::move(actions))
     , m_restore(new WarnButton(QStringLiteral("arrow.uturn.backward"), QStringLiteral("กู้คืนจากถังขยะ")))
     , m_revealWarn(new WarnButton(QStringLiteral("folder"), QStringLiteral("เปิดโฟลเดอร์ใน Finder")))
     , m_revealPlain(new OvButton(QStringLiteral("folder"), QStringLiteral("เปิดโฟลเดอร์ใน Finder"), false, true))
