@@ -162,8 +162,7 @@ OverviewInputs AppModel::overviewInputs() const
     in.silencedUntil = m_alerts->silencedUntil();
     in.ftp = FTPServerView::of(*m_ftp);
     OverviewRuntime runtime;
-    for (const StudioBannerItem& b : m_tools->banners().banners())
-        runtime.banners.append({b.id, b.level, b.title, b.detail});
+    runtime.banners = m_tools->banners().banners();
     runtime.onboarding = m_tools->setup().onboarding();
     runtime.studio = m_runtime->studio();
     runtime.state = m_runtime->snapshot().state;

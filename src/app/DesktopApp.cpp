@@ -2,6 +2,7 @@
 
 #include "app/AppModel.h"
 #include "app/StudioActions.h"
+#include "tools/BannerBoard.h"
 #include "tools/RuntimeTools.h"
 #include "cameras/FTPCameraBook.h"
 #include "cameras/FTPPageAdapter.h"
@@ -286,6 +287,7 @@ void DesktopApp::bindOverview()
     a.dismissCreated = [&model] { model.cloud().clearCreated(); };
     a.openTrash = [&model] { model.openTrash(); };
     a.openJobSettings = [&model](const EventMeta& e) { model.openJobSettings(e); };
+    a.banner = [this](const StudioBannerItem& item, const BannerAction& action) { m_studio->banners().perform(action, item); };
     a.openOnboarding = [&ui] { ui.setTab(Tab::overview); };
     a.revealFolder = [](const QString& path) { openPath(QFileInfo(path).path()); };
     a.openFolder = openPath;
@@ -300,6 +302,7 @@ void DesktopApp::bindOverview()
     connect(&model.thumbStore(), &ThumbStore::changed, this, redraw);
     connect(&model.covers(), &CoverStore::changed, this, redraw);
     connect(&model.trash(), &TrashWatch::affectedChanged, this, redraw);
+    connect(&model.tools().banners(), &BannerBoard::bannersChanged, this, redraw);
     for (auto signal : {&AlertCenter::activeChanged, &AlertCenter::silencedUntilChanged, &AlertCenter::detailChanged})
         connect(&model.alerts(), signal, this, redraw);
     for (auto signal : {&CloudInfo::metasChanged, &CloudInfo::statsChanged, &CloudInfo::createdChanged,

@@ -23,7 +23,9 @@ struct OverviewActions {
     std::function<void()> dismissCreated = [] {};
     std::function<void()> openTrash = [] {};
     std::function<void(const EventMeta&)> openJobSettings = [](const EventMeta&) {};
-    std::function<void(const StudioNotice&)> banner = [](const StudioNotice&) {};
+    // A banner's button: the banner and the action of the button pressed.
+    std::function<void(const StudioBannerItem&, const BannerAction&)> banner = [](const StudioBannerItem&,
+                                                                                   const BannerAction&) {};
     std::function<void()> openOnboarding = [] {};
     // A deleted job's folder: shown inside its parent folder, or opened.
     std::function<void(const QString& path)> revealFolder = [](const QString&) {};

@@ -63,17 +63,18 @@ OverviewSnapshot OverviewSnapshot::demo(bool paused, bool unlimited, const std::
 {
     OverviewSnapshot s;
     const QString studio = unlimited ? QStringLiteral("สตูดิโอตัวอย่าง พลัส") : QStringLiteral("สตูดิโอตัวอย่าง");
-    const QString pausedTitle = QStringLiteral("สตูดิโอถูกพักใช้งาน — ติดต่อแอดมิน");
-    const QString pausedFix = QStringLiteral("รูปรอในเครื่อง · แอพลองใหม่เองทุก 1 นาที");
+    // The paused studio's banner is the status's subject.
+    const StudioBannerItem pausedBanner =
+        StudioBannerItem::make(StudioBannerKind::of(StudioBannerKind::Case::paused), std::nullopt);
     if (paused)
-        s.banners = {StudioNotice{QStringLiteral("paused"), LightLevel::bad, pausedTitle, pausedFix}};
+        s.banners = {pausedBanner};
     s.studioUsage = unlimited ? StudioUsage{1.2 * kGiB, 1024 * kGiB, 14, 1000, true}
                               : StudioUsage{1.8 * kGiB, 25 * kGiB, 3, 60, false};
     s.studioName = studio;
     s.now = demoNow();
     s.dateLine = OvTime::thaiDate(s.now);
     s.liveClock = false;
-    s.status = paused ? StatusSummary{LightLevel::bad, pausedTitle, pausedFix, true}
+    s.status = paused ? StatusSummary{LightLevel::bad, pausedBanner.title, pausedBanner.detail, true}
                       : StatusSummary{LightLevel::ok, QStringLiteral("พร้อมใช้งาน")};
     s.running = true;
 

@@ -5,6 +5,7 @@
 #include "core/TrashedFolder.h"
 #include "status/AlertKind.h"
 #include "status/EngineView.h"
+#include "tools/StudioBanner.h"
 #include "web/DeleteSchedule.h"
 #include "web/EventMeta.h"
 #include "web/EventStats.h"
@@ -19,21 +20,12 @@
 
 #include <optional>
 
-// A studio notice of the web runtime's banner list, as the overview shows it.
-struct StudioNotice {
-    QString key; // the notice's identity
-    LightLevel level = LightLevel::warn;
-    QString title;
-    QString detail;
-    bool operator==(const StudioNotice&) const = default;
-};
-
 // An event the web deletes soon.
 using SoonDeleted = DeleteSchedule::Soon;
 
 // What the overview reads of the web runtime.
 struct OverviewRuntime {
-    QList<StudioNotice> banners;
+    QList<StudioBannerItem> banners; // with the buttons each offers
     std::optional<OnboardingProgress> onboarding; // none until the runtime publishes it
     std::optional<StudioInfo> studio;
     UploaderState state = UploaderState::idle; // the uploader's published state

@@ -13,11 +13,11 @@ int OverviewSnapshot::Camera::liveCount() const
     return int(std::count_if(cameras.begin(), cameras.end(), [](const FTPCameraRow& r) { return r.live; }));
 }
 
-std::optional<StudioNotice> OverviewSnapshot::statusBanner() const
+std::optional<StudioBannerItem> OverviewSnapshot::statusBanner() const
 {
     if (status.level == LightLevel::ok)
         return std::nullopt;
-    for (const StudioNotice& b : banners) {
+    for (const StudioBannerItem& b : banners) {
         if (b.title == status.title)
             return b;
     }

@@ -88,7 +88,7 @@ struct OverviewSnapshot {
         bool operator==(const Camera&) const = default;
     };
 
-    QList<StudioNotice> banners;
+    QList<StudioBannerItem> banners;
     std::optional<OnboardingProgress> onboarding; // only while the set-up is incomplete
     std::optional<StudioUsage> studioUsage;
     std::optional<QString> studioName;
@@ -121,7 +121,7 @@ struct OverviewSnapshot {
     std::optional<double> storageUsed;
 
     // The banner that tells more about a status that is not ok.
-    std::optional<StudioNotice> statusBanner() const;
+    std::optional<StudioBannerItem> statusBanner() const;
     // Route stations that need attention.
     int issues() const;
 

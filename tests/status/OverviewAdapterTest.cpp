@@ -309,7 +309,9 @@ TEST_F(OverviewAdapterTest, RuntimeStudioAndOnboarding)
     studio.jobsActive = 3;
     rt.studio = studio;
     rt.onboarding = OnboardingProgress{true, true, true, true};
-    rt.banners = {StudioNotice{QStringLiteral("paused"), LightLevel::bad, AlertKinds::title(AlertKind::studio), {}}};
+    StudioBannerItem paused = StudioBannerItem::make(StudioBannerKind::of(StudioBannerKind::Case::paused), std::nullopt);
+    paused.title = AlertKinds::title(AlertKind::studio);
+    rt.banners = {paused};
     in.runtime = rt;
     OverviewSnapshot s = make();
     EXPECT_FALSE(s.onboarding);
@@ -321,7 +323,9 @@ TEST_F(OverviewAdapterTest, RuntimeStudioAndOnboarding)
     s = make();
     EXPECT_EQ(s.studioUsage->used, 700);
     EXPECT_EQ(s.onboarding, (OnboardingProgress{true, true, false, true}));
-    EXPECT_EQ(s.statusBanner(), in.runtime->banners.first());
+    // The banner reaches the page whole, with the buttons it offers.
+    EXPECT_EQ(s.statusBanner(), paused);
+    EXPECT_FALSE(s.statusBanner()->actions.isEmpty());
     in.alerts.clear();
     EXPECT_FALSE(make().statusBanner()); // an ok status has no banner
 }

@@ -8,6 +8,7 @@
 #include "ui/kit/TextLabel.h"
 #include "ui/kit/UISwitch.h"
 #include "ui/overview/Boxes.h"
+#include "ui/window/StudioBannerView.h"
 
 #include <QVBoxLayout>
 
@@ -71,6 +72,8 @@ AttentionStrip::AttentionStrip(const OverviewActions& actions, QWidget* parent)
     sw->addWidget(m_switch);
 
     auto* acts = Boxes::row(0, m_acts);
+    m_bannerRow = Boxes::row();
+    acts->addLayout(m_bannerRow);
     acts->addWidget(m_fix);
     acts->addWidget(m_silenced);
     acts->addWidget(m_ack);
@@ -89,6 +92,7 @@ AttentionStrip::AttentionStrip(const OverviewActions& actions, QWidget* parent)
         m_topRow->setSpacing(Boxes::px(16, s));
         textCol->setSpacing(Boxes::px(2, s));
         acts->setSpacing(Boxes::px(16, s));
+        m_bannerRow->setSpacing(Boxes::px(16, s));
     });
 }
 
@@ -124,6 +128,7 @@ void AttentionStrip::show(const OverviewSnapshot& snap, bool wide)
     if (silenced)
         m_silencedText->setTextIfChanged(QStringLiteral("เงียบถึง ") + hhmm(*snap.silencedUntil));
     m_switch->setOn(snap.running);
+    showBannerButtons(snap.statusBanner());
 
     // The action group stands on the first row of a wide page and under a
     // rule in the status colour on a narrow one.
@@ -139,4 +144,41 @@ void AttentionStrip::show(const OverviewSnapshot& snap, bool wide)
     }
     m_rule->setColor(Palette::alpha(color, 0.22));
     m_rule->setVisible(!wide);
+}
+
+QList<OvButton*> AttentionStrip::bannerButtons() const
+{
+    return m_bannerButtons.mid(0, m_bannerActions.size());
+}
+
+// One button for each action of the banner that has a label; the first
+// entry of a bad banner's list is the primary one.
+void AttentionStrip::showBannerButtons(const std::optional<StudioBannerItem>& banner)
+{
+    m_banner = banner;
+    QList<BannerAction> shown;
+    int n = 0;
+    const QList<BannerAction> actions = banner ? banner->actions : QList<BannerAction>();
+    for (qsizetype i = 0; i < actions.size(); ++i) {
+        const auto label = StudioBannerView::label(actions[i]);
+        if (!label)
+            continue;
+        if (n == m_bannerButtons.size()) {
+            auto* button = new OvButton(QString(), QString(), false, true);
+            connect(button, &QAbstractButton::clicked, this, [this, n] {
+                if (m_banner && n < m_bannerActions.size())
+                    m_actions.banner(*m_banner, m_bannerActions[n]);
+            });
+            m_bannerRow->addWidget(button);
+            m_bannerButtons.append(button);
+        }
+        OvButton* button = m_bannerButtons[n++];
+        button->setSymbol(label->first);
+        button->setLabel(label->second);
+        button->setPrimary(i == 0 && banner->level == LightLevel::bad);
+        shown.append(actions[i]);
+    }
+    m_bannerActions = shown;
+    for (qsizetype i = 0; i < m_bannerButtons.size(); ++i)
+        m_bannerButtons[i]->setVisible(i < n);
 }

@@ -23,13 +23,19 @@ public:
     explicit AttentionStrip(const OverviewActions& actions, QWidget* parent = nullptr);
     void show(const OverviewSnapshot& snap, bool wide);
 
+    // The status banner's buttons on screen, in order.
+    QList<OvButton*> bannerButtons() const;
     OvButton* fixButton() const { return m_fix; }
     OvButton* acknowledgeButton() const { return m_ack; }
     UISwitch* runningSwitch() const { return m_switch; }
 
 private:
+    void showBannerButtons(const std::optional<StudioBannerItem>& banner);
+
     const OverviewActions& m_actions;
     StatusSummary m_status;
+    std::optional<StudioBannerItem> m_banner;
+    QList<BannerAction> m_bannerActions; // one for each button of the pool on screen
 
     QWidget* m_calm;
     IconLabel* m_calmIcon;
@@ -43,6 +49,8 @@ private:
     QWidget* m_acts;
     ::HLine* m_rule;
     QHBoxLayout* m_bottomRow;
+    QHBoxLayout* m_bannerRow;
+    QList<OvButton*> m_bannerButtons; // a pool, grown as needed
     OvButton* m_fix;
     QWidget* m_silenced;
     TextLabel* m_silencedText;

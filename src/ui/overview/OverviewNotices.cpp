@@ -4,22 +4,7 @@
 #include "ui/kit/CloseButton.h"
 #include "ui/kit/OvButton.h"
 #include "ui/overview/Boxes.h"
-
-namespace {
-
-QString levelSymbol(LightLevel level)
-{
-    switch (level) {
-    case LightLevel::bad:
-        return QStringLiteral("xmark.octagon.fill");
-    case LightLevel::ok:
-        return QStringLiteral("checkmark");
-    default:
-        return QStringLiteral("exclamationmark.triangle.fill");
-    }
-}
-
-} // namespace
+#include "ui/window/StudioBannerView.h"
 
 OverviewNotices::OverviewNotices(const OverviewActions& actions, QWidget* parent)
     : QWidget(parent)
@@ -52,12 +37,12 @@ OverviewNotices::OverviewNotices(const OverviewActions& actions, QWidget* parent
     });
 }
 
-QList<StudioNotice> OverviewNotices::listed(const OverviewSnapshot& snap)
+QList<StudioBannerItem> OverviewNotices::listed(const OverviewSnapshot& snap)
 {
-    const std::optional<StudioNotice> skip = snap.statusBanner();
-    QList<StudioNotice> out;
-    for (const StudioNotice& b : snap.banners) {
-        if (!skip || b.key != skip->key)
+    const std::optional<StudioBannerItem> skip = snap.statusBanner();
+    QList<StudioBannerItem> out;
+    for (const StudioBannerItem& b : snap.banners) {
+        if (!skip || b.id != skip->id)
             out.append(b);
     }
     return out;
@@ -65,18 +50,18 @@ QList<StudioNotice> OverviewNotices::listed(const OverviewSnapshot& snap)
 
 void OverviewNotices::show(const OverviewSnapshot& snap)
 {
-    const QList<StudioNotice> banners = listed(snap);
+    const QList<StudioBannerItem> banners = listed(snap);
     while (m_banners.size() < banners.size()) {
-        auto* banner = new Banner(QString(), Palette::orange(), QString());
+        auto* banner = new StudioBannerView([this, i = m_banners.size()](const BannerAction& action) {
+            m_actions.banner(m_banners[i]->item(), action);
+        });
         m_column->addWidget(banner);
         m_banners.append(banner);
     }
     for (qsizetype i = 0; i < m_banners.size(); ++i) {
         m_banners[i]->setVisible(i < banners.size());
-        if (i < banners.size()) {
-            const StudioNotice& b = banners[i];
-            m_banners[i]->set(levelSymbol(b.level), Palette::level(b.level), b.title, b.detail);
-        }
+        if (i < banners.size())
+            m_banners[i]->show(banners[i]);
     }
     m_mismatch->setVisible(snap.pluginMismatchPath.has_value());
     if (snap.pluginMismatchPath)

@@ -9,10 +9,12 @@ class Banner;
 class OvButton;
 class CloseButton;
 class QVBoxLayout;
+class StudioBannerView;
 
 // The overview's notices, in order: the studio's banners (less the one the
 // attention strip already speaks for), the plug-in folder mismatch and the
-// new event's QR notice. Banner rows are kept and reused.
+// new event's QR notice. Banner rows are kept and reused; their buttons go
+// to the actions' `banner` with the banner they were drawn for.
 class OverviewNotices : public QWidget {
     Q_OBJECT
 public:
@@ -20,9 +22,9 @@ public:
     void show(const OverviewSnapshot& snap);
 
     // The banners listed among the notices.
-    static QList<StudioNotice> listed(const OverviewSnapshot& snap);
+    static QList<StudioBannerItem> listed(const OverviewSnapshot& snap);
 
-    const QList<Banner*>& studioBanners() const { return m_banners; }
+    const QList<StudioBannerView*>& studioBanners() const { return m_banners; }
     Banner* mismatch() const { return m_mismatch; }
     Banner* created() const { return m_created; }
     OvButton* usePluginFolderButton() const { return m_useFolder; }
@@ -32,7 +34,7 @@ public:
 private:
     const OverviewActions& m_actions;
     QVBoxLayout* m_column;
-    QList<Banner*> m_banners;
+    QList<StudioBannerView*> m_banners;
     Banner* m_mismatch;
     OvButton* m_useFolder;
     Banner* m_created;

@@ -147,8 +147,7 @@ OverviewSnapshot overviewDemo(const QString& state)
         s.deleteSoon = {soon, due};
         s.pluginMismatchPath = QStringLiteral("~/Pictures/Lightroom_Export");
         s.createdEvent = s.hero->meta;
-        s.banners = {StudioNotice{QStringLiteral("quota"), LightLevel::warn, QStringLiteral("พื้นที่สตูดิโอใกล้เต็ม"),
-                                  QStringLiteral("ลบงานเก่าในหน้า โปรเจ็ค & แกลเลอรี เพื่อคืนพื้นที่")}};
+        s.banners = {StudioBannerItem::make(StudioBannerKind::stuck(12, 148), std::nullopt)};
     } else if (state == QLatin1String("empty")) {
         // No event yet, nothing sent, FTP off, quota still being read.
         s.hero.reset();

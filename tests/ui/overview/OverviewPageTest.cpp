@@ -28,6 +28,7 @@
 #include "ui/overview/SystemCard.h"
 #include "ui/overview/TodayCard.h"
 #include "ui/kit/TrashStrip.h"
+#include "ui/window/StudioBannerView.h"
 
 #include <QAction>
 #include <QMenu>
@@ -69,7 +70,7 @@ Seen seen(OverviewPage& page)
         s.trash += strip->isVisibleTo(&page) ? 1 : 0;
     for (auto* strip : page.deleteSoonStrips())
         s.soon += strip->isVisibleTo(&page) ? 1 : 0;
-    for (Banner* b : page.notices()->studioBanners())
+    for (StudioBannerView* b : page.notices()->studioBanners())
         s.banners += b->isVisibleTo(&page) ? 1 : 0;
     s.mismatch = page.notices()->mismatch()->isVisibleTo(&page);
     s.created = page.notices()->created()->isVisibleTo(&page);
@@ -98,9 +99,12 @@ TEST(OverviewPageShow, SnapshotDecidesWhichPartsShow)
     }
     OverviewSnapshot bannerTwin = OverviewSnapshot::demo(true);
     // Same title as the status but another notice: still listed.
-    bannerTwin.banners.append({QStringLiteral("other"), LightLevel::bad, bannerTwin.status.title, QString()});
+    StudioBannerItem twin = bannerTwin.banners.first();
+    twin.id = QStringLiteral("other");
+    bannerTwin.banners.append(twin);
     OverviewSnapshot okWithBanner = ready;
-    okWithBanner.banners = {{QStringLiteral("k"), LightLevel::warn, ready.status.title, QString()}};
+    okWithBanner.banners = {twin};
+    okWithBanner.banners[0].title = ready.status.title;
     OverviewSnapshot notices = ready;
     notices.pluginMismatchPath = QStringLiteral("~/Pictures/Export");
     notices.createdEvent = ready.hero->meta;
@@ -232,6 +236,95 @@ TEST(OverviewPageActions, ControlsReachTheirIntents)
     calls.clear();
     page.recent()->header()->link()->click();
     EXPECT_EQ(calls, QStringList{QStringLiteral("go sync")});
+}
+
+// Every banner button reaches the banner intent with its banner and action:
+// the status banner's on the attention strip, the others' on their notices.
+TEST(OverviewPageActions, BannerButtonsReachTheBannerIntent)
+{
+    QStringList calls;
+    OverviewActions a;
+    a.banner = [&calls](const StudioBannerItem& item, const BannerAction& action) {
+        calls.append(item.id + QStringLiteral(" ") + QString::number(int(action.kind)) + action.topic);
+    };
+    using K = StudioBannerKind;
+    using A = BannerAction::Case;
+    OverviewSnapshot s = OverviewSnapshot::demo();
+    const StudioBannerItem stuck = StudioBannerItem::make(K::stuck(12, 148), std::nullopt);
+    const StudioBannerItem clash = StudioBannerItem::make(K::nameClash(QStringLiteral("A_1.jpg")), std::nullopt);
+    const StudioBannerItem silent = StudioBannerItem::make(K::pluginSilent(20), std::nullopt);
+    s.banners = {clash, stuck, silent};
+    s.status = {LightLevel::bad, stuck.title, stuck.detail, true};
+    OverviewPage page(a);
+    page.resize(1100, 900);
+    page.show(s);
+    page.QWidget::show();
+
+    const auto code = [](A kind, const QString& topic = {}) { return QString::number(int(kind)) + topic; };
+    // The status banner: report (primary, the first entry of a bad banner) and preflight.
+    const QList<OvButton*> strip = page.attention()->bannerButtons();
+    ASSERT_EQ(strip.size(), 2);
+    EXPECT_TRUE(strip[0]->isPrimary());
+    EXPECT_FALSE(strip[1]->isPrimary());
+    EXPECT_EQ(strip[0]->text(), QStringLiteral("ส่งรายงานให้แอดมิน"));
+    // The notices leave the status banner to the strip.
+    ASSERT_EQ(page.notices()->studioBanners().size(), 2);
+    StudioBannerView* clashView = page.notices()->studioBanners()[0];
+    StudioBannerView* silentView = page.notices()->studioBanners()[1];
+    EXPECT_EQ(clashView->item(), clash);
+    EXPECT_EQ(silentView->item(), silent);
+    const auto visibleButtons = [&page](QWidget* in) {
+        QList<QAbstractButton*> out;
+        for (QAbstractButton* b : in->findChildren<QAbstractButton*>()) {
+            if (b->isVisibleTo(&page))
+                out.append(b);
+        }
+        return out;
+    };
+    const QList<QAbstractButton*> clashButtons = visibleButtons(clashView);
+    const QList<QAbstractButton*> silentButtons = visibleButtons(silentView);
+    ASSERT_EQ(clashButtons.size(), 2); // report and close
+    ASSERT_EQ(silentButtons.size(), 2); // manual and close
+
+    const struct {
+        QAbstractButton* control;
+        QString want;
+    } cases[] = {
+        {strip[0], QStringLiteral("stuck ") + code(A::sendReport)},
+        {strip[1], QStringLiteral("stuck ") + code(A::showPreflight)},
+        {clashButtons[0], clash.id + QStringLiteral(" ") + code(A::sendReport)},
+        {clashButtons[1], clash.id + QStringLiteral(" ") + code(A::dismiss)},
+        {silentButtons[0], silent.id + QStringLiteral(" ") + code(A::openManual, QStringLiteral("fix"))},
+        {silentButtons[1], silent.id + QStringLiteral(" ") + code(A::dismiss)},
+    };
+    for (const auto& c : cases) {
+        calls.clear();
+        c.control->click();
+        EXPECT_EQ(calls, QStringList{c.want}) << c.want.toStdString();
+    }
+
+    // A banner whose list starts with the close action: that entry makes no
+    // button, so the next one is not primary even on a bad banner; a later
+    // snapshot's banner takes the buttons over.
+    StudioBannerItem closeFirst = stuck;
+    closeFirst.id = QStringLiteral("closeFirst");
+    closeFirst.actions = {BannerAction::of(A::dismiss), BannerAction::of(A::copyReport)};
+    s.banners = {closeFirst};
+    page.show(s);
+    const QList<OvButton*> one = page.attention()->bannerButtons();
+    ASSERT_EQ(one.size(), 1);
+    EXPECT_FALSE(one[0]->isPrimary());
+    EXPECT_TRUE(one[0]->isVisibleTo(&page));
+    EXPECT_FALSE(strip[1]->isVisibleTo(&page));
+    calls.clear();
+    one[0]->click();
+    EXPECT_EQ(calls, QStringList{QStringLiteral("closeFirst ") + code(A::copyReport)});
+
+    // No banner matches the status: the strip starts with its fix button.
+    s.status.title = QStringLiteral("อื่น");
+    page.show(s);
+    EXPECT_TRUE(page.attention()->bannerButtons().isEmpty());
+    EXPECT_FALSE(one[0]->isVisibleTo(&page));
 }
 
 // A slideshow link that cannot be made is not offered as copyable.
@@ -377,8 +470,9 @@ TEST(OverviewSystemCard, CameraListShowsThreeAndTheRest)
         card.show(s, true);
         const QStringList texts = card.listTexts();
         EXPECT_EQ(texts.size(), more.isEmpty() ? 3 : 4) << count;
-        if (!more.isEmpty())
+        if (!more.isEmpty()) {
             EXPECT_EQ(texts.last(), more);
+        }
     }
     s.studioName.reset();
     card.show(s, false);
