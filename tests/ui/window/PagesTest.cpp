@@ -221,9 +221,23 @@ TEST(MainWindowRouter, GateHoldsEveryTabItNamesUntilItOpens)
     EXPECT_EQ(window.currentPage(), gate);
 }
 
-// Every page picture at the largest text size, light and dark: no text cut
-// that is not meant to be, no overlapping neighbours, Thai in a Thai font.
-TEST(PageLayout, LargestTextSizeKeepsEveryPageReadable)
+// The tabs that have pictures, one test each so that they run side by side.
+const QStringList pictured = {QStringLiteral("overview"), QStringLiteral("preflight"), QStringLiteral("ftp"),
+                              QStringLiteral("web"),      QStringLiteral("sync"),      QStringLiteral("manual"),
+                              QStringLiteral("settings"), QStringLiteral("onboarding")};
+
+TEST(PageLayout, EveryPicturedTabIsChecked)
+{
+    for (const auto& shot : PageGallery::shots())
+        EXPECT_TRUE(pictured.contains(shot.tab)) << shot.tab.toStdString();
+}
+
+// Every page picture at the largest and the default text size, light and
+// dark: no text cut that is not meant to be, no overlapping neighbours, Thai
+// in a Thai font.
+class PageLayoutOfTab : public ::testing::TestWithParam<QString> {};
+
+TEST_P(PageLayoutOfTab, LargestTextSizeKeepsEveryPageReadable)
 {
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     for (const bool dark : {false, true}) {
@@ -231,6 +245,8 @@ TEST(PageLayout, LargestTextSizeKeepsEveryPageReadable)
         for (const double size : {UIScale::maximum, 1.0}) {
             UIScale::shared().setFactor(size);
             for (const auto& shot : PageGallery::shots()) {
+                if (shot.tab != GetParam())
+                    continue;
                 const auto window = PageGallery::window(shot);
                 EXPECT_EQ(LayoutCheck::all(window.get()), QStringList())
                     << PageGallery::fileName(shot, dark, size).toStdString();
@@ -239,6 +255,9 @@ TEST(PageLayout, LargestTextSizeKeepsEveryPageReadable)
     }
     UIScale::shared().setFactor(1.0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Tabs, PageLayoutOfTab, ::testing::ValuesIn(pictured.begin(), pictured.end()),
+                         [](const ::testing::TestParamInfo<QString>& info) { return info.param.toStdString(); });
 
 // The checks themselves find what they are for.
 TEST(PageLayout, ChecksCatchCutTextAndOverlaps)
