@@ -28,6 +28,7 @@
 #include "tools/OnboardingModel.h"
 #include "ui/kit/OvButton.h"
 #include "ui/kit/WebView.h"
+#include "ui/manual/ManualView.h"
 #include "ui/onboarding/AgreementStep.h"
 #include "ui/onboarding/KeyStep.h"
 #include "ui/onboarding/OnboardingPage.h"
@@ -412,6 +413,13 @@ TEST(AppModelWeb, FirstStartThroughTheSetUpScreenToAnUpload)
     ASSERT_NE(setup, nullptr);
     window.onPick(Tab::manual);
     EXPECT_NE(window.currentPage(), setup);
+    // The manual is there already, and the FTP page's help opens it at its question.
+    auto* manual = qobject_cast<ManualView*>(window.currentPage());
+    ASSERT_NE(manual, nullptr);
+    model.ftpPageActions().manual(QStringLiteral("ftpfix"), QStringLiteral("ftpport"));
+    EXPECT_TRUE(testsupport::waitUntil([&] {
+        return manual->shown().topic.id == "ftpfix" && manual->shown().openFAQ == QStringLiteral("ftpport");
+    }));
     window.onPick(Tab::ftp);
     EXPECT_EQ(window.currentPage(), setup);
 

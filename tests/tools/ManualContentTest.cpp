@@ -6,6 +6,8 @@
 
 #include <QTemporaryDir>
 
+#include <algorithm>
+
 #include "QtPrinters.h"
 
 #include <gtest/gtest.h>
@@ -360,4 +362,27 @@ TEST(ManualContent, PortNumbersAlwaysPointAtTheLiveValues)
         }
     }
     EXPECT_GE(mentions, 2);
+}
+
+// A text that sends the reader to another topic ("หัวข้อ" and its title)
+// names a topic that exists, by its title as the table of contents shows it.
+TEST(ManualContent, TopicReferencesNameExistingTopics)
+{
+    const QString mark = QStringLiteral("หัวข้อ ");
+    int references = 0;
+    for (const ManualTopic& t : Manual::topics()) {
+        for (const ManualBlock& b : Manual::blocks(t.id)) {
+            for (const QString& text : markedTexts(b)) {
+                const QString plain = QString(text).remove(QStringLiteral("**"));
+                for (qsizetype at = plain.indexOf(mark); at >= 0; at = plain.indexOf(mark, at + 1)) {
+                    const QString rest = plain.mid(at + mark.size());
+                    const bool named = std::any_of(Manual::topics().begin(), Manual::topics().end(),
+                                                   [&rest](const ManualTopic& to) { return rest.startsWith(to.title); });
+                    EXPECT_TRUE(named) << t.id.toStdString() << ": " << rest.left(40).toStdString();
+                    ++references;
+                }
+            }
+        }
+    }
+    EXPECT_GE(references, 4);
 }

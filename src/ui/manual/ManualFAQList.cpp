@@ -16,10 +16,9 @@
 
 namespace {
 
-// The numbered answer paragraphs of one question.
-QWidget* answersOf(const ManualFAQ& faq)
+// Fills `box` with the numbered answer paragraphs of one question.
+void fillAnswers(QWidget* box, const ManualFAQ& faq)
 {
-    auto* box = new QWidget;
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(4, 0, 0, 14);
     column->setSpacing(8);
@@ -33,8 +32,6 @@ QWidget* answersOf(const ManualFAQ& faq)
         row->addWidget(new ManualRichLabel(UIText::callout, faq.a[i]), 1);
         column->addLayout(row);
     }
-    box->hide();
-    return box;
 }
 
 } // namespace
@@ -54,7 +51,9 @@ ManualFAQList::ManualFAQList(const ManualBlock& block, const ManualPageActions& 
         auto* chevron = new IconLabel(QStringLiteral("chevron.down"), KitFont::base(UIText::body));
         chevron->setSecondary(true);
         row->addWidget(chevron, 0, Qt::AlignVCenter);
-        QWidget* answers = answersOf(faq);
+        // The answers are made when the question first opens.
+        auto* answers = new QWidget;
+        answers->hide();
         column->addWidget(question);
         column->addWidget(answers);
         column->addWidget(new HLine);
@@ -78,8 +77,11 @@ const ManualFAQList::Row* ManualFAQList::row(const QString& id) const
 void ManualFAQList::refresh(const ManualPageSnapshot& snapshot)
 {
     m_open = snapshot.openFAQ;
-    for (const Row& r : m_rows) {
+    for (qsizetype i = 0; i < m_rows.size(); ++i) {
+        const Row& r = m_rows[i];
         const bool open = m_open == r.id;
+        if (open && !r.answers->layout())
+            fillAnswers(r.answers, block().faq[i]);
         r.chevron->setSymbol(open ? QStringLiteral("chevron.up") : QStringLiteral("chevron.down"));
         r.answers->setVisible(open);
     }

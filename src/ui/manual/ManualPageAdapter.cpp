@@ -4,6 +4,8 @@
 #include "tools/manual/Manual.h"
 #include "tools/manual/ManualSearch.h"
 
+#include <algorithm>
+
 ManualPageSnapshot ManualPageAdapter::make(const UIState& ui, const ManualFTPLive& ftp, const SettingsStore& settings)
 {
     ManualPageSnapshot s;
