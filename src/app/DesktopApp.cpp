@@ -21,6 +21,7 @@
 #include "status/CoverStore.h"
 #include "status/OverviewModel.h"
 #include "status/OverviewSnapshot.h"
+#include "status/RouteModel.h"
 #include "status/StatusSummary.h"
 #include "status/ThumbStore.h"
 #include "ftp/FTPServer.h"
@@ -221,10 +222,13 @@ void DesktopApp::redraw()
 
     Sidebar::State side;
     side.pending = engine.pending();
-    const FTPSideStatus::Line ftp = FTPSideStatus::of(FTPServerView::of(m_model.ftp()), now, m_model.cameras());
+    const FTPServerView ftpView = FTPServerView::of(m_model.ftp());
+    const FTPSideStatus::Line ftp = FTPSideStatus::of(ftpView, now, m_model.cameras());
     side.ftpColor = Palette::of(m_window.get()).tint(ftp.color);
     side.ftpText = ftp.text;
-    side.footer = {m_model.onboarding().state().showing(), engine.running(), 0, engine.storageText()};
+    const int issues = RouteModel::issueCount(EngineView::of(engine), m_model.alerts().active(), &ftpView,
+                                              m_model.trash().active(), now);
+    side.footer = {m_model.onboarding().state().showing(), engine.running(), issues, engine.storageText()};
     m_window->sidebar()->show(side);
 
     // Only the page on screen is brought up to date; the others follow when shown.

@@ -34,8 +34,15 @@
 #include "ui/onboarding/OnboardingPage.h"
 #include "ui/onboarding/PluginStep.h"
 #include "ui/window/MainWindow.h"
+#include "ui/window/SlideshowController.h"
+#include "ui/window/Sidebar.h"
+#include "ui/window/StatusItem.h"
+#include "core/Links.h"
 
+#include <QClipboard>
 #include <QDir>
+#include <QGuiApplication>
+#include <QMenu>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
@@ -337,6 +344,59 @@ TEST(AppModelWeb, KeyStoredByTheStudiosPageUploadsUntilLogout)
     ASSERT_TRUE(testsupport::waitUntil([&] { return model.runtime().snapshot().state == UploaderState::noKey; }));
     testsupport::processEvents(std::chrono::seconds(2));
     EXPECT_FALSE(arrived("DSC_0002.jpg"));
+}
+
+// The status menu over the live models: the current event's slideshow on
+// the second screen, closing it, and the guests' link.
+TEST(AppModelWeb, StatusMenuOpensAndClosesTheSlideshowAndCopiesTheGuestLink)
+{
+    StudioHome s;
+    const FakeStudio::Event& event = s.studio.addEvent("Wedding");
+    const QString code = event.code;
+    AppModelEnv env = s.env();
+    QList<QUrl> browser;
+    env.adjustSlides = [&browser](SlideshowEnv& e) {
+        e.screens = [] {
+            return QList<ScreenInfo>{{"eDP-1", true, QRect(0, 0, 800, 600)}, {"HDMI-1", false, QRect(800, 0, 800, 600)}};
+        };
+        e.openInBrowser = [&browser](const QUrl& url) { browser.append(url); };
+        e.awake = std::make_shared<FakeSleepLock>();
+        e.profile = nullptr;
+    };
+    AppModel model(env);
+    DesktopApp desktop(model);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return model.cloud().current().has_value(); }, std::chrono::seconds(20)));
+
+    StatusItem& item = desktop.statusItem();
+    const auto command = [&item](const QString& id) -> QAction* {
+        item.rebuildMenu();
+        for (QAction* action : item.menu()->actions()) {
+            if (action->data().toString() == id)
+                return action;
+        }
+        return nullptr;
+    };
+    QAction* open = command("slideshow");
+    ASSERT_NE(open, nullptr);
+    ASSERT_TRUE(open->isEnabled());
+    open->trigger();
+    EXPECT_TRUE(model.slides().isOpen());
+    EXPECT_TRUE(browser.isEmpty());
+    EXPECT_EQ(command("slideshow"), nullptr);
+
+    QAction* close = command("closeSlideshow");
+    ASSERT_NE(close, nullptr);
+    close->trigger();
+    EXPECT_TRUE(testsupport::waitUntil([&] { return !model.slides().isOpen(); }));
+    EXPECT_NE(command("slideshow"), nullptr);
+
+    command("copyGuest")->trigger();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(),
+              Links::guest(s.studio.base().toString(), code)->toString(QUrl::FullyEncoded));
+
+    // Auto-send switched off: the sidebar's footer counts the route point to fix.
+    model.engine().stop();
+    EXPECT_TRUE(testsupport::waitUntil([&] { return desktop.window().sidebar()->shown().footer.issues >= 1; }));
 }
 
 // The studio's pages in the main window's web tab: the photographer types

@@ -33,6 +33,7 @@ public:
     std::function<void(Tab)> onPick = [](Tab) {};
     void select(Tab tab);
     void show(const State& state);
+    const State& shown() const { return m_shown; }
     QAbstractButton* row(Tab tab) const { return m_rows.value(tab); }
 
 protected:
