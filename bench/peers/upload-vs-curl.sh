@@ -65,7 +65,7 @@ header = "x-admin-key: $KEY"
 header = "content-md5: $3"
 header = "content-type: image/jpeg"
 header = "Expect:"
-data-binary = "@$2"
+upload-file = "$2"
 output = "/dev/null"
 write-out = "%{time_total}\\n"
 ENTRY
