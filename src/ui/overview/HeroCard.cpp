@@ -158,10 +158,12 @@ public:
         column->addLayout(caption);
         Boxes::scaled(this, [column](double s) { column->setSpacing(Boxes::px(8, s)); });
     }
-    void set(const std::optional<qint64>& value, bool wide)
+    void set(const std::optional<qint64>& value) { m_value->setTextIfChanged(TextFormats::num(value)); }
+    void setSize(double points)
     {
-        m_value->setTextIfChanged(TextFormats::num(value));
-        m_value->setFont(KitFont::sized(wide ? 44 : 36, UIScale::shared().factor(), QFont::DemiBold));
+        const QFont font = KitFont::sized(points, UIScale::shared().factor(), QFont::DemiBold);
+        if (font != m_value->font())
+            m_value->setFont(font);
     }
     QString text() const { return m_value->text(); }
 
@@ -238,6 +240,7 @@ HeroCard::HeroCard(const OverviewActions& actions, QWidget* parent)
     info->addStretch(1);
     info->addSpacing(22);
     auto* figures = Boxes::row(0);
+    m_figuresRow = figures;
     const QList<std::pair<QString, QString>> figs{{QStringLiteral("photo"), QStringLiteral("รูป")},
                                                   {QStringLiteral("eye"), QStringLiteral("คนเข้าดู")},
                                                   {QStringLiteral("arrow.down.to.line"), QStringLiteral("เซฟ")}};
@@ -384,9 +387,9 @@ void HeroCard::show(const OverviewSnapshot& snap, bool wide, double contentWidth
                  hero.meta.active ? Palette::green() : Palette::orange());
     m_date->setTextIfChanged(hero.meta.date);
     m_dateRow->setVisible(!hero.meta.date.isEmpty());
-    m_figures[0]->set(hero.photos, wide);
-    m_figures[1]->set(hero.views, wide);
-    m_figures[2]->set(hero.saves, wide);
+    m_figures[0]->set(hero.photos);
+    m_figures[1]->set(hero.views);
+    m_figures[2]->set(hero.saves);
     // A slideshow link that cannot be made is said so in the menu.
     const bool canCopy = Links::slideshow(hero.web, hero.meta.code).has_value();
     m_copySlides->setEnabled(canCopy);
@@ -395,7 +398,6 @@ void HeroCard::show(const OverviewSnapshot& snap, bool wide, double contentWidth
     m_copySlides->setIcon(QIcon());
 
     const double T = wide ? 40 : 34;
-    m_title->setFont(KitFont::sized(T, s, QFont::Bold));
     m_subtitle->setFont(KitFont::sized(T, s, QFont::Medium));
     auto* info = static_cast<QVBoxLayout*>(m_info->layout());
     info->setContentsMargins(Boxes::px(wide ? 36 : 24, s), Boxes::px(wide ? 30 : 24, s), Boxes::px(wide ? 36 : 24, s),
@@ -410,6 +412,7 @@ void HeroCard::show(const OverviewSnapshot& snap, bool wide, double contentWidth
     }
     place();
     fitTitle();
+    fitFigures();
     fitButtons();
 }
 
@@ -442,7 +445,21 @@ void HeroCard::fitTitle()
         return;
     const auto [main, sub] = splitTitle(m_hero->meta.title);
     const int room = infoRoom();
-    const QFontMetrics fm(m_title->font());
+    // The main title takes at most two lines, shrinking to 0.6 of its size first.
+    const double s = UIScale::shared().factor();
+    const double full = m_wide ? 40 : 34;
+    double size = full;
+    QFont font = KitFont::sized(size, s, QFont::Bold);
+    while (size > full * 0.6) {
+        const QFontMetrics m(font);
+        if (m.boundingRect(QRect(0, 0, std::max(room, 1), 1 << 20), Qt::TextWordWrap, main).height() <= 2 * m.lineSpacing())
+            break;
+        size = std::max(full * 0.6, size - 2);
+        font = KitFont::sized(size, s, QFont::Bold);
+    }
+    if (font != m_title->font())
+        m_title->setFont(font);
+    const QFontMetrics fm(KitFont::sized(full, s, QFont::Bold));
     const bool oneLine = sub.isEmpty() || fm.horizontalAdvance(main + QStringLiteral(" · ") + sub) <= room;
     if (sub.isEmpty()) {
         m_title->setTextFormat(Qt::PlainText);
@@ -489,9 +506,27 @@ int HeroCard::infoRoom() const
     return std::max(0, static_cast<int>(m_contentWidth - used) - m.left() - m.right());
 }
 
+void HeroCard::fitFigures()
+{
+    if (!m_hero)
+        return;
+    const double full = m_wide ? 44 : 36;
+    const int room = infoRoom();
+    double size = full;
+    for (;;) {
+        for (Figure* f : m_figures)
+            f->setSize(size);
+        m_figuresRow->invalidate();
+        if (size <= full * 0.6 || m_figuresRow->sizeHint().width() <= room)
+            break;
+        size = std::max(full * 0.6, size - 2);
+    }
+}
+
 void HeroCard::resizeEvent(QResizeEvent* event)
 {
     Card::resizeEvent(event);
     fitTitle();
+    fitFigures();
     fitButtons();
 }

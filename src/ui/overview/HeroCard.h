@@ -13,6 +13,7 @@ class IconLabel;
 class OvButton;
 class OvPill;
 class QGridLayout;
+class QHBoxLayout;
 class QMenu;
 class QToolButton;
 class RouteBand;
@@ -66,6 +67,8 @@ private:
     void place();
     void fitButtons();
     void fitTitle();
+    // The figures shrink, down to 0.6 of their size, rather than be cut.
+    void fitFigures();
     int infoRoom() const;
 
     const OverviewActions& m_actions;
@@ -93,6 +96,7 @@ private:
     TextLabel* m_date;
     QList<Figure*> m_figures;
     QGridLayout* m_buttons;
+    QHBoxLayout* m_figuresRow = nullptr;
     OvButton* m_qrButton;
     OvButton* m_gallery;
     QAbstractButton* m_slides;

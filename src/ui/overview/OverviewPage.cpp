@@ -14,6 +14,7 @@
 #include "ui/overview/TodayCard.h"
 #include "ui/kit/TrashStrip.h"
 
+#include <QEvent>
 #include <QGridLayout>
 #include <QScrollBar>
 
@@ -75,6 +76,7 @@ OverviewPage::OverviewPage(OverviewActions actions, std::function<QDateTime()> c
         w->hide();
     // The lower cards belong to the page from the start, whatever size it first gets.
     arrangeLower(geometry(width(), UIScale::shared().factor()));
+    m_scroll->viewport()->installEventFilter(this);
     Boxes::scaled(this, [this](double s) {
         if (m_scale != 0 && s != m_scale)
             apply(true);
@@ -210,10 +212,29 @@ void OverviewPage::arrangeLower(const Geometry& g)
     }
 }
 
-void OverviewPage::resizeEvent(QResizeEvent* event)
+// The arrangement follows the width the scroll view offers its column,
+// which settles after the page's own resize (a scroll bar may come or go).
+// A new arrangement is made during that layout pass, whose end drops the
+// requests of the layouts it changed: they are laid out again after it.
+bool OverviewPage::eventFilter(QObject* watched, QEvent* event)
 {
-    QWidget::resizeEvent(event);
-    apply(false);
+    if (watched == m_scroll->viewport() && event->type() == QEvent::Resize) {
+        const Geometry before = m_geometry;
+        apply(false);
+        if (m_geometry != before && !m_refitQueued) {
+            m_refitQueued = true;
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    m_refitQueued = false;
+                    for (QLayout* layout : m_columnBox->findChildren<QLayout*>())
+                        layout->invalidate();
+                    m_columnBox->layout()->invalidate();
+                },
+                Qt::QueuedConnection);
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void OverviewPage::showEvent(QShowEvent* event)

@@ -65,7 +65,7 @@ signals:
     void visibilityChanged(bool visible);
 
 protected:
-    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
@@ -78,6 +78,7 @@ private:
     bool m_hasShown = false;
     Geometry m_geometry;
     double m_scale = 0;
+    bool m_refitQueued = false;
 
     PageScroll* m_scroll;
     QWidget* m_columnBox;

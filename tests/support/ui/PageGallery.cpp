@@ -110,12 +110,15 @@ QList<Shot> shots()
 
 QStringList overviewStates()
 {
+    // "-wide": drawn in a window wide enough for the wide layout.
     return {QStringLiteral("ready"), QStringLiteral("paused"), QStringLiteral("unlimited"), QStringLiteral("cameras"),
-            QStringLiteral("strips"), QStringLiteral("empty")};
+            QStringLiteral("strips"), QStringLiteral("empty"), QStringLiteral("cameras-wide"), QStringLiteral("strips-wide"),
+            QStringLiteral("empty-wide")};
 }
 
-OverviewSnapshot overviewDemo(const QString& state)
+OverviewSnapshot overviewDemo(const QString& wideOrNot)
 {
+    const QString state = wideOrNot.section(QLatin1Char('-'), 0, 0);
     if (state == QLatin1String("paused"))
         return OverviewSnapshot::demo(true);
     if (state == QLatin1String("unlimited"))
@@ -267,10 +270,18 @@ std::unique_ptr<MainWindow> window(const Shot& shot)
     w->sidebar()->show(side);
     w->showTab(tab);
 
-    const int width = MainWindow::minimumWidthFor(UIScale::shared().factor());
+    int width = MainWindow::minimumWidthFor(UIScale::shared().factor());
     w->resize(width, 640);
     w->show();
     QApplication::processEvents();
+    if (shot.state.endsWith(QLatin1String("-wide"))) {
+        // The narrowest wide page: 1280 points.
+        width += static_cast<int>(std::ceil(1280 * UIScale::shared().factor())) - w->currentPage()->width();
+        w->resize(width, 640);
+        // The overview takes its arrangement once the resize has been laid out.
+        QApplication::processEvents();
+        QApplication::processEvents();
+    }
     // Tall enough that the page's whole column shows without scrolling.
     const auto fitHeight = [&w, width] {
         int height = 640;
@@ -284,6 +295,8 @@ std::unique_ptr<MainWindow> window(const Shot& shot)
             height = std::max(height, content->sizeHint().height() + w->menuWidget()->height() + 8);
         }
         w->resize(width, height);
+        // Twice: a page may arrange itself anew once the resize is laid out.
+        QApplication::processEvents();
         QApplication::processEvents();
     };
     fitHeight();
@@ -292,6 +305,12 @@ std::unique_ptr<MainWindow> window(const Shot& shot)
         ftp->show(ftp->shown());
         QApplication::processEvents();
         fitHeight();
+    } else if (qobject_cast<OverviewPage*>(w->currentPage())) {
+        // Its cards may take other heights at the new arrangement.
+        for (int i = 0; i < 2; ++i) {
+            QApplication::processEvents();
+            fitHeight();
+        }
     }
     return w;
 }

@@ -1,6 +1,7 @@
-// render-pages OUTDIR [TAB]: draws every page from its demo snapshots into PNG
-// files, in light and dark, at the smallest, default and largest text size,
-// and lists what the layout checks find; with TAB, only that tab's pictures.
+// render-pages OUTDIR [PREFIX]: draws every page from its demo snapshots
+// into PNG files, in light and dark, at the smallest, default and largest
+// text size, and lists what the layout checks find. With PREFIX, only the
+// pictures whose file name starts with it.
 #include "LayoutCheck.h"
 #include "PageGallery.h"
 
@@ -19,9 +20,10 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     if (argc != 2 && argc != 3) {
-        std::fprintf(stderr, "usage: render-pages OUTDIR [TAB]\n");
+        std::fprintf(stderr, "usage: render-pages OUTDIR [PREFIX]\n");
         return 2;
     }
+    const QString prefix = argc == 3 ? QString::fromLocal8Bit(argv[2]) : QString();
     const QDir out(QString::fromLocal8Bit(argv[1]));
     if (!QDir().mkpath(out.path())) {
         std::fprintf(stderr, "cannot make %s\n", argv[1]);
@@ -34,10 +36,10 @@ int main(int argc, char** argv)
         for (const double size : PageGallery::sizes()) {
             UIScale::shared().setFactor(size);
             for (const auto& shot : PageGallery::shots()) {
-                if (argc == 3 && shot.tab != QString::fromLocal8Bit(argv[2]))
+                const QString name = PageGallery::fileName(shot, dark, size);
+                if (!name.startsWith(prefix))
                     continue;
                 const auto window = PageGallery::window(shot);
-                const QString name = PageGallery::fileName(shot, dark, size);
                 if (!window->grab().save(out.filePath(name))) {
                     std::fprintf(stderr, "cannot write %s\n", qPrintable(name));
                     return 1;

@@ -1,3 +1,4 @@
+#include "LayoutCheck.h"
 #include "PageGallery.h"
 
 #include "core/Links.h"
@@ -8,6 +9,7 @@
 #include "ui/kit/PopPanel.h"
 #include "ui/kit/SecHeader.h"
 #include "ui/kit/TextLabel.h"
+#include "ui/kit/UIScale.h"
 #include "ui/kit/UISwitch.h"
 #include "ui/kit/WarnButton.h"
 #include "ui/overview/ActivityCard.h"
@@ -31,6 +33,7 @@
 #include "ui/window/StudioBannerView.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
 #include <QProcess>
 #include <QStandardPaths>
@@ -524,4 +527,33 @@ TEST(OverviewQRSheet, NoLinkOffersNothingToCopy)
     EXPECT_TRUE(copied.isEmpty());
     EXPECT_FALSE(sheet.copied());
     EXPECT_EQ(sheet.copyButton()->text(), QStringLiteral("ก๊อปลิงก์แขก"));
+}
+
+// At the narrowest wide page and the widest narrow one, at every text size,
+// the page takes its arrangement from the width its scroll view offers and
+// nothing in it is cut or overlaps.
+TEST(OverviewPageLayout, WideAndNarrowPagesFitAtEveryTextSize)
+{
+    for (const double size : PageGallery::sizes()) {
+        UIScale::shared().setFactor(size);
+        for (const int points : {1280, 1279}) {
+            for (const QString& state : {QStringLiteral("cameras"), QStringLiteral("strips"), QStringLiteral("empty")}) {
+                OverviewPage page;
+                page.resize(800, 600);
+                page.QWidget::show();
+                page.show(PageGallery::overviewDemo(state));
+                QApplication::processEvents();
+                // Tall enough for no scroll bar, then as wide as asked.
+                const double px = points * size;
+                page.resize(static_cast<int>(points == 1280 ? std::ceil(px) : std::floor(px)), 8000);
+                for (int i = 0; i < 3; ++i)
+                    QApplication::processEvents();
+                const QString name = QStringLiteral("%1 at %2 × %3").arg(state).arg(points).arg(size);
+                EXPECT_EQ(page.shownGeometry().wide, points == 1280) << name.toStdString();
+                const QStringList problems = LayoutCheck::all(&page);
+                EXPECT_TRUE(problems.isEmpty()) << name.toStdString() << "\n" << problems.join(u'\n').toStdString();
+            }
+        }
+    }
+    UIScale::shared().setFactor(1.0);
 }
