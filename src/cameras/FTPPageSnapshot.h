@@ -30,6 +30,7 @@ struct FTPPageSnapshot {
         std::optional<QDateTime> time;
         QImage image; // null while no thumbnail is available
         std::optional<FTPCameraRow> camera; // only when several cameras are known
+        bool operator==(const Photo&) const = default;
     };
 
     struct Step {
@@ -77,6 +78,8 @@ struct FTPPageSnapshot {
     QList<TrashedFolder> trashed;
     QList<FTPCameraRow> cameras;
     QMap<QString, QString> cameraKeyByIP; // camera address -> registry key
+
+    bool operator==(const FTPPageSnapshot&) const = default;
 
     // The password, or at least eight bullets when it is hidden.
     QString shownPassword() const;

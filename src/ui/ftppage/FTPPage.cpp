@@ -125,6 +125,10 @@ FTPPage::FTPPage(FTPPageActions actions, FTPPageState& state, const QString& hom
 
 void FTPPage::show(const FTPPageSnapshot& snapshot)
 {
+    // The 5-second redraw with nothing new costs a comparison only (images
+    // compare by their shared data first).
+    if (m_any && snapshot == m_shown)
+        return;
     m_shown = snapshot;
     m_any = true;
     redraw();

@@ -37,7 +37,7 @@ const QStringList& ftpStates()
     static const QStringList states{QStringLiteral("off"),     QStringLiteral("opening"),  QStringLiteral("waiting"),
                                     QStringLiteral("busy"),    QStringLiteral("loginFail"), QStringLiteral("idle"),
                                     QStringLiteral("live"),    QStringLiteral("multi"),    QStringLiteral("waiting-folds"),
-                                    QStringLiteral("live-folds")};
+                                    QStringLiteral("live-folds"), QStringLiteral("trash")};
     return states;
 }
 
@@ -78,6 +78,16 @@ FTPPageSnapshot ftpSnapshot(const QString& state)
         s = FTPPageDemo::make(Demo::off);
     if (base == QLatin1String("opening"))
         s.stage = FTPPageSnapshot::Stage::opening;
+    if (base == QLatin1String("trash")) {
+        // Two folders of deleted jobs still receiving photos: one deleted
+        // today (restore first), one earlier; and sending switched off.
+        s = FTPPageDemo::make(Demo::live, names, FTPRoute::direct);
+        s.directSendOff = true;
+        s.trashed = {{QStringLiteral("Wedding_Old"), QStringLiteral("/home/photo/Pictures/Vorbel_OUT/Wedding_Old"),
+                      s.now.addSecs(-3600), 4, s.now.addSecs(-60), false},
+                     {QStringLiteral("Party_June"), QStringLiteral("/home/photo/Pictures/Vorbel_OUT/Party_June"),
+                      s.now.addDays(-3), 2, s.now.addSecs(-300), false}};
+    }
     for (qsizetype i = 0; i < s.photos.size(); ++i)
         s.photos[i].image = demoPhoto(int(i));
     return s;
@@ -300,9 +310,9 @@ std::unique_ptr<MainWindow> window(const Shot& shot)
         QApplication::processEvents();
     };
     fitHeight();
-    // Pages that lay out by their width draw again at the final size.
-    if (auto* ftp = qobject_cast<FTPPage*>(w->currentPage())) {
-        ftp->show(ftp->shown());
+    // Pages that lay out by their width draw again at the final size (on
+    // their resize) and may need another height then.
+    if (qobject_cast<FTPPage*>(w->currentPage())) {
         QApplication::processEvents();
         fitHeight();
     } else if (qobject_cast<OverviewPage*>(w->currentPage())) {

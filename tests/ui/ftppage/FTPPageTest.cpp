@@ -454,3 +454,51 @@ TEST(FTPPage, CopyMarksTheLastCopiedText)
     QTest::qWait(CopyFlash::holdMs + 100);
     EXPECT_FALSE(flash.last());
 }
+
+TEST(FTPPage, NicknameEditorRules)
+{
+    FTPNicknameEditor editor;
+    QStringList saved;
+    int cancels = 0;
+    editor.onSave = [&](const QString& name) { saved << name; };
+    editor.onCancel = [&] { ++cancels; };
+    FTPCameraRow row;
+    row.id = QStringLiteral("sn:3021547");
+    row.letter = QStringLiteral("B");
+    row.name = QStringLiteral("กล้องหลัก");
+    row.customName = true;
+    row.serial = QStringLiteral("3021547");
+    editor.show(row, true);
+    editor.QWidget::show();
+
+    // The explanation follows what the camera is known by.
+    struct Case {
+        std::optional<QString> serial;
+        int received;
+        QString note;
+    };
+    const QList<Case> notes{
+        {QStringLiteral("3021547"), 0, QStringLiteral("จำชื่อนี้ไว้กับตัวกล้อง (เลขเครื่อง) — เปลี่ยน IP ก็ยังชื่อเดิม")},
+        {std::nullopt, 3, QStringLiteral("รูปจากกล้องนี้ไม่มีเลขเครื่อง — จำชื่อไว้ถึงสิ้นวัน (ถ้ากล้องเปลี่ยน IP ต้องตั้งใหม่)")},
+        {std::nullopt, 0, QStringLiteral("ยังไม่รู้เลขเครื่อง — รู้เมื่อรูปแรกมาถึง แล้วจะจำชื่อไว้กับตัวกล้อง")},
+    };
+    for (const Case& c : notes) {
+        FTPCameraRow r = row;
+        r.serial = c.serial;
+        r.receivedToday = c.received;
+        editor.show(r, false);
+        EXPECT_EQ(editor.note(), c.note);
+    }
+
+    // A redraw while open keeps what the user typed; the text goes as typed.
+    editor.field()->setText(QStringLiteral("  กล้องซ้าย "));
+    editor.show(row, false);
+    EXPECT_EQ(editor.field()->text(), QStringLiteral("  กล้องซ้าย "));
+    editor.saveButton()->click();
+    // The reset button names the default name and removes the nickname.
+    EXPECT_EQ(editor.resetButton()->text(), QStringLiteral("ใช้ชื่อเดิม (กล้อง B)"));
+    editor.resetButton()->click();
+    QTest::keyClick(&editor, Qt::Key_Escape);
+    EXPECT_EQ(saved, (QStringList{QStringLiteral("  กล้องซ้าย "), QString()}));
+    EXPECT_EQ(cancels, 1);
+}
