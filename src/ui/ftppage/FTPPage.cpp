@@ -127,7 +127,7 @@ void FTPPage::show(const FTPPageSnapshot& snapshot)
 {
     // The 5-second redraw with nothing new costs a comparison only (images
     // compare by their shared data first).
-    if (m_any && snapshot == m_shown)
+    if (m_any && snapshot == m_shown && m_scroll->viewport()->width() == m_drawnWidth)
         return;
     m_shown = snapshot;
     m_any = true;
@@ -170,7 +170,8 @@ void FTPPage::redraw()
 {
     const FTPPageSnapshot& s = m_shown;
     const double sc = UIScale::shared().factor();
-    const int width = m_scroll->viewport()->width() > 0 ? m_scroll->viewport()->width() : this->width();
+    m_drawnWidth = m_scroll->viewport()->width();
+    const int width = m_drawnWidth > 0 ? m_drawnWidth : this->width();
     const Layout l = layout(width, sc);
     const int side = std::max(int(l.pad), int((width - l.cw) / 2));
     m_column->setContentsMargins(side, int((l.narrow ? 24 : 30) * sc), side, int(48 * sc));

@@ -66,6 +66,7 @@ private:
     std::function<void()> m_newPassword;
     FTPPageSnapshot m_shown;
     bool m_any = false;
+    int m_drawnWidth = 0; // of the scroll area's viewport at the last redraw
     QScrollArea* m_scroll;
     QVBoxLayout* m_column;
     FTPHeader* m_header;

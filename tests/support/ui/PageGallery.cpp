@@ -310,9 +310,9 @@ std::unique_ptr<MainWindow> window(const Shot& shot)
         QApplication::processEvents();
     };
     fitHeight();
-    // Pages that lay out by their width draw again at the final size (on
-    // their resize) and may need another height then.
-    if (qobject_cast<FTPPage*>(w->currentPage())) {
+    // Pages that lay out by their width draw again at the final size.
+    if (auto* ftp = qobject_cast<FTPPage*>(w->currentPage())) {
+        ftp->show(ftp->shown());
         QApplication::processEvents();
         fitHeight();
     } else if (qobject_cast<OverviewPage*>(w->currentPage())) {
