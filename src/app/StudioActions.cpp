@@ -1,6 +1,7 @@
 #include "app/StudioActions.h"
 
 #include "app/AppModel.h"
+#include "core/WhenReady.h"
 #include "tools/ReportBuilder.h"
 #include "tools/RuntimeTools.h"
 #include "web/WebRuntime.h"
@@ -32,7 +33,7 @@ void StudioActions::sendReport()
 
 void StudioActions::copyReport()
 {
-    m_tasks.launch(m_model.tools().reports().reportContext()).then(this, [](const ReportContext& context) {
+    whenReady(m_tasks.launch(m_model.tools().reports().reportContext()), this, [](const ReportContext& context) {
         AppModel::copy(ReportBuilder::build(context));
     });
 }
@@ -44,7 +45,7 @@ void StudioActions::runPreflight()
     m_preflightRunning = true;
     emit preflightRunningChanged();
     // The runner publishes the report itself; here only the flag follows it.
-    m_tasks.launch(m_model.tools().preflight().runPreflight()).then(this, [this](const PreflightReport&) {
+    whenReady(m_tasks.launch(m_model.tools().preflight().runPreflight()), this, [this](const PreflightReport&) {
         m_preflightRunning = false;
         emit preflightRunningChanged();
     });

@@ -1,6 +1,7 @@
 #include "tools/OnboardingModel.h"
 
 #include "core/Links.h"
+#include "core/WhenReady.h"
 #include "platform/SettingsStore.h"
 #include "tools/PluginInstaller.h"
 #include "tools/SetupProgress.h"
@@ -53,9 +54,10 @@ OnboardingModel::OnboardingModel(WebRuntime& runtime, SetupProgress& setup, AppP
     });
     connect(&runtime, &WebRuntime::studioChanged, this, &OnboardingModel::studioChanged);
 
-    QtConcurrent::run([paths = m_paths] {
+    QFuture<Machine> machine = QtConcurrent::run([paths = m_paths] {
         return Machine{!PluginInstaller::lightroomClassicFound(paths.home), PluginInstaller::bundledVersion(paths).has_value()};
-    }).then(this, [this](Machine machine) {
+    });
+    whenReady(machine, this, [this](Machine machine) {
         // A step that stood at the first unfinished one follows the new counting.
         const int before = stepFor(m_state.progress);
         m_pluginCarried = machine.pluginCarried;
@@ -181,7 +183,7 @@ void OnboardingModel::install()
         return;
     change([](OnboardingState& s) { s.installing = true; });
     // Copying the plug-in and making the folders runs on a worker thread.
-    m_setup.installPlugin().then(this, [this](const PluginInstallResult& result) {
+    whenReady(m_setup.installPlugin(), this, [this](const PluginInstallResult& result) {
         change([&](OnboardingState& s) {
             s.installing = false;
             s.pluginResult = result;
@@ -203,7 +205,7 @@ void OnboardingModel::submit()
         s.busy = true;
         s.error.reset();
     });
-    m_runtime.submitCode(m_state.codeDraft).then(this, [this](const ApiResult<StudioInfo>& result) {
+    whenReady(m_runtime.submitCode(m_state.codeDraft), this, [this](const ApiResult<StudioInfo>& result) {
         change([&](OnboardingState& s) {
             s.busy = false;
             if (!result.ok()) {

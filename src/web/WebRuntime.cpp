@@ -3,6 +3,7 @@
 #include "core/Links.h"
 #include "core/Pref.h"
 #include "core/SyncEngine.h"
+#include "core/WhenReady.h"
 #include "ftp/FTPServer.h"
 #include "platform/SettingsStore.h"
 #include "web/GalleryReads.h"
@@ -270,7 +271,7 @@ QCoro::Task<void> WebRuntime::refreshPending()
 
 void WebRuntime::health(std::function<void(WebHealth)> done)
 {
-    launch(m_gallery->health()).then(this, [done = std::move(done)](const WebHealth& h) { done(h); });
+    whenReady(launch(m_gallery->health()), this, [done = std::move(done)](const WebHealth& h) { done(h); });
 }
 
 double WebRuntime::healthEvery() const

@@ -224,7 +224,8 @@ TEST(MainWindowRouter, GateHoldsEveryTabItNamesUntilItOpens)
 // The tabs that have pictures, one test each so that they run side by side.
 const QStringList pictured = {QStringLiteral("overview"), QStringLiteral("preflight"), QStringLiteral("ftp"),
                               QStringLiteral("web"),      QStringLiteral("sync"),      QStringLiteral("manual"),
-                              QStringLiteral("settings"), QStringLiteral("onboarding")};
+                              QStringLiteral("settings"), QStringLiteral("onboarding"), QStringLiteral("upgrade"),
+                              QStringLiteral("banners")};
 
 TEST(PageLayout, EveryPicturedTabIsChecked)
 {

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QCoreApplication>
+#include <QFuture>
+#include <QMetaObject>
+#include <QPointer>
+
+#include <type_traits>
+#include <utility>
+
+// Calls `then(result)` on the main thread once `future` has its result, but
+// only while `context` still exists; a cancelled future calls nothing.
+// QFuture::then(context, ...) treats a context that is gone before the result
+// as a programming error, yet an object that asked for something may well be
+// closed before the answer comes (a set-up screen, a window).
+template <typename T, typename Then>
+void whenReady(const QFuture<T>& future, QObject* context, Then then)
+{
+    const QPointer<QObject> guard(context);
+    auto later = [guard](auto call) {
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [guard, call = std::move(call)]() mutable {
+                if (guard)
+                    call();
+            },
+            Qt::QueuedConnection);
+    };
+    if constexpr (std::is_void_v<T>) {
+        QFuture<T>(future).then(QtFuture::Launch::Sync, [later, then = std::move(then)]() mutable { later(std::move(then)); });
+    } else {
+        QFuture<T>(future).then(QtFuture::Launch::Sync, [later, then = std::move(then)](T result) mutable {
+            later([then = std::move(then), result = std::move(result)]() mutable { then(std::move(result)); });
+        });
+    }
+}
