@@ -20,6 +20,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 namespace {
 
 // The texts a reader sees, in layout order.
@@ -222,21 +226,19 @@ TEST(MainWindowRouter, GateHoldsEveryTabItNamesUntilItOpens)
 }
 
 // The tabs that have pictures, one test each so that they run side by side.
-const QStringList pictured = {QStringLiteral("overview"), QStringLiteral("preflight"), QStringLiteral("ftp"),
-                              QStringLiteral("web"),      QStringLiteral("sync"),      QStringLiteral("manual"),
-                              QStringLiteral("settings"), QStringLiteral("onboarding"), QStringLiteral("upgrade"),
-                              QStringLiteral("banners")};
+const std::vector<std::string> pictured = {"overview", "preflight", "ftp",      "web",     "sync",
+                                          "manual",   "settings",  "onboarding", "upgrade", "banners"};
 
 TEST(PageLayout, EveryPicturedTabIsChecked)
 {
     for (const auto& shot : PageGallery::shots())
-        EXPECT_TRUE(pictured.contains(shot.tab)) << shot.tab.toStdString();
+        EXPECT_NE(std::find(pictured.begin(), pictured.end(), shot.tab.toStdString()), pictured.end()) << shot.tab.toStdString();
 }
 
 // Every page picture at the largest and the default text size, light and
 // dark: no text cut that is not meant to be, no overlapping neighbours, Thai
 // in a Thai font.
-class PageLayoutOfTab : public ::testing::TestWithParam<QString> {};
+class PageLayoutOfTab : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(PageLayoutOfTab, LargestTextSizeKeepsEveryPageReadable)
 {
@@ -246,7 +248,7 @@ TEST_P(PageLayoutOfTab, LargestTextSizeKeepsEveryPageReadable)
         for (const double size : {UIScale::maximum, 1.0}) {
             UIScale::shared().setFactor(size);
             for (const auto& shot : PageGallery::shots()) {
-                if (shot.tab != GetParam())
+                if (shot.tab.toStdString() != GetParam())
                     continue;
                 const auto window = PageGallery::window(shot);
                 EXPECT_EQ(LayoutCheck::all(window.get()), QStringList())
@@ -257,8 +259,9 @@ TEST_P(PageLayoutOfTab, LargestTextSizeKeepsEveryPageReadable)
     UIScale::shared().setFactor(1.0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Tabs, PageLayoutOfTab, ::testing::ValuesIn(pictured.begin(), pictured.end()),
-                         [](const ::testing::TestParamInfo<QString>& info) { return info.param.toStdString(); });
+INSTANTIATE_TEST_SUITE_P(Tabs, PageLayoutOfTab,
+                         ::testing::ValuesIn(pictured),
+                         [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
 
 // The checks themselves find what they are for.
 TEST(PageLayout, ChecksCatchCutTextAndOverlaps)
