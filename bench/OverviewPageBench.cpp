@@ -2,6 +2,7 @@
 // 2,000 photos, 12 recent photos in the log, 7 shown): the same snapshot
 // again (the redraw with nothing new) and a changed one (a new photo, the
 // clock moved, new figures), each the median of 100 applications, offscreen.
+#include "status/OverviewDemo.h"
 #include "status/OverviewSnapshot.h"
 #include "ui/overview/OverviewPage.h"
 
@@ -23,7 +24,7 @@ double medianUs(std::vector<double> samples)
 
 OverviewSnapshot busyDay()
 {
-    OverviewSnapshot s = OverviewSnapshot::demoMulti();
+    OverviewSnapshot s = OverviewDemo::multi();
     while (s.camera->cameras.size() < 4) {
         FTPCameraRow row = s.camera->cameras.last();
         row.id += QStringLiteral("x");

@@ -1,6 +1,6 @@
 // The overview's fixed sample snapshots, for drawing the page without any
 // live service.
-#include "status/OverviewSnapshot.h"
+#include "status/OverviewDemo.h"
 
 #include "cameras/FTPCameraBook.h"
 #include "cameras/FTPPageDemo.h"
@@ -58,7 +58,9 @@ OverviewSnapshot::FeedItem feedItem(const QString& id, const QDateTime& time, co
 
 } // namespace
 
-OverviewSnapshot OverviewSnapshot::demo(bool paused, bool unlimited, const std::optional<QString>& cover,
+namespace OverviewDemo {
+
+OverviewSnapshot make(bool paused, bool unlimited, const std::optional<QString>& cover,
                                         const QStringList& photos)
 {
     OverviewSnapshot s;
@@ -85,7 +87,7 @@ OverviewSnapshot OverviewSnapshot::demo(bool paused, bool unlimited, const std::
     meta.date = QStringLiteral("30 September 2026");
     meta.active = true;
     meta.hasCover = true;
-    Hero hero;
+    OverviewSnapshot::Hero hero;
     hero.meta = meta;
     hero.web = Pref::defaultWebURL();
     const std::optional<QUrl> guest = Links::guest(hero.web, kCode);
@@ -118,7 +120,7 @@ OverviewSnapshot OverviewSnapshot::demo(bool paused, bool unlimited, const std::
                             QStringLiteral("14:33"), QStringLiteral("14:31"), QStringLiteral("14:29")};
     for (int i = 0; i < kPhotoCount; ++i) {
         const int number = kFirstPhoto - i;
-        Photo p;
+        OverviewSnapshot::Photo p;
         p.id = QStringLiteral("d%1").arg(number);
         p.name = kPhotoPrefix + QString::number(number) + QStringLiteral(".jpg");
         p.time = times[i];
@@ -147,9 +149,9 @@ OverviewSnapshot OverviewSnapshot::demo(bool paused, bool unlimited, const std::
     return s;
 }
 
-OverviewSnapshot OverviewSnapshot::demoMulti(const std::optional<QString>& cover, const QStringList& photos)
+OverviewSnapshot multi(const std::optional<QString>& cover, const QStringList& photos)
 {
-    OverviewSnapshot s = demo(false, false, cover, photos);
+    OverviewSnapshot s = make(false, false, cover, photos);
     const FTPPageDemo::Cameras d = FTPPageDemo::cameraStats(s.now);
     const QList<FTPCameraRow> rows =
         FTPCameraBook::rows(d.cams, d.ids, d.letters, {}, FTPCameraLedger::dayKey(s.now), s.now);
@@ -163,8 +165,8 @@ OverviewSnapshot OverviewSnapshot::demoMulti(const std::optional<QString>& cover
     }
     const QString cameraB = QStringLiteral("172.20.10.3");
 
-    Camera camera;
-    camera.link = Camera::Link::connected;
+    OverviewSnapshot::Camera camera;
+    camera.link = OverviewSnapshot::Camera::Link::connected;
     camera.model = QStringLiteral("Nikon Z6III");
     camera.cameraIP = cameraB;
     camera.macAddress = QStringLiteral("172.20.10.2:21");
@@ -195,3 +197,5 @@ OverviewSnapshot OverviewSnapshot::demoMulti(const std::optional<QString>& cover
                            QStringLiteral("wifi.slash"), Tone::warn));
     return s;
 }
+
+} // namespace OverviewDemo

@@ -128,11 +128,5 @@ struct OverviewSnapshot {
     static const QString studioStorageNote;
     static const QString unlimitedNote;
 
-    // Fixed samples for drawing the page without live services.
-    static OverviewSnapshot demo(bool paused = false, bool unlimited = false,
-                                 const std::optional<QString>& cover = std::nullopt, const QStringList& photos = {});
-    static OverviewSnapshot demoMulti(const std::optional<QString>& cover = std::nullopt,
-                                      const QStringList& photos = {});
-
     bool operator==(const OverviewSnapshot&) const = default;
 };

@@ -1,4 +1,5 @@
 #include "TestSupport.h"
+#include "status/OverviewDemo.h"
 #include "status/OverviewSnapshot.h"
 #include "web/InviteCode.h"
 
@@ -8,7 +9,7 @@
 
 TEST(OverviewDemo, ReadyPausedAndUnlimited)
 {
-    const OverviewSnapshot ready = OverviewSnapshot::demo();
+    const OverviewSnapshot ready = OverviewDemo::make();
     EXPECT_EQ(ready.status.title, QStringLiteral("พร้อมใช้งาน"));
     EXPECT_EQ(ready.status.level, LightLevel::ok);
     EXPECT_TRUE(ready.banners.isEmpty());
@@ -26,7 +27,7 @@ TEST(OverviewDemo, ReadyPausedAndUnlimited)
     EXPECT_EQ(ready.feed.size(), 2);
     EXPECT_EQ(ready.issues(), 0);
 
-    const OverviewSnapshot paused = OverviewSnapshot::demo(true);
+    const OverviewSnapshot paused = OverviewDemo::make(true);
     EXPECT_EQ(paused.banners.size(), 1);
     EXPECT_EQ(paused.status.level, LightLevel::bad);
     EXPECT_TRUE(paused.status.alarm);
@@ -35,7 +36,7 @@ TEST(OverviewDemo, ReadyPausedAndUnlimited)
     EXPECT_EQ(paused.route[2].state, Health::State::bad);
     EXPECT_FALSE(paused.checklist.last().ok);
 
-    const OverviewSnapshot unlimited = OverviewSnapshot::demo(false, true);
+    const OverviewSnapshot unlimited = OverviewDemo::make(false, true);
     EXPECT_EQ(unlimited.studioUsage->maxJobs, 1000);
     EXPECT_EQ(unlimited.studioUsage->jobs, 14);
     EXPECT_EQ(unlimited.studioUsage->max, 1099511627776.0);
@@ -43,7 +44,7 @@ TEST(OverviewDemo, ReadyPausedAndUnlimited)
 
 TEST(OverviewDemo, SeveralCameras)
 {
-    const OverviewSnapshot s = OverviewSnapshot::demoMulti();
+    const OverviewSnapshot s = OverviewDemo::multi();
     EXPECT_EQ(s.route.size(), 5);
     EXPECT_EQ(s.route.first().name, QStringLiteral("กล้อง"));
     EXPECT_EQ(s.checklist.size(), 4);
@@ -61,7 +62,7 @@ TEST(OverviewDemo, PicturesComeFromTheGivenFiles)
     QImage big(2800, 1400, QImage::Format_RGB32);
     big.fill(Qt::green);
     ASSERT_TRUE(big.save(path));
-    const OverviewSnapshot s = OverviewSnapshot::demo(false, false, path, {path, home.path() + "/missing.jpg"});
+    const OverviewSnapshot s = OverviewDemo::make(false, false, path, {path, home.path() + "/missing.jpg"});
     EXPECT_EQ(s.hero->coverImage.size(), QSize(1400, 700));
     EXPECT_FALSE(s.recent[0].image.isNull());
     EXPECT_TRUE(s.recent[1].image.isNull());
@@ -69,7 +70,7 @@ TEST(OverviewDemo, PicturesComeFromTheGivenFiles)
 
 TEST(OverviewDemo, NoSampleTextPassesForAStudioKey)
 {
-    for (const OverviewSnapshot& s : {OverviewSnapshot::demo(), OverviewSnapshot::demo(true, true), OverviewSnapshot::demoMulti()}) {
+    for (const OverviewSnapshot& s : {OverviewDemo::make(), OverviewDemo::make(true, true), OverviewDemo::multi()}) {
         QStringList texts{s.hero->meta.code, s.hero->guestURL, s.hero->meta.folder, s.hero->meta.title, *s.studioName};
         for (const auto& c : s.checklist)
             texts << c.detail;

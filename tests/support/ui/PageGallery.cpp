@@ -3,6 +3,7 @@
 #include "cameras/FTPPageDemo.h"
 #include "cameras/FTPPageState.h"
 #include "core/Tab.h"
+#include "status/OverviewDemo.h"
 #include "ui/ftppage/FTPPage.h"
 #include "ui/kit/PageScroll.h"
 #include "ui/kit/UIScale.h"
@@ -130,12 +131,12 @@ OverviewSnapshot overviewDemo(const QString& wideOrNot)
 {
     const QString state = wideOrNot.section(QLatin1Char('-'), 0, 0);
     if (state == QLatin1String("paused"))
-        return OverviewSnapshot::demo(true);
+        return OverviewDemo::make(true);
     if (state == QLatin1String("unlimited"))
-        return OverviewSnapshot::demo(false, true);
+        return OverviewDemo::make(false, true);
     if (state == QLatin1String("cameras"))
-        return OverviewSnapshot::demoMulti();
-    OverviewSnapshot s = OverviewSnapshot::demo();
+        return OverviewDemo::multi();
+    OverviewSnapshot s = OverviewDemo::make();
     if (state == QLatin1String("strips")) {
         // Every strip and notice at once, over a status that needs attention.
         s.status = {LightLevel::warn, QStringLiteral("Lightroom ไม่ได้เฝ้าโฟลเดอร์"),

@@ -2,6 +2,7 @@
 #include "PageGallery.h"
 
 #include "core/Links.h"
+#include "status/OverviewDemo.h"
 #include "ui/kit/Banner.h"
 #include "ui/kit/CloseButton.h"
 #include "ui/kit/LinkButton.h"
@@ -93,14 +94,14 @@ TrashedFolder trashed(const QString& name, const QDateTime& at)
 // Each strip and card is on screen exactly when the snapshot calls for it.
 TEST(OverviewPageShow, SnapshotDecidesWhichPartsShow)
 {
-    const OverviewSnapshot ready = OverviewSnapshot::demo();
+    const OverviewSnapshot ready = OverviewDemo::make();
     OverviewSnapshot many = ready;
     for (int i = 0; i < 5; ++i) {
         many.trashed.append(trashed(QStringLiteral("Job%1").arg(i), ready.now.addDays(-1)));
         SoonDeleted soon{ready.hero->meta, i, QStringLiteral("1 ต.ค. 69")};
         many.deleteSoon.append(soon);
     }
-    OverviewSnapshot bannerTwin = OverviewSnapshot::demo(true);
+    OverviewSnapshot bannerTwin = OverviewDemo::make(true);
     // Same title as the status but another notice: still listed.
     StudioBannerItem twin = bannerTwin.banners.first();
     twin.id = QStringLiteral("other");
@@ -119,12 +120,12 @@ TEST(OverviewPageShow, SnapshotDecidesWhichPartsShow)
     } cases[] = {
         {"ready", ready, {false, 0, 0, 0, false, false, true, true, false}},
         // The paused studio's banner is the attention strip's subject, not a notice.
-        {"paused", OverviewSnapshot::demo(true), {true, 0, 0, 0, false, false, true, true, false}},
+        {"paused", OverviewDemo::make(true), {true, 0, 0, 0, false, false, true, true, false}},
         {"banner twin", bannerTwin, {true, 0, 0, 1, false, false, true, true, false}},
         {"ok status skips nothing", okWithBanner, {false, 0, 0, 1, false, false, true, true, false}},
         {"first three strips", many, {false, 3, 3, 0, false, false, true, true, false}},
         {"notices", notices, {false, 0, 0, 0, true, true, true, true, false}},
-        {"cameras", OverviewSnapshot::demoMulti(), {false, 0, 0, 0, false, false, true, false, true}},
+        {"cameras", OverviewDemo::multi(), {false, 0, 0, 0, false, false, true, false, true}},
         {"no event", PageGallery::overviewDemo(QStringLiteral("empty")), {false, 0, 0, 0, false, false, false, true, false}},
     };
     OverviewPage page;
@@ -252,7 +253,7 @@ TEST(OverviewPageActions, BannerButtonsReachTheBannerIntent)
     };
     using K = StudioBannerKind;
     using A = BannerAction::Case;
-    OverviewSnapshot s = OverviewSnapshot::demo();
+    OverviewSnapshot s = OverviewDemo::make();
     const StudioBannerItem stuck = StudioBannerItem::make(K::stuck(12, 148), std::nullopt);
     const StudioBannerItem clash = StudioBannerItem::make(K::nameClash(QStringLiteral("A_1.jpg")), std::nullopt);
     const StudioBannerItem silent = StudioBannerItem::make(K::pluginSilent(20), std::nullopt);
@@ -333,7 +334,7 @@ TEST(OverviewPageActions, BannerButtonsReachTheBannerIntent)
 // A slideshow link that cannot be made is not offered as copyable.
 TEST(OverviewPageActions, SlideshowCopySaysWhenTheLinkCannotBeMade)
 {
-    OverviewSnapshot s = OverviewSnapshot::demo();
+    OverviewSnapshot s = OverviewDemo::make();
     OverviewPage page;
     page.resize(1100, 900);
     page.show(s);
@@ -351,18 +352,18 @@ TEST(OverviewPageShow, UpdatesKeepEveryWidget)
 {
     OverviewPage page;
     page.resize(1400, 900);
-    page.show(OverviewSnapshot::demoMulti());
+    page.show(OverviewDemo::multi());
     const QList<QWidget*> first = page.findChildren<QWidget*>();
     for (const QString& state : PageGallery::overviewStates())
         page.show(PageGallery::overviewDemo(state));
-    page.show(OverviewSnapshot::demoMulti());
+    page.show(OverviewDemo::multi());
     QList<QWidget*> again = page.findChildren<QWidget*>();
     // Pools may only have grown for a state with more rows; the first widgets all remain.
     for (QWidget* w : first)
         EXPECT_TRUE(again.contains(w));
     const qsizetype before = again.size();
     page.show(PageGallery::overviewDemo(QStringLiteral("strips")));
-    page.show(OverviewSnapshot::demoMulti());
+    page.show(OverviewDemo::multi());
     EXPECT_EQ(page.findChildren<QWidget*>().size(), before);
 }
 
@@ -390,7 +391,7 @@ TEST(OverviewHeader, ClockTicksOnlyForTheLiveDashboard)
 {
     QDateTime now(QDate(2026, 9, 30), QTime(9, 5, 7));
     OvHeader header([&now] { return now; });
-    OverviewSnapshot s = OverviewSnapshot::demo();
+    OverviewSnapshot s = OverviewDemo::make();
     s.liveClock = false;
     s.now = QDateTime(QDate(2026, 9, 30), QTime(14, 40, 31));
     header.show(s);
@@ -412,7 +413,7 @@ TEST(OverviewHeader, ClockTicksOnlyForTheLiveDashboard)
 TEST(OverviewHeader, KeyboardHintGoesFirstWhenShort)
 {
     OvHeader header([] { return QDateTime::currentDateTime(); });
-    header.show(OverviewSnapshot::demo());
+    header.show(OverviewDemo::make());
     header.resize(2000, 80);
     header.QWidget::show();
     EXPECT_FALSE(header.hint()->isHidden());
@@ -424,7 +425,7 @@ TEST(OverviewHeader, KeyboardHintGoesFirstWhenShort)
 TEST(OverviewChecklist, CountsBarsAndClosingLine)
 {
     ChecklistButton button;
-    QList<OverviewSnapshot::CheckItem> items = OverviewSnapshot::demo().checklist;
+    QList<OverviewSnapshot::CheckItem> items = OverviewDemo::make().checklist;
     button.show(items);
     EXPECT_EQ(button.countText(), QStringLiteral("ก่อนเริ่มงาน 3/3"));
     EXPECT_EQ(button.popoverTexts().last(), QStringLiteral("พร้อมเริ่มงานแล้ว"));
@@ -443,7 +444,7 @@ TEST(OverviewRouteBand, FixLinksOpenThePluginHelp)
     OverviewActions a;
     a.showFix = [&fixes](const StatusSummary& s) { fixes.append(s.title); };
     RouteBand band(a);
-    OverviewSnapshot s = OverviewSnapshot::demo();
+    OverviewSnapshot s = OverviewDemo::make();
     s.route[0].fixLink = true;
     s.route[0].state = Health::State::warn;
     for (const bool wide : {true, false}) {
@@ -462,7 +463,7 @@ TEST(OverviewRouteBand, FixLinksOpenThePluginHelp)
 
 TEST(OverviewSystemCard, CameraListShowsThreeAndTheRest)
 {
-    OverviewSnapshot s = OverviewSnapshot::demoMulti();
+    OverviewSnapshot s = OverviewDemo::multi();
     SystemCard card{OverviewActions()};
     QList<FTPCameraRow> rows = s.camera->cameras;
     while (rows.size() < 7)
