@@ -25,6 +25,7 @@
 #include "status/StatusSummary.h"
 #include "status/ThumbStore.h"
 #include "ftp/FTPServer.h"
+#include "platform/FileViewer.h"
 #include "platform/SettingsStore.h"
 #include "ui/ftppage/FTPPage.h"
 #include "ui/ftppage/FTPTestRun.h"
@@ -418,11 +419,12 @@ void DesktopApp::makeFTPPage()
         });
         dialog->open();
     };
-    // The log's folder: the file manager shows the log there (or the folder
-    // alone before the first line is written).
-    actions.openLog = [server] {
+    // The log shown selected in the file manager (its folder before the
+    // first line is written).
+    auto* viewer = new FileViewer(QDBusConnection::sessionBus(), openPath, this);
+    actions.openLog = [server, viewer] {
         if (server)
-            openPath(QFileInfo(server->logPath()).absolutePath());
+            viewer->showSelected(server->logPath());
     };
     m_ftpPage = new FTPPage(actions, m_model.ftpPageState(), QDir::homePath(), [server] {
         if (server)
