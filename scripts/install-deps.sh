@@ -8,7 +8,7 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-l10n-tools qt6-svg-dev
   qt6-multimedia-dev qt6-webengine-dev qt6-webchannel-dev qtkeychain-qt6-dev qcoro-qt6-dev
   libexiv2-dev libqrencode-dev libheif-dev libjpeg62-turbo-dev
-  libcanberra-dev sound-theme-freedesktop zbar-tools
+  libcanberra-dev sound-theme-freedesktop zbar-tools libcurl4-openssl-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   gnome-keyring dbus-daemon dbus-x11 xvfb xauth x11-utils
   fonts-thai-tlwg fonts-noto-core fonts-material-design-icons-iconfont

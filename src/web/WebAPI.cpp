@@ -6,7 +6,6 @@
 #include "core/AsciiText.h"
 
 #include <QJsonArray>
-#include <QNetworkRequest>
 
 #include <algorithm>
 #include <cmath>
@@ -181,9 +180,8 @@ QFuture<WebGeneration> WebAPI::webGeneration()
         const QUrl privacy(WebTransport::trimmedBase(config().base) + QStringLiteral("/privacy"), QUrl::StrictMode);
         if (!privacy.isValid() || !WebTransport::allowedBase(privacy))
             return resolve(WebGeneration::unknown);
-        QNetworkRequest request = m_transport.plainRequest(privacy, config().timeout);
-        request.setRawHeader("cache-control", "no-store");
-        m_transport.exchange(request, "GET", std::nullopt, [resolve](const Exchange& x) {
+        HttpRequest request{privacy, "GET", {{"cache-control", "no-store"}}, std::nullopt, config().timeout};
+        m_transport.exchange(std::move(request), [resolve](const Exchange& x) {
             if (x.error || x.status == 0 || (x.status >= 300 && x.status <= 399))
                 return resolve(WebGeneration::unknown);
             const bool current = x.status == 200 && QString::fromUtf8(x.body).contains(kPrivacyTitle);
@@ -197,7 +195,7 @@ QFuture<std::optional<bool>> WebAPI::captiveProbeOK()
     return m_transport.onOwnThread<std::optional<bool>>([this](auto resolve) {
         if (!config().captiveProbe || !config().captiveProbe->isValid())
             return resolve(std::nullopt);
-        m_transport.exchange(m_transport.plainRequest(*config().captiveProbe, 10), "GET", std::nullopt, [resolve](const Exchange& x) {
+        m_transport.exchange(HttpRequest{*config().captiveProbe, "GET", {}, std::nullopt, 10}, [resolve](const Exchange& x) {
             if (x.error || x.status == 0)
                 return resolve(std::nullopt);
             resolve(x.status == 200 && QString::fromUtf8(x.body).contains(QLatin1String("Success")));

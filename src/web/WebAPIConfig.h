@@ -4,7 +4,8 @@
 #include "core/VersionInfo.h"
 
 #include <QDateTime>
-#include <QSslConfiguration>
+#include <QList>
+#include <QSslCertificate>
 #include <QUrl>
 
 #include <functional>
@@ -15,9 +16,9 @@ struct WebAPIConfig {
     // The studio web address (scheme, host, optional path); the API hangs
     // below it. It must be https; plain http only to this machine (loopback).
     QUrl base;
-    // The TLS settings of the client's private connection (trusted roots);
-    // copied, never changed. Certificate errors are never ignored.
-    QSslConfiguration sessionConfig = QSslConfiguration::defaultConfiguration();
+    // The certificates the client trusts instead of the system's; empty
+    // trusts the system's. Certificate errors are never ignored.
+    QList<QSslCertificate> trustedRoots;
     VersionInfo version = VersionInfo::current(); // its build text goes into "x-vorbel-app"
     DeviceIdentity device;                        // its id goes into "x-vorbel-device"
     // Asked while each request is built, from whatever thread builds it.

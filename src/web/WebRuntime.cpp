@@ -58,7 +58,7 @@ WebRuntime::WebRuntime(WebRuntimeEnv env, SyncEngine& engine, FTPServer* ftp, QO
 
     WebAPIConfig config;
     config.base = m_env.apiBase().value_or(QUrl(Pref::defaultWebURL()));
-    config.sessionConfig = m_env.sessionConfig;
+    config.trustedRoots = m_env.trustedRoots;
     config.version = m_env.version;
     config.device = m_device;
     config.pluginVersion = [plugin = m_pluginVersion.get()] { return plugin->get(); };

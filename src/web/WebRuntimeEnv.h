@@ -6,7 +6,7 @@
 #include "core/VersionInfo.h"
 
 #include <QDateTime>
-#include <QSslConfiguration>
+#include <QSslCertificate>
 #include <QString>
 #include <QUrl>
 
@@ -38,7 +38,7 @@ struct WebRuntimeEnv {
     SettingsStore* defaults;                       // the runtime's settings
     std::function<QDateTime()> clock;              // now; callable from any thread
     std::function<std::optional<QUrl>()> apiBase;  // the gallery site's origin, asked at every use
-    QSslConfiguration sessionConfig = QSslConfiguration::defaultConfiguration();
+    QList<QSslCertificate> trustedRoots;           // empty: the system's
     VersionInfo version = VersionInfo::current();
     std::shared_ptr<SleepLock> power;         // keeps the machine awake while photos wait
     WebKeyStorage* keyStorage;                     // the web storage the studio key lives in

@@ -1,26 +1,25 @@
 #include "web/WebTransport.h"
 
 #include "web/ApiClassifier.h"
+#include "web/HttpClient.h"
 #include "web/InviteCode.h"
 
 #include "core/AsciiText.h"
 #include "core/DeviceIdentity.h"
 
 #include <QHostAddress>
-#include <QNetworkAccessManager>
-#include <QNetworkRequest>
+#include <QSslCertificate>
 
 #include <algorithm>
-#include <cmath>
-#include <limits>
 
 namespace {
 
-int milliseconds(double seconds)
+QByteArray pem(const QList<QSslCertificate>& certificates)
 {
-    if (!std::isfinite(seconds))
-        return std::numeric_limits<int>::max();
-    return int(std::clamp(seconds * 1000.0, 1.0, double(std::numeric_limits<int>::max())));
+    QByteArray out;
+    for (const QSslCertificate& c : certificates)
+        out += c.toPem();
+    return out;
 }
 
 // No header value may carry a line break or another control character.
@@ -32,31 +31,21 @@ bool safeHeaderValue(const QByteArray& value)
     });
 }
 
-// A failure of the connection itself (refused, closed, timed out, TLS,
-// proxy): whatever part of a reply came before it does not count.
-bool connectionFailure(QNetworkReply::NetworkError error)
-{
-    return error > QNetworkReply::NoError && error < QNetworkReply::ContentAccessDenied;
-}
-
 } // namespace
 
 WebTransport::WebTransport(WebAPIConfig config, KeyProvider key, QObject* parent)
     : QObject(parent)
     , m_config(std::move(config))
     , m_key(std::move(key))
-    , m_nam(new QNetworkAccessManager(this))
+    , m_http(new HttpClient(pem(m_config.trustedRoots), this))
 {
-    m_nam->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
 }
 
 WebTransport::~WebTransport()
 {
-    // Replies aborted by the manager's destruction must not call back into a
-    // half-destroyed client: their futures end cancelled.
-    for (QNetworkReply* reply : m_nam->findChildren<QNetworkReply*>())
-        reply->disconnect();
-    delete m_nam;
+    // Requests still running are dropped before anything else goes: their
+    // futures end cancelled and nothing calls back into a half-destroyed client.
+    delete m_http;
 }
 
 QFuture<std::optional<QString>> WebTransport::currentKey()
@@ -107,34 +96,21 @@ std::optional<QUrl> WebTransport::url(const QString& path, const std::optional<Q
     return url;
 }
 
-void WebTransport::addCommonHeaders(QNetworkRequest& request) const
+void WebTransport::addCommonHeaders(HttpRequest& request) const
 {
-    request.setRawHeader("cache-control", "no-store");
-    request.setRawHeader("accept", "application/json");
+    request.headers.append(qMakePair(QByteArray("cache-control"), QByteArray("no-store")));
+    request.headers.append(qMakePair(QByteArray("accept"), QByteArray("application/json")));
     const QString app = m_config.version.build.isEmpty() ? QStringLiteral("0.0.0") : m_config.version.build;
     if (ok(app))
-        request.setRawHeader("x-vorbel-app", app.toLatin1());
+        request.headers.append({"x-vorbel-app", app.toLatin1()});
     if (const auto plugin = m_config.pluginVersion(); plugin && ok(*plugin))
-        request.setRawHeader("x-vorbel-plugin", plugin->toLatin1());
+        request.headers.append({"x-vorbel-plugin", plugin->toLatin1()});
     const QString& device = m_config.device.id;
     if (!DeviceIdentity::valid(device))
         return;
-    request.setRawHeader("x-vorbel-device", device.toLatin1());
+    request.headers.append({"x-vorbel-device", device.toLatin1()});
     if (const auto prev = m_config.devicePrev(); prev && *prev != device && DeviceIdentity::valid(*prev))
-        request.setRawHeader("x-vorbel-device-prev", prev->toLatin1());
-}
-
-QNetworkRequest WebTransport::plainRequest(const QUrl& url, double timeout) const
-{
-    QNetworkRequest request(url);
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-    request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
-    request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
-    request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    request.setTransferTimeout(milliseconds(timeout));
-    request.setSslConfiguration(m_config.sessionConfig);
-    return request;
+        request.headers.append({"x-vorbel-device-prev", prev->toLatin1()});
 }
 
 void WebTransport::send(const Endpoint& endpoint, const std::function<void(Reply)>& done)
@@ -161,17 +137,16 @@ void WebTransport::sendWithKey(const Endpoint& endpoint, const std::optional<QSt
             return refuse(ApiCode::unexpected, ApiError::badHeaderMarker());
     }
 
-    QNetworkRequest request = plainRequest(*address, endpoint.timeout.value_or(m_config.timeout));
-    request.setRawHeader("x-admin-key", key->toLatin1());
+    HttpRequest request{*address, endpoint.method, {{"x-admin-key", key->toLatin1()}}, endpoint.body,
+                        endpoint.timeout.value_or(m_config.timeout)};
     addCommonHeaders(request);
-    for (const auto& [name, value] : endpoint.headers)
-        request.setRawHeader(name, value);
+    request.headers.append(endpoint.headers);
     if (endpoint.body)
-        request.setRawHeader("content-type", endpoint.contentType);
+        request.headers.append({"content-type", endpoint.contentType});
 
     const QString expectedHost = m_config.base.host();
     auto accept = endpoint.accept;
-    exchange(request, endpoint.method, endpoint.body, [done, accept, expectedHost](const Exchange& x) {
+    exchange(std::move(request), [done, accept, expectedHost](const Exchange& x) {
         ApiResult<QJsonObject> result = ApiClassifier::classify(x.status, x.body, x.error, x.finalHost, expectedHost);
         if (result.ok() && accept && !accept(result.value()))
             result = ApiError::local(ApiCode::unexpected, ApiClassifier::rawExcerpt(x.body), x.status);
@@ -179,25 +154,7 @@ void WebTransport::sendWithKey(const Endpoint& endpoint, const std::optional<QSt
     });
 }
 
-void WebTransport::exchange(const QNetworkRequest& request, const QByteArray& method,
-                            const std::optional<QByteArray>& payload, const std::function<void(Exchange)>& done)
+void WebTransport::exchange(HttpRequest request, std::function<void(Exchange)> done)
 {
-    QNetworkReply* reply = payload ? m_nam->sendCustomRequest(request, method, *payload)
-                                   : m_nam->sendCustomRequest(request, method);
-    connect(reply, &QNetworkReply::finished, this, [reply, done] {
-        reply->deleteLater();
-        Exchange x;
-        const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-        // Qt reports HTTP error statuses as errors too; those are replies.
-        if (connectionFailure(reply->error()) || (!status.isValid() && reply->error() != QNetworkReply::NoError)) {
-            x.error = reply->error();
-            done(x);
-            return;
-        }
-        x.status = status.toInt();
-        x.body = reply->readAll();
-        if (reply->url().isValid())
-            x.finalHost = reply->url().host();
-        done(x);
-    });
+    m_http->send(std::move(request), std::move(done));
 }

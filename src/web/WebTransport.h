@@ -1,13 +1,13 @@
 #pragma once
 
 #include "web/ApiResult.h"
+#include "web/HttpExchange.h"
 #include "web/WebAPIConfig.h"
 
 #include <QByteArray>
 #include <QFuture>
 #include <QJsonObject>
 #include <QList>
-#include <QNetworkReply>
 #include <QObject>
 #include <QPair>
 #include <QPromise>
@@ -16,13 +16,12 @@
 #include <memory>
 #include <optional>
 
-class QNetworkAccessManager;
-class QNetworkRequest;
+class HttpClient;
 
 // How the studio's web client reaches the back end: builds each request
 // under "/api/admin/" of the configured address with the studio key, the
 // version and device headers and its time-out, follows no redirect, keeps no
-// cookie and no cache, and sends it through its own network access manager.
+// cookie and no cache, and sends it through its own HTTP client.
 //
 // Everything runs on the thread the transport lives in: work handed in from
 // another thread hops there first, and every result is delivered there.
@@ -44,14 +43,7 @@ public:
         std::function<bool(const QJsonObject&)> accept;
     };
 
-    // What one exchange gave: the HTTP status (0 without a reply), the body,
-    // and the transport failure when there was no reply.
-    struct Exchange {
-        int status = 0;
-        QByteArray body;
-        std::optional<QNetworkReply::NetworkError> error;
-        std::optional<QString> finalHost;
-    };
+    using Exchange = HttpExchange;
 
     template <typename T>
     using Mapper = std::function<ApiResult<T>(const QJsonObject& object, int status)>;
@@ -78,12 +70,9 @@ public:
     template <typename T>
     QFuture<T> onOwnThread(std::function<void(std::function<void(T)>)> work);
 
-    // A request without key or common headers (plain pages), with the
-    // transport's cookie, cache, redirect and TLS settings and `timeout`.
-    QNetworkRequest plainRequest(const QUrl& url, double timeout) const;
-    // Sends one request as it is; on the transport's own thread.
-    void exchange(const QNetworkRequest& request, const QByteArray& method, const std::optional<QByteArray>& payload,
-                  const std::function<void(Exchange)>& done);
+    // Sends one request as it is (plain pages: no key, no common headers);
+    // `done` runs on the transport's own thread.
+    void exchange(HttpRequest request, std::function<void(Exchange)> done);
 
     // 1 to 20 ASCII letters, digits, dots or hyphens (a version text fit for a header).
     static bool ok(const QString& version);
@@ -102,11 +91,11 @@ private:
     void send(const Endpoint& endpoint, const std::function<void(Reply)>& done);
     void sendWithKey(const Endpoint& endpoint, const std::optional<QString>& key, const std::function<void(Reply)>& done);
     std::optional<QUrl> url(const QString& path, const std::optional<QString>& query) const;
-    void addCommonHeaders(QNetworkRequest& request) const;
+    void addCommonHeaders(HttpRequest& request) const;
 
     WebAPIConfig m_config;
     const KeyProvider m_key;
-    QNetworkAccessManager* m_nam;
+    HttpClient* m_http;
 };
 
 template <typename T>

@@ -264,8 +264,10 @@ quint16 FakeHttpServer::port() const
 
 void FakeHttpServer::accept()
 {
-    while (QTcpSocket* socket = m_server->nextPendingConnection())
+    while (QTcpSocket* socket = m_server->nextPendingConnection()) {
+        ++m_accepted;
         new Connection(socket, m_handler, this);
+    }
 }
 
 void FakeHttpServer::closeConnections()
@@ -283,9 +285,7 @@ QSslConfiguration FakeHttpServer::serverTls()
     return config;
 }
 
-QSslConfiguration FakeHttpServer::clientTrustingTls()
+QList<QSslCertificate> FakeHttpServer::trustedRoots()
 {
-    QSslConfiguration config = QSslConfiguration::defaultConfiguration();
-    config.setCaCertificates({QSslCertificate(readFile(QStringLiteral(VORBEL_FAKE_TLS_DIR "/fake-studio.crt")))});
-    return config;
+    return {QSslCertificate(readFile(QStringLiteral(VORBEL_FAKE_TLS_DIR "/fake-studio.crt")))};
 }

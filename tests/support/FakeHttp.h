@@ -71,12 +71,15 @@ public:
     quint16 port() const;
     bool tls() const { return m_tls; }
 
-    // The test certificate and a client configuration that trusts it.
+    // The server's configuration with the test certificate, and the
+    // certificates a client trusts to accept it.
     static QSslConfiguration serverTls();
-    static QSslConfiguration clientTrustingTls();
+    static QList<QSslCertificate> trustedRoots();
 
     // Closes every open connection (hanging ones included).
     void closeConnections();
+    // Connections accepted since listening.
+    int connectionsAccepted() const { return m_accepted; }
 
 private:
     class Connection;
@@ -86,4 +89,5 @@ private:
     Handler m_handler;
     std::unique_ptr<QTcpServer> m_server;
     bool m_tls = false;
+    int m_accepted = 0;
 };

@@ -24,7 +24,7 @@
 //     config.base = studio.base();             // http://127.0.0.1:<port>
 //     key = studio.studioKey;                  // the studio key it accepts
 //   FakeStudio studio({.tls = true}) speaks HTTPS with the test certificate;
-//   FakeHttpServer::clientTrustingTls() gives a client configuration that trusts it.
+//   FakeHttpServer::trustedRoots() gives the certificates a client trusts to accept it.
 //
 // What it answers (paths under /api/admin/; every reply is JSON unless said)
 //   GET    me                          {"role":"studio", ...the studio record}; the owner key

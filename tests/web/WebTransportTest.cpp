@@ -233,7 +233,7 @@ TEST_F(WebTransportPipeline, CertificateErrorsAreNeverIgnored)
     EXPECT_EQ(e.status, 0);
     EXPECT_TRUE(secure.requests.isEmpty());
 
-    c.sessionConfig = FakeHttpServer::clientTrustingTls();
+    c.trustedRoots = FakeHttpServer::trustedRoots();
     EXPECT_TRUE(await(send(*makeTransport(c), get(QStringLiteral("me")))).ok());
     ASSERT_EQ(secure.requests.size(), 1);
 }

@@ -1,0 +1,181 @@
+#include "web/HttpClient.h"
+
+#include "FakeHttp.h"
+#include "TestSupport.h"
+
+#include <QElapsedTimer>
+#include <QTcpServer>
+#include <QThread>
+#include <QtConcurrent>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace {
+
+using testsupport::waitUntil;
+
+// A client against a fake server that answers from `reply` and keeps what it received.
+class HttpClientTest : public ::testing::Test {
+protected:
+    HttpClientTest()
+    {
+        EXPECT_TRUE(server.listen());
+    }
+
+    HttpRequest request(const QByteArray& method, const QString& path, std::optional<QByteArray> body = std::nullopt,
+                        double timeout = 10) const
+    {
+        return HttpRequest{QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(server.port()).arg(path)), method, {},
+                           std::move(body), timeout};
+    }
+
+    // Sends and runs the event loop until the answer; records the thread it came on.
+    HttpExchange exchange(HttpClient& client, HttpRequest r)
+    {
+        std::optional<HttpExchange> answer;
+        client.send(std::move(r), [&](const HttpExchange& x) {
+            answerThread = QThread::currentThread();
+            answer = x;
+        });
+        EXPECT_TRUE(waitUntil([&] { return answer.has_value(); }, std::chrono::seconds(20)));
+        return answer.value_or(HttpExchange{});
+    }
+
+    FakeHttpReply reply = FakeHttpReply::text(200, "{\"ok\":true}", "application/json");
+    QList<FakeHttpRequest> received;
+    FakeHttpServer server{[this](const FakeHttpRequest& r) {
+        received.append(r);
+        return reply;
+    }};
+    QThread* answerThread = nullptr;
+};
+
+TEST_F(HttpClientTest, ALargeBodyGoesOutWholeWithOnlyTheRequestsHeaders)
+{
+    QByteArray photo(3'200'000, Qt::Uninitialized);
+    for (qsizetype i = 0; i < photo.size(); ++i)
+        photo[i] = char(i * 7919 % 251);
+    HttpClient client;
+    HttpRequest put = request("PUT", QStringLiteral("/api/admin/events/abc/upload/a%20b.jpg"), photo);
+    put.headers = {{"content-type", "image/jpeg"}, {"content-md5", "abc=="}, {"x-empty", ""}};
+
+    const HttpExchange x = exchange(client, put);
+    EXPECT_EQ(x, (HttpExchange{200, "{\"ok\":true}", std::nullopt, QStringLiteral("127.0.0.1")}));
+    EXPECT_EQ(answerThread, QThread::currentThread());
+    ASSERT_EQ(received.size(), 1);
+    const FakeHttpRequest& r = received.first();
+    EXPECT_EQ(r.method, "PUT");
+    EXPECT_EQ(r.target, "/api/admin/events/abc/upload/a%20b.jpg");
+    EXPECT_TRUE(r.body == photo);
+    EXPECT_EQ(r.header("content-type"), "image/jpeg");
+    EXPECT_EQ(r.header("content-md5"), "abc==");
+    EXPECT_TRUE(r.hasHeader("x-empty"));
+    EXPECT_EQ(r.header("content-length"), QByteArray::number(photo.size()));
+    // Nothing of the library's own that the server might act on.
+    for (const QByteArray name : {"expect", "accept", "user-agent", "cookie", "transfer-encoding"})
+        EXPECT_FALSE(r.hasHeader(name)) << name.constData();
+
+    // A body without a type goes without one; a call without body has none.
+    exchange(client, request("POST", QStringLiteral("/plain"), QByteArray("x")));
+    EXPECT_FALSE(received.last().hasHeader("content-type"));
+    EXPECT_EQ(received.last().body, "x");
+    exchange(client, request("DELETE", QStringLiteral("/gone")));
+    EXPECT_EQ(received.last().method, "DELETE");
+    EXPECT_TRUE(received.last().body.isEmpty());
+}
+
+TEST_F(HttpClientTest, ConnectionsAreKeptAliveAndRepliesComeWhole)
+{
+    HttpClient client;
+    for (int status : {200, 404, 302, 500}) {
+        reply = FakeHttpReply::text(status, "body " + QByteArray::number(status));
+        const HttpExchange x = exchange(client, request("GET", QStringLiteral("/r")));
+        EXPECT_EQ(x.status, status);
+        EXPECT_EQ(x.body, "body " + QByteArray::number(status));
+        EXPECT_FALSE(x.error);
+    }
+    // A redirect is an answer, never followed.
+    EXPECT_EQ(received.size(), 4);
+    EXPECT_EQ(server.connectionsAccepted(), 1);
+}
+
+TEST_F(HttpClientTest, FailuresWithoutAReply)
+{
+    HttpClient client;
+
+    reply = FakeHttpReply::dropped();
+    EXPECT_EQ(exchange(client, request("GET", QStringLiteral("/a"))),
+              (HttpExchange{0, {}, QNetworkReply::RemoteHostClosedError, std::nullopt}));
+
+    // A stall ends after the request's own time-out, not the poll interval.
+    reply = FakeHttpReply::hanging();
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(exchange(client, request("PUT", QStringLiteral("/b"), QByteArray(1'000'000, 'b'), 0.3)),
+              (HttpExchange{0, {}, QNetworkReply::TimeoutError, std::nullopt}));
+    EXPECT_GE(clock.elapsed(), 250);
+    EXPECT_LT(clock.elapsed(), 5000);
+
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost, 0));
+    const quint16 port = closed.serverPort();
+    closed.close();
+    HttpRequest refused = request("GET", QStringLiteral("/c"));
+    refused.url.setPort(port);
+    EXPECT_EQ(exchange(client, refused).error, QNetworkReply::ConnectionRefusedError);
+
+    HttpRequest other = request("GET", QStringLiteral("/d"));
+    other.url = QUrl(QStringLiteral("ftp://127.0.0.1/"));
+    EXPECT_EQ(exchange(client, other).error, QNetworkReply::ProtocolFailure);
+}
+
+TEST_F(HttpClientTest, OnlyTheGivenRootsAreTrusted)
+{
+    FakeHttpServer secure([](const FakeHttpRequest&) { return FakeHttpReply::text(200, "secret"); });
+    ASSERT_TRUE(secure.listen(0, true));
+    HttpRequest r = request("GET", QStringLiteral("/s"));
+    r.url = QUrl(QStringLiteral("https://localhost:%1/s").arg(secure.port()));
+
+    HttpClient system;
+    EXPECT_EQ(exchange(system, r), (HttpExchange{0, {}, QNetworkReply::SslHandshakeFailedError, std::nullopt}));
+
+    QByteArray roots;
+    for (const QSslCertificate& c : FakeHttpServer::trustedRoots())
+        roots += c.toPem();
+    HttpClient trusting(roots);
+    EXPECT_EQ(exchange(trusting, r), (HttpExchange{200, "secret", std::nullopt, QStringLiteral("localhost")}));
+}
+
+TEST_F(HttpClientTest, RequestsFromOtherThreadsAnswerOnTheClientsThread)
+{
+    HttpClient client;
+    std::atomic<int> answered = 0;
+    QList<QThread*> threads;
+    QtConcurrent::blockingMap(QList<int>{1, 2, 3, 4}, [&](int n) {
+        client.send(request("GET", QStringLiteral("/t%1").arg(n)), [&](const HttpExchange& x) {
+            EXPECT_EQ(x.status, 200);
+            threads.append(QThread::currentThread());
+            ++answered;
+        });
+    });
+    EXPECT_TRUE(waitUntil([&] { return answered == 4; }));
+    EXPECT_EQ(threads, QList<QThread*>(4, QThread::currentThread()));
+}
+
+TEST_F(HttpClientTest, ClosingWithRequestsRunningAnswersNone)
+{
+    reply = FakeHttpReply::hanging();
+    bool answered = false;
+    {
+        HttpClient client;
+        client.send(request("PUT", QStringLiteral("/h"), QByteArray(2'000'000, 'h')), [&](const HttpExchange&) { answered = true; });
+        client.send(request("GET", QStringLiteral("/h")), [&](const HttpExchange&) { answered = true; });
+        EXPECT_TRUE(waitUntil([&] { return received.size() == 2; }));
+    }
+    testsupport::processEvents(std::chrono::milliseconds(50));
+    EXPECT_FALSE(answered);
+}
+
+} // namespace
