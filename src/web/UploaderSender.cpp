@@ -53,9 +53,14 @@ QCoro::Task<void> UploaderSender::send(Item item, std::shared_ptr<UploadPass> pa
     const auto sent = qScopeGuard([this, key] { m_sending.remove(key); });
     if (item.needFull && m_limits.fullPhotosHeld())
         co_return;
-    // The thumbnail is made on the pool while the full photo goes up.
-    std::optional<QFuture<std::optional<UploaderThumbnailer::Thumb>>> made;
-    if (item.needThumb)
+    // The thumbnail is made on the pool while the full photo goes up, or
+    // was made already while the photo before it went up.
+    std::optional<ThumbFuture> made;
+    if (const auto ahead = m_thumbsAhead.find(preparedKey(item.file)); ahead != m_thumbsAhead.end()) {
+        made = *ahead;
+        m_thumbsAhead.erase(ahead);
+    }
+    if (item.needThumb && !made)
         made = m_thumbnailer.prepare(item.code, item.file);
     if (item.needFull) {
         QCoro::Task<UploadOutcome> sending = putFull(item, pass);
@@ -69,9 +74,39 @@ QCoro::Task<void> UploaderSender::send(Item item, std::shared_ptr<UploadPass> pa
     }
 }
 
+void UploaderSender::prepare(const Item& item)
+{
+    const QString key = preparedKey(item.file);
+    if (item.needFull && !m_limits.fullPhotosHeld() && !m_readsAhead.contains(key))
+        m_readsAhead.insert(key, startRead(item.file));
+    if (item.needThumb && !m_thumbsAhead.contains(key))
+        m_thumbsAhead.insert(key, m_thumbnailer.prepare(item.code, item.file));
+}
+
+void UploaderSender::forgetPrepared()
+{
+    m_readsAhead.clear();
+    m_thumbsAhead.clear();
+}
+
+QString UploaderSender::preparedKey(const LocalFile& file)
+{
+    return file.path + QLatin1Char('\t') + file.mtimeKey() + QLatin1Char('\t') + QString::number(file.size);
+}
+
 QCoro::Task<std::optional<UploaderSender::FileBytes>> UploaderSender::readFile(LocalFile file)
 {
-    QFuture<std::optional<FileBytes>> f = QtConcurrent::run(&m_pool, [file]() -> std::optional<FileBytes> {
+    QFuture<std::optional<FileBytes>> f = m_readsAhead.take(preparedKey(file));
+    if (!f.isValid())
+        f = startRead(file);
+    QCoro::Task<std::optional<std::optional<FileBytes>>> reading = value(f);
+    const std::optional<std::optional<FileBytes>> read = co_await reading;
+    co_return read.value_or(std::nullopt);
+}
+
+QFuture<std::optional<UploaderSender::FileBytes>> UploaderSender::startRead(const LocalFile& file)
+{
+    return QtConcurrent::run(&m_pool, [file]() -> std::optional<FileBytes> {
         QFile in(file.path);
         if (!in.open(QIODevice::ReadOnly))
             return std::nullopt;
@@ -81,9 +116,6 @@ QCoro::Task<std::optional<UploaderSender::FileBytes>> UploaderSender::readFile(L
         QString md5 = WebUploader::md5(data);
         return FileBytes{std::move(data), std::move(md5)};
     });
-    QCoro::Task<std::optional<std::optional<FileBytes>>> reading = value(f);
-    const std::optional<std::optional<FileBytes>> read = co_await reading;
-    co_return read.value_or(std::nullopt);
 }
 
 QCoro::Task<UploadOutcome> UploaderSender::putFull(Item item, std::shared_ptr<UploadPass> pass)
@@ -168,7 +200,7 @@ QCoro::Task<UploadOutcome> UploaderSender::putThumb(Item item, bool retryFull, s
                                                     std::optional<QFuture<std::optional<UploaderThumbnailer::Thumb>>> made)
 {
     QCoro::Task<std::optional<std::optional<UploaderThumbnailer::Thumb>>> making =
-        value(made.value_or(m_thumbnailer.prepare(item.code, item.file)));
+        value(made ? *made : m_thumbnailer.prepare(item.code, item.file));
     const std::optional<std::optional<UploaderThumbnailer::Thumb>> thumb = co_await making;
     if (!thumb || !*thumb)
         co_return thumbFailure(item);

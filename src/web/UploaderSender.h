@@ -51,6 +51,11 @@ public:
     void markThumb(const Item& item, const QString& thumbAt);
     // A refusal of one photo.
     UploadOutcome refused(const ApiError& error, const Item& item, UploadPass& pass);
+    // Starts reading the photo of `item` and making its thumbnail before its
+    // turn, so that both are ready when it goes up.
+    void prepare(const Item& item);
+    // Drops what was prepared for photos that did not go up.
+    void forgetPrepared();
 
 private:
     struct FileBytes {
@@ -58,8 +63,15 @@ private:
         QString md5;
     };
 
+    using ThumbFuture = QFuture<std::optional<UploaderThumbnailer::Thumb>>;
+
     QDateTime now() const { return m_config.clock(); }
+    // The photo's bytes and digest: read ahead where prepared, else now.
     QCoro::Task<std::optional<FileBytes>> readFile(LocalFile file);
+    QFuture<std::optional<FileBytes>> startRead(const LocalFile& file);
+    // The photo as it was listed: a prepared read or thumbnail is used only
+    // for the same file, size and time.
+    static QString preparedKey(const LocalFile& file);
     UploadOutcome thumbFailure(const Item& item);
     template <typename T>
     QCoro::Task<std::optional<T>> value(QFuture<T> future) { return m_tasks.valueOf(std::move(future)); }
@@ -76,4 +88,6 @@ private:
     TaskOwner& m_tasks;
     QHash<QString, int> m_readFails;
     QSet<QString> m_sending; // "<code>\t<name>" of the photos on their way
+    QHash<QString, QFuture<std::optional<FileBytes>>> m_readsAhead;
+    QHash<QString, ThumbFuture> m_thumbsAhead;
 };

@@ -370,15 +370,18 @@ QCoro::Task<void> UploaderWorker::uploadStage(QList<UploaderWorkList::Item> item
         TaskOwner::Wakeup wake;
     };
     auto flight = std::make_shared<Flight>(*m_tasks);
-    auto start = [this, flight, &items, pass](qsizetype i) {
+    qsizetype next = 0;
+    auto start = [this, flight, &items, &next, count, pass] {
         ++flight->running;
-        m_tasks->start(m_sender.send(items[i], pass), [flight] {
+        m_tasks->start(m_sender.send(items[next++], pass), [flight] {
             ++flight->ended;
             flight->wake.notify();
         });
+        // The next photo is read and its thumbnail made while this one goes up.
+        if (next < count)
+            m_sender.prepare(items[next]);
     };
-    qsizetype next = 1;
-    start(0);
+    start();
     while (flight->ended == 0) {
         auto woken = flight->wake.wait();
         co_await woken;
@@ -388,18 +391,20 @@ QCoro::Task<void> UploaderWorker::uploadStage(QList<UploaderWorkList::Item> item
 
     if (pass->mayGoOn() && inBudget()) {
         while (next < count && next <= window)
-            start(next++);
+            start();
         while (flight->running > 0) {
             auto woken = flight->wake.wait();
             co_await woken;
             for (; flight->ended > 0; --flight->ended) {
                 --flight->running;
                 if (pass->mayGoOn() && inBudget() && next < count)
-                    start(next++);
+                    start();
             }
         }
     }
 
+    // Whatever was prepared for photos this pass did not send is let go.
+    m_sender.forgetPrepared();
     if (next < count && !inBudget() && !pass->stopState()) {
         m_journal.log(QStringLiteral("· รอบนี้ส่งนานเกิน ") + QString::number(qint64(m_config.passBudget / 60))
                       + QStringLiteral(" นาที — ส่งที่เหลือ ") + QString::number(count - next) + QStringLiteral(" รูปในรอบถัดไป"));

@@ -273,6 +273,46 @@ TEST_F(UploaderPassFlow, CancellingAPassEndsItAfterTheFirstPhoto)
     EXPECT_TRUE(w->limits().failures().isEmpty());
 }
 
+TEST_F(UploaderPassFlow, EachPhotoIsReadAndItsThumbnailMadeOnceAheadOfItsTurn)
+{
+    auto w = worker();
+    knownJob(*w, QStringLiteral("A"));
+    QList<QByteArray> data;
+    for (int i = 0; i < 3; ++i) {
+        data.append(jpeg(2000 + i, char('a' + i)));
+        photo(QStringLiteral("A"), QStringLiteral("%1.jpg").arg(i), data.last(), now().addSecs(-3600 + i));
+    }
+    const PassResult r = pass(*w, request(1));
+    EXPECT_EQ(r.uploaded, 3);
+    EXPECT_EQ(thumbs->calls, 3);
+    const FakeStudio::Event& e = studio.events.first();
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(e.photos.value(QStringLiteral("%1.jpg").arg(i)).data, data[i]) << i;
+    EXPECT_EQ(e.thumbs.size(), 3);
+
+    // A pass cancelled while its first photo goes up (answered after a retry)
+    // has read the second already; what it read is let go, and the next pass
+    // sends the photo as it is then, even with the same size and time.
+    photo(QStringLiteral("A"), QStringLiteral("3.jpg"), jpeg(3000, 'o'), now().addSecs(-100));
+    const QDateTime listed = now().addSecs(-99);
+    photo(QStringLiteral("A"), QStringLiteral("4.jpg"), jpeg(3000, 'o'), listed);
+    bool asked = false;
+    studio.script(QStringLiteral("PUT"), QStringLiteral("events/*/upload/3.jpg"), [&](const FakeHttpRequest&) -> std::optional<FakeHttpReply> {
+        asked = true;
+        return FakeStudio::error(500, QStringLiteral("server_error")).delayed(200);
+    }, 1);
+    const QFuture<PassResult> f = w->pass(request(1), 7);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return asked; }));
+    w->cancelPass(7);
+    EXPECT_EQ(testsupport::await(f).uploaded, 1);
+    EXPECT_TRUE(e.photos.contains(QStringLiteral("3.jpg")));
+    EXPECT_FALSE(e.photos.contains(QStringLiteral("4.jpg")));
+    const QByteArray fresh = jpeg(3000, 'n');
+    photo(QStringLiteral("A"), QStringLiteral("4.jpg"), fresh, listed);
+    EXPECT_EQ(pass(*w, request(1)).uploaded, 1);
+    EXPECT_EQ(studio.events.first().photos.value(QStringLiteral("4.jpg")).data, fresh);
+}
+
 TEST_F(UploaderPassFlow, AStopRequestReachesThePassThroughTheUploader)
 {
     for (const char* name : {"1.jpg", "2.jpg", "3.jpg"})
@@ -292,9 +332,7 @@ TEST_F(UploaderPassFlow, UploadsInFlightStayWithinTheWindow)
         int transfers;
         int window;
     };
-    // (The HTTP client keeps at most six connections to one host, so the cap
-    // of eight cannot be seen at the back end.)
-    for (const Case& c : QList<Case>{{3, 3}, {0, 1}}) {
+    for (const Case& c : QList<Case>{{3, 3}, {0, 1}, {12, 8}}) {
         SCOPED_TRACE(c.transfers);
         studio.clearScripts();
         studio.events.clear();
