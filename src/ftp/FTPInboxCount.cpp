@@ -4,6 +4,8 @@
 
 #include <QDirIterator>
 
+#include <utility>
+
 FTPInboxCount::FTPInboxCount(Start start, QObject* parent)
     : QObject(parent)
     , m_start(std::move(start))

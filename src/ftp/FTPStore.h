@@ -24,9 +24,9 @@ class FTPTally;
 // resized into the job folder on the direct route, or set aside), the
 // counting of what arrived and the inbox count. Resizes run on a pool of
 // about one thread per core, the inbox listings on a worker of their own;
-// everything else on the main thread. Once the
-// resizes of a burst are over and none followed for a while, the memory
-// their decodes freed goes back to the system.
+// everything else on the main thread. Once the resizes of a burst are over
+// and none followed for a while, the memory their decodes freed goes back to
+// the system.
 class FTPStore final : public QObject {
     Q_OBJECT
 public:
