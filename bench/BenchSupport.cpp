@@ -208,6 +208,18 @@ void idle(double seconds)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
 }
 
+QByteArray jpegShaped(qsizetype size)
+{
+    QByteArray data(size, Qt::Uninitialized);
+    for (qsizetype i = 0; i < data.size(); ++i)
+        data[i] = char((i * 2654435761u) >> 24);
+    data[0] = char(0xFF);
+    data[1] = char(0xD8);
+    data[size - 2] = char(0xFF);
+    data[size - 1] = char(0xD9);
+    return data;
+}
+
 QByteArray photo(int width, int height, int quality)
 {
     QImage image(width, height, QImage::Format_RGB32);

@@ -63,6 +63,10 @@ void resetPeakResident();
 // Runs the main thread's event loop for `seconds`.
 void idle(double seconds);
 
+// `size` bytes that pass for a complete JPEG (its start and end markers
+// around a filler), as quick to make as the disk is to write.
+QByteArray jpegShaped(qsizetype size);
+
 // A photo-like JPEG of the given size (noise, so it is as large as a camera's).
 QByteArray photo(int width, int height, int quality = 92);
 

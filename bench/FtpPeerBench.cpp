@@ -37,18 +37,6 @@ struct Target {
     QString folder; // prefix of the stored names
 };
 
-QByteArray bytes(qsizetype size)
-{
-    QByteArray data(size, Qt::Uninitialized);
-    for (qsizetype i = 0; i < data.size(); ++i)
-        data[i] = char((i * 2654435761u) >> 24);
-    data[0] = char(0xFF);
-    data[1] = char(0xD8);
-    data[size - 2] = char(0xFF);
-    data[size - 1] = char(0xD9);
-    return data;
-}
-
 // Another program saving files: 64 MB written and synced, again and again.
 class DiskLoad {
 public:
@@ -132,8 +120,8 @@ int main(int argc, char** argv)
     const Target peer{quint16(args[1].toUInt()), args[2], args[3], args[4]};
     const QString peerLocal = args[5];
     const int rounds = args.size() > 6 ? args[6].toInt() : 3;
-    const QByteArray small = bytes(kLatencyBytes);
-    const QByteArray large = bytes(kFileBytes);
+    const QByteArray small = bench::jpegShaped(kLatencyBytes);
+    const QByteArray large = bench::jpegShaped(kFileBytes);
 
     std::printf("| round | reply after last byte, app (ms) | peer (ms) | ratio | 4 cameras under disk load, app (MB/s) | peer (MB/s) | ratio |\n");
     std::printf("|---|---|---|---|---|---|---|\n");

@@ -23,18 +23,6 @@ namespace {
 constexpr qsizetype kFileBytes = 20 * 1024 * 1024;
 constexpr int kFilesPerCamera = 8;
 
-QByteArray fileBytes()
-{
-    QByteArray data(kFileBytes, Qt::Uninitialized);
-    for (qsizetype i = 0; i < data.size(); ++i)
-        data[i] = char((i * 2654435761u) >> 24);
-    data[0] = char(0xFF);
-    data[1] = char(0xD8);
-    data[data.size() - 2] = char(0xFF);
-    data[data.size() - 1] = char(0xD9);
-    return data;
-}
-
 struct Figures {
     double mbPerSecond;
     double filesPerSecond;
@@ -101,7 +89,7 @@ int main(int argc, char** argv)
 {
     GlibcHeap::useOneArena(); // as the application does
     QCoreApplication app(argc, argv);
-    const QByteArray data = fileBytes();
+    const QByteArray data = bench::jpegShaped(kFileBytes);
     std::printf("FTP receive on loopback: %d files of 20 MB per camera, Lightroom route\n", kFilesPerCamera);
     std::printf("%8s %14s %12s %14s %12s\n", "cameras", "FTP MB/s", "FTP files/s", "sink MB/s", "sink files/s");
     for (int cameras : {1, 2, 4, 8}) {

@@ -2,10 +2,12 @@
 
 // The ftp area's async rule: everything runs on the main thread and speaks
 // through Qt signals and plain callbacks; no coroutines. Work leaves the
-// main thread in two places only: an upload's bytes move from socket to
-// file on the session book's pump pool (FTPUploadPump), and direct-route
-// resizes run on the store's pool; both hand their outcome back with a
-// queued call to an object on the main thread that outlives the pool.
+// main thread in three places only: an upload's bytes move from socket to
+// file on the session book's pump pool (FTPUploadPump), direct-route
+// resizes run on the store's pool, and the inbox is listed on the inbox
+// count's own worker (FTPInboxCount); each hands its outcome back with a
+// queued call to an object on the main thread, which outlives the pool or
+// (the inbox count) is checked to still exist.
 
 #include "ftp/FTPCameraLedger.h"
 #include "ftp/FTPEvent.h"

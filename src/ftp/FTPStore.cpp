@@ -32,18 +32,21 @@ bool moveInto(const QString& temp, const QString& dir, const QString& name)
 } // namespace
 
 FTPStore::FTPStore(std::function<Destination()> destination, FTPTally& tally, FTPProblem& problem,
-                   FTPEventLog& events, HeapMemory& heap, int heapQuietMs, QObject* parent)
+                   FTPEventLog& events, HeapMemory& heap, int heapQuietMs, FTPInboxCount::Start listings,
+                   QObject* parent)
     : QObject(parent)
     , m_destination(std::move(destination))
     , m_tally(tally)
     , m_problem(problem)
     , m_events(events)
     , m_heap(heap)
+    , m_inboxCount(std::move(listings))
 {
     m_resizes.setMaxThreadCount(QThread::idealThreadCount());
     m_heapQuiet.setSingleShot(true);
     m_heapQuiet.setInterval(heapQuietMs);
     connect(&m_heapQuiet, &QTimer::timeout, this, &FTPStore::burstOver);
+    connect(&m_inboxCount, &FTPInboxCount::counted, this, &FTPStore::inboxCounted);
 }
 
 FTPStore::~FTPStore()
@@ -321,20 +324,25 @@ void FTPStore::recount()
     const Destination where = m_destination();
     if (where.route == FTPRoute::direct)
         return;
-    const QStringList names =
-        QDir(where.inboxDir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    const auto count = std::count_if(names.begin(), names.end(), [](const QString& n) {
-        return !n.startsWith(QLatin1Char('.')) && !n.startsWith(QLatin1Char('_'));
-    });
-    m_tally.setPending(count);
+    m_inboxCount.ask(where.inboxDir);
+}
+
+// On the direct route `pending` is the resizes in flight, whatever a
+// listing that was under way found.
+void FTPStore::inboxCounted(qint64 files)
+{
+    if (m_destination().route == FTPRoute::lightroom)
+        m_tally.setPending(files);
 }
 
 void FTPStore::routeChanged(FTPRoute route)
 {
-    if (route == FTPRoute::direct)
+    if (route == FTPRoute::direct) {
+        m_inboxCount.forget();
         m_tally.setPending(m_reserved.size());
-    else
+    } else {
         recount();
+    }
 }
 
 QString FTPStore::uploadDetail(const QString& name, qint64 bytes, double seconds)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ftp/FTPInboxCount.h"
 #include "ftp/FTPReceivedLedger.h"
 #include "ftp/FTPRoute.h"
 
@@ -22,9 +23,10 @@ class FTPTally;
 // The store pipeline: where a finished upload ends up (the inbox, or
 // resized into the job folder on the direct route, or set aside), the
 // counting of what arrived and the inbox count. Resizes run on a pool of
-// about one thread per core; everything else on the main thread. Once the
-// resizes of a burst are over and none followed for a while, the memory
-// their decodes freed goes back to the system.
+// about one thread per core, the inbox listings on a worker of their own;
+// everything else on the main thread. Once the resizes of a burst are over
+// and none followed for a while, the memory their decodes freed goes back to
+// the system.
 class FTPStore final : public QObject {
     Q_OBJECT
 public:
@@ -57,9 +59,10 @@ public:
         QString dir() const { return route == FTPRoute::direct ? jobDir : inboxDir; }
     };
 
-    // `heap` gives freed memory back `heapQuietMs` after the last resize.
+    // `heap` gives freed memory back `heapQuietMs` after the last resize;
+    // `listings` runs the inbox listings (by default on their own worker).
     FTPStore(std::function<Destination()> destination, FTPTally& tally, FTPProblem& problem, FTPEventLog& events,
-             HeapMemory& heap, int heapQuietMs, QObject* parent = nullptr);
+             HeapMemory& heap, int heapQuietMs, FTPInboxCount::Start listings = {}, QObject* parent = nullptr);
     // Waits for the resizes under way.
     ~FTPStore() override;
 
@@ -75,7 +78,8 @@ public:
     // inside `outRoot`, off the main thread. Call before the first camera can
     // connect: files made from then on are kept.
     void sweepTemps(const QString& inboxDir, const QString& outRoot);
-    // Counts the files waiting in the inbox (Lightroom route).
+    // Counts the files waiting in the inbox (Lightroom route) off the main
+    // thread; the tally has the count when the listing is done.
     void recount();
     // `pending` means something else on each route: counts it anew.
     void routeChanged(FTPRoute route);
@@ -90,6 +94,7 @@ private:
     enum class ResizeOutcome { resized, setAside, kept, noSpace, resent };
 
     void burstOver();
+    void inboxCounted(qint64 files);
     void counted(const QString& name, qint64 bytes, double seconds, const QString& ip, bool local);
     void remember(const QString& name, qint64 bytes);
     void storeMoved(const Upload& upload, const QString& safe, const QString& dir, FTPRoute route,
@@ -115,5 +120,6 @@ private:
     QSet<QString> m_reserved;             // output names of resizes under way
     QList<QPair<QString, qint64>> m_sizes; // the last stored files
     FTPReceivedLedger m_ledger; // what the job folders were given (direct route)
+    FTPInboxCount m_inboxCount;
     QThreadPool m_resizes;      // resizes, comparisons and sweeps
 };

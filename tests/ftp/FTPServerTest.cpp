@@ -152,11 +152,16 @@ TEST(FTPServer, InboxCountFollowsTheFolderAndTheRoute)
 {
     ServerRig rig;
     FTPServer& s = rig.make();
+    // The inbox is listed off the main thread: the count comes a moment later.
+    const auto pendingOnceListed = [&s](qint64 expected) {
+        testsupport::waitUntil([&] { return s.stats().pending == expected; });
+        return s.stats().pending;
+    };
     rig.home.write("Pictures/FTP_IN/IMG_1.JPG", "x");
     rig.home.write("Pictures/FTP_IN/.DS_Store", "x");
     QDir().mkpath(rig.home.path() + "/Pictures/FTP_IN/_suspect");
     s.tick();
-    EXPECT_EQ(s.stats().pending, 1);
+    EXPECT_EQ(pendingOnceListed(1), 1);
 
     // On the direct route `pending` counts resizes in flight: none now.
     s.setRoute(FTPRoute::direct);
@@ -165,11 +170,11 @@ TEST(FTPServer, InboxCountFollowsTheFolderAndTheRoute)
     s.tick();
     EXPECT_EQ(s.stats().pending, 0);
     s.setRoute(FTPRoute::lightroom);
-    EXPECT_EQ(s.stats().pending, 2);
+    EXPECT_EQ(pendingOnceListed(2), 2);
 
     QDir(rig.home.path() + "/Pictures/FTP_IN").removeRecursively();
     s.tick();
-    EXPECT_EQ(s.stats().pending, 0);
+    EXPECT_EQ(pendingOnceListed(0), 0);
 }
 
 TEST(FTPServer, AddressRefreshKeepsTheLastGoodList)

@@ -82,6 +82,7 @@ TEST(FTPStore, LightroomRouteMovesIntoTheInboxAndCounts)
     rig.home.write("Pictures/FTP_IN/IMG_0001-2.JPG", "b");
 
     EXPECT_EQ(rig.put("IMG_0001.JPG", kPhoto), FTPStore::Result::stored);
+    testsupport::waitUntil([&] { return rig.tally.stats().pending == 3; }); // the inbox is listed off the main thread
     const QString dest = rig.inbox() + "/IMG_0001-3.JPG";
     EXPECT_EQ(readFile(dest), kPhoto);
     EXPECT_EQ(rig.received, QStringList{dest});
@@ -99,6 +100,46 @@ TEST(FTPStore, LightroomRouteMovesIntoTheInboxAndCounts)
                             .arg(kPhoto.size() / 1024 / 2));
     EXPECT_EQ(rig.tally.ledger().cams.value(kCamera).receivedToday, 1);
     EXPECT_TRUE(rig.logLines().last().endsWith("\tupload\t" + e.detail));
+}
+
+// On the direct route `pending` is the resizes in flight: a listing of the
+// inbox that ends after the switch does not overwrite it.
+TEST(FTPStore, DirectRouteWinsOverALateInboxListing)
+{
+    PartsRig parts;
+    FTPStore::Destination where{FTPRoute::lightroom, parts.home.path() + "/Pictures/FTP_IN", {}};
+    FakeHeapMemory heap;
+    HeldJobs listings;
+    FTPStore store([&] { return where; }, parts.tally, parts.problem, parts.events, heap, 500, listings.start());
+    QList<qint64> shown;
+    QObject::connect(&parts.tally, &FTPTally::statsChanged, [&] { shown.append(parts.tally.stats().pending); });
+    for (const char* name : {"IMG_1.JPG", "IMG_2.JPG", "IMG_3.JPG"})
+        parts.home.write(QStringLiteral("Pictures/FTP_IN/") + name, "x");
+
+    store.recount();
+    ASSERT_EQ(listings.jobs.size(), 1u);
+    where.route = FTPRoute::direct;
+    store.routeChanged(FTPRoute::direct);
+    listings.runNext();
+    EXPECT_EQ(parts.tally.stats().pending, 0);
+    EXPECT_FALSE(shown.contains(3));
+
+    // Back to the inbox while an old listing still runs: only the listing
+    // asked after the switch is shown.
+    store.recount(); // on the direct route: nothing to list
+    EXPECT_TRUE(listings.jobs.empty());
+    where.route = FTPRoute::lightroom;
+    store.routeChanged(FTPRoute::lightroom);
+    where.route = FTPRoute::direct;
+    store.routeChanged(FTPRoute::direct);
+    where.route = FTPRoute::lightroom;
+    store.routeChanged(FTPRoute::lightroom);
+    parts.home.write("Pictures/FTP_IN/IMG_4.JPG", "x");
+    listings.runNext();
+    EXPECT_EQ(parts.tally.stats().pending, 0);
+    ASSERT_EQ(listings.jobs.size(), 1u);
+    listings.runNext();
+    EXPECT_EQ(parts.tally.stats().pending, 4);
 }
 
 TEST(FTPStore, UploadDetailWarnsOfSlowWiFiOnBigFiles)

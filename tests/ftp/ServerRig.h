@@ -14,6 +14,8 @@
 #include <QFile>
 
 #include <chrono>
+#include <deque>
+#include <functional>
 #include <future>
 #include <memory>
 
@@ -66,6 +68,24 @@ auto onWorker(F work) -> decltype(work())
                            std::chrono::seconds(60));
     return future.get();
 }
+
+// Background jobs held until the test runs them, oldest first.
+struct HeldJobs {
+    std::deque<std::function<void()>> jobs;
+
+    std::function<void(std::function<void()>)> start()
+    {
+        return [this](std::function<void()> job) { jobs.push_back(std::move(job)); };
+    }
+    // Runs the oldest job here, then lets what it handed back reach the main thread.
+    void runNext()
+    {
+        std::function<void()> job = std::move(jobs.front());
+        jobs.pop_front();
+        job();
+        testsupport::processEvents();
+    }
+};
 
 QByteArray readFile(const QString& path);
 
