@@ -15,16 +15,13 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QFile>
-#include <QFutureWatcher>
 #include <QImage>
 #include <QMap>
 #include <QTemporaryDir>
 #include <QTextStream>
-#include <QThread>
 
-#include <algorithm>
+#include <optional>
 
 namespace {
 

@@ -4,9 +4,8 @@
 //     transfers, thumbnails made and sent as in the application;
 //   - the time from a photo appearing in the output folder (its file closed)
 //     to its "Copied (new)" line, with the pass started at once and no
-//     minimum age (the auto-send loop adds its own wait and tick);
-//   - the cost of a pass over a job of 100 and of 10,000 photos already
-//     sent, with nothing new and with one new photo.
+//     minimum age (the auto-send loop adds its own wait and tick).
+// upload_pass_bench measures what a pass costs as the photos already sent grow.
 // Waits run an event loop. Prints its figures; run by hand from the release
 // build. `uploader_bench --photo PATH` only writes the photo it sends (and
 // its thumbnail beside it, PATH.thumb.jpg) for a peer to send the same bytes;
@@ -17,23 +16,16 @@
 
 #include "UploaderBenchSupport.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QFutureWatcher>
-#include <QFile>
-#include <QMap>
-#include <QBuffer>
 #include <QImage>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTextStream>
-#include <QThread>
 
 #include <algorithm>
-#include <cstdio>
-#include <memory>
 
 namespace {
 
@@ -102,8 +94,7 @@ int main(int argc, char** argv)
             await(api.upload(e.meta.code, QStringLiteral("bare%1.jpg").arg(i), photo, md5, 0, false));
             ms.append(double(t.nsecsElapsed()) / 1e6);
         }
-        std::sort(ms.begin(), ms.end());
-        out << QString::asprintf("one photo upload request alone: median %.1f ms\n", ms[ms.size() / 2]);
+        out << QString::asprintf("one photo upload request alone: median %.1f ms\n", median(ms));
     }
 
     for (int transfers : {1, 4, 8}) {
@@ -163,73 +154,6 @@ int main(int argc, char** argv)
         std::sort(ms.begin(), ms.end());
         out << QString::asprintf("photo in folder -> \"Copied (new)\": median %.1f ms, 90th %.1f ms, worst %.1f ms (%lld photos)\n",
                                  ms[ms.size() / 2], ms[int(ms.size() * 0.9)], ms.last(), qlonglong(ms.size()));
-    }
-    // The cost of a pass over a job whose photos were all sent already: the
-    // ledger and the web hold them; nothing new, then one new photo a pass.
-    const QByteArray small = [] {
-        QImage image(640, 480, QImage::Format_RGB32);
-        image.fill(qRgb(40, 90, 60));
-        QByteArray out;
-        QBuffer buffer(&out);
-        buffer.open(QIODevice::WriteOnly);
-        image.save(&buffer, "JPEG", 85);
-        return out;
-    }();
-    for (int sent : {100, 10000}) {
-        QTemporaryDir home;
-        const AppPaths paths = AppPaths::underHome(home.path());
-        studio.clear();
-        const QString code = QStringLiteral("cost%1").arg(sent);
-        const QString folder = QStringLiteral("Cost");
-        const QDateTime old = now.addSecs(-3600);
-        QString ledger;
-        QMap<QString, FakeStudio::Photo> web;
-        const QByteArray bytes(1000, 'x');
-        for (int i = 0; i < sent; ++i) {
-            const QString name = QStringLiteral("S_%1.jpg").arg(i, 5, 10, QLatin1Char('0'));
-            writePhoto(paths.vorbelOut() + QLatin1Char('/') + folder + QLatin1Char('/') + name, bytes, old);
-            ledger += name + QStringLiteral("\t1000\t") + QString::number(double(old.toMSecsSinceEpoch()) / 1000.0, 'f', 3)
-                + QStringLiteral("\t-\t2026-01-01T00:00:00Z\t2026-01-01T00:00:00Z\n");
-            web.insert(name, FakeStudio::Photo{name, bytes, {}, {}, QStringLiteral("2026-01-01T00:00:00Z")});
-        }
-        QDir().mkpath(paths.webState() + QStringLiteral("/ledger"));
-        auto save = [](const QString& path, const QString& text) {
-            QFile f(path);
-            f.open(QIODevice::WriteOnly);
-            f.write(text.toUtf8());
-        };
-        save(paths.webState() + QStringLiteral("/ledger/") + code + QStringLiteral(".tsv"), ledger);
-        save(paths.webState() + QStringLiteral("/jobs.tsv"), folder + QLatin1Char('\t') + code + QStringLiteral("\t2026-01-01T00:00:00Z\n"));
-        QMetaObject::invokeMethod(studio.studio, [&] { studio.studio->addEvent(folder, code).photos = web; }, Qt::BlockingQueuedConnection);
-
-        WebUploader uploader(api, UploaderConfig(paths, [] { return QDateTime::currentDateTimeUtc(); }, now.addDays(-1)));
-        PassRequest request;
-        request.roots = {paths.vorbelOut()};
-        request.minAge = 0;
-        request.transfers = 4;
-        await(uploader.pass(request)); // the first pass compares the event with the web
-        QList<double> idle;
-        QList<double> oneNew;
-        QList<double> count;
-        for (int i = 0; i < 15; ++i) {
-            QElapsedTimer t;
-            t.start();
-            await(uploader.pass(request));
-            idle.append(double(t.nsecsElapsed()) / 1e6);
-            t.restart();
-            await(uploader.pendingCount(request.roots, 0));
-            count.append(double(t.nsecsElapsed()) / 1e6);
-            writePhoto(paths.vorbelOut() + QLatin1Char('/') + folder + QStringLiteral("/N_%1.jpg").arg(i), small,
-                       QDateTime::currentDateTimeUtc().addSecs(-1));
-            t.restart();
-            const PassResult r = await(uploader.pass(request));
-            oneNew.append(double(t.nsecsElapsed()) / 1e6);
-            if (r.uploaded != 1)
-                out << "pass cost: ERROR, sent " << r.uploaded << "\n";
-        }
-        out << QString::asprintf("pass cost, %d photos sent: nothing new median %.1f ms, one new photo median %.1f ms, pending count median %.1f ms\n",
-                                 sent, median(idle), median(oneNew), median(count));
-        out.flush();
     }
     return 0;
 }
