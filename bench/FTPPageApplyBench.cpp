@@ -7,22 +7,15 @@
 #include "cameras/FTPPageState.h"
 #include "ui/ftppage/FTPPage.h"
 
+#include "PageBenchSupport.h"
+
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
 
-#include <algorithm>
 #include <cstdio>
-#include <vector>
 
 namespace {
-
-double medianUs(std::vector<double> samples)
-{
-    std::sort(samples.begin(), samples.end());
-    return samples[samples.size() / 2];
-}
 
 // A thumbnail as the thumbnail cache hands it over.
 QImage thumbnail(int i)
@@ -64,8 +57,7 @@ FTPPageSnapshot busyDay()
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::offscreenUnlessChosen();
     QApplication app(argc, argv);
     FTPPageState state;
     FTPPage page(FTPPageActions::none(), state, QStringLiteral("/home/photo"), [] {});
@@ -75,16 +67,8 @@ int main(int argc, char** argv)
     page.show(s);
     QApplication::processEvents();
 
-    std::vector<double> same, changed;
-    QElapsedTimer clock;
-    for (int i = 0; i < 100; ++i) {
-        const FTPPageSnapshot copy = s;
-        clock.start();
-        page.show(copy);
-        QApplication::processEvents();
-        same.push_back(clock.nsecsElapsed() / 1000.0);
-    }
-    for (int i = 0; i < 100; ++i) {
+    const double same = bench::unchangedUs(page, s);
+    const double changed = bench::changedUs(page, s, [&s](int i) {
         s.now = s.now.addSecs(5);
         s.stats.receivedToday += 1;
         s.stats.lastReceived = s.now;
@@ -100,12 +84,8 @@ int main(int argc, char** argv)
         s.photos.prepend(newest);
         s.events.prepend(upload(s.now, sender.ip, 901 + i));
         s.events.removeLast();
-        clock.start();
-        page.show(s);
-        QApplication::processEvents();
-        changed.push_back(clock.nsecsElapsed() / 1000.0);
-    }
-    std::printf("FTP page, unchanged snapshot: median %.1f us\n", medianUs(same));
-    std::printf("FTP page, changed snapshot (new photo, figures, clock, events): median %.1f us\n", medianUs(changed));
+    });
+    std::printf("FTP page, unchanged snapshot: median %.1f us\n", same);
+    std::printf("FTP page, changed snapshot (new photo, figures, clock, events): median %.1f us\n", changed);
     return 0;
 }

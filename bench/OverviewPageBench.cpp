@@ -6,21 +6,14 @@
 #include "status/OverviewSnapshot.h"
 #include "ui/overview/OverviewPage.h"
 
+#include "PageBenchSupport.h"
+
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QImage>
 
-#include <algorithm>
 #include <cstdio>
-#include <vector>
 
 namespace {
-
-double medianUs(std::vector<double> samples)
-{
-    std::sort(samples.begin(), samples.end());
-    return samples[samples.size() / 2];
-}
 
 OverviewSnapshot busyDay()
 {
@@ -46,8 +39,7 @@ OverviewSnapshot busyDay()
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::offscreenUnlessChosen();
     QApplication app(argc, argv);
     OverviewPage page;
     page.resize(1400, 1000);
@@ -56,16 +48,8 @@ int main(int argc, char** argv)
     page.show(s);
     QApplication::processEvents();
 
-    std::vector<double> same, changed;
-    QElapsedTimer clock;
-    for (int i = 0; i < 100; ++i) {
-        const OverviewSnapshot copy = s;
-        clock.start();
-        page.show(copy);
-        QApplication::processEvents();
-        same.push_back(clock.nsecsElapsed() / 1000.0);
-    }
-    for (int i = 0; i < 100; ++i) {
+    const double same = bench::unchangedUs(page, s);
+    const double changed = bench::changedUs(page, s, [&s](int i) {
         s.now = s.now.addSecs(1);
         s.sentToday += 1;
         s.hero->photos = *s.hero->photos + 1;
@@ -75,12 +59,8 @@ int main(int argc, char** argv)
         newest.name = QStringLiteral("DSC_%1.jpg").arg(7000 + i);
         s.recent.prepend(newest);
         s.recent.removeLast();
-        clock.start();
-        page.show(s);
-        QApplication::processEvents();
-        changed.push_back(clock.nsecsElapsed() / 1000.0);
-    }
-    std::printf("overview page, unchanged snapshot: median %.1f us\n", medianUs(same));
-    std::printf("overview page, changed snapshot (new photo, figures, clock): median %.1f us\n", medianUs(changed));
+    });
+    std::printf("overview page, unchanged snapshot: median %.1f us\n", same);
+    std::printf("overview page, changed snapshot (new photo, figures, clock): median %.1f us\n", changed);
     return 0;
 }

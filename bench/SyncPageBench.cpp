@@ -4,20 +4,13 @@
 // applications, offscreen, with the log's usual 200 lines and with 5000.
 #include "ui/window/SyncPage.h"
 
-#include <QApplication>
-#include <QElapsedTimer>
+#include "PageBenchSupport.h"
 
-#include <algorithm>
+#include <QApplication>
+
 #include <cstdio>
-#include <vector>
 
 namespace {
-
-double medianUs(std::vector<double> samples)
-{
-    std::sort(samples.begin(), samples.end());
-    return samples[samples.size() / 2];
-}
 
 struct Figures {
     double same;
@@ -38,41 +31,23 @@ Figures measure(int lines)
     page.show(s);
     QApplication::processEvents();
 
-    std::vector<double> same, changed, figures;
-    QElapsedTimer clock;
-    for (int i = 0; i < 100; ++i) {
-        const SyncPageSnapshot copy = s;
-        clock.start();
-        page.show(copy);
-        QApplication::processEvents();
-        same.push_back(clock.nsecsElapsed() / 1000.0);
-    }
-    for (int i = 0; i < 100; ++i) {
+    Figures f;
+    f.same = bench::unchangedUs(page, s);
+    f.changed = bench::changedUs(page, s, [&s](int i) {
         s.pending = i;
         s.uploadedSession += 1;
         s.log.prepend(QStringLiteral("10:%1:00  ⬆ ส่ง 1 รูป · DSC_%2.JPG").arg(i % 60, 2, 10, QLatin1Char('0')).arg(i));
         s.log.removeLast();
-        clock.start();
-        page.show(s);
-        QApplication::processEvents();
-        changed.push_back(clock.nsecsElapsed() / 1000.0);
-    }
-    for (int i = 0; i < 100; ++i) {
-        s.pending = 1000 + i;
-        clock.start();
-        page.show(s);
-        QApplication::processEvents();
-        figures.push_back(clock.nsecsElapsed() / 1000.0);
-    }
-    return {medianUs(same), medianUs(changed), medianUs(figures)};
+    });
+    f.figure = bench::changedUs(page, s, [&s](int i) { s.pending = 1000 + i; });
+    return f;
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::offscreenUnlessChosen();
     QApplication app(argc, argv);
     // The in-app log keeps 200 lines; the longer one shows what a log costs as it grows.
     for (const int lines : {200, 5000}) {
