@@ -26,16 +26,12 @@ double seconds(Clock::time_point from, Clock::time_point to)
     return std::chrono::duration<double>(to - from).count();
 }
 
-namespace {
-
 quint16 freePort()
 {
     TcpListener probe;
     probe.listen(0);
     return probe.port();
 }
-
-} // namespace
 
 int connectLoopback(quint16 port)
 {

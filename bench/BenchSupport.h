@@ -47,6 +47,9 @@ private:
     QByteArray m_buf;
 };
 
+// A port nobody listens on at the moment.
+quint16 freePort();
+
 // A blocking TCP connection to 127.0.0.1 at `port`; -1 when it fails.
 int connectLoopback(quint16 port);
 void sendAll(int fd, const char* data, qsizetype size);

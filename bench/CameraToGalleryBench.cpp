@@ -1,41 +1,33 @@
 // Camera to gallery on loopback, inside the whole application with its
 // default settings: from the end of an FTP STOR of a 24-megapixel JPEG on
 // the direct route to the fake studio holding the photo and its thumbnail.
-// Prints the median and the worst of 50 photos, with where the time goes.
+// Prints the median and the worst of 50 photos, with where the time goes;
+// offscreen unless QT_QPA_PLATFORM says otherwise.
+#include "AppBenchSupport.h"
 #include "BenchSupport.h"
 
+#include "FakeSleepLock.h"
 #include "FakeStudio.h"
 #include "MemoryWebKeyStorage.h"
 #include "app/AppModel.h"
-#include "FakeSleepLock.h"
 #include "core/SyncEngine.h"
-#include "MemoryCredentialStore.h"
 #include "platform/SettingsStore.h"
 #include "web/StudioKeyStore.h"
 #include "web/WebRuntime.h"
 
 #include <QApplication>
 #include <QMutex>
-#include <QTcpServer>
 #include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
 #include <map>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 namespace {
 
 constexpr int kPhotos = 50;
-
-quint16 freePort()
-{
-    QTcpServer s;
-    s.listen(QHostAddress::LocalHost);
-    return s.serverPort();
-}
 
 // When the studio received a photo's full image and its thumbnail.
 struct Arrivals {
@@ -66,10 +58,8 @@ void report(const char* what, std::vector<double> v)
 
 int main(int argc, char** argv)
 {
-    // The application object holds the studio web view; the web engine
-    // refuses to start as root with its sandbox on.
-    if (geteuid() == 0)
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    // The application object holds the studio web view.
+    bench::prepareWebEngine();
     QApplication app(argc, argv);
     QTemporaryDir dir;
     const AppPaths paths = AppPaths::underHome(dir.path());
@@ -95,11 +85,7 @@ int main(int argc, char** argv)
     studio.script("PUT", "events/*/upload/thumbs/*", note(arrivals.thumb));
     studio.script("PUT", "events/*/upload/*", note(arrivals.full));
 
-    SyncEngineEnv sync = SyncEngineEnv::live();
-    sync.notify = [](const QString&, const QString&) {};
-    AppModelEnv env(paths, settings, std::make_shared<MemoryCredentialStore>(), std::make_shared<FakeSleepLock>(), sync);
-    env.ftp.ports = {freePort()};
-    env.ftp.checkPort = freePort();
+    AppModelEnv env = bench::appEnv(paths, settings);
     env.keyStorage = storage;
     env.adjustWeb = [&studio](WebRuntimeEnv& e) {
         e.power = std::make_shared<FakeSleepLock>();

@@ -7,12 +7,10 @@
 // The fake studio lives in this process; the filling run and the measured
 // run are child processes of it, so the measured start includes starting
 // the web engine.
+#include "AppBenchSupport.h"
 #include "FakeStudio.h"
 #include "app/AppModel.h"
-#include "FakeSleepLock.h"
 #include "core/Links.h"
-#include "core/SyncEngine.h"
-#include "MemoryCredentialStore.h"
 #include "platform/SettingsStore.h"
 #include "ui/kit/WebHolder.h"
 #include "ui/kit/WebOffscreenStorage.h"
@@ -23,38 +21,16 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QProcess>
-#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QWebEngineProfile>
 
 #include <algorithm>
 #include <cstdio>
-#include <unistd.h>
 #include <vector>
 
 namespace {
 
 constexpr int kReads = 20;
-
-quint16 freePort()
-{
-    QTcpServer s;
-    s.listen(QHostAddress::LocalHost);
-    return s.serverPort();
-}
-
-template <typename F>
-bool spin(F done, int limitMs = 60000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > limitMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-    }
-    return true;
-}
 
 // Stores the key in the origin's storage of the application's profile.
 int seed(const QString& home, const QString& origin, const QString& key)
@@ -63,7 +39,7 @@ int seed(const QString& home, const QString& origin, const QString& key)
     auto profile = WebProfile::persistent(paths.appSupport() + QStringLiteral("/webview"));
     auto storage = std::make_unique<OffscreenStorage>(*profile);
     QFuture<std::optional<QString>> done = storage->run(origin, StudioKeyStore::saveScript(key));
-    spin([&] { return done.isFinished(); });
+    bench::spin([&] { return done.isFinished(); });
     const bool ok = !done.isCanceled() && done.result() == QStringLiteral("ok");
     storage.reset();
     return ok ? 0 : 1;
@@ -76,15 +52,8 @@ int measure(const QString& home, const QString& origin)
     const AppPaths paths = AppPaths::underHome(home);
     SettingsStore settings(paths.settingsFile());
     settings.setValue("webURL", origin);
-    SyncEngineEnv sync = SyncEngineEnv::live();
-    sync.notify = [](const QString&, const QString&) {};
-    AppModelEnv env(paths, settings, std::make_shared<MemoryCredentialStore>(), std::make_shared<FakeSleepLock>(),
-                    sync);
-    env.ftp.ports = {freePort()};
-    env.ftp.checkPort = freePort();
-    env.adjustWeb = [](WebRuntimeEnv& e) { e.power = std::make_shared<FakeSleepLock>(); };
-    AppModel model(env);
-    if (!spin([&] { return model.runtime().keyStore().cachedKeyHash().has_value(); })) {
+    AppModel model(bench::appEnv(paths, settings));
+    if (!bench::spin([&] { return model.runtime().keyStore().cachedKeyHash().has_value(); })) {
         std::printf("  no key read within 60 s\n");
         return 1;
     }
@@ -92,14 +61,14 @@ int measure(const QString& home, const QString& origin)
 
     WebHolder& web = model.web();
     const QString admin = Links::adminURL(origin);
-    spin([&] { return web.loaded() == admin && !web.loading(); });
+    bench::spin([&] { return web.loaded() == admin && !web.loading(); });
     std::vector<double> reads;
     for (int i = 0; i < kReads; ++i) {
         std::optional<AdminKeyRead> answer;
         QElapsedTimer t;
         t.start();
         web.readSlot(origin, StudioKeyStore::slot, [&answer](AdminKeyRead r) { answer = r; });
-        spin([&] { return answer.has_value(); });
+        bench::spin([&] { return answer.has_value(); });
         if (answer->kind != AdminKeyRead::Kind::key) {
             std::printf("  the page did not give the key\n");
             return 1;
@@ -117,11 +86,7 @@ int measure(const QString& home, const QString& origin)
 
 int main(int argc, char** argv)
 {
-    // The web engine refuses to start as root with its sandbox on.
-    if (geteuid() == 0)
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::prepareWebEngine();
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() == 5 && args[1] == QLatin1String("seed"))
@@ -136,7 +101,7 @@ int main(int argc, char** argv)
         QProcess p;
         p.setProcessChannelMode(QProcess::ForwardedOutputChannel);
         p.start(args[0], childArgs);
-        spin([&] { return p.state() == QProcess::NotRunning; }, 180000);
+        bench::spin([&] { return p.state() == QProcess::NotRunning; }, 180000);
         return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
     };
     std::printf("Studio key in the studio page's web storage (fake studio on loopback, offscreen)\n");

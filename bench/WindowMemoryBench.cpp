@@ -7,9 +7,8 @@
 //
 // The fake studio lives in this process; the application runs as a child
 // of it, so the start-up includes loading the program and its libraries.
-#include "FakeSleepLock.h"
+#include "AppBenchSupport.h"
 #include "FakeStudio.h"
-#include "MemoryCredentialStore.h"
 #include "app/AppModel.h"
 #include "app/DesktopApp.h"
 #include "core/Links.h"
@@ -17,7 +16,6 @@
 #include "platform/SettingsStore.h"
 #include "ui/kit/WebHolder.h"
 #include "ui/window/MainWindow.h"
-#include "web/WebRuntimeEnv.h"
 
 #include <QApplication>
 #include <QDir>
@@ -25,33 +23,12 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QTcpServer>
 #include <QTemporaryDir>
 
 #include <cstdio>
 #include <unistd.h>
 
 namespace {
-
-quint16 freePort()
-{
-    QTcpServer s;
-    s.listen(QHostAddress::LocalHost);
-    return s.serverPort();
-}
-
-template <typename F>
-bool spin(F done, int limitMs = 60000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > limitMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
-}
 
 // A "Name:   1234 kB" field of a /proc file, in kB (0 when missing).
 qint64 procField(const QString& file, const QString& name)
@@ -90,12 +67,7 @@ int run(const QString& home, const QString& origin)
     const AppPaths paths = AppPaths::underHome(home);
     SettingsStore settings(paths.settingsFile());
     settings.setValue("webURL", origin);
-    SyncEngineEnv sync = SyncEngineEnv::live();
-    sync.notify = [](const QString&, const QString&) {};
-    AppModelEnv env(paths, settings, std::make_shared<MemoryCredentialStore>(), std::make_shared<FakeSleepLock>(), sync);
-    env.ftp.ports = {freePort()};
-    env.ftp.checkPort = freePort();
-    env.adjustWeb = [](WebRuntimeEnv& e) { e.power = std::make_shared<FakeSleepLock>(); };
+    const AppModelEnv env = bench::appEnv(paths, settings);
     const auto mark = [](const char* what) {
         std::printf("mark %s\n", what);
         std::fflush(stdout);
@@ -117,16 +89,16 @@ int run(const QString& home, const QString& origin)
     });
     window.resize(1200, 800);
     window.show();
-    if (!spin([&] { return shown; }))
+    if (!bench::spin([&] { return shown; }))
         return 1;
     model.ui().setTab(Tab::web);
     const QString admin = Links::adminURL(origin);
-    if (!spin([&] { return model.web().loaded() == admin && !model.web().loading(); })) {
+    if (!bench::spin([&] { return model.web().loaded() == admin && !model.web().loading(); })) {
         std::printf("the studio page did not load\n");
         return 1;
     }
     // Drawn and settled.
-    spin([] { return false; }, 3000);
+    bench::spin([] { return false; }, 3000);
     const qint64 rss = procField(QStringLiteral("/proc/self/status"), QStringLiteral("VmRSS"));
     qint64 pss = 0;
     const QList<qint64> processes = family();
@@ -142,11 +114,7 @@ int run(const QString& home, const QString& origin)
 
 int main(int argc, char** argv)
 {
-    // The web engine refuses to start as root with its sandbox on.
-    if (geteuid() == 0)
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::prepareWebEngine();
     if (argc == 4 && QByteArray(argv[1]) == "run") {
         QApplication app(argc, argv);
         QApplication::setQuitOnLastWindowClosed(false);
@@ -179,6 +147,6 @@ int main(int argc, char** argv)
     });
     clock.start();
     child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("run"), dir.path(), studio.base().toString()});
-    spin([&] { return child.state() == QProcess::NotRunning; }, 180000);
+    bench::spin([&] { return child.state() == QProcess::NotRunning; }, 180000);
     return child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0 ? 0 : 1;
 }
