@@ -40,7 +40,6 @@ LogList::LogList(QWidget* parent)
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setResizeMode(QListView::Adjust);
-    setMouseTracking(false);
     viewport()->setAutoFillBackground(false);
     setAutoFillBackground(false);
     UIScale::shared().watch(this, [this](double s) {

@@ -1,17 +1,13 @@
 #include "ui/kit/TrashRenameHelp.h"
 
+#include "ui/kit/Boxes.h"
 #include "ui/kit/HLine.h"
 #include "ui/kit/IconTile.h"
 #include "ui/kit/OvButton.h"
-#include "ui/kit/Palette.h"
 #include "ui/kit/TextLabel.h"
 #include "ui/kit/TrashStrip.h"
-#include "ui/kit/UIScale.h"
 
-#include <QBoxLayout>
 #include <QDir>
-
-#include <cmath>
 
 // A step row: a tinted symbol tile, a semibold title over a wrapping detail.
 class TrashRenameHelp::Step : public QWidget {
@@ -20,12 +16,9 @@ public:
         : m_title((new TextLabel(14, QFont::DemiBold, title))->wrap())
         , m_detail((new TextLabel(12, QFont::Normal, detail))->secondary()->wrap())
     {
-        auto* row = new QHBoxLayout(this);
-        row->setContentsMargins(0, 0, 0, 0);
-        row->setSpacing(10);
+        auto* row = Boxes::row(10, this);
         row->addWidget(new IconTile(symbol, color, 26, IconTile::Look::tint), 0, Qt::AlignTop);
-        auto* texts = new QVBoxLayout;
-        texts->setSpacing(2);
+        auto* texts = Boxes::column(2);
         texts->addWidget(m_title);
         texts->addWidget(m_detail);
         row->addLayout(texts, 1);
@@ -64,11 +57,8 @@ TrashRenameHelp::TrashRenameHelp(std::function<void(const QString&)> openFolder,
                  ->wrap())
 {
     static_cast<HLine*>(m_rule)->setColor(Palette::of(this).hair2);
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(12);
-    auto* head = new QVBoxLayout;
-    head->setSpacing(3);
+    auto* column = Boxes::column(12, this);
+    auto* head = Boxes::column(3);
     head->addWidget(new TextLabel(15, QFont::DemiBold, QStringLiteral("ตั้งชื่องานใหม่ แล้วถ่ายต่อ")));
     head->addWidget(m_explain);
     column->addLayout(head);
@@ -79,9 +69,7 @@ TrashRenameHelp::TrashRenameHelp(std::function<void(const QString&)> openFolder,
                                QStringLiteral("รูปใหม่เข้าโฟลเดอร์ชื่อใหม่ · แอพสร้างงานและ QR ให้เองตอนรูปแรกขึ้นคลาวด์")));
     column->addWidget(m_rule);
     column->addWidget(m_pending);
-    auto* open = new QHBoxLayout(m_openRow);
-    open->setContentsMargins(0, 0, 0, 0);
-    open->setSpacing(0);
+    auto* open = Boxes::row(0, m_openRow);
     open->addStretch(1);
     open->addWidget(m_open);
     column->addWidget(m_openRow);
@@ -90,7 +78,7 @@ TrashRenameHelp::TrashRenameHelp(std::function<void(const QString&)> openFolder,
         if (m_path)
             m_openFolder(*m_path);
     });
-    UIScale::shared().watch(this, [this](double s) { setFixedWidth(static_cast<int>(std::lround((380 - 32) * s))); });
+    Boxes::scaled(this, [this](double s) { setFixedWidth(Boxes::px(380 - 32, s)); });
 }
 
 QString TrashRenameHelp::pendingDetail(const QString& name, const std::optional<QDateTime>& trashedAt,

@@ -1,24 +1,14 @@
 #include "ui/kit/WarnStrip.h"
 
+#include "ui/kit/Boxes.h"
 #include "ui/kit/Card.h"
 #include "ui/kit/HLine.h"
 #include "ui/kit/Icons.h"
-#include "ui/kit/KitFont.h"
-#include "ui/kit/Palette.h"
 #include "ui/kit/TextLabel.h"
-#include "ui/kit/UIScale.h"
 
-#include <QPainter>
 #include <QVBoxLayout>
 
-#include <cmath>
-
 namespace {
-
-int px(double points, double s)
-{
-    return static_cast<int>(std::lround(points * s));
-}
 
 // The orange square with a black symbol.
 class WarnIcon : public QWidget {
@@ -26,9 +16,9 @@ public:
     explicit WarnIcon(const QString& symbol)
         : m_symbol(symbol)
     {
-        UIScale::shared().watch(this, [this](double s) {
+        Boxes::scaled(this, [this](double s) {
             m_scale = s;
-            setFixedSize(px(34, s), px(34, s));
+            setFixedSize(Boxes::px(34, s), Boxes::px(34, s));
         });
     }
 
@@ -58,34 +48,30 @@ WarnStrip::WarnStrip(const QString& symbol, QWidget* parent)
     , m_detail((new TextLabel(13, QFont::Normal))->secondary()->wrap())
     , m_texts(new QWidget)
     , m_buttons(new QWidget)
-    , m_buttonRow(new QHBoxLayout(m_buttons))
+    , m_buttonRow(Boxes::row(10, m_buttons))
     , m_rule(new HLine)
 {
-    m_buttonRow->setContentsMargins(0, 0, 0, 0);
-    auto* texts = new QVBoxLayout(m_texts);
-    texts->setContentsMargins(0, 0, 0, 0);
+    auto* texts = Boxes::column(0, m_texts);
     texts->addWidget(m_title);
     texts->addWidget(m_detail);
     m_rule->setColor(Palette::alpha(Palette::orange(), 0.22));
 
-    auto* column = new QVBoxLayout(this);
-    m_top = new QHBoxLayout;
+    auto* column = Boxes::column(0, this);
+    m_top = Boxes::row();
     m_top->addWidget(new WarnIcon(symbol), 0, Qt::AlignTop);
     m_top->addWidget(m_texts, 1);
     column->addLayout(m_top);
     column->addWidget(m_rule);
-    m_bottom = new QHBoxLayout;
-    m_bottom->setContentsMargins(0, 0, 0, 0);
-    m_bottom->setSpacing(0);
+    m_bottom = Boxes::row();
     m_bottom->addStretch(1);
     m_bottom->addWidget(m_buttons);
     column->addLayout(m_bottom);
-    UIScale::shared().watch(this, [=, this](double s) {
-        column->setContentsMargins(px(16, s), px(12, s), px(16, s), px(12, s));
-        column->setSpacing(px(12, s));
-        m_top->setSpacing(px(14, s));
-        texts->setSpacing(px(2, s));
-        m_buttonRow->setSpacing(px(10, s));
+    Boxes::scaled(this, [=, this](double s) {
+        column->setContentsMargins(Boxes::px(16, s), Boxes::px(12, s), Boxes::px(16, s), Boxes::px(12, s));
+        column->setSpacing(Boxes::px(12, s));
+        m_top->setSpacing(Boxes::px(14, s));
+        texts->setSpacing(Boxes::px(2, s));
+        m_buttonRow->setSpacing(Boxes::px(10, s));
         arrange();
     });
 }
@@ -123,8 +109,8 @@ void WarnStrip::arrange()
         return QFontMetrics(label->font()).horizontalAdvance(label->text());
     };
     const bool buttons = anyButton();
-    const int need = px(32 + 34 + 14, s) + std::max(lineWidth(m_title), lineWidth(m_detail)) +
-                     (buttons ? px(12, s) + m_buttons->sizeHint().width() : 0);
+    const int need = Boxes::px(32 + 34 + 14, s) + std::max(lineWidth(m_title), lineWidth(m_detail)) +
+                     (buttons ? Boxes::px(12, s) + m_buttons->sizeHint().width() : 0);
     const bool oneRow = need <= width();
     m_rule->setVisible(!oneRow && buttons);
     m_buttons->setVisible(buttons);

@@ -6,7 +6,8 @@ class HLine;
 class QHBoxLayout;
 class TextLabel;
 
-// The orange warning strip of the overview: a 34-point orange icon square,
+// An orange warning strip (the overview's warnings, and the deleted-folder
+// notices of the overview and the FTP page): a 34-point orange icon square,
 // a semibold headline over a secondary detail, and a group of buttons. The
 // buttons stand at the end of one row when everything fits on it, else
 // under an orange rule at the right, with the texts wrapping above.

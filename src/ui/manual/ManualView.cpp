@@ -12,13 +12,12 @@
 
 #include <cmath>
 
-ManualView::ManualView(ManualPageActions actions, QWidget* parent)
+ManualView::ManualView(const ManualPageActions& actions, QWidget* parent)
     : QWidget(parent)
-    , m_actions(std::move(actions))
     // The topic's scroll area is made first, so that it is the page's first scroll area.
     , m_scroll(new PageScroll(this))
-    , m_toc(new ManualToc(m_actions))
-    , m_topic(new ManualTopicView(m_actions))
+    , m_toc(new ManualToc(actions))
+    , m_topic(new ManualTopicView(actions))
 {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);

@@ -15,7 +15,7 @@ class PageScroll;
 class ManualView : public QWidget {
     Q_OBJECT
 public:
-    explicit ManualView(ManualPageActions actions = ManualPageActions::none(), QWidget* parent = nullptr);
+    explicit ManualView(const ManualPageActions& actions = ManualPageActions::none(), QWidget* parent = nullptr);
 
     void show(const ManualPageSnapshot& snapshot);
     const ManualPageSnapshot& shown() const { return m_shown; }
@@ -34,7 +34,6 @@ protected:
 private:
     void fitToc();
 
-    ManualPageActions m_actions;
     ManualPageSnapshot m_shown;
     PageScroll* m_scroll;
     ManualToc* m_toc;

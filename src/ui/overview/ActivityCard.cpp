@@ -1,11 +1,11 @@
 #include "ui/overview/ActivityCard.h"
 
 #include "status/OvTime.h"
+#include "ui/kit/Boxes.h"
 #include "ui/kit/HLine.h"
 #include "ui/kit/IconTile.h"
 #include "ui/kit/SecHeader.h"
 #include "ui/kit/TextLabel.h"
-#include "ui/overview/Boxes.h"
 
 #include <QVBoxLayout>
 

@@ -1,13 +1,13 @@
 #include "ui/overview/AttentionStrip.h"
 
 #include "core/ThaiTime.h"
+#include "ui/kit/Boxes.h"
 #include "ui/kit/HLine.h"
 #include "ui/kit/IconLabel.h"
 #include "ui/kit/IconTile.h"
 #include "ui/kit/OvButton.h"
 #include "ui/kit/TextLabel.h"
 #include "ui/kit/UISwitch.h"
-#include "ui/overview/Boxes.h"
 #include "ui/window/StudioBannerView.h"
 
 #include <QVBoxLayout>

@@ -1,9 +1,9 @@
 #include "ui/overview/CameraFigures.h"
 
+#include "ui/kit/Boxes.h"
 #include "ui/kit/Card.h"
 #include "ui/kit/HLine.h"
 #include "ui/kit/TextLabel.h"
-#include "ui/overview/Boxes.h"
 #include "ui/overview/SignalBars.h"
 
 #include <QGridLayout>

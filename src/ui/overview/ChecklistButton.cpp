@@ -1,11 +1,11 @@
 #include "ui/overview/ChecklistButton.h"
 
+#include "ui/kit/Boxes.h"
 #include "ui/kit/Card.h"
 #include "ui/kit/IconLabel.h"
 #include "ui/kit/Icons.h"
 #include "ui/kit/PopPanel.h"
 #include "ui/kit/TextLabel.h"
-#include "ui/overview/Boxes.h"
 
 #include <cmath>
 

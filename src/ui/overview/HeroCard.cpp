@@ -1,16 +1,16 @@
 #include "ui/overview/HeroCard.h"
 
 #include "core/Links.h"
+#include "ui/kit/Boxes.h"
 #include "ui/kit/HLine.h"
 #include "ui/kit/IconLabel.h"
 #include "ui/kit/IconTile.h"
-#include "ui/kit/LinkButton.h"
 #include "ui/kit/Icons.h"
+#include "ui/kit/LinkButton.h"
 #include "ui/kit/OvButton.h"
 #include "ui/kit/OvPill.h"
 #include "ui/kit/TextFormats.h"
 #include "ui/kit/TextLabel.h"
-#include "ui/overview/Boxes.h"
 #include "ui/overview/HeroCover.h"
 #include "ui/overview/RouteBand.h"
 

@@ -1,9 +1,9 @@
 #include "ui/overview/LiveClock.h"
 
 #include "status/OvTime.h"
+#include "ui/kit/Boxes.h"
 #include "ui/kit/Dot.h"
 #include "ui/kit/TextLabel.h"
-#include "ui/overview/Boxes.h"
 
 LiveClock::LiveClock(std::function<QDateTime()> clock, QWidget* parent)
     : QWidget(parent)

@@ -1,9 +1,9 @@
 #include "ui/overview/OvHeader.h"
 
+#include "ui/kit/Boxes.h"
 #include "ui/kit/Card.h"
 #include "ui/kit/TextLabel.h"
 #include "ui/kit/TextSizeControl.h"
-#include "ui/overview/Boxes.h"
 #include "ui/overview/LiveClock.h"
 
 #include <cmath>

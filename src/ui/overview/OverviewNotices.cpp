@@ -1,9 +1,9 @@
 #include "ui/overview/OverviewNotices.h"
 
 #include "ui/kit/Banner.h"
+#include "ui/kit/Boxes.h"
 #include "ui/kit/CloseButton.h"
 #include "ui/kit/OvButton.h"
-#include "ui/overview/Boxes.h"
 #include "ui/window/StudioBannerView.h"
 
 OverviewNotices::OverviewNotices(const OverviewActions& actions, QWidget* parent)

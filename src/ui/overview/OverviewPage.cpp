@@ -1,18 +1,18 @@
 #include "ui/overview/OverviewPage.h"
 
 #include "core/FolderKeys.h"
+#include "ui/kit/Boxes.h"
 #include "ui/kit/PageScroll.h"
+#include "ui/kit/TrashStrip.h"
 #include "ui/overview/ActivityCard.h"
 #include "ui/overview/AttentionStrip.h"
-#include "ui/overview/Boxes.h"
 #include "ui/overview/DeleteSoonStrip.h"
 #include "ui/overview/HeroCard.h"
-#include "ui/overview/OverviewNotices.h"
 #include "ui/overview/OvHeader.h"
+#include "ui/overview/OverviewNotices.h"
 #include "ui/overview/RecentPhotosCard.h"
 #include "ui/overview/SystemCard.h"
 #include "ui/overview/TodayCard.h"
-#include "ui/kit/TrashStrip.h"
 
 #include <QEvent>
 #include <QGridLayout>

@@ -1,7 +1,7 @@
 #include "ui/overview/PhotoTile.h"
 
+#include "ui/kit/Boxes.h"
 #include "ui/kit/Icons.h"
-#include "ui/overview/Boxes.h"
 
 #include <QPainterPath>
 

@@ -2,11 +2,11 @@
 
 #include "core/Links.h"
 #include "status/QRCode.h"
+#include "ui/kit/Boxes.h"
 #include "ui/kit/Card.h"
 #include "ui/kit/Icons.h"
 #include "ui/kit/OvButton.h"
 #include "ui/kit/TextLabel.h"
-#include "ui/overview/Boxes.h"
 
 #include <QDir>
 #include <QFileDialog>

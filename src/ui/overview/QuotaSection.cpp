@@ -1,9 +1,9 @@
 #include "ui/overview/QuotaSection.h"
 
+#include "ui/kit/Boxes.h"
 #include "ui/kit/TextFormats.h"
 #include "ui/kit/TextLabel.h"
 #include "ui/kit/ThinBar.h"
-#include "ui/overview/Boxes.h"
 #include "ui/overview/SectionHead.h"
 
 #include <cmath>

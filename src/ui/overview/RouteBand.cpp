@@ -2,10 +2,10 @@
 
 #include "status/AlertKind.h"
 #include "status/OvTime.h"
+#include "ui/kit/Boxes.h"
 #include "ui/kit/IconLabel.h"
 #include "ui/kit/OvPill.h"
 #include "ui/kit/TextLabel.h"
-#include "ui/overview/Boxes.h"
 #include "ui/overview/ChecklistButton.h"
 #include "ui/overview/RouteLink.h"
 #include "ui/overview/RouteStep.h"

@@ -1,9 +1,9 @@
 #include "ui/overview/RouteStep.h"
 
+#include "ui/kit/Boxes.h"
 #include "ui/kit/Icons.h"
 #include "ui/kit/LinkButton.h"
 #include "ui/kit/TextLabel.h"
-#include "ui/overview/Boxes.h"
 
 namespace {
 

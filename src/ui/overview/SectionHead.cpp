@@ -1,9 +1,9 @@
 #include "ui/overview/SectionHead.h"
 
+#include "ui/kit/Boxes.h"
 #include "ui/kit/IconTile.h"
 #include "ui/kit/OvPill.h"
 #include "ui/kit/TextLabel.h"
-#include "ui/overview/Boxes.h"
 
 SectionHead::SectionHead(const QString& symbol, const QString& title, bool dot, QWidget* parent)
     : QWidget(parent)

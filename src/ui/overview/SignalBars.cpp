@@ -1,6 +1,6 @@
 #include "ui/overview/SignalBars.h"
 
-#include "ui/overview/Boxes.h"
+#include "ui/kit/Boxes.h"
 
 #include <cmath>
 

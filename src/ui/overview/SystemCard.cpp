@@ -1,5 +1,6 @@
 #include "ui/overview/SystemCard.h"
 
+#include "ui/kit/Boxes.h"
 #include "ui/kit/CamTile.h"
 #include "ui/kit/Dot.h"
 #include "ui/kit/HLine.h"
@@ -9,7 +10,6 @@
 #include "ui/kit/SecHeader.h"
 #include "ui/kit/TextLabel.h"
 #include "ui/kit/Well.h"
-#include "ui/overview/Boxes.h"
 #include "ui/overview/CameraFigures.h"
 #include "ui/overview/QuotaSection.h"
 #include "ui/overview/SectionHead.h"

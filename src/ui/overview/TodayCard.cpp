@@ -1,9 +1,9 @@
 #include "ui/overview/TodayCard.h"
 
 #include "core/Fmt.h"
+#include "ui/kit/Boxes.h"
 #include "ui/kit/SecHeader.h"
 #include "ui/kit/TextLabel.h"
-#include "ui/overview/Boxes.h"
 #include "ui/overview/HourlyChart.h"
 
 #include <QVBoxLayout>

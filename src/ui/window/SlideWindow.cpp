@@ -64,7 +64,7 @@ SlideWindow::SlideWindow(QWebEngineProfile* profile)
 
 SlideWindow::~SlideWindow()
 {
-    // The page goes with its view, before the profile.
+    // The view goes before its page, and both before the profile.
     delete m_web;
 }
 

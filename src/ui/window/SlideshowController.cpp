@@ -5,10 +5,9 @@
 #include "ui/window/SlideWindow.h"
 
 #include <QGuiApplication>
+#include <QScreen>
 
 #include <algorithm>
-#include <QScreen>
-#include <QWebEngineView>
 
 SlideshowEnv SlideshowEnv::live(QWebEngineProfile& profile, std::function<void(const QUrl&)> openInBrowser,
                                 std::function<std::optional<QString>()> mainWindowScreen)

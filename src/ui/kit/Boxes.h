@@ -10,7 +10,8 @@
 
 #include <functional>
 
-// Small layout helpers of the overview's sections.
+// Small layout helpers of the pages: boxes without margins, sizes in points
+// × the text-size factor, and a hairline divider.
 namespace Boxes {
 
 inline QHBoxLayout* row(int spacing = 0, QWidget* parent = nullptr)
