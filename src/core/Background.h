@@ -7,6 +7,20 @@
 
 #include <utility>
 
+// Calls `call()` on the main thread, later, but only while `guard`'s object
+// still exists by then. Any thread.
+template <typename Call>
+void onMainWhileAlive(const QPointer<QObject>& guard, Call call)
+{
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [guard, call = std::move(call)]() mutable {
+            if (guard)
+                call();
+        },
+        Qt::QueuedConnection);
+}
+
 // Runs `work` through `start` (which runs a job off the main thread), then
 // `then(result)` on the main thread, but only while `context` still exists.
 // `work` receives only what it captured by value; nothing of `context` may be
@@ -15,14 +29,7 @@ template <typename Start, typename Work, typename Then>
 void inBackgroundVia(const Start& start, QObject* context, Work work, Then then)
 {
     start([guard = QPointer<QObject>(context), work = std::move(work), then = std::move(then)]() mutable {
-        auto result = work();
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [guard, then = std::move(then), result = std::move(result)]() mutable {
-                if (guard)
-                    then(std::move(result));
-            },
-            Qt::QueuedConnection);
+        onMainWhileAlive(guard, [then = std::move(then), result = work()]() mutable { then(std::move(result)); });
     });
 }
 

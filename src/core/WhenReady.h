@@ -1,9 +1,8 @@
 #pragma once
 
-#include <QCoreApplication>
+#include "core/Background.h"
+
 #include <QFuture>
-#include <QMetaObject>
-#include <QPointer>
 
 #include <type_traits>
 #include <utility>
@@ -17,20 +16,14 @@ template <typename T, typename Then>
 void whenReady(const QFuture<T>& future, QObject* context, Then then)
 {
     const QPointer<QObject> guard(context);
-    auto later = [guard](auto call) {
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [guard, call = std::move(call)]() mutable {
-                if (guard)
-                    call();
-            },
-            Qt::QueuedConnection);
-    };
     if constexpr (std::is_void_v<T>) {
-        QFuture<T>(future).then(QtFuture::Launch::Sync, [later, then = std::move(then)]() mutable { later(std::move(then)); });
+        QFuture<T>(future).then(QtFuture::Launch::Sync,
+                                [guard, then = std::move(then)]() mutable { onMainWhileAlive(guard, std::move(then)); });
     } else {
-        QFuture<T>(future).then(QtFuture::Launch::Sync, [later, then = std::move(then)](T result) mutable {
-            later([then = std::move(then), result = std::move(result)]() mutable { then(std::move(result)); });
+        QFuture<T>(future).then(QtFuture::Launch::Sync, [guard, then = std::move(then)](T result) mutable {
+            onMainWhileAlive(guard, [then = std::move(then), result = std::move(result)]() mutable {
+                then(std::move(result));
+            });
         });
     }
 }

@@ -46,7 +46,7 @@ FTPStore::FTPStore(std::function<Destination()> destination, FTPTally& tally, FT
     m_heapQuiet.setSingleShot(true);
     m_heapQuiet.setInterval(heapQuietMs);
     connect(&m_heapQuiet, &QTimer::timeout, this, &FTPStore::burstOver);
-    connect(&m_inboxCount, &FTPInboxCount::counted, this, &FTPStore::inboxCounted);
+    connect(&m_inboxCount, &FTPInboxCount::counted, &m_tally, &FTPTally::setPending);
 }
 
 FTPStore::~FTPStore()
@@ -327,17 +327,10 @@ void FTPStore::recount()
     m_inboxCount.ask(where.inboxDir);
 }
 
-// On the direct route `pending` is the resizes in flight, whatever a
-// listing that was under way found.
-void FTPStore::inboxCounted(qint64 files)
-{
-    if (m_destination().route == FTPRoute::lightroom)
-        m_tally.setPending(files);
-}
-
 void FTPStore::routeChanged(FTPRoute route)
 {
     if (route == FTPRoute::direct) {
+        // `pending` is the resizes in flight now, whatever a listing under way finds.
         m_inboxCount.forget();
         m_tally.setPending(m_reserved.size());
     } else {

@@ -94,7 +94,6 @@ private:
     enum class ResizeOutcome { resized, setAside, kept, noSpace, resent };
 
     void burstOver();
-    void inboxCounted(qint64 files);
     void counted(const QString& name, qint64 bytes, double seconds, const QString& ip, bool local);
     void remember(const QString& name, qint64 bytes);
     void storeMoved(const Upload& upload, const QString& safe, const QString& dir, FTPRoute route,
