@@ -2,7 +2,6 @@
 
 #include <QDateTime>
 
-#include <functional>
 #include <memory>
 
 class SleepLock;

@@ -44,6 +44,11 @@ UploaderSender::UploaderSender(WebAPI& api, const UploaderConfig& config, Upload
 
 QCoro::Task<void> UploaderSender::send(Item item, std::shared_ptr<UploadPass> pass)
 {
+    // What was prepared for this photo goes with its turn, used or not.
+    const auto turn = qScopeGuard([this, prepared = preparedKey(item.file)] {
+        m_readsAhead.remove(prepared);
+        m_thumbsAhead.remove(prepared);
+    });
     if (pass->stopState() || pass->skipsEvent(item.code))
         co_return;
     const QString key = item.code + QLatin1Char('\t') + item.file.name;
@@ -76,8 +81,10 @@ QCoro::Task<void> UploaderSender::send(Item item, std::shared_ptr<UploadPass> pa
 
 void UploaderSender::prepare(const Item& item)
 {
+    if (item.needFull && m_limits.fullPhotosHeld())
+        return; // its turn sends nothing
     const QString key = preparedKey(item.file);
-    if (item.needFull && !m_limits.fullPhotosHeld() && !m_readsAhead.contains(key))
+    if (item.needFull && !m_readsAhead.contains(key))
         m_readsAhead.insert(key, startRead(item.file));
     if (item.needThumb && !m_thumbsAhead.contains(key))
         m_thumbsAhead.insert(key, m_thumbnailer.prepare(item.code, item.file));

@@ -371,18 +371,22 @@ QCoro::Task<void> UploaderWorker::uploadStage(QList<UploaderWorkList::Item> item
     };
     auto flight = std::make_shared<Flight>(*m_tasks);
     qsizetype next = 0;
-    auto start = [this, flight, &items, &next, count, pass] {
+    auto start = [this, flight, &items, &next, pass] {
         ++flight->running;
         m_tasks->start(m_sender.send(items[next++], pass), [flight] {
             ++flight->ended;
             flight->wake.notify();
         });
-        // The next photo is read and its thumbnail made while this one goes up.
+    };
+    // The next photo is read and its thumbnail made while those started go
+    // up; photos that end at once (their event skipped) prepare nothing.
+    auto prepareNext = [this, &items, &next, count] {
         if (next < count)
             m_sender.prepare(items[next]);
     };
     start();
     while (flight->ended == 0) {
+        prepareNext();
         auto woken = flight->wake.wait();
         co_await woken;
     }
@@ -393,6 +397,8 @@ QCoro::Task<void> UploaderWorker::uploadStage(QList<UploaderWorkList::Item> item
         while (next < count && next <= window)
             start();
         while (flight->running > 0) {
+            if (flight->ended == 0)
+                prepareNext();
             auto woken = flight->wake.wait();
             co_await woken;
             for (; flight->ended > 0; --flight->ended) {

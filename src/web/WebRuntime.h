@@ -5,9 +5,9 @@
 // steers them (WebRuntime).
 //
 // How it waits:
-// - WebAPI answers every call with a QFuture; it runs its requests on its
-//   own thread and finishes the future there. Callers that wait on one reply
-//   use a QFuture continuation (then(context, ...)).
+// - WebAPI answers every call with a QFuture finished on the thread it
+//   lives in; its HTTP client sends on a thread of its own. Callers that
+//   wait on one reply use a QFuture continuation (then(context, ...)).
 // - Flows that wait on several replies in turn are QCoro tasks: the
 //   runtime's loop, reads and passes on the main thread, and the uploader's
 //   passes on the uploader's thread. Every wait of those tasks goes through

@@ -313,6 +313,22 @@ TEST_F(UploaderPassFlow, EachPhotoIsReadAndItsThumbnailMadeOnceAheadOfItsTurn)
     EXPECT_EQ(studio.events.first().photos.value(QStringLiteral("4.jpg")).data, fresh);
 }
 
+TEST_F(UploaderPassFlow, PhotosOfAnEventSkippedDuringThePassAreNotPreparedAhead)
+{
+    // The first photo finds the event closed: the rest of the event is left
+    // for later, and only the photo read ahead while the first went up was
+    // read and made into a thumbnail.
+    auto w = worker();
+    knownJob(*w, QStringLiteral("A"));
+    for (int i = 0; i < 6; ++i)
+        photo(QStringLiteral("A"), QStringLiteral("%1.jpg").arg(i), jpeg(2000 + i), now().addSecs(-3600 + i));
+    studio.script(QStringLiteral("PUT"), QStringLiteral("events/*/upload/0.jpg"), FakeStudio::error(400, QStringLiteral("closed")));
+    EXPECT_EQ(pass(*w, request(1)).uploaded, 0);
+    EXPECT_EQ(uploads().size(), 1);
+    w.reset(); // its pool ends what it started
+    EXPECT_EQ(thumbs->calls, 2);
+}
+
 TEST_F(UploaderPassFlow, AStopRequestReachesThePassThroughTheUploader)
 {
     for (const char* name : {"1.jpg", "2.jpg", "3.jpg"})
