@@ -28,10 +28,16 @@ function(vorbel_test name)
     set(main vorbel_test_main)
   endif()
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} ${main} vorbel_test_support GTest::gtest GTest::gmock)
-  set(properties ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VORBEL_TEST=1")
+  # The leak check at exit walks the dynamic TLS blocks the sanitizer saw
+  # handed out; since libcurl and the libraries it loads came in, that walk
+  # now and then meets a stale block and the checker itself crashes. Without
+  # the tracking, leaks are still found on the heap and in static TLS.
+  set(asan ":intercept_tls_get_addr=0")
   if(ARG_WEBENGINE)
-    set(properties ENVIRONMENT_MODIFICATION "ASAN_OPTIONS=string_append::new_delete_type_mismatch=0" ${properties})
+    string(APPEND asan ":new_delete_type_mismatch=0")
   endif()
+  set(properties ENVIRONMENT_MODIFICATION "ASAN_OPTIONS=string_append:${asan}"
+                 ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VORBEL_TEST=1")
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
     PROPERTIES ${properties})
