@@ -1,5 +1,7 @@
 #include "ftp/DecodeBudget.h"
 
+#include <limits>
+
 #include <unistd.h>
 
 namespace {
@@ -11,11 +13,16 @@ qint64 machineMemory()
     return pages > 0 && pageSize > 0 ? qint64(pages) * pageSize : 0;
 }
 
+int kib(qint64 bytes)
+{
+    return int(qBound<qint64>(0, (bytes + 1023) / 1024, qint64(std::numeric_limits<int>::max())));
+}
+
 } // namespace
 
 DecodeBudget::DecodeBudget(qint64 bytes)
-    : m_capacity(qMax<qint64>(1, bytes))
-    , m_free(m_capacity)
+    : m_capacityKiB(qMax(1, kib(bytes)))
+    , m_free(m_capacityKiB)
 {
 }
 
@@ -25,20 +32,9 @@ DecodeBudget& DecodeBudget::shared()
     return budget;
 }
 
-DecodeBudget::Hold::Hold(DecodeBudget& budget, qint64 bytes)
-    : m_budget(budget)
-    , m_bytes(qBound<qint64>(0, bytes, budget.m_capacity))
+QSemaphoreReleaser DecodeBudget::hold(qint64 bytes)
 {
-    std::unique_lock lock(m_budget.m_mutex);
-    m_budget.m_returned.wait(lock, [this] { return m_budget.m_free >= m_bytes; });
-    m_budget.m_free -= m_bytes;
-}
-
-DecodeBudget::Hold::~Hold()
-{
-    {
-        std::lock_guard lock(m_budget.m_mutex);
-        m_budget.m_free += m_bytes;
-    }
-    m_budget.m_returned.notify_all();
+    const int n = qMin(kib(bytes), m_capacityKiB);
+    m_free.acquire(n);
+    return QSemaphoreReleaser(m_free, n);
 }

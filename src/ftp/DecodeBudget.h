@@ -1,14 +1,12 @@
 #pragma once
 
+#include <QSemaphore>
 #include <QtGlobal>
 
-#include <condition_variable>
-#include <mutex>
-
-// How much memory photo decodes may take at once. Each decode holds its
-// estimated cost for as long as it runs; a decode that does not fit waits
-// until others give theirs back. A cost above the whole budget is cut to
-// the budget, so such a decode runs alone rather than never.
+// How much memory photo decodes may take at once, counted in KiB. Each
+// decode holds its estimated cost for as long as it runs; a decode that does
+// not fit waits until others give theirs back. A cost above the whole budget
+// is cut to the budget, so such a decode runs alone rather than never.
 class DecodeBudget final {
 public:
     explicit DecodeBudget(qint64 bytes);
@@ -16,23 +14,13 @@ public:
     // A quarter of the machine's memory, at least 512 MB.
     static DecodeBudget& shared();
 
-    class Hold final {
-    public:
-        Hold(DecodeBudget& budget, qint64 bytes);
-        ~Hold();
-        Hold(const Hold&) = delete;
-        Hold& operator=(const Hold&) = delete;
+    // Takes the KiB of `bytes` (rounded up) and gives them back when the
+    // releaser goes; waits while they are not free.
+    [[nodiscard]] QSemaphoreReleaser hold(qint64 bytes);
 
-    private:
-        DecodeBudget& m_budget;
-        qint64 m_bytes;
-    };
-
-    qint64 capacity() const { return m_capacity; }
+    qint64 capacity() const { return qint64(m_capacityKiB) * 1024; }
 
 private:
-    const qint64 m_capacity;
-    qint64 m_free;
-    std::mutex m_mutex;
-    std::condition_variable m_returned;
+    const int m_capacityKiB;
+    QSemaphore m_free;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/FileWriter.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QSet>
@@ -7,24 +9,51 @@
 
 #include <mutex>
 
-// Which photos a job folder has already been given, by name and content, so
-// that a camera sending a photo again (it never heard the "226" because the
-// application stopped) does not make a second copy. Kept in a hidden file
-// of the folder, one "digest<TAB>name" line per photo. Safe to use from
-// several worker threads.
+// Which photos the job folders of the direct route were given, by name and
+// content, so that a camera sending a photo again (it never heard the "226"
+// because the application stopped) does not make a second copy; and which
+// output names are promised to photos whose resize is still to come.
+//
+// Kept in a hidden file of each folder, one "digest<TAB>name<TAB>output" line
+// per photo, noted before its output is made (lines of older versions have
+// no output: it was the name with ".jpg"). A line counts only while its
+// output exists or is promised: a photo whose copy is gone (the folder was
+// emptied, or deleted and made again) is stored again when it is sent again.
+// Safe to use from several threads.
 class FTPReceivedLedger final {
 public:
     static const QString fileName; // ".received"
 
+    explicit FTPReceivedLedger(FileWriter& files);
+
     // The SHA-256 of a file's bytes; empty when it cannot be read.
     static QByteArray digest(const QString& path);
 
-    bool has(const QString& dir, const QString& name, const QByteArray& digest);
-    void add(const QString& dir, const QString& name, const QByteArray& digest);
+    struct Claim {
+        QString output;      // path of the photo's output in the folder
+        bool given = false;  // it was given already: the photo is sent again
+    };
+    // The output the photo `name` with `digest` was given in `dir`, while it
+    // exists or is promised. Otherwise an output is promised to it: the one
+    // it was noted with when that is free, or a free one for `outputName`
+    // ("-2", "-3", ... added while a file or another promise holds the name),
+    // and the photo is noted. A photo without digest is never given.
+    Claim claim(const QString& dir, const QString& name, const QByteArray& digest, const QString& outputName);
+    // The photo of a promised output was resized or set aside.
+    void settle(const QString& output);
 
 private:
-    QSet<QString>& entries(const QString& dir); // read from disk on first use
+    struct Folder {
+        QHash<QString, QString> outputOf; // "digest<TAB>name" -> output file name
+        QHash<QString, QString> photoOf;  // output file name -> "digest<TAB>name" noted last for it
+        QSet<QString> promised;           // output file names
+        bool brokenTail = false;          // the file may end in the middle of a line
+    };
 
+    Folder& folder(const QString& dir); // read from disk on first use
+    void note(Folder& f, const QString& dir, const QString& photo, const QString& output);
+
+    FileWriter& m_files;
     std::mutex m_mutex;
-    QHash<QString, QSet<QString>> m_dirs; // folder -> "digest<TAB>name"
+    QHash<QString, Folder> m_dirs;
 };

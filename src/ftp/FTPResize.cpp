@@ -4,8 +4,6 @@
 #include "ftp/PhotoImage.h"
 
 #include <QBuffer>
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QImageWriter>
@@ -30,15 +28,13 @@ std::optional<Source> load(const QString& src)
 
 using FTPResize::Made;
 
-// A failed write: for lack of room on the disk (Qt's resource error stands
-// for ENOSPC), or for another reason.
-Made writeFailure(const QFile& file)
+Made failure(int error)
 {
-    return file.error() == QFileDevice::ResourceError ? Made::noSpace : Made::unwritten;
+    return FileWriter::isNoSpace(error) ? Made::noSpace : Made::unwritten;
 }
 
-// Encodes, tags and writes beside the target, then renames into place.
-Made write(const QImage& image, int quality, const PhotoExif& exif, const QString& dst)
+// The photo encoded as a tagged JPEG; empty when the encoder failed.
+QByteArray encoded(const QImage& image, int quality, const PhotoExif& exif)
 {
     QByteArray jpeg;
     QBuffer buffer(&jpeg);
@@ -46,48 +42,49 @@ Made write(const QImage& image, int quality, const PhotoExif& exif, const QStrin
     QImageWriter writer(&buffer, "jpeg");
     writer.setQuality(quality);
     if (!writer.write(image) || !exif.applyTo(jpeg))
-        return Made::unwritten;
-    const QString tmp = dst + QStringLiteral(".tmp");
-    QFile out(tmp);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return writeFailure(out);
-    const bool written = out.write(jpeg) == jpeg.size() && out.flush();
-    const Made failure = writeFailure(out);
-    out.close();
-    if (!written || out.error() != QFileDevice::NoError) {
-        QFile::remove(tmp);
-        return written ? writeFailure(out) : failure;
-    }
-    if (QFile::exists(dst) && !QFile::remove(dst)) {
-        QFile::remove(tmp);
-        return Made::unwritten;
-    }
-    if (!QFile::rename(tmp, dst)) {
-        QFile::remove(tmp);
-        return Made::unwritten;
-    }
-    return Made::ok;
+        return {};
+    return jpeg;
+}
+
+// Writes `jpeg` beside `dst` under a hidden temporary name, then renames it
+// into place (replacing an older file of that name).
+Made put(FileWriter& files, const QByteArray& jpeg, const QString& dst)
+{
+    const QFileInfo target(dst);
+    const QString tmp = target.path() + QStringLiteral("/.ftp-out-") + target.fileName() + QStringLiteral(".tmp");
+    int error = files.write(tmp, jpeg);
+    if (error == 0)
+        error = files.rename(tmp, dst);
+    if (error == 0)
+        return Made::ok;
+    files.remove(tmp);
+    return failure(error);
 }
 
 } // namespace
 
 namespace FTPResize {
 
-Made make(const QString& src, const QString& dstFull, const QString& dstThumb)
+Made make(const QString& src, const QString& dstFull, const QString& dstThumb, FileWriter& files)
 {
     const auto source = load(src);
     if (!source)
         return Made::undecodable;
-    QDir().mkpath(QFileInfo(dstThumb).absolutePath());
-    if (const Made full = write(source->image, kFullQuality, source->exif, dstFull); full != Made::ok)
-        return full;
     const QSize thumbSize = PhotoImage::fitted(source->image.size(), kThumbEdge);
-    const QImage thumb = thumbSize == source->image.size()
+    const QImage thumbImage = thumbSize == source->image.size()
         ? source->image
         : source->image.scaled(thumbSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    const Made made = write(thumb, kThumbQuality, source->exif, dstThumb);
+    const QByteArray thumb = encoded(thumbImage, kThumbQuality, source->exif);
+    const QByteArray full = encoded(source->image, kFullQuality, source->exif);
+    if (thumb.isEmpty() || full.isEmpty())
+        return Made::unwritten;
+    if (const int error = files.makeDir(QFileInfo(dstThumb).path()); error != 0)
+        return failure(error);
+    if (const Made made = put(files, thumb, dstThumb); made != Made::ok)
+        return made;
+    const Made made = put(files, full, dstFull);
     if (made != Made::ok)
-        QFile::remove(dstFull);
+        files.remove(dstThumb);
     return made;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/PosixFileWriter.h"
+
 #include <QString>
 
 // The direct route's resize: a web-sized JPEG (long edge 2048, quality 80)
@@ -20,8 +22,12 @@ enum class Made {
     unwritten,   // decoded, but an output could not be put in place otherwise
 };
 
-// Unless ok, neither output of this call remains (a full-size file is
-// removed again when its thumbnail fails) and no ".tmp" file is left behind.
-Made make(const QString& src, const QString& dstFull, const QString& dstThumb);
+// Each output is written whole to a hidden ".ftp-out-…tmp" file beside it
+// and then renamed into place, the thumbnail first: a full-size photo never
+// stands under its name without its thumbnail, whenever the process stops.
+// Unless ok, neither output of this call remains (the thumbnail is removed
+// again when the full-size photo fails) and no temporary file is left.
+Made make(const QString& src, const QString& dstFull, const QString& dstThumb,
+          FileWriter& files = PosixFileWriter::shared());
 
 } // namespace FTPResize

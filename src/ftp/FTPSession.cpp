@@ -524,6 +524,7 @@ void FTPSession::stored(const FTPUploadPump::Outcome& outcome, const QString& na
     upload.local = isLocal();
     upload.isTest = upload.local && name.startsWith(FTPSelfTest::namePrefix);
     upload.ip = m_remoteIP;
+    upload.digest = outcome.digest;
     // Commands that come meanwhile wait for this reply.
     m_replyDue = true;
     QPointer<FTPSession> self(this);

@@ -229,6 +229,11 @@ QString FTPSessionBook::tempPath(const QString& name)
     return m_store.tempPath(name);
 }
 
+bool FTPSessionBook::wantsDigest() const
+{
+    return m_store.wantsDigest();
+}
+
 void FTPSessionBook::store(const FTPStore::Upload& upload, std::function<void(FTPStore::Result)> reply)
 {
     m_store.store(upload, std::move(reply));

@@ -68,6 +68,7 @@ public:
     void activeFailed() override;
     std::optional<qint64> storedSize(const QString& safeName) const override;
     QString tempPath(const QString& name) override;
+    bool wantsDigest() const override;
     void store(const FTPStore::Upload& upload, std::function<void(FTPStore::Result)> reply) override;
 
 signals:

@@ -63,5 +63,7 @@ public:
 
     virtual std::optional<qint64> storedSize(const QString& safeName) const = 0;
     virtual QString tempPath(const QString& name) = 0;
+    // An upload starting now is hashed as it arrives (FTPStore::wantsDigest).
+    virtual bool wantsDigest() const = 0;
     virtual void store(const FTPStore::Upload& upload, std::function<void(FTPStore::Result)> reply) = 0;
 };

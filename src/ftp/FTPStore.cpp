@@ -17,6 +17,8 @@ namespace {
 
 constexpr qsizetype kMaxSizes = 50;
 
+const QString kWaitingSuffix = QStringLiteral(".resize");
+
 bool fileExists(const QString& path)
 {
     return QFileInfo::exists(path);
@@ -29,28 +31,58 @@ bool moveInto(const QString& temp, const QString& dir, const QString& name)
     return QFile::rename(temp, FTPInboxPlan::uniquePath(dir, name, fileExists));
 }
 
+// The waiting name in `jobDir` of a received temporary file
+// (".ftp-ID-NAME.tmp" becomes ".ftp-ID-NAME.resize").
+QString waitingPath(const QString& temp, const QString& jobDir)
+{
+    return jobDir + QLatin1Char('/') + QFileInfo(temp).completeBaseName() + kWaitingSuffix;
+}
+
+// The camera's file name in a waiting name.
+QString nameOfWaiting(const QString& fileName)
+{
+    QString name = fileName.chopped(kWaitingSuffix.size());
+    name.remove(0, 5); // ".ftp-"
+    if (name.size() > 9 && name.at(8) == QLatin1Char('-'))
+        name.remove(0, 9);
+    return name;
+}
+
+QString thumbOf(const QString& full)
+{
+    const QFileInfo info(full);
+    return info.path() + QStringLiteral("/thumbs/") + info.fileName();
+}
+
 } // namespace
 
 FTPStore::FTPStore(std::function<Destination()> destination, FTPTally& tally, FTPProblem& problem,
                    FTPEventLog& events, HeapMemory& heap, int heapQuietMs, FTPInboxCount::Start listings,
-                   QObject* parent)
+                   FileWriter& files, QObject* parent)
     : QObject(parent)
     , m_destination(std::move(destination))
     , m_tally(tally)
     , m_problem(problem)
     , m_events(events)
     , m_heap(heap)
+    , m_files(files)
+    , m_ledger(files)
     , m_inboxCount(std::move(listings))
 {
+    m_intake.setMaxThreadCount(1);
     m_resizes.setMaxThreadCount(QThread::idealThreadCount());
     m_heapQuiet.setSingleShot(true);
     m_heapQuiet.setInterval(heapQuietMs);
     connect(&m_heapQuiet, &QTimer::timeout, this, &FTPStore::burstOver);
+    m_retry.setSingleShot(true);
+    m_retry.setInterval(retryMs);
+    connect(&m_retry, &QTimer::timeout, this, &FTPStore::retryWaiting);
     connect(&m_inboxCount, &FTPInboxCount::counted, &m_tally, &FTPTally::setPending);
 }
 
 FTPStore::~FTPStore()
 {
+    m_intake.waitForDone();
     m_resizes.waitForDone();
 }
 
@@ -60,6 +92,11 @@ QString FTPStore::tempPath(const QString& name)
     QDir().mkpath(dir);
     const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces).left(8).toUpper();
     return dir + QStringLiteral("/.ftp-") + id + QLatin1Char('-') + name + QStringLiteral(".tmp");
+}
+
+bool FTPStore::wantsDigest() const
+{
+    return m_destination().route == FTPRoute::direct;
 }
 
 std::optional<qint64> FTPStore::storedSize(const QString& safeName) const
@@ -167,9 +204,16 @@ void FTPStore::resent(const Upload& up, const QString& safe, const std::function
 // The problem text and event of a file that could not be put in place.
 void FTPStore::storeFailed(const Upload& up, const QString& safe)
 {
-    m_problem.setForFile(QStringLiteral("เก็บไฟล์ ") + safe + QStringLiteral(" ไม่ได้ (โฟลเดอร์ปลายทางมีปัญหา?)"), safe);
+    fileProblem(up, safe, QStringLiteral("เก็บไฟล์ ") + safe + QStringLiteral(" ไม่ได้ (โฟลเดอร์ปลายทางมีปัญหา?)"),
+                FTPEventKind::failed, safe + QStringLiteral(" เก็บลงโฟลเดอร์ไม่ได้"));
+}
+
+void FTPStore::fileProblem(const Upload& up, const QString& safe, const QString& text, FTPEventKind kind,
+                           const QString& detail)
+{
+    m_problem.setForFile(text, safe);
     if (!up.local)
-        m_events.record(FTPEventKind::failed, up.ip, safe + QStringLiteral(" เก็บลงโฟลเดอร์ไม่ได้"));
+        m_events.record(kind, up.ip, detail);
 }
 
 void FTPStore::storeSuspect(const Upload& up, const QString& safe, const std::function<void(Result)>& reply)
@@ -180,99 +224,160 @@ void FTPStore::storeSuspect(const Upload& up, const QString& safe, const std::fu
         reply(Result::failed);
         return;
     }
-    m_problem.setForFile(QStringLiteral("ไฟล์ ") + safe
-                             + QStringLiteral(" อาจไม่สมบูรณ์ — แยกไว้ในโฟลเดอร์ _suspect (ไม่ส่งให้แขก) · ถ้ารูปนี้สำคัญ ให้ส่งจากกล้องใหม่"),
-                         safe);
-    if (!up.local)
-        m_events.record(FTPEventKind::suspect, up.ip,
-                        safe + QStringLiteral(" · ") + QString::number(wholeKB(up.bytes))
-                            + QStringLiteral(" KB — ไฟล์อาจไม่ครบ แยกไว้ใน _suspect"));
+    fileProblem(up, safe,
+                QStringLiteral("ไฟล์ ") + safe
+                    + QStringLiteral(" อาจไม่สมบูรณ์ — แยกไว้ในโฟลเดอร์ _suspect (ไม่ส่งให้แขก) · ถ้ารูปนี้สำคัญ ให้ส่งจากกล้องใหม่"),
+                FTPEventKind::suspect,
+                safe + QStringLiteral(" · ") + QString::number(wholeKB(up.bytes))
+                    + QStringLiteral(" KB — ไฟล์อาจไม่ครบ แยกไว้ใน _suspect"));
     reply(Result::suspect);
 }
 
 void FTPStore::storeDirect(const Upload& up, const QString& safe, const std::function<void(Result)>& reply)
 {
-    const QString jobDir = m_destination().jobDir;
-    const QString full = FTPInboxPlan::uniquePath(jobDir, FTPInboxPlan::stem(safe) + QStringLiteral(".jpg"),
-                                                  [this](const QString& p) {
-                                                      return fileExists(p) || m_reserved.contains(p);
-                                                  });
-    m_reserved.insert(full);
-    const QString thumb = jobDir + QStringLiteral("/thumbs/") + QFileInfo(full).fileName();
-    m_tally.addPending(1);
+    Resize photo{up, safe, m_destination().jobDir, {}};
     remember(safe, up.bytes);
-    m_heapQuiet.stop();
-    m_resizes.start([this, up, safe, full, thumb, jobDir, reply] {
-        const ResizeOutcome outcome = resize(up, safe, full, thumb, jobDir);
+    ++m_intakes;
+    updatePending();
+    m_intake.start([this, photo, reply]() mutable {
+        const Intake intake = takeIn(photo);
         QMetaObject::invokeMethod(
-            this, [this, up, safe, full, outcome, reply] { resized(up, safe, full, outcome, reply); },
-            Qt::QueuedConnection);
+            this, [this, photo, intake, reply] { takenIn(photo, intake, reply); }, Qt::QueuedConnection);
     });
 }
 
-FTPStore::ResizeOutcome FTPStore::resize(const Upload& up, const QString& safe, const QString& full,
-                                         const QString& thumb, const QString& jobDir)
+FTPStore::Intake FTPStore::takeIn(Resize& photo)
 {
-    const QByteArray digest = FTPReceivedLedger::digest(up.temp);
-    if (m_ledger.has(jobDir, safe, digest)) {
-        QFile::remove(up.temp);
-        return ResizeOutcome::resent;
+    const QByteArray digest = photo.up.digest.isEmpty() ? FTPReceivedLedger::digest(photo.up.temp) : photo.up.digest;
+    const auto claim = m_ledger.claim(photo.jobDir, photo.safe, digest,
+                                      FTPInboxPlan::stem(photo.safe) + QStringLiteral(".jpg"));
+    if (claim.given) {
+        m_files.remove(photo.up.temp);
+        return Intake::resent;
     }
-    switch (FTPResize::make(up.temp, full, thumb)) {
+    photo.full = claim.output;
+    const QString waiting = waitingPath(photo.up.temp, photo.jobDir);
+    if (m_files.rename(photo.up.temp, waiting) != 0) {
+        m_ledger.settle(photo.full);
+        m_files.remove(photo.up.temp);
+        return Intake::failed;
+    }
+    photo.up.temp = waiting;
+    return Intake::takenIn;
+}
+
+void FTPStore::takenIn(const Resize& photo, Intake intake, const std::function<void(Result)>& reply)
+{
+    --m_intakes;
+    switch (intake) {
+    case Intake::takenIn:
+        startResize(photo);
+        reply(Result::stored);
+        return;
+    case Intake::resent:
+        updatePending();
+        resent(photo.up, photo.safe, reply);
+        return;
+    case Intake::failed:
+        // The camera still has the photo and sends it again.
+        updatePending();
+        storeFailed(photo.up, photo.safe);
+        reply(Result::failed);
+        return;
+    }
+}
+
+void FTPStore::startResize(const Resize& photo)
+{
+    ++m_resizing;
+    updatePending();
+    m_heapQuiet.stop();
+    m_resizes.start([this, photo] {
+        const ResizeOutcome outcome = resize(photo);
+        QMetaObject::invokeMethod(this, [this, photo, outcome] { resized(photo, outcome); }, Qt::QueuedConnection);
+    });
+}
+
+FTPStore::ResizeOutcome FTPStore::resize(const Resize& photo)
+{
+    switch (FTPResize::make(photo.up.temp, photo.full, thumbOf(photo.full), m_files)) {
     case FTPResize::Made::ok:
-        m_ledger.add(jobDir, safe, digest);
-        QFile::remove(up.temp);
+        m_files.remove(photo.up.temp);
+        m_ledger.settle(photo.full);
         return ResizeOutcome::resized;
     case FTPResize::Made::noSpace:
-        QFile::remove(up.temp);
-        return ResizeOutcome::noSpace;
+        return ResizeOutcome::noSpace; // it waits, its output stays promised
     case FTPResize::Made::undecodable:
     case FTPResize::Made::unwritten:
         break;
     }
-    return moveInto(up.temp, jobDir + QStringLiteral("/_failed"), safe) ? ResizeOutcome::setAside
-                                                                         : ResizeOutcome::kept;
+    if (!moveInto(photo.up.temp, photo.jobDir + QStringLiteral("/_failed"), photo.safe))
+        return ResizeOutcome::kept; // waits for the next start
+    m_ledger.settle(photo.full);
+    return ResizeOutcome::setAside;
 }
 
-void FTPStore::resized(const Upload& up, const QString& safe, const QString& full, ResizeOutcome outcome,
-                       const std::function<void(Result)>& reply)
+void FTPStore::resized(Resize photo, ResizeOutcome outcome)
 {
-    m_reserved.remove(full);
-    m_tally.addPending(-1);
-    if (m_reserved.isEmpty())
+    --m_resizing;
+    if (m_resizing == 0)
         m_heapQuiet.start();
+    const Upload& up = photo.up;
     switch (outcome) {
     case ResizeOutcome::resized:
-        counted(safe, up.bytes, up.seconds, up.ip, up.local);
-        emit received(full, FTPRoute::direct, up.ip);
-        reply(Result::stored);
-        return;
+        if (!photo.resumed)
+            counted(photo.safe, up.bytes, up.seconds, up.ip, up.local);
+        emit received(photo.full, FTPRoute::direct, up.ip);
+        // The disk has room again for those that waited.
+        while (!m_waiting.isEmpty())
+            startResize(m_waiting.takeFirst());
+        break;
     case ResizeOutcome::setAside:
-        m_problem.setForFile(QStringLiteral("ย่อรูป ") + safe
-                                 + QStringLiteral(" ไม่ได้ (ไฟล์เสีย?) — เก็บต้นฉบับไว้ในโฟลเดอร์ _failed ของงาน"),
-                             safe);
-        if (!up.local)
-            m_events.record(FTPEventKind::failed, up.ip, safe + QStringLiteral(" ย่อรูปไม่ได้ → เก็บไว้ใน _failed"));
-        reply(Result::stored);
-        return;
-    case ResizeOutcome::resent:
-        resent(up, safe, reply);
-        return;
+        fileProblem(up, photo.safe,
+                    QStringLiteral("ย่อรูป ") + photo.safe
+                        + QStringLiteral(" ไม่ได้ (ไฟล์เสีย?) — เก็บต้นฉบับไว้ในโฟลเดอร์ _failed ของงาน"),
+                    FTPEventKind::failed, photo.safe + QStringLiteral(" ย่อรูปไม่ได้ → เก็บไว้ใน _failed"));
+        break;
     case ResizeOutcome::noSpace:
-        // The received file is gone to give the disk room; the camera keeps
-        // the photo and sends it again.
-        m_problem.diskError(safe);
-        if (!up.local)
-            m_events.record(FTPEventKind::failed, up.ip, safe + QStringLiteral(" เขียนลงดิสก์ไม่ได้ (ดิสก์เต็ม?)"));
-        reply(Result::noSpace);
-        return;
+        // The received file waits for room; the camera need not send it again.
+        if (photo.reported) {
+            m_waiting.prepend(photo); // still no room: it stays the first to try
+        } else {
+            photo.reported = true;
+            m_waiting.append(photo);
+            fileProblem(up, photo.safe,
+                        QStringLiteral("ดิสก์เต็ม — รูป ") + photo.safe
+                            + QStringLiteral(" รอย่ออยู่ · เคลียร์พื้นที่แล้วแอพจะย่อให้เอง ไม่ต้องส่งจากกล้องใหม่"),
+                        FTPEventKind::failed, photo.safe + QStringLiteral(" เขียนลงดิสก์ไม่ได้ (ดิสก์เต็ม?)"));
+        }
+        if (!m_retry.isActive())
+            m_retry.start();
+        break;
     case ResizeOutcome::kept:
-        // Neither resized nor set aside: the bytes stay in the temporary
-        // file and the camera is asked to send again.
-        storeFailed(up, safe);
-        reply(Result::failed);
-        return;
+        // Neither resized nor set aside: the received file waits for the next start.
+        storeFailed(up, photo.safe);
+        break;
     }
+    updatePending();
+}
+
+void FTPStore::retryWaiting()
+{
+    if (!m_waiting.isEmpty())
+        startResize(m_waiting.takeFirst());
+}
+
+qint64 FTPStore::outstanding() const
+{
+    return m_intakes + m_resizing + m_waiting.size();
+}
+
+// On the direct route `pending` is the photos not yet in place; on the
+// Lightroom route the inbox listing alone sets it.
+void FTPStore::updatePending()
+{
+    if (m_destination().route == FTPRoute::direct)
+        m_tally.setPending(outstanding());
 }
 
 // A decode takes tens of megabytes; the heap keeps them for the next
@@ -305,10 +410,13 @@ void FTPStore::sweepTemps(const QString& inboxDir, const QString& outRoot)
 {
     // A little slack for the file system's coarser clock.
     const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
-    m_resizes.start([inboxDir, outRoot, before] {
-        QStringList dirs{inboxDir};
+    m_intake.start([this, inboxDir, outRoot, before] {
+        QStringList jobDirs;
         for (const QString& job : QDir(outRoot).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
-            dirs.append(outRoot + QLatin1Char('/') + job);
+            jobDirs.append(outRoot + QLatin1Char('/') + job);
+        QStringList dirs{inboxDir};
+        for (const QString& dir : jobDirs)
+            dirs << dir << dir + QStringLiteral("/thumbs");
         for (const QString& dir : dirs) {
             const QFileInfoList temps =
                 QDir(dir).entryInfoList({QStringLiteral(".ftp-*.tmp")}, QDir::Files | QDir::Hidden);
@@ -316,7 +424,43 @@ void FTPStore::sweepTemps(const QString& inboxDir, const QString& outRoot)
                 if (temp.lastModified() < before)
                     QFile::remove(temp.absoluteFilePath());
         }
+        const QList<Resize> photos = resumable(jobDirs);
+        QMetaObject::invokeMethod(
+            this,
+            [this, photos] {
+                for (const Resize& photo : photos)
+                    startResize(photo);
+            },
+            Qt::QueuedConnection);
     });
+}
+
+QList<FTPStore::Resize> FTPStore::resumable(const QStringList& jobDirs)
+{
+    QList<Resize> photos;
+    for (const QString& dir : jobDirs) {
+        const QFileInfoList waiting =
+            QDir(dir).entryInfoList({QStringLiteral(".ftp-*") + kWaitingSuffix}, QDir::Files | QDir::Hidden);
+        for (const QFileInfo& file : waiting) {
+            Resize photo;
+            photo.up.temp = file.absoluteFilePath();
+            photo.up.name = nameOfWaiting(file.fileName());
+            photo.up.bytes = file.size();
+            photo.safe = FTPInboxPlan::safeName(photo.up.name);
+            photo.jobDir = dir;
+            photo.resumed = true;
+            const auto claim = m_ledger.claim(dir, photo.safe, FTPReceivedLedger::digest(photo.up.temp),
+                                              FTPInboxPlan::stem(photo.safe) + QStringLiteral(".jpg"));
+            if (claim.given) {
+                // Resized before the stop, only not yet removed.
+                m_files.remove(photo.up.temp);
+                continue;
+            }
+            photo.full = claim.output;
+            photos.append(photo);
+        }
+    }
+    return photos;
 }
 
 void FTPStore::recount()
@@ -330,9 +474,9 @@ void FTPStore::recount()
 void FTPStore::routeChanged(FTPRoute route)
 {
     if (route == FTPRoute::direct) {
-        // `pending` is the resizes in flight now, whatever a listing under way finds.
+        // `pending` is the photos not yet in place now, whatever a listing under way finds.
         m_inboxCount.forget();
-        m_tally.setPending(m_reserved.size());
+        m_tally.setPending(outstanding());
     } else {
         recount();
     }

@@ -1,13 +1,14 @@
 #pragma once
 
+#include "ftp/FTPEvent.h"
 #include "ftp/FTPInboxCount.h"
 #include "ftp/FTPReceivedLedger.h"
 #include "ftp/FTPRoute.h"
+#include "platform/PosixFileWriter.h"
 
 #include <QList>
 #include <QObject>
 #include <QPair>
-#include <QSet>
 #include <QString>
 #include <QThreadPool>
 #include <QTimer>
@@ -27,6 +28,17 @@ class FTPTally;
 // everything else on the main thread. Once the resizes of a burst are over
 // and none followed for a while, the memory their decodes freed goes back to
 // the system.
+//
+// On the direct route a photo is first taken in, one at a time on a worker
+// of its own: a resend of a photo the job folder already holds (or is about
+// to) is dropped; otherwise its output name is promised and noted in the
+// folder's list of received photos, and the received file is renamed from
+// its temporary name to a waiting one (".ftp-…resize"). From then on it
+// survives the application: the camera hears "226" at once, and a waiting
+// file that the resize never reached (the application stopped, or the disk
+// had no room) is resized at the next start, or when the disk has room
+// again. However the application stops, one camera file never becomes two
+// photos in the job folder.
 class FTPStore final : public QObject {
     Q_OBJECT
 public:
@@ -49,6 +61,7 @@ public:
         bool isTest = false;  // the self-test's own file from this machine
         QString ip;
         bool local = false;   // the peer is this machine (loopback)
+        QByteArray digest;    // SHA-256 of the bytes as they arrived; empty when not taken
     };
 
     // Where files go now, read at each upload.
@@ -60,24 +73,34 @@ public:
     };
 
     // `heap` gives freed memory back `heapQuietMs` after the last resize;
-    // `listings` runs the inbox listings (by default on their own worker).
+    // `listings` runs the inbox listings (by default on their own worker);
+    // the direct route writes its files through `files`.
     FTPStore(std::function<Destination()> destination, FTPTally& tally, FTPProblem& problem, FTPEventLog& events,
-             HeapMemory& heap, int heapQuietMs, FTPInboxCount::Start listings = {}, QObject* parent = nullptr);
+             HeapMemory& heap, int heapQuietMs, FTPInboxCount::Start listings = {},
+             FileWriter& files = PosixFileWriter::shared(), QObject* parent = nullptr);
     // Waits for the resizes under way.
     ~FTPStore() override;
 
     // A new hidden temporary file name in the destination folder (created).
     QString tempPath(const QString& name);
+    // Uploads go where a resend is told by its content (the direct route):
+    // their bytes are hashed as they arrive.
+    bool wantsDigest() const;
     // The size of a recently stored file of that safe name.
     std::optional<qint64> storedSize(const QString& safeName) const;
-    // Puts a finished upload in place; `reply` gets the result once (at once,
-    // or after the resize on the direct route).
+    // Puts a finished upload in place; `reply` gets the result once (on the
+    // direct route as soon as the photo is taken in, before its resize).
     void store(const Upload& upload, std::function<void(Result)> reply);
     // Removes hidden temporary files that an earlier run left behind (it
-    // stopped mid-upload) from the inbox and from every job folder directly
-    // inside `outRoot`, off the main thread. Call before the first camera can
-    // connect: files made from then on are kept.
+    // stopped mid-upload or mid-resize) from the inbox, from every job folder
+    // directly inside `outRoot` and from their thumbnail folders, and resizes
+    // the photos it took in but did not resize, off the main thread. Call
+    // before the first camera can connect: files made from then on are kept.
     void sweepTemps(const QString& inboxDir, const QString& outRoot);
+    // Tries again the photos that wait for room on the disk (the first one;
+    // the others follow once it succeeds). Also runs by itself every
+    // `retryMs` while photos wait, and after any resize that succeeds.
+    void retryWaiting();
     // Counts the files waiting in the inbox (Lightroom route) off the main
     // thread; the tally has the count when the listing is done.
     void recount();
@@ -86,12 +109,25 @@ public:
 
     static QString uploadDetail(const QString& name, qint64 bytes, double seconds);
 
+    // Between two tries of the photos that wait for room.
+    static constexpr int retryMs = 15'000;
+
 signals:
     // A photo is in place for the next step.
     void received(const QString& path, FTPRoute route, const QString& ip);
 
 private:
-    enum class ResizeOutcome { resized, setAside, kept, noSpace, resent };
+    // A photo of the direct route from its intake to its resize.
+    struct Resize {
+        Upload up;       // `temp` is the waiting file once taken in
+        QString safe;    // the camera's file name, made safe
+        QString jobDir;
+        QString full;    // the promised output
+        bool resumed = false;  // taken in by an earlier run
+        bool reported = false; // its lack of room was told
+    };
+    enum class Intake { takenIn, resent, failed };
+    enum class ResizeOutcome { resized, setAside, kept, noSpace };
 
     void burstOver();
     void counted(const QString& name, qint64 bytes, double seconds, const QString& ip, bool local);
@@ -102,23 +138,39 @@ private:
               const std::function<void(Result)>& reply);
     void resent(const Upload& upload, const QString& safe, const std::function<void(Result)>& reply);
     void storeFailed(const Upload& upload, const QString& safe);
+    // A problem with one file: the FTP page's text and, for a camera, an event.
+    void fileProblem(const Upload& upload, const QString& safe, const QString& text, FTPEventKind kind,
+                     const QString& detail);
     void storeSuspect(const Upload& upload, const QString& safe, const std::function<void(Result)>& reply);
     void storeDirect(const Upload& upload, const QString& safe, const std::function<void(Result)>& reply);
+    // On the intake worker: the resend check, the promise of an output and
+    // the rename to the waiting name.
+    Intake takeIn(Resize& photo);
+    void takenIn(const Resize& photo, Intake intake, const std::function<void(Result)>& reply);
+    // On the intake worker: the photos an earlier run took in but did not resize.
+    QList<Resize> resumable(const QStringList& jobDirs);
+    void startResize(const Resize& photo);
     // On a worker thread: the photo resized into the job folder, or set aside.
-    ResizeOutcome resize(const Upload& upload, const QString& safe, const QString& full, const QString& thumb,
-                         const QString& jobDir);
-    void resized(const Upload& upload, const QString& safe, const QString& full, ResizeOutcome outcome,
-                 const std::function<void(Result)>& reply);
+    ResizeOutcome resize(const Resize& photo);
+    void resized(Resize photo, ResizeOutcome outcome);
+    // Photos of the direct route not yet in place.
+    qint64 outstanding() const;
+    void updatePending();
 
     const std::function<Destination()> m_destination;
     FTPTally& m_tally;
     FTPProblem& m_problem;
     FTPEventLog& m_events;
     HeapMemory& m_heap;
+    FileWriter& m_files;
     QTimer m_heapQuiet; // from the last resize of a burst to the heap's release
-    QSet<QString> m_reserved;             // output names of resizes under way
+    QTimer m_retry;     // while photos wait for room on the disk
     QList<QPair<QString, qint64>> m_sizes; // the last stored files
     FTPReceivedLedger m_ledger; // what the job folders were given (direct route)
     FTPInboxCount m_inboxCount;
-    QThreadPool m_resizes;      // resizes, comparisons and sweeps
+    int m_intakes = 0;          // photos being taken in
+    int m_resizing = 0;         // photos on the resize pool
+    QList<Resize> m_waiting;    // photos waiting for room on the disk, oldest first
+    QThreadPool m_intake;       // one thread: intakes and the sweep, in order
+    QThreadPool m_resizes;      // resizes and comparisons
 };

@@ -49,7 +49,7 @@ void FTPUpload::receive(TcpConnection* data, int generation)
     m_fileFd = -1;
     QPointer<FTPUpload> self(this);
     QObject* context = m_context;
-    m_pump = FTPUploadPump::start(m_host.pumpPool(), socket, file,
+    m_pump = FTPUploadPump::start(m_host.pumpPool(), socket, file, m_host.wantsDigest(),
                                   [context, self, generation](const FTPUploadPump::Outcome& outcome) {
                                       QMetaObject::invokeMethod(
                                           context,

@@ -1,6 +1,7 @@
 #include "ftp/FTPUploadPump.h"
 
 #include <QByteArray>
+#include <QCryptographicHash>
 
 #include <cerrno>
 #include <poll.h>
@@ -28,16 +29,18 @@ int writeAll(int fd, const char* data, qsizetype size)
 
 } // namespace
 
-FTPUploadPump::FTPUploadPump(int socketFd, int fileFd)
+FTPUploadPump::FTPUploadPump(int socketFd, int fileFd, bool digest)
     : m_socket(socketFd)
     , m_file(fileFd)
+    , m_digest(digest)
     , m_lastByte(Clock::now().time_since_epoch().count())
 {
 }
 
-std::shared_ptr<FTPUploadPump> FTPUploadPump::start(QThreadPool& pool, int socketFd, int fileFd, Done done)
+std::shared_ptr<FTPUploadPump> FTPUploadPump::start(QThreadPool& pool, int socketFd, int fileFd, bool digest,
+                                                    Done done)
 {
-    auto pump = std::make_shared<FTPUploadPump>(socketFd, fileFd);
+    auto pump = std::make_shared<FTPUploadPump>(socketFd, fileFd, digest);
     pool.start([pump, done = std::move(done)] { pump->run(done); });
     return pump;
 }
@@ -63,6 +66,7 @@ void FTPUploadPump::run(const Done& done)
 {
     Outcome out;
     QByteArray buf(kChunk, Qt::Uninitialized);
+    QCryptographicHash hash(QCryptographicHash::Sha256);
     for (;;) {
         const ssize_t n = recv(m_socket, buf.data(), buf.size(), 0);
         if (n < 0 && errno == EINTR)
@@ -74,6 +78,8 @@ void FTPUploadPump::run(const Done& done)
         out.writeError = writeAll(m_file, buf.constData(), n);
         if (out.writeError != 0)
             break;
+        if (m_digest)
+            hash.addData(QByteArrayView(buf.constData(), n));
         out.bytes += n;
         m_bytes.store(out.bytes);
         m_lastByte.store(Clock::now().time_since_epoch().count());
@@ -86,6 +92,8 @@ void FTPUploadPump::run(const Done& done)
         m_socket = -1;
     }
     out.closed = ::close(m_file) == 0;
+    if (m_digest)
+        out.digest = hash.result();
     if (!aborted)
         done(out);
 }

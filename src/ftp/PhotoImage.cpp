@@ -53,7 +53,8 @@ std::optional<Loaded> loadUpright(const QString& path, int maxEdge)
     if (pixels > kMaxPixels)
         return std::nullopt;
     const bool heif = HeifImage::isHeif(path);
-    DecodeBudget::Hold hold(DecodeBudget::shared(), pixels * (heif ? kHeifBytesPerPixel : kOtherBytesPerPixel));
+    const QSemaphoreReleaser held =
+        DecodeBudget::shared().hold(pixels * (heif ? kHeifBytesPerPixel : kOtherBytesPerPixel));
     if (heif) {
         auto decoded = HeifImage::decode(path);
         if (!decoded)

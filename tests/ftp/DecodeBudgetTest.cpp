@@ -8,16 +8,23 @@
 
 using namespace std::chrono_literals;
 
+namespace {
+
+constexpr qint64 kKiB = 1024;
+
+} // namespace
+
 TEST(DecodeBudget, DecodeWaitsUntilItsMemoryIsFree)
 {
-    DecodeBudget budget(100);
+    DecodeBudget budget(100 * kKiB);
+    EXPECT_EQ(budget.capacity(), 100 * kKiB);
     std::atomic<bool> second{false};
     std::thread waiting;
     {
-        DecodeBudget::Hold first(budget, 60);
-        DecodeBudget::Hold small(budget, 40); // fits beside it
+        const QSemaphoreReleaser first = budget.hold(60 * kKiB);
+        const QSemaphoreReleaser small = budget.hold(40 * kKiB - 5); // rounded up to 40 KiB: fits beside it
         waiting = std::thread([&] {
-            DecodeBudget::Hold hold(budget, 60);
+            const QSemaphoreReleaser hold = budget.hold(60 * kKiB);
             second = true;
         });
         std::this_thread::sleep_for(100ms);
@@ -29,13 +36,13 @@ TEST(DecodeBudget, DecodeWaitsUntilItsMemoryIsFree)
 
 TEST(DecodeBudget, DecodeLargerThanTheBudgetRunsAlone)
 {
-    DecodeBudget budget(100);
+    DecodeBudget budget(100 * kKiB);
     std::atomic<bool> large{false};
     std::thread waiting;
     {
-        DecodeBudget::Hold small(budget, 1);
+        const QSemaphoreReleaser small = budget.hold(1);
         waiting = std::thread([&] {
-            DecodeBudget::Hold hold(budget, 5'000);
+            const QSemaphoreReleaser hold = budget.hold(5'000 * kKiB);
             large = true;
         });
         std::this_thread::sleep_for(100ms);
@@ -43,4 +50,6 @@ TEST(DecodeBudget, DecodeLargerThanTheBudgetRunsAlone)
     }
     waiting.join();
     EXPECT_TRUE(large);
+    // Everything was given back.
+    const QSemaphoreReleaser all = budget.hold(100 * kKiB);
 }

@@ -315,10 +315,11 @@ TEST(FTPCamera, CurlOnTheDirectRouteGetsAResizedPhoto)
                                  &out);
     EXPECT_EQ(code, 0) << out.toStdString();
     EXPECT_TRUE(out.contains("< 226 Transfer complete"));
+    // The reply comes before the resize.
     const QString job = rig.home.path() + "/Pictures/Vorbel_OUT/Wedding";
+    ASSERT_TRUE(testsupport::waitUntil([&] { return rig.server->cameras().value(rig.cam()).receivedToday == 1; }));
     EXPECT_EQ(fixtures::imageSize(job + "/DSC_0100.jpg"), QSize(2048, 1536));
     EXPECT_EQ(fixtures::imageSize(job + "/thumbs/DSC_0100.jpg"), QSize(480, 360));
-    EXPECT_EQ(rig.server->cameras().value(rig.cam()).receivedToday, 1);
 }
 
 TEST(FTPCamera, PhoneOpensTheCheckPage)

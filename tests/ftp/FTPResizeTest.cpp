@@ -3,6 +3,7 @@
 
 #include "ImageFixtures.h"
 #include "QtPrinters.h"
+#include "ScriptedFileWriter.h"
 #include "ServerRig.h"
 #include "TestSupport.h"
 
@@ -163,10 +164,38 @@ TEST(FTPResize, FortyEightMegapixelHeicStillResizes)
 
 TEST(FTPResize, FullDiskIsToldApartFromABrokenPhoto)
 {
+    using Op = ScriptedFileWriter::Op;
+    const struct {
+        const char* what;
+        Op op;
+        const char* pathEnd; // of the call that fails
+        int error;
+        FTPResize::Made made;
+    } cases[] = {
+        {"thumbnail folder", Op::makeDir, "/job/thumbs", ENOSPC, FTPResize::Made::noSpace},
+        {"thumbnail stops half-way", Op::write, "/thumbs/.ftp-out-photo.jpg.tmp", ENOSPC, FTPResize::Made::noSpace},
+        {"full-size stops half-way", Op::write, "/job/.ftp-out-photo.jpg.tmp", ENOSPC, FTPResize::Made::noSpace},
+        {"full-size over the quota", Op::write, "/job/.ftp-out-photo.jpg.tmp", EDQUOT, FTPResize::Made::noSpace},
+        {"rename into place", Op::rename, "/job/.ftp-out-photo.jpg.tmp", ENOSPC, FTPResize::Made::noSpace},
+        {"not allowed", Op::write, "/job/.ftp-out-photo.jpg.tmp", EACCES, FTPResize::Made::unwritten},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Outputs o;
+        QDir().mkpath(o.home.path() + "/job");
+        ScriptedFileWriter files;
+        files.fail = [&c](const ScriptedFileWriter::Call& call) {
+            return call.op == c.op && call.path.endsWith(c.pathEnd) ? c.error : 0;
+        };
+        EXPECT_EQ(FTPResize::make(o.src(fixtures::jpeg({1000, 500})), o.full(), o.thumb(), files), c.made);
+        EXPECT_EQ(o.leftovers(), QStringList{}); // neither output, nothing half-written
+    }
+
+    // The same through the system: every write into the thumbnail's hidden
+    // temporary file fails as on a full disk.
     Outputs o;
-    QDir().mkpath(o.home.path() + "/job");
-    // Every write into the full-size file's ".tmp" fails as on a full disk.
-    ASSERT_TRUE(QFile::link("/dev/full", o.full() + ".tmp"));
+    QDir().mkpath(o.home.path() + "/job/thumbs");
+    ASSERT_TRUE(QFile::link("/dev/full", o.home.path() + "/job/thumbs/.ftp-out-photo.jpg.tmp"));
     EXPECT_EQ(FTPResize::make(o.src(fixtures::jpeg({1000, 500})), o.full(), o.thumb()), FTPResize::Made::noSpace);
     EXPECT_TRUE(o.leftovers().isEmpty());
 }

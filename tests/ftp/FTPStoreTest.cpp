@@ -3,14 +3,20 @@
 #include "ImageFixtures.h"
 #include "QtPrinters.h"
 #include "FakeHeapMemory.h"
+#include "ScriptedFileWriter.h"
 #include "ServerRig.h"
 
 #include "ftp/FTPStore.h"
 
 #include <QDir>
+#include <QDirIterator>
+#include <QSemaphore>
+#include <QTemporaryDir>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
+
+#include <atomic>
 
 namespace {
 
@@ -20,8 +26,9 @@ struct StoreRig : PartsRig {
     FTPStore::Destination where{FTPRoute::lightroom, home.path() + "/Pictures/FTP_IN",
                                 home.path() + "/Pictures/Vorbel_OUT/Wedding"};
     FakeHeapMemory heap;
+    ScriptedFileWriter disk;
     static constexpr int kHeapQuietMs = 500;
-    FTPStore store{[this] { return where; }, tally, problem, events, heap, kHeapQuietMs};
+    FTPStore store{[this] { return where; }, tally, problem, events, heap, kHeapQuietMs, {}, disk};
     QStringList received;     // paths of received photos
     QStringList receivedFrom; // "path ip" of the same
 
@@ -35,8 +42,10 @@ struct StoreRig : PartsRig {
 
     QString job() const { return where.jobDir; }
     QString inbox() const { return where.inboxDir; }
+    QString outRoot() const { return home.path() + "/Pictures/Vorbel_OUT"; }
 
-    // Stores `bytes` as a session would after a transfer; waits for the result.
+    // Stores `bytes` as a session would after a transfer; waits for the
+    // result and, on the direct route, for the resize.
     std::optional<FTPStore::Result> put(const QString& name, const QByteArray& bytes,
                                               const QString& ip = kCamera, bool isTest = false)
     {
@@ -46,6 +55,21 @@ struct StoreRig : PartsRig {
     std::optional<FTPStore::Result> putVia(FTPStore& via, const QString& name, const QByteArray& bytes,
                                            const QString& ip = kCamera, bool isTest = false)
     {
+        const auto result = sendVia(via, name, bytes, ip, isTest);
+        if (where.route == FTPRoute::direct)
+            settled();
+        return result;
+    }
+
+    // Stores `bytes`; waits only for the camera's reply.
+    std::optional<FTPStore::Result> send(const QString& name, const QByteArray& bytes)
+    {
+        return sendVia(store, name, bytes, kCamera, false);
+    }
+
+    std::optional<FTPStore::Result> sendVia(FTPStore& via, const QString& name, const QByteArray& bytes,
+                                            const QString& ip, bool isTest)
+    {
         const QString temp = via.tempPath(name);
         QFile f(temp);
         f.open(QIODevice::WriteOnly);
@@ -53,10 +77,16 @@ struct StoreRig : PartsRig {
         f.close();
         lastTemp = temp;
         std::optional<FTPStore::Result> result;
-        FTPStore::Upload up{temp, name, bytes.size(), 2.0, isTest, ip, ip.startsWith("127.")};
+        FTPStore::Upload up{temp, name, bytes.size(), 2.0, isTest, ip, ip.startsWith("127."), {}};
         via.store(up, [&result](FTPStore::Result r) { result = r; });
         testsupport::waitUntil([&] { return result.has_value(); });
         return result;
+    }
+
+    // Waits until the direct route has no photo in flight but `waiting` ones.
+    bool settled(qint64 waiting = 0)
+    {
+        return testsupport::waitUntil([&] { return tally.stats().pending == waiting; });
     }
 
     // The files of a folder, hidden ones too, but for the record of received photos.
@@ -66,6 +96,10 @@ struct StoreRig : PartsRig {
         out.removeAll(FTPReceivedLedger::fileName);
         return out;
     }
+
+    // The photos of the job folder and of its thumbnails, as the uploader sees them.
+    QStringList photos() const { return QDir(job()).entryList({"*.jpg"}, QDir::Files, QDir::Name); }
+    QStringList thumbs() const { return QDir(job() + "/thumbs").entryList({"*.jpg"}, QDir::Files, QDir::Name); }
 
     QString lastTemp;
 };
@@ -192,24 +226,82 @@ TEST(FTPStore, DirectRouteResizesIntoTheJobFolder)
     EXPECT_EQ(rig.tally.ledger().cams.value(kCamera).receivedToday, 1);
 }
 
-TEST(FTPStore, SameNameWhileResizingGetsItsOwnOutputName)
+// The camera hears "226" once the photo is taken in, before its resize.
+// Another photo of the same name meanwhile gets its own output name; the
+// same photo sent again is a resend, even before the first is in place.
+TEST(FTPStore, DirectRouteAnswersBeforeTheResize)
 {
     StoreRig rig;
     rig.where.route = FTPRoute::direct;
+    QSemaphore resizes;
+    rig.disk.before = [&](const ScriptedFileWriter::Call& call) {
+        if (call.op == ScriptedFileWriter::Op::makeDir) // the first step of a resize
+            resizes.acquire();
+    };
+    const QByteArray photo = fixtures::jpeg({3000, 2000});
+    EXPECT_EQ(rig.send("IMG_0001.JPG", photo), FTPStore::Result::stored);
+    EXPECT_EQ(rig.tally.stats().pending, 1);
+    EXPECT_EQ(rig.send("IMG_0001.JPG", fixtures::jpeg({3000, 2000}, 60)), FTPStore::Result::stored);
+    EXPECT_EQ(rig.send("IMG_0001.JPG", photo), FTPStore::Result::stored);
+    EXPECT_EQ(linesOfKind(rig.logLines(), "resend").size(), 1);
+    EXPECT_EQ(rig.tally.stats().pending, 2);
+    EXPECT_TRUE(rig.photos().isEmpty());
+    EXPECT_TRUE(rig.received.isEmpty());
+
+    resizes.release(2);
+    ASSERT_TRUE(rig.settled());
+    EXPECT_EQ(rig.photos(), (QStringList{"IMG_0001-2.jpg", "IMG_0001.jpg"}));
+    EXPECT_EQ(rig.thumbs(), (QStringList{"IMG_0001-2.jpg", "IMG_0001.jpg"}));
+    EXPECT_EQ(rig.files(rig.job()), (QStringList{"IMG_0001-2.jpg", "IMG_0001.jpg"})); // nothing hidden left
+    EXPECT_EQ(rig.tally.stats().receivedToday, 2);
+}
+
+// After a switch to the Lightroom route, `pending` is the inbox's count:
+// resizes still under way leave it alone.
+TEST(FTPStore, ResizesEndingAfterASwitchToLightroomLeaveTheInboxCount)
+{
+    PartsRig parts;
+    FTPStore::Destination where{FTPRoute::direct, parts.home.path() + "/Pictures/FTP_IN",
+                                parts.home.path() + "/Pictures/Vorbel_OUT/Wedding"};
+    FakeHeapMemory heap;
+    HeldJobs listings;
+    ScriptedFileWriter disk;
+    QSemaphore resizes;
+    disk.before = [&](const ScriptedFileWriter::Call& call) {
+        if (call.op == ScriptedFileWriter::Op::makeDir)
+            resizes.acquire();
+    };
+    FTPStore store([&] { return where; }, parts.tally, parts.problem, parts.events, heap, 500, listings.start(), disk);
+    int received = 0;
+    QObject::connect(&store, &FTPStore::received, [&] { ++received; });
+    for (const char* name : {"IMG_1.JPG", "IMG_2.JPG", "IMG_3.JPG"})
+        parts.home.write(QStringLiteral("Pictures/FTP_IN/") + name, "x");
+
     int replies = 0;
-    for (int i = 0; i < 2; ++i) {
-        const QString temp = rig.store.tempPath("IMG_0001.JPG");
+    for (const char* name : {"DSC_0001.JPG", "DSC_0002.JPG"}) {
+        const QString temp = store.tempPath(name);
         QFile f(temp);
         f.open(QIODevice::WriteOnly);
-        f.write(fixtures::jpeg({3000, 2000}));
+        f.write(kPhoto);
         f.close();
-        rig.store.store({temp, "IMG_0001.JPG", f.size(), 1, false, kCamera, false},
-                          [&](FTPStore::Result) { ++replies; });
+        store.store({temp, name, kPhoto.size(), 1, false, kCamera, false}, [&](FTPStore::Result) { ++replies; });
     }
-    EXPECT_EQ(rig.tally.stats().pending, 2);
     ASSERT_TRUE(testsupport::waitUntil([&] { return replies == 2; }));
-    EXPECT_EQ(rig.files(rig.job()), (QStringList{"IMG_0001-2.jpg", "IMG_0001.jpg"}));
-    EXPECT_EQ(rig.files(rig.job() + "/thumbs"), (QStringList{"IMG_0001-2.jpg", "IMG_0001.jpg"}));
+    EXPECT_EQ(parts.tally.stats().pending, 2);
+
+    where.route = FTPRoute::lightroom;
+    store.routeChanged(FTPRoute::lightroom);
+    listings.runNext();
+    EXPECT_EQ(parts.tally.stats().pending, 3);
+    resizes.release(2);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return received == 2; }));
+    testsupport::processEvents();
+    EXPECT_EQ(parts.tally.stats().pending, 3);
+
+    // Back on the direct route, `pending` is its own again.
+    where.route = FTPRoute::direct;
+    store.routeChanged(FTPRoute::direct);
+    EXPECT_EQ(parts.tally.stats().pending, 0);
 }
 
 TEST(FTPStore, HeapGoesBackOnceWhenABurstOfResizesIsOver)
@@ -299,13 +391,18 @@ TEST(FTPStore, SetAsideThatFailsKeepsTheDataAndSaysSo)
         EXPECT_EQ(rig.problem.text(), QStringLiteral("เก็บไฟล์ IMG_0001.JPG ไม่ได้ (โฟลเดอร์ปลายทางมีปัญหา?)"));
         EXPECT_EQ(rig.events.events().first().kind, FTPEventKind::failed);
     }
+    // On the direct route the camera heard "226" when the photo was taken
+    // in: it waits under its hidden name for the next start.
     StoreRig rig;
     rig.where.route = FTPRoute::direct;
     rig.home.write("Pictures/Vorbel_OUT/Wedding/_failed", "a file where the folder should be");
     const QByteArray broken = "\xFF\xD8" + QByteArray(5000, 'z') + "\xFF\xD9";
-    EXPECT_EQ(rig.put("IMG_0002.JPG", broken), FTPStore::Result::failed);
-    EXPECT_EQ(readFile(rig.lastTemp), broken);
+    EXPECT_EQ(rig.put("IMG_0002.JPG", broken), FTPStore::Result::stored);
+    const QString waiting = QFileInfo(rig.lastTemp).completeBaseName() + ".resize";
+    EXPECT_EQ(rig.files(rig.job()), (QStringList{waiting, "_failed"}));
+    EXPECT_EQ(readFile(rig.job() + '/' + waiting), broken);
     EXPECT_EQ(rig.events.events().first().detail, QStringLiteral("IMG_0002.JPG เก็บลงโฟลเดอร์ไม่ได้"));
+    EXPECT_EQ(rig.problem.text(), QStringLiteral("เก็บไฟล์ IMG_0002.JPG ไม่ได้ (โฟลเดอร์ปลายทางมีปัญหา?)"));
     EXPECT_EQ(rig.tally.stats().pending, 0);
 }
 
@@ -407,28 +504,194 @@ TEST(FTPStore, SameBytesSentAgainAfterARestartAreNotStoredTwice)
     }
 }
 
-TEST(FTPStore, FullDiskOnTheDirectRouteAsksTheCameraToSendAgain)
+// A photo answered with "226" is never given up for lack of room: it waits
+// for the disk, and is resized once there is room again.
+TEST(FTPStore, PhotoWaitsForRoomOnAFullDisk)
 {
     StoreRig rig;
     rig.where.route = FTPRoute::direct;
-    QDir().mkpath(rig.job());
-    // Every write into the full-size file's ".tmp" fails as on a full disk.
-    ASSERT_TRUE(QFile::link("/dev/full", rig.job() + "/DSC_0001.jpg.tmp"));
-    const auto result = rig.put("DSC_0001.JPG", kPhoto);
-    EXPECT_EQ(result, FTPStore::Result::noSpace);
-    EXPECT_EQ(FTPStore::replyText(*result), "452 Insufficient storage");
-    EXPECT_FALSE(QFileInfo::exists(rig.lastTemp)); // the camera still has it; the disk needs the room
-    EXPECT_FALSE(QFileInfo::exists(rig.job() + "/_failed"));
-    EXPECT_EQ(rig.files(rig.job()), QStringList{});
-    EXPECT_EQ(rig.problem.text(),
-              QStringLiteral("เขียนไฟล์ DSC_0001.JPG ลงดิสก์ไม่ได้ (ดิสก์เต็ม?) — เคลียร์พื้นที่แล้วให้กล้องส่งใหม่"));
+    std::atomic<bool> full = true;
+    // Writing the full-size photo stops half-way, as on a disk that fills up.
+    rig.disk.fail = [&](const ScriptedFileWriter::Call& call) {
+        return full && call.op == ScriptedFileWriter::Op::write && call.path.endsWith(".ftp-out-DSC_0001.jpg.tmp")
+            ? ENOSPC
+            : 0;
+    };
+    EXPECT_EQ(rig.send("DSC_0001.JPG", kPhoto), FTPStore::Result::stored);
+    const QString waitingText =
+        QStringLiteral("ดิสก์เต็ม — รูป DSC_0001.JPG รอย่ออยู่ · เคลียร์พื้นที่แล้วแอพจะย่อให้เอง ไม่ต้องส่งจากกล้องใหม่");
+    ASSERT_TRUE(testsupport::waitUntil([&] { return rig.problem.text() == waitingText; }));
+    EXPECT_EQ(rig.events.events().first().kind, FTPEventKind::failed);
     EXPECT_EQ(rig.events.events().first().detail, QStringLiteral("DSC_0001.JPG เขียนลงดิสก์ไม่ได้ (ดิสก์เต็ม?)"));
+    EXPECT_EQ(rig.tally.stats().pending, 1);
     EXPECT_EQ(rig.tally.stats().receivedToday, 0);
-    EXPECT_EQ(rig.tally.stats().pending, 0);
+    EXPECT_FALSE(QFileInfo::exists(rig.job() + "/_failed"));
+    const QString waiting = QFileInfo(rig.lastTemp).completeBaseName() + ".resize";
+    EXPECT_EQ(rig.files(rig.job()), QStringList{waiting}); // no photo, nothing half-written
+    EXPECT_EQ(readFile(rig.job() + '/' + waiting), kPhoto);
 
-    // Room again: the camera's next try is stored.
-    QFile::remove(rig.job() + "/DSC_0001.jpg.tmp");
-    EXPECT_EQ(rig.put("DSC_0001.JPG", kPhoto), FTPStore::Result::stored);
-    EXPECT_EQ(rig.files(rig.job()), QStringList{"DSC_0001.jpg"});
+    // Still full: trying again changes nothing and says nothing new. The
+    // camera sending it again stores nothing new either.
+    const qsizetype events = rig.events.events().size();
+    rig.store.retryWaiting();
+    EXPECT_EQ(rig.send("DSC_0001.JPG", kPhoto), FTPStore::Result::stored);
+    ASSERT_TRUE(rig.settled(1));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return linesOfKind(rig.logLines(), "resend").size() == 1; }));
+    EXPECT_EQ(rig.events.events().size(), events);
+    EXPECT_EQ(rig.files(rig.job()), QStringList{waiting});
+
+    // Room again: the next photo is resized, and the one that waited follows.
+    full = false;
+    EXPECT_EQ(rig.put("DSC_0002.JPG", fixtures::jpeg({1200, 800}, 60)), FTPStore::Result::stored);
+    EXPECT_EQ(rig.photos(), (QStringList{"DSC_0001.jpg", "DSC_0002.jpg"}));
+    EXPECT_EQ(rig.thumbs(), (QStringList{"DSC_0001.jpg", "DSC_0002.jpg"}));
+    EXPECT_EQ(rig.files(rig.job()), (QStringList{"DSC_0001.jpg", "DSC_0002.jpg"}));
+    EXPECT_EQ(rig.tally.stats().receivedToday, 2);
     EXPECT_TRUE(rig.problem.text().isEmpty());
+    EXPECT_EQ(rig.received.size(), 2);
+}
+
+TEST(FTPStore, PhotoThatWaitedForRoomIsResizedWhenTriedAgain)
+{
+    StoreRig rig;
+    rig.where.route = FTPRoute::direct;
+    std::atomic<bool> full = true;
+    rig.disk.fail = [&](const ScriptedFileWriter::Call& call) {
+        return full && call.op == ScriptedFileWriter::Op::makeDir ? ENOSPC : 0;
+    };
+    EXPECT_EQ(rig.send("DSC_0001.JPG", kPhoto), FTPStore::Result::stored);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !rig.problem.text().isEmpty(); }));
+    full = false;
+    rig.store.retryWaiting(); // as its timer does
+    ASSERT_TRUE(rig.settled());
+    EXPECT_EQ(rig.photos(), QStringList{"DSC_0001.jpg"});
+    EXPECT_EQ(rig.tally.stats().receivedToday, 1);
+    EXPECT_EQ(rig.tally.ledger().cams.value(kCamera).receivedToday, 1);
+}
+
+// A resend is a resend only while the photo's copy exists: a photographer
+// who empties the job folder, or deletes it and makes it again, gets the
+// photos the camera sends again.
+TEST(FTPStore, PhotoSentAgainAfterItsCopyIsGoneIsStoredAgain)
+{
+    const struct {
+        const char* what;
+        bool folderDeleted; // else emptied of its photos
+        bool restarted;
+    } cases[] = {
+        {"emptied", false, false},
+        {"emptied, then a restart", false, true},
+        {"deleted and made again", true, false},
+        {"deleted and made again, then a restart", true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        StoreRig rig;
+        rig.where.route = FTPRoute::direct;
+        ASSERT_EQ(rig.put("DSC_0001.JPG", kPhoto), FTPStore::Result::stored);
+        ASSERT_EQ(rig.photos(), QStringList{"DSC_0001.jpg"});
+        if (c.folderDeleted) {
+            QDir(rig.job()).removeRecursively();
+            QDir().mkpath(rig.job());
+        } else {
+            QFile::remove(rig.job() + "/DSC_0001.jpg");
+            QFile::remove(rig.job() + "/thumbs/DSC_0001.jpg");
+        }
+        FTPStore restarted{[&rig] { return rig.where; }, rig.tally, rig.problem, rig.events, rig.heap, 0};
+        FTPStore& via = c.restarted ? restarted : rig.store;
+        QObject::connect(&restarted, &FTPStore::received, [&rig](const QString& path) { rig.received.append(path); });
+
+        EXPECT_EQ(rig.putVia(via, "DSC_0001.JPG", kPhoto), FTPStore::Result::stored);
+        EXPECT_EQ(rig.photos(), QStringList{"DSC_0001.jpg"});
+        EXPECT_EQ(rig.thumbs(), QStringList{"DSC_0001.jpg"});
+        EXPECT_EQ(rig.received.size(), 2);
+        EXPECT_EQ(rig.tally.stats().receivedToday, 2);
+        EXPECT_TRUE(linesOfKind(rig.logLines(), "resend").isEmpty());
+
+        // Now it is there again, so is the resend check.
+        EXPECT_EQ(rig.putVia(via, "DSC_0001.JPG", kPhoto), FTPStore::Result::stored);
+        EXPECT_EQ(rig.files(rig.job()), QStringList{"DSC_0001.jpg"});
+        EXPECT_EQ(linesOfKind(rig.logLines(), "resend").size(), 1);
+    }
+}
+
+namespace {
+
+// Copies the folder tree `from` into `to`, every file dated `stamp`.
+void copyTree(const QString& from, const QString& to, const QDateTime& stamp)
+{
+    QDirIterator it(from, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString target = to + path.mid(from.size());
+        QDir().mkpath(QFileInfo(target).path());
+        QFile::copy(path, target);
+        QFile f(target);
+        f.open(QIODevice::ReadWrite);
+        f.setFileTime(stamp, QFileDevice::FileModificationTime);
+    }
+}
+
+// The hidden files the pipeline makes in the job folder and its thumbnails.
+QStringList pipelineFiles(const QString& job)
+{
+    return QDir(job).entryList({".ftp-*"}, QDir::Files | QDir::Hidden)
+        + QDir(job + "/thumbs").entryList({".ftp-*"}, QDir::Files | QDir::Hidden);
+}
+
+} // namespace
+
+// The job folder is copied before every file operation of one photo, as the
+// application would leave it if it were killed right there. From each copy a
+// new run starts, with and without the camera sending the photo again (it
+// does when it never heard "226"): the photo is in the job folder once, with
+// its thumbnail, and once it was taken in (the camera may have heard "226")
+// it is there even when the camera does not send it again.
+TEST(FTPStore, OneCameraFileNeverBecomesTwoPhotosWhereverTheApplicationStops)
+{
+    QTemporaryDir shots;
+    struct Shot {
+        QString dir;
+        QString before;    // the operation about to run
+        bool takenIn = false;
+    };
+    QList<Shot> taken;
+    {
+        StoreRig rig;
+        rig.where.route = FTPRoute::direct;
+        bool takenIn = false;
+        rig.disk.before = [&](const ScriptedFileWriter::Call& call) {
+            const QString dir = shots.path() + '/' + QString::number(taken.size());
+            copyTree(rig.job(), dir, QDateTime::currentDateTime().addSecs(-3600));
+            taken.append({dir, QFileInfo(call.path).fileName() + " " + QString::number(int(call.op)), takenIn});
+            if (call.op == ScriptedFileWriter::Op::rename && call.to.endsWith(".resize"))
+                takenIn = true;
+        };
+        ASSERT_EQ(rig.put("DSC_0001.JPG", kPhoto), FTPStore::Result::stored);
+        rig.disk.before = {};
+        const QString dir = shots.path() + "/done";
+        copyTree(rig.job(), dir, QDateTime::currentDateTime().addSecs(-3600));
+        taken.append({dir, "nothing", true});
+    }
+    ASSERT_GE(taken.size(), 8);
+
+    for (const Shot& shot : taken) {
+        for (const bool resend : {false, true}) {
+            SCOPED_TRACE(QStringLiteral("stopped before %1, %2").arg(shot.before, resend ? "sent again" : "not sent again").toStdString());
+            StoreRig rig;
+            rig.where.route = FTPRoute::direct;
+            copyTree(shot.dir, rig.job(), QDateTime::currentDateTime().addSecs(-3600));
+            rig.store.sweepTemps(rig.inbox(), rig.outRoot());
+            if (resend)
+                EXPECT_EQ(rig.send("DSC_0001.JPG", kPhoto), FTPStore::Result::stored);
+            ASSERT_TRUE(testsupport::waitUntil([&] {
+                return rig.tally.stats().pending == 0 && pipelineFiles(rig.job()).isEmpty()
+                    && (resend || !shot.takenIn || !rig.photos().isEmpty());
+            })) << pipelineFiles(rig.job()).join(' ').toStdString();
+            testsupport::processEvents();
+            const QStringList once = resend || shot.takenIn ? QStringList{"DSC_0001.jpg"} : QStringList{};
+            EXPECT_EQ(rig.photos(), once);
+            EXPECT_EQ(rig.thumbs(), once);
+        }
+    }
 }
