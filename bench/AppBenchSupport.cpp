@@ -2,7 +2,11 @@
 
 #include "BenchSupport.h"
 #include "FakeSleepLock.h"
+#include "FakeStudio.h"
 #include "MemoryCredentialStore.h"
+#include "MemoryWebKeyStorage.h"
+#include "platform/SettingsStore.h"
+#include "web/StudioKeyStore.h"
 #include "web/WebRuntimeEnv.h"
 
 #include <unistd.h>
@@ -25,6 +29,21 @@ AppModelEnv appEnv(const AppPaths& paths, SettingsStore& settings)
     env.ftp.ports = {freePort()};
     env.ftp.checkPort = freePort();
     env.adjustWeb = [](WebRuntimeEnv& e) { e.power = std::make_shared<FakeSleepLock>(); };
+    return env;
+}
+
+AppModelEnv studioAppEnv(const AppPaths& paths, SettingsStore& settings, const FakeStudio& studio)
+{
+    auto storage = std::make_shared<MemoryWebKeyStorage>();
+    storage->visibleOrigin = studio.base().toString();
+    storage->storageByOrigin[storage->visibleOrigin][StudioKeyStore::slot] = studio.studioKey;
+    settings.setValue("webURL", studio.base().toString());
+    AppModelEnv env = appEnv(paths, settings);
+    env.keyStorage = storage;
+    env.adjustWeb = [probe = studio.captiveProbeUrl()](WebRuntimeEnv& e) {
+        e.power = std::make_shared<FakeSleepLock>();
+        e.captiveProbe = probe;
+    };
     return env;
 }
 

@@ -4,6 +4,8 @@
 // a temporary home, and waits that run the event loop.
 #include "app/AppModelEnv.h"
 
+class FakeStudio;
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
@@ -13,6 +15,9 @@ namespace bench {
 // FTP server on free ports, the FTP password kept in memory, sleep locks
 // that hold nothing and no desktop notifications.
 AppModelEnv appEnv(const AppPaths& paths, SettingsStore& settings);
+// The same, sending to `studio` with its key already stored (in a web
+// storage held in memory) and with its captive-portal probe.
+AppModelEnv studioAppEnv(const AppPaths& paths, SettingsStore& settings, const FakeStudio& studio);
 
 // Before the application object: lets the web engine start as root (it
 // refuses to with its sandbox on) and draws offscreen unless the platform

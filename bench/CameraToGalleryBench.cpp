@@ -6,13 +6,10 @@
 #include "AppBenchSupport.h"
 #include "BenchSupport.h"
 
-#include "FakeSleepLock.h"
 #include "FakeStudio.h"
-#include "MemoryWebKeyStorage.h"
 #include "app/AppModel.h"
 #include "core/SyncEngine.h"
 #include "platform/SettingsStore.h"
-#include "web/StudioKeyStore.h"
 #include "web/WebRuntime.h"
 
 #include <QApplication>
@@ -65,10 +62,6 @@ int main(int argc, char** argv)
     const AppPaths paths = AppPaths::underHome(dir.path());
     SettingsStore settings(paths.settingsFile());
     FakeStudio studio;
-    auto storage = std::make_shared<MemoryWebKeyStorage>();
-    storage->visibleOrigin = studio.base().toString();
-    storage->storageByOrigin[storage->visibleOrigin][StudioKeyStore::slot] = studio.studioKey;
-    settings.setValue("webURL", studio.base().toString());
     settings.setValue("ftpEnabled", true);
     settings.setValue("ftpRoute", "direct");
     settings.setValue("ftpJob", "Bench");
@@ -85,13 +78,7 @@ int main(int argc, char** argv)
     studio.script("PUT", "events/*/upload/thumbs/*", note(arrivals.thumb));
     studio.script("PUT", "events/*/upload/*", note(arrivals.full));
 
-    AppModelEnv env = bench::appEnv(paths, settings);
-    env.keyStorage = storage;
-    env.adjustWeb = [&studio](WebRuntimeEnv& e) {
-        e.power = std::make_shared<FakeSleepLock>();
-        e.captiveProbe = studio.captiveProbeUrl();
-    };
-    AppModel model(env);
+    AppModel model(bench::studioAppEnv(paths, settings, studio));
     model.engine().start();
     while (model.ftp().listeningPorts().isEmpty() || !model.runtime().codeOK())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);

@@ -1,16 +1,20 @@
 // The studio key in the studio page's web storage, inside the whole
-// application against the fake studio: the time from the application's
-// start to its first key read with a key already stored (the storage is
-// filled by an earlier run, as after a restart), and the time one read
-// through the loaded studio page takes (median of 20).
+// application against the fake studio: with a key already stored (the
+// storage is filled by an earlier run, as after a restart) and a photo
+// waiting in the output folder, the time from the application's start to
+// the studio page loaded (the web engine's own start-up), to the first key
+// read and to the photo sent with the key; and the time one read through
+// the loaded studio page takes (median of 20).
 //
 // The fake studio lives in this process; the filling run and the measured
 // run are child processes of it, so the measured start includes starting
 // the web engine.
 #include "AppBenchSupport.h"
+#include "BenchSupport.h"
 #include "FakeStudio.h"
 #include "app/AppModel.h"
 #include "core/Links.h"
+#include "core/SyncEngine.h"
 #include "platform/SettingsStore.h"
 #include "ui/kit/WebHolder.h"
 #include "ui/kit/WebOffscreenStorage.h"
@@ -19,6 +23,9 @@
 #include "web/WebRuntime.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -47,21 +54,40 @@ int seed(const QString& home, const QString& origin, const QString& key)
 
 int measure(const QString& home, const QString& origin)
 {
-    QElapsedTimer clock;
-    clock.start();
     const AppPaths paths = AppPaths::underHome(home);
     SettingsStore settings(paths.settingsFile());
     settings.setValue("webURL", origin);
-    AppModel model(bench::appEnv(paths, settings));
-    if (!bench::spin([&] { return model.runtime().keyStore().cachedKeyHash().has_value(); })) {
-        std::printf("  no key read within 60 s\n");
+    settings.setValue("enabled", true);
+    // A photo waiting in the output folder, old enough to go.
+    const QString photo = paths.vorbelOut() + QStringLiteral("/Bench/waiting.jpg");
+    QDir().mkpath(QFileInfo(photo).path());
+    QFile f(photo);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bench::photo(640, 480)) <= 0)
         return 1;
-    }
-    const double firstRead = clock.nsecsElapsed() / 1e6;
+    f.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime);
+    f.close();
 
+    QElapsedTimer clock;
+    clock.start();
+    AppModel model(bench::appEnv(paths, settings));
     WebHolder& web = model.web();
     const QString admin = Links::adminURL(origin);
+    std::optional<double> pageLoaded, firstRead;
+    const bool sent = bench::spin([&] {
+        if (!pageLoaded && web.loaded() == admin && !web.loading())
+            pageLoaded = clock.nsecsElapsed() / 1e6;
+        if (!firstRead && model.runtime().keyStore().cachedKeyHash())
+            firstRead = clock.nsecsElapsed() / 1e6;
+        return model.engine().uploadedSession() > 0;
+    });
+    if (!sent || !firstRead) {
+        std::printf("  nothing sent within 60 s\n");
+        return 1;
+    }
+    const double firstSent = clock.nsecsElapsed() / 1e6;
     bench::spin([&] { return web.loaded() == admin && !web.loading(); });
+    if (!pageLoaded)
+        pageLoaded = clock.nsecsElapsed() / 1e6;
     std::vector<double> reads;
     for (int i = 0; i < kReads; ++i) {
         std::optional<AdminKeyRead> answer;
@@ -76,7 +102,9 @@ int measure(const QString& home, const QString& origin)
         reads.push_back(t.nsecsElapsed() / 1e6);
     }
     std::sort(reads.begin(), reads.end());
-    std::printf("  application start to first key read (key in storage): %7.1f ms\n", firstRead);
+    std::printf("  application start to the studio page loaded (web engine): %7.1f ms\n", *pageLoaded);
+    std::printf("  application start to first key read (key in storage):     %7.1f ms\n", *firstRead);
+    std::printf("  application start to the waiting photo sent with the key:  %7.1f ms\n", firstSent);
     std::printf("  readSlot through the loaded studio page, %d reads:     median %5.2f ms, worst %5.2f ms\n", kReads,
                 reads[reads.size() / 2], reads.back());
     return 0;

@@ -116,7 +116,7 @@ AppModel::AppModel(AppModelEnv env, QObject* parent)
     connect(m_cloud.get(), &CloudInfo::currentChanged, this, noteStats);
     m_tools = std::make_unique<RuntimeTools>(*m_runtime, *m_engine, m_ftp.get(), m_env.tools);
     // Plug-in silence counts from the dismissal of its notice, when later than its log line.
-    m_alertSource->dismissedAt = [tools = m_tools.get()] { return tools->silentDismissedAt(); };
+    m_alertSource->dismissedAt = [runtime = m_runtime.get()] { return runtime->silentDismissedAt(); };
     m_onboarding = std::make_unique<OnboardingModel>(*m_runtime, m_tools->setup(), m_env.paths);
     m_runtime->start();
     m_tools->start();
@@ -129,9 +129,16 @@ AppModel::AppModel(AppModelEnv env, QObject* parent)
     m_web->ui().studioOrigin = [engine]() -> std::optional<QString> {
         return engine ? Links::origin(engine->webURL()) : std::nullopt;
     };
-    m_web->ui().finished = [web, engine] {
+    const QPointer<WebRuntime> runtime(m_runtime.get());
+    m_web->ui().finished = [web, engine, runtime] {
         if (web)
             KeyHygiene::recheck(*web, engine.data());
+        // Queued: the holder counts the page as loaded only after this.
+        if (runtime)
+            QMetaObject::invokeMethod(runtime, [runtime] {
+                if (runtime)
+                    runtime->studioPageLoaded();
+            }, Qt::QueuedConnection);
     };
     // The studio's page is loaded only once a stored administrator key is gone.
     KeyHygiene::dropOwnerKey(*m_web, *m_engine, [web, engine] {
@@ -233,14 +240,16 @@ void AppModel::wireFTP()
     // Statistics and sent photos, quiet for a moment: has a received photo been delivered?
     m_deliveredTick.setSingleShot(true);
     m_deliveredTick.setInterval(m_env.deliveredDelayMs);
-    connect(&m_deliveredTick, &QTimer::timeout, this, [this] {
-        FTPPageAdapter::persistDelivered(FTPPageInputs::read(*m_ftp, *m_engine, *m_thumbs, m_env.now()),
-                                         *m_env.settings);
-    });
+    connect(&m_deliveredTick, &QTimer::timeout, this, &AppModel::persistDelivered);
     const auto changed = [this] { m_deliveredTick.start(); };
     connect(m_ftp.get(), &FTPServer::statsChanged, this, changed);
     connect(m_engine.get(), &SyncEngine::recentUploadsChanged, this, changed);
     m_deliveredTick.start();
+}
+
+void AppModel::persistDelivered()
+{
+    FTPPageAdapter::persistDelivered(FTPPageInputs::read(*m_ftp, *m_engine, *m_thumbs, m_env.now()), *m_env.settings);
 }
 
 // Every setting is back to its default after a damaged settings file was set
@@ -338,10 +347,16 @@ void AppModel::copy(const QString& text)
 FTPPageActions AppModel::ftpPageActions()
 {
     const QPointer<AppModel> self(this);
-    return FTPPageActions::bind(*m_ftp, *m_engine, *m_ui, *m_cameras, *m_ftpPageState,
-                                [open = m_env.openURL](const QString& folder) { open(QUrl::fromLocalFile(folder)); },
-                                [self] {
-                                    if (self)
-                                        self->openTrash();
-                                });
+    FTPPageActions actions = FTPPageActions::bind(
+        *m_ftp, *m_engine, *m_ui, *m_cameras, *m_ftpPageState,
+        [open = m_env.openURL](const QString& folder) { open(QUrl::fromLocalFile(folder)); },
+        [self] {
+            if (self)
+                self->openTrash();
+        });
+    actions.persistDelivered = [self] {
+        if (self)
+            self->persistDelivered();
+    };
+    return actions;
 }

@@ -100,6 +100,8 @@ public:
 
 private:
     void wireFTP();
+    // Records the "delivered" set-up flag of the current route when a received photo was passed on.
+    void persistDelivered();
     void recoverFromDamagedSettings(const QString& copy);
     void manage(const EventMeta& event, const QString& part);
 

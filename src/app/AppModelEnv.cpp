@@ -1,5 +1,6 @@
 #include "app/AppModelEnv.h"
 
+#include "core/PluginHealth.h"
 #include "platform/CanberraSound.h"
 #include "platform/LogindSleepLock.h"
 #include "platform/KeychainCredentialStore.h"
@@ -17,6 +18,9 @@ AppModelEnv::AppModelEnv(AppPaths paths_, SettingsStore& settings_, std::shared_
     , ftp(settings_, *credentials, *ftpPower, paths)
     , sync(std::move(sync_))
 {
+    // The inbox route needs Lightroom's plug-in: where none can be at work,
+    // photos go the direct route unless the user chose otherwise.
+    ftp.defaultRoute = PluginHealth::possible(paths) ? FTPRoute::lightroom : FTPRoute::direct;
 }
 
 AppModelEnv AppModelEnv::live()

@@ -36,6 +36,9 @@ struct FTPPageActions {
     // A deleted job's folder of a notice: shown inside its parent, or opened.
     std::function<void(const QString& path)> revealFolder = [](const QString&) {};
     std::function<void(const QString& path)> openFolder = [](const QString&) {};
+    // Records that a received photo was passed on along the current route,
+    // when it was; the page asks when it appears and when its ticked steps change.
+    std::function<void()> persistDelivered = [] {};
 
     // A record whose closures all do nothing.
     static const FTPPageActions& none();

@@ -1,15 +1,15 @@
 #include "core/FolderWatcher.h"
 
 #include "platform/InotifyWatch.h"
+#include "platform/Shell.h"
 
 #include <QDir>
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
-
-constexpr int kDebounceMs = 800;
 
 // The name of a file being saved in place ("photo.jpg.sb-" + 15 characters)
 // is the name of the file it replaces.
@@ -36,8 +36,10 @@ QString relativeTo(const QString& path, const QStringList& roots)
 
 } // namespace
 
-FolderWatcher::FolderWatcher(const QStringList& paths, std::function<void()> onChange, WatchFactory makeWatch)
+FolderWatcher::FolderWatcher(const QStringList& paths, OnChange onChange, WatchFactory makeWatch,
+                             std::function<double()> clock)
     : m_onChange(std::move(onChange))
+    , m_clock(clock ? std::move(clock) : std::function<double()>(&Shell::uptime))
 {
     QStringList existing;
     for (const QString& path : paths) {
@@ -53,8 +55,8 @@ FolderWatcher::FolderWatcher(const QStringList& paths, std::function<void()> onC
     std::stable_sort(m_roots.begin(), m_roots.end(), [](const QString& a, const QString& b) { return a.size() > b.size(); });
 
     m_debounce.setSingleShot(true);
-    m_debounce.setInterval(kDebounceMs);
-    QObject::connect(&m_debounce, &QTimer::timeout, &m_debounce, [this] { m_onChange(); });
+    m_debounce.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&m_debounce, &QTimer::timeout, &m_debounce, [this] { m_onChange(m_window.take()); });
 
     if (existing.isEmpty())
         return;
@@ -68,8 +70,11 @@ void FolderWatcher::onEvents(const QList<FsEvent>& batch)
 {
     const bool relevant = std::any_of(batch.begin(), batch.end(),
         [this](const FsEvent& e) { return e.rescan || matters(e.path, m_roots, e.isDir); });
-    if (relevant)
-        m_debounce.start(); // restarts: the callback follows the last relevant batch
+    if (!relevant)
+        return;
+    const double now = m_clock();
+    const double due = m_window.note(now);
+    m_debounce.start(std::max(0, int(std::lround((due - now) * 1000))));
 }
 
 bool FolderWatcher::matters(const QString& path, const QStringList& roots, bool isDir)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ChangeWindow.h"
 #include "platform/FileSystemWatch.h"
 
 #include <QStringList>
@@ -9,19 +10,32 @@
 #include <memory>
 
 // Tells the auto-send loop, without polling, that something changed in its
-// output folders: one callback on the main thread 0.8 s after the last
-// relevant change, so a burst of files causes a single call. Ignores what the
-// application and the system write there themselves (thumbnail folders,
-// temporary files, underscore folders, .DS_Store, safe-save copies).
+// output folders: one callback on the main thread 0.5 s after the last
+// relevant change, so a burst of files causes a single call, and at most
+// 0.8 s after the first change of a stream, so that photos arriving one
+// after another are reported while they come. The callback gets the times
+// of the changes (monotonic seconds): a photo's pass can be planned for when
+// it is old enough. Ignores what the application and the system write there
+// themselves (thumbnail folders, temporary files, underscore folders,
+// .DS_Store, safe-save copies).
 //
 // The folder list is fixed at creation; folders that do not exist then are
 // never watched. Destroying the watcher stops it; no callback runs after.
 class FolderWatcher {
 public:
     using WatchFactory = std::function<std::unique_ptr<FileSystemWatch>(const QStringList& folders)>;
+    // The times of the relevant changes since the last call, oldest first.
+    using OnChange = std::function<void(const QList<double>& changedAt)>;
 
-    // `makeWatch` replaces the system's watcher (tests); by default inotify.
-    FolderWatcher(const QStringList& paths, std::function<void()> onChange, WatchFactory makeWatch = {});
+    static constexpr double settleSeconds = 0.5;
+    static constexpr double maxWaitSeconds = 0.8;
+    // Changes closer than this to the one before are reported as one.
+    static constexpr double gapSeconds = 0.1;
+
+    // `makeWatch` replaces the system's watcher and `clock` the monotonic
+    // clock (tests); by default inotify and the system's uptime.
+    FolderWatcher(const QStringList& paths, OnChange onChange, WatchFactory makeWatch = {},
+                  std::function<double()> clock = {});
     ~FolderWatcher();
     FolderWatcher(const FolderWatcher&) = delete;
     FolderWatcher& operator=(const FolderWatcher&) = delete;
@@ -44,7 +58,9 @@ private:
     void onEvents(const QList<FsEvent>& batch);
 
     QStringList m_roots;
-    std::function<void()> m_onChange;
+    OnChange m_onChange;
+    std::function<double()> m_clock;
+    ChangeWindow m_window{settleSeconds, maxWaitSeconds, gapSeconds};
     QTimer m_debounce;
     std::unique_ptr<FileSystemWatch> m_watch; // last: destroyed first
 };

@@ -22,6 +22,9 @@ struct Health {
     QString pluginOut;                   // output folder the plug-in reports
     std::optional<bool> pluginWatching;  // none when unknown
     std::optional<QDateTime> pluginLast; // the plug-in's last log activity
+    // The application carries the Lightroom plug-in or one is installed;
+    // without, no plug-in can be at work and its silence means nothing.
+    bool pluginPossible = true;
     std::optional<int> netMs;            // network latency
     std::optional<int> cloudMs;          // web back-end latency
     std::optional<qint64> diskFree;      // free disk space in bytes

@@ -14,15 +14,16 @@ using State = Health::State;
 struct HealthMonitor::LocalFacts {
     QDateTime now;
     std::optional<QStringList> pluginLines; // none when the log cannot be read
+    bool pluginPossible = true;
     bool hasFolder = false;                 // a folder is watched
     bool writable = false;                  // the first watched folder exists and may be written
     std::optional<qint64> free;
 };
 
-HealthMonitor::HealthMonitor(QString pluginLog, const SyncSettings& settings, const SyncEngineEnv& env,
+HealthMonitor::HealthMonitor(AppPaths paths, const SyncSettings& settings, const SyncEngineEnv& env,
                              std::function<WebPassRunner*()> web, QObject* parent)
     : QObject(parent)
-    , m_pluginLog(std::move(pluginLog))
+    , m_paths(std::move(paths))
     , m_settings(settings)
     , m_env(env)
     , m_web(std::move(web))
@@ -40,11 +41,12 @@ void HealthMonitor::checkLocal()
     const QString folder = folders.isEmpty() ? QString() : folders.first();
     m_env.offMain(
         this,
-        [log = m_pluginLog, folder, now = m_env.now(), freeBytes = m_env.freeBytes] {
+        [paths = m_paths, folder, now = m_env.now(), freeBytes = m_env.freeBytes] {
             LocalFacts f;
             f.now = now;
-            if (const auto tail = tailLines(log, PluginHealth::maxBytes))
+            if (const auto tail = tailLines(paths.pluginLog(), PluginHealth::maxBytes))
                 f.pluginLines = tail->lines;
+            f.pluginPossible = PluginHealth::possible(paths);
             f.hasFolder = !folder.isEmpty();
             if (f.hasFolder) {
                 const QFileInfo info(folder);
@@ -62,6 +64,7 @@ void HealthMonitor::applyLocal(const LocalFacts& f)
     m_localChecking = false;
     Health h = m_health;
     PluginHealth::apply(h, f.pluginLines, f.now);
+    h.pluginPossible = f.pluginPossible;
 
     h.diskFree.reset();
     std::optional<QDateTime> lowSince = m_diskLowSince;

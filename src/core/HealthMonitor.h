@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/AppPaths.h"
 #include "core/Health.h"
 #include "core/SyncEngineEnv.h"
 #include "core/WebPassRunner.h"
@@ -12,7 +13,8 @@
 
 class SyncSettings;
 
-// The health lights of sending: the plug-in (its log), the output folder
+// The health lights of sending: the plug-in (its log, and whether one can
+// be at work at all), the output folder
 // and its free space, the network and the web side. Local facts are read off
 // the main thread; the web side is asked only after the network probe has
 // ended. Every change emits changed().
@@ -22,7 +24,7 @@ public:
     // Free space below which the output folder's disk counts as low.
     static constexpr qint64 diskLowBytes = 2147483648LL;
 
-    HealthMonitor(QString pluginLog, const SyncSettings& settings, const SyncEngineEnv& env,
+    HealthMonitor(AppPaths paths, const SyncSettings& settings, const SyncEngineEnv& env,
                   std::function<WebPassRunner*()> web, QObject* parent = nullptr);
 
     const Health& health() const { return m_health; }
@@ -50,7 +52,7 @@ private:
     void applyLocal(const LocalFacts& f);
     void applyWeb(const QDateTime& start, std::optional<int> netMs, const WebHealth& answer);
 
-    const QString m_pluginLog;
+    const AppPaths m_paths;
     const SyncSettings& m_settings;
     const SyncEngineEnv& m_env;
     const std::function<WebPassRunner*()> m_web;

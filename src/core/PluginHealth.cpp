@@ -1,5 +1,6 @@
 #include "core/PluginHealth.h"
 
+#include <QFileInfo>
 #include <QLocale>
 
 namespace PluginHealth {
@@ -79,6 +80,11 @@ void judge(Health& h, const QStringList& lines, const QDateTime& last, const QDa
 }
 
 } // namespace
+
+bool possible(const AppPaths& paths)
+{
+    return (paths.bundledPlugin && QFileInfo(*paths.bundledPlugin).isDir()) || QFileInfo(paths.installedPlugin()).isDir();
+}
 
 void apply(Health& h, const std::optional<QStringList>& lines, const QDateTime& now)
 {

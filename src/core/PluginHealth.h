@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/AppPaths.h"
 #include "core/Health.h"
 
 #include <QDateTime>
@@ -22,6 +23,10 @@ std::optional<QDateTime> lineTime(const QString& line);
 std::optional<bool> watching(const QStringList& lines);
 // The export folder of the newest configuration line; none when it names none.
 std::optional<QString> outFolder(const QStringList& lines);
+
+// Whether a plug-in can be at work on this machine: the application carries
+// one, or one is installed. Looks at the disk.
+bool possible(const AppPaths& paths);
 
 // Sets the plug-in fields of `h` from `lines` (file order; none when the log
 // cannot be read), as seen at `now`.

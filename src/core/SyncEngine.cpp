@@ -7,6 +7,7 @@
 #include <QStorageInfo>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -16,7 +17,9 @@ constexpr double kWatchdogSeconds = 960;
 // A pass that has not ended this long after being asked to stop is left behind.
 constexpr double kAbandonSeconds = 60;
 // A fresh photo's extra pass comes this long after it reaches the minimum age.
-constexpr double kFreshMarginSeconds = 0.2;
+constexpr double kFreshMarginSeconds = 0.05;
+// Extra passes due closer together than this are one pass, at the later time.
+constexpr double kFreshJoinSeconds = 0.1;
 constexpr int kMaxFreshWaitSeconds = 3600;
 // At most one "sent" notification per this many seconds.
 constexpr qint64 kNotifyGapSeconds = 60;
@@ -56,7 +59,7 @@ SyncEngine::SyncEngine(AppPaths paths, SettingsStore& settings, SyncEngineEnv en
     m_figures = new UploadLogFigures(dataDir(), m_env, this);
     connect(m_figures, &UploadLogFigures::changed, this, &SyncEngine::changed);
     connect(m_figures, &UploadLogFigures::recentUploadsChanged, this, &SyncEngine::recentUploadsChanged);
-    m_health = new HealthMonitor(pluginLog(), *m_settings, m_env, [this] { return web(); }, this);
+    m_health = new HealthMonitor(m_paths, *m_settings, m_env, [this] { return web(); }, this);
     connect(m_health, &HealthMonitor::changed, this, &SyncEngine::changed);
 
     if (const auto& note = m_settings->foldersNote())
@@ -146,55 +149,79 @@ void SyncEngine::watchFolders()
     }
     m_watcher.reset(); // the old watcher ends before the new one starts
     QPointer<SyncEngine> self(this);
-    m_watcher = m_env.watch(folders, [self] {
+    m_watcher = m_env.watch(folders, [self](const QList<double>& changedAt) {
         if (self)
-            self->tick(false, true, false);
+            self->foldersChangedAt(changedAt);
     });
 }
 
 void SyncEngine::tick(bool force, bool instant, bool full)
 {
     if (instant && (force || m_running))
-        armFreshPhotoPass();
+        armFreshPhotoPasses({m_env.uptime()});
     requestPass(force, instant, full);
 }
 
-void SyncEngine::armFreshPhotoPass()
+void SyncEngine::foldersChangedAt(const QList<double>& changedAt)
+{
+    if (m_running)
+        armFreshPhotoPasses(changedAt);
+    requestPass(false, true, false);
+}
+
+void SyncEngine::armFreshPhotoPasses(const QList<double>& changedAt)
 {
     // A photo that has just arrived is younger than the minimum age, so the
     // pass it asks for leaves it behind. One more pass follows as soon as it
-    // is old enough, instead of the photo waiting for the loop timer.
-    const int wait = std::clamp(minAge(), 0, kMaxFreshWaitSeconds);
-    if (wait == 0)
+    // is old enough (counted from when it was written), instead of the photo
+    // waiting for the loop timer.
+    const int age = std::clamp(minAge(), 0, kMaxFreshWaitSeconds);
+    if (age == 0)
         return;
-    const double due = m_env.uptime() + wait + kFreshMarginSeconds;
-    const bool armed = m_freshDue.has_value();
-    m_freshDue = std::max(m_freshDue.value_or(due), due);
-    if (!armed)
-        scheduleFreshPass(due - m_env.uptime());
+    const double now = m_env.uptime();
+    for (const double at : changedAt) {
+        const double due = at + age + kFreshMarginSeconds;
+        if (due <= now + kFreshMarginSeconds)
+            continue; // old enough already: the pass asked for now takes it
+        const auto near = std::find_if(m_freshDues.begin(), m_freshDues.end(),
+                                       [due](double d) { return std::abs(d - due) < kFreshJoinSeconds; });
+        if (near != m_freshDues.end())
+            *near = std::max(*near, due);
+        else
+            m_freshDues.insert(std::upper_bound(m_freshDues.begin(), m_freshDues.end(), due), due);
+    }
+    scheduleFreshPass();
 }
 
-void SyncEngine::scheduleFreshPass(double seconds)
+void SyncEngine::scheduleFreshPass()
 {
+    if (m_freshDues.empty())
+        return;
+    const double next = m_freshDues.front();
+    // A wake-up already planned for then (or before) will see to it.
+    if (m_freshWakeAt && *m_freshWakeAt <= next)
+        return;
+    m_freshWakeAt = next;
     QPointer<SyncEngine> self(this);
-    m_env.later(static_cast<int>(std::lround(seconds * 1000)), [self] {
+    m_env.later(std::max(0, static_cast<int>(std::lround((next - m_env.uptime()) * 1000))), [self, next] {
         if (self)
-            self->freshPhotoPass();
+            self->freshPhotoPass(next);
     });
 }
 
-void SyncEngine::freshPhotoPass()
+void SyncEngine::freshPhotoPass(double wakeAt)
 {
-    if (!m_freshDue)
-        return;
-    // The photo that armed the wait is old enough now; photos that came
-    // later get one more pass when they are.
-    const double left = *m_freshDue - m_env.uptime();
-    if (left > kFreshMarginSeconds)
-        scheduleFreshPass(left);
-    else
-        m_freshDue.reset();
-    requestPass(false, true, false);
+    if (m_freshWakeAt == wakeAt)
+        m_freshWakeAt.reset();
+    const double now = m_env.uptime();
+    bool due = false;
+    while (!m_freshDues.empty() && m_freshDues.front() <= now + kFreshMarginSeconds) {
+        m_freshDues.erase(m_freshDues.begin());
+        due = true;
+    }
+    scheduleFreshPass();
+    if (due)
+        requestPass(false, true, false);
 }
 
 void SyncEngine::requestPass(bool force, bool instant, bool full)

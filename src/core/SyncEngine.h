@@ -22,6 +22,7 @@
 #include <QStringList>
 
 #include <array>
+#include <vector>
 #include <optional>
 #include <stop_token>
 
@@ -145,9 +146,10 @@ private:
     void scheduleTimer();
     void watchFolders();
     void requestPass(bool force, bool instant, bool full);
-    void armFreshPhotoPass();
-    void scheduleFreshPass(double seconds);
-    void freshPhotoPass();
+    void foldersChangedAt(const QList<double>& changedAt);
+    void armFreshPhotoPasses(const QList<double>& changedAt);
+    void scheduleFreshPass();
+    void freshPhotoPass(double wakeAt);
     void finishTick(int gen, const WebPassSummary& summary);
     void countUploaded(int uploaded);
     void notifyUploaded(int n);
@@ -179,7 +181,8 @@ private:
     std::optional<double> m_watchdogAt;
     std::shared_ptr<void> m_watcher;
     bool m_rerun = false;
-    std::optional<double> m_freshDue; // uptime when the newest fresh photo is old enough
+    std::vector<double> m_freshDues;      // uptimes when fresh photos are old enough, earliest first
+    std::optional<double> m_freshWakeAt;  // the earliest wake-up planned for them
     int m_notifyPending = 0;
     std::optional<QDateTime> m_lastNotifyAt;
     bool m_notifyScheduled = false;

@@ -25,7 +25,7 @@ SyncEngineEnv SyncEngineEnv::live()
     e.notify = [](const QString& title, const QString& body) { Notifier::post(title, body, std::nullopt); };
     e.probe = [](const QString& url, std::function<void(std::optional<int>)> done) { NetProbe::head(url, kProbeTimeoutMs, std::move(done)); };
     e.freeBytes = DiskSpace::freeBytes;
-    e.watch = [](const QStringList& paths, std::function<void()> onChange) -> std::shared_ptr<void> {
+    e.watch = [](const QStringList& paths, OnFolderChange onChange) -> std::shared_ptr<void> {
         return std::make_shared<FolderWatcher>(paths, std::move(onChange));
     };
     e.background = [](std::function<void()> job) { QThreadPool::globalInstance()->start(std::move(job)); };

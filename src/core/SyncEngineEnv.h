@@ -3,6 +3,7 @@
 #include "core/Background.h"
 
 #include <QDateTime>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -23,9 +24,10 @@ struct SyncEngineEnv {
     std::function<void(const QString& url, std::function<void(std::optional<int> ms)> done)> probe;
     // Free bytes of the volume holding a path.
     std::function<std::optional<qint64>(const QString& path)> freeBytes;
-    // Watches folders and calls back on the main thread after a change;
-    // watching ends when the handle is released.
-    std::function<std::shared_ptr<void>(const QStringList& paths, std::function<void()> onChange)> watch;
+    // Watches folders and calls back on the main thread after changes, with
+    // their times on the `uptime` clock; watching ends when the handle is released.
+    using OnFolderChange = std::function<void(const QList<double>& changedAt)>;
+    std::function<std::shared_ptr<void>(const QStringList& paths, OnFolderChange onChange)> watch;
     // Runs a job off the main thread.
     std::function<void(std::function<void()> job)> background;
     // Calls `job` on the main thread after `ms` milliseconds.

@@ -218,6 +218,8 @@ void TrashWatch::applyRelease(const ReleaseResult& r)
         noteBlocker(QStringLiteral("!known"), QStringLiteral("ค่าโฟลเดอร์ต้นทางเสีย · ตั้งโฟลเดอร์ต้นทางใหม่ในหน้า การซิงค์ ก่อน"));
     } else if (!r.remoteOK) {
         noteBlocker(QStringLiteral("!remote"), QStringLiteral("ไฟล์ตั้งค่าตัวส่งชี้ปลายทางไว้ที่อื่น"));
+    } else if (out.skipped == kStale && out.waiting > 0 && !m_env.host.running()) {
+        noteBlocker(kStale, QStringLiteral("ส่งอัตโนมัติหยุดอยู่ · เปิดส่งอัตโนมัติก่อน แอพถึงจะปลดชื่อได้"));
     } else if (out.skipped == kStale && out.waiting > 0) {
         // Blame the network only when the web side asked for a new list a
         // while ago and none came; a list merely older than the release

@@ -37,8 +37,10 @@ NameReleaser::Exec make(WebAPI& api, std::stop_token stop, std::chrono::millisec
             return {1, {}};
 
         auto box = std::make_shared<Box>();
+        // Any success frees the name: "released" false only says that the
+        // web held no reservation of it any more.
         api->release(folder).then(QtFuture::Launch::Sync, [box](const ApiResult<bool>& r) {
-            box->status = r.ok() && r.value() ? 0 : 1;
+            box->status = r.ok() ? 0 : 1;
             box->done.release();
         });
         // Wait in short slices so that a stop request ends the wait at once.

@@ -10,9 +10,9 @@ class WebAPI;
 // The name releaser's runner in this application: it answers the listing and
 // purge commands itself (nothing there) and turns the delete of a name's
 // "_deleted/" entry into the web's release call, the name sent as data.
-// Only a release the web confirms counts (status 0); an error, a refusal, a
-// reply without "released": true, a stop request or no answer within `limit`
-// give 1. It blocks its caller while it waits, so it must never run on the
+// Every successful reply counts as released (status 0), whatever its
+// "released" flag says; an error, a refusal, a stop request or no answer
+// within `limit` give 1. It blocks its caller while it waits, so it must never run on the
 // thread of the web client.
 namespace WebReleaseExec {
 

@@ -64,8 +64,8 @@ FTPServer::FTPServer(FTPServerEnv env, QObject* parent)
     connect(&m_check, &FTPPhoneCheck::lastCheckChanged, this, &FTPServer::lastCheckChanged);
 
     SettingsStore& settings = *m_env.settings;
-    m_route = settings.string(kRouteKey).value_or(QString()) == QLatin1String("direct") ? FTPRoute::direct
-                                                                                        : FTPRoute::lightroom;
+    // A stored choice stays; anything else is the default route.
+    m_route = parseFTPRoute(settings.string(kRouteKey).value_or(QString())).value_or(m_env.defaultRoute);
     m_job = settings.string(kJobKey).value_or(QString());
     m_inboxDir = settings.string(kInboxKey).value_or(m_env.paths.ftpIn());
     refreshIPs();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/AppPaths.h"
+#include "ftp/FTPRoute.h"
 #include "platform/GlibcHeap.h"
 #include "platform/NetInterfaces.h"
 
@@ -29,6 +30,9 @@ struct FTPServerEnv {
     CredentialStore* credentials;
     SleepLock* power; // keeps the machine from idle sleep while the server runs
     AppPaths paths; // the inbox, the output root and the log folder derive from it
+    // The route until the user picks one: the direct one where no Lightroom
+    // plug-in can be at work.
+    FTPRoute defaultRoute = FTPRoute::lightroom;
 
     QList<quint16> ports{21, 2121}; // FTP ports, in the order they are shown
     quint16 checkPort = 2122;       // phone-check page

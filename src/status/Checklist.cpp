@@ -65,7 +65,9 @@ QList<Item> make(const EngineView& e, const QList<AlertKind>& alerts, const FTPS
     const bool on = ftp && ftp->enabled;
     if (on)
         items.append(cameraItem(*ftp, now));
-    if (!(on && ftp->route == FTPRoute::direct))
+    // Lightroom is a step unless the FTP route is the direct one; without a
+    // plug-in that can be at work, only when the FTP route goes through it.
+    if (!(on && ftp->route == FTPRoute::direct) && (e.health.pluginPossible || on))
         items.append(lightroomItem(e, alerts, runtime));
     items.append(e.running ? Item{QStringLiteral("auto"), QStringLiteral("ส่งอัตโนมัติเปิดอยู่"),
                                   QStringLiteral("รูปใหม่ส่งขึ้นเว็บเอง"), true}

@@ -210,7 +210,8 @@ QList<RouteNode> make(const EngineView& e, const QList<AlertKind>& alerts, const
     const bool direct = ftp && ftp->enabled && ftp->route == FTPRoute::direct;
     if (ftp && ftp->enabled)
         nodes.append(cameraNode(*ftp, camWeak, now));
-    if (!direct)
+    // Without a plug-in that can be at work, Lightroom is shown only on the FTP route through it.
+    if (!direct && (e.health.pluginPossible || (ftp && ftp->enabled)))
         nodes.append(lightroomNode(e.health, alerts));
     nodes.append(macNode(e, alerts, lastUpload));
     nodes.append(cloudNode(e, alerts, trashed));

@@ -42,9 +42,10 @@ QString StatusSummary::symbol() const
 StatusSummary StatusSummary::make(const EngineView& e, const QList<AlertKind>& alerts, const FTPServerView* ftp,
                                   const QMap<AlertKind, AlertText>& text)
 {
-    const bool direct = directRoute(ftp);
+    // Lightroom's plug-in is not part of the route, or none can be at work.
+    const bool withoutPlugin = directRoute(ftp) || !e.health.pluginPossible;
     QList<AlertKind> kinds = alerts;
-    if (direct)
+    if (withoutPlugin)
         kinds.removeIf([](AlertKind k) { return k == AlertKind::plugin || k == AlertKind::pluginSilent; });
     if (!kinds.isEmpty()) {
         const AlertText t = text.value(kinds.first(), AlertKinds::text(kinds.first()));
@@ -59,7 +60,7 @@ StatusSummary StatusSummary::make(const EngineView& e, const QList<AlertKind>& a
     if (h.folder == Health::State::bad)
         return {LightLevel::bad, QStringLiteral("ไม่พบโฟลเดอร์ต้นทาง"),
                 QStringLiteral("เสียบดิสก์ หรือเลือกโฟลเดอร์ใหม่ในหน้า การส่งรูป")};
-    if (e.pluginMismatch && !direct)
+    if (e.pluginMismatch && !withoutPlugin)
         return {LightLevel::warn, QStringLiteral("ปลั๊กอินส่งรูปไปคนละโฟลเดอร์"),
                 QStringLiteral("รูปจะไม่ขึ้นคลาวด์ · กด ใช้โฟลเดอร์เดียวกับปลั๊กอิน")};
     if (h.net == Health::State::bad || h.cloud == Health::State::bad)
@@ -70,7 +71,7 @@ StatusSummary StatusSummary::make(const EngineView& e, const QList<AlertKind>& a
                 QStringLiteral("กำลังลองใหม่อัตโนมัติ · ดูรายละเอียดในหน้า การส่งรูป")};
     if (h.diskFree && *h.diskFree < SyncEngine::diskLowBytes)
         return {LightLevel::warn, AlertKinds::title(AlertKind::disk), AlertKinds::fix(AlertKind::disk)};
-    if (h.plugin == Health::State::ok || direct)
+    if (h.plugin == Health::State::ok || withoutPlugin)
         return {LightLevel::ok, QStringLiteral("พร้อมใช้งาน"), QString()};
     if (h.pluginText == kPluginLogMissing)
         return {LightLevel::warn, QStringLiteral("ไม่พบ log ปลั๊กอิน Lightroom"),

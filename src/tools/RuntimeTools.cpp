@@ -4,6 +4,8 @@
 #include "web/WebRuntime.h"
 #include "web/WebUploader.h"
 
+#include <QPointer>
+
 RuntimeTools::RuntimeTools(WebRuntime& runtime, SyncEngine& engine, FTPServer* ftp, RuntimeToolsEnv env, QObject* parent)
     : QObject(parent)
     , m_runtime(runtime)
@@ -16,7 +18,7 @@ RuntimeTools::RuntimeTools(WebRuntime& runtime, SyncEngine& engine, FTPServer* f
 {
     connect(&m_banners, &BannerBoard::nameClashDismissed, this, [&runtime] { runtime.uploader().clearNameClash(); });
     connect(&m_banners, &BannerBoard::updateNoticeDismissed, &m_setup, &SetupProgress::forgetUpdate);
-    connect(&m_banners, &BannerBoard::silenceDismissed, this, [this] { m_silentDismissedAt = m_runtime.env().clock(); });
+    connect(&m_banners, &BannerBoard::silenceDismissed, this, [&runtime] { runtime.dismissSilence(); });
     for (auto signal : {&WebRuntime::studioChanged, &WebRuntime::snapshotChanged, &WebRuntime::webGenerationChanged,
                         &WebRuntime::codeOKChanged, &WebRuntime::badKeyChanged, &WebRuntime::netIssueChanged,
                         &WebRuntime::otherInstanceChanged, &WebRuntime::storageChanged, &WebRuntime::setupChanged}) {
@@ -29,6 +31,19 @@ RuntimeTools::RuntimeTools(WebRuntime& runtime, SyncEngine& engine, FTPServer* f
             [this] { m_banners.undismiss(StudioBannerKind::of(StudioBannerKind::Case::pluginJustUpdated).key()); });
     connect(&m_setup, &SetupProgress::changed, &m_banners, &BannerBoard::rebuild);
     connect(&m_reports, &ReportSender::reportStateChanged, &m_banners, &BannerBoard::rebuild);
+    // The runtime's tick also looks at the plug-in and the folders and ends
+    // with the banners, whether or not anything it publishes changed.
+    const QPointer<RuntimeTools> self(this);
+    runtime.setToolSteps({[self] { return self ? self->m_setup.refresh() : QtFuture::makeReadyFuture(); },
+                          [self] {
+                              if (self)
+                                  self->m_banners.rebuild();
+                          }});
+}
+
+RuntimeTools::~RuntimeTools()
+{
+    m_runtime.setToolSteps({});
 }
 
 void RuntimeTools::start()
@@ -50,6 +65,7 @@ BannerInputs RuntimeTools::inputs() const
     in.report = m_reports.reportState();
     in.base = m_runtime.api().config().base;
     in.now = m_runtime.env().clock();
-    in.pluginSilence = m_env.pluginSilence(in.now);
+    if (const auto silent = m_runtime.pluginSilentMinutes(in.now))
+        in.pluginSilence = std::pair(silent->minutes, silent->tether);
     return in;
 }

@@ -15,20 +15,19 @@ class WebRuntime;
 // The web runtime's tools beside it: the plug-in install results and
 // onboarding progress, the notice banners, the administrator report's sending
 // and the pre-event check runs. It follows the runtime's changes (each change of
-// a published value refreshes the onboarding and rebuilds the banners) and
-// rebuilds the banners after each change of its own.
+// a published value refreshes the onboarding and rebuilds the banners), takes
+// its two steps in every tick of the runtime's loop, and rebuilds the banners
+// after each change of its own.
 class RuntimeTools final : public QObject {
     Q_OBJECT
 public:
     RuntimeTools(WebRuntime& runtime, SyncEngine& engine, FTPServer* ftp, RuntimeToolsEnv env, QObject* parent = nullptr);
+    ~RuntimeTools() override;
 
     SetupProgress& setup() { return m_setup; }
     BannerBoard& banners() { return m_banners; }
     ReportSender& reports() { return m_reports; }
     PreflightRunner& preflight() { return m_preflight; }
-    // When the user last dismissed a plug-in silence banner.
-    const std::optional<QDateTime>& silentDismissedAt() const { return m_silentDismissedAt; }
-
     // The start-up plug-in update and the first look at the onboarding steps.
     void start();
 
@@ -37,7 +36,6 @@ private:
 
     WebRuntime& m_runtime;
     const RuntimeToolsEnv m_env;
-    std::optional<QDateTime> m_silentDismissedAt;
     SetupProgress m_setup;
     ReportSender m_reports;
     PreflightRunner m_preflight;

@@ -12,11 +12,6 @@ struct RuntimeToolsEnv {
     std::function<bool()> hasBattery;
     std::function<std::optional<bool>()> loginItem;       // none when launch at login is unavailable
     std::function<std::optional<qint64>(const QString&)> freeBytes;
-    // Whole minutes the plug-in has been silent and whether the tether folder
-    // is the photo source; none when it is not silent.
-    std::function<std::optional<std::pair<int, bool>>(const QDateTime& now)> pluginSilence = [](const QDateTime&) {
-        return std::optional<std::pair<int, bool>>();
-    };
 
     // The machine's own answers.
     static RuntimeToolsEnv live();

@@ -124,21 +124,36 @@ void SetupProgress::applyInstall(const PluginInstallResult& result)
     refresh();
 }
 
-void SetupProgress::refresh()
+QFuture<void> SetupProgress::refresh()
 {
-    if (m_reading) {
+    auto promise = std::make_shared<QPromise<void>>();
+    promise->start();
+    m_waiting.push_back(promise);
+    if (m_reading)
         m_readAgain = true;
-        return;
-    }
+    else
+        read();
+    return promise->future();
+}
+
+void SetupProgress::read()
+{
     m_reading = true;
-    offMain(this, [paths = m_paths, log = m_engine.pluginLog()] { return readFiles(paths, log); }, [this](const Files& files) {
-        m_reading = false;
-        apply(files);
-        if (m_readAgain) {
-            m_readAgain = false;
-            refresh();
-        }
-    });
+    // A look under way may have begun before the files changed: its waiters
+    // are those that asked before it began.
+    auto waiting = std::make_shared<std::vector<std::shared_ptr<QPromise<void>>>>(std::move(m_waiting));
+    m_waiting.clear();
+    offMain(this, [paths = m_paths, log = m_engine.pluginLog()] { return readFiles(paths, log); },
+            [this, waiting](const Files& files) {
+                m_reading = false;
+                apply(files);
+                for (const auto& promise : *waiting)
+                    promise->finish();
+                if (m_readAgain) {
+                    m_readAgain = false;
+                    read();
+                }
+            });
 }
 
 void SetupProgress::apply(const Files& files)

@@ -7,9 +7,12 @@
 #include <QDateTime>
 #include <QFuture>
 #include <QObject>
+#include <QPromise>
 
 #include <functional>
+#include <memory>
 #include <optional>
+#include <vector>
 
 class SettingsStore;
 class StudioNotifications;
@@ -51,8 +54,9 @@ public:
     QFuture<PluginInstallResult> installPlugin();
     // Records an installer result (main thread).
     void applyInstall(const PluginInstallResult& result);
-    // Looks at the files again and republishes what changed.
-    void refresh();
+    // Looks at the files again and republishes what changed; the future
+    // finishes once a look that began after this call is applied.
+    QFuture<void> refresh();
     // The user asks to read the agreement again: it counts as not accepted.
     void reopenAgreement();
     // The user closed the restart notice.
@@ -77,6 +81,7 @@ signals:
     void changed();
 
 private:
+    void read();
     void apply(const Files& files);
     void setRestartNeeded(bool needed);
 
@@ -93,4 +98,5 @@ private:
     std::optional<Files> m_files;
     bool m_reading = false;
     bool m_readAgain = false;
+    std::vector<std::shared_ptr<QPromise<void>>> m_waiting; // for the next look to be applied
 };

@@ -103,7 +103,8 @@ std::optional<WebAlertInputs::Silence> WebAlertInputs::pluginSilence(const Uploa
                                                                      const std::optional<QDateTime>& dismissedAt,
                                                                      const QDateTime& now)
 {
-    if (ftp && ftp->enabled && ftp->route == FTPRoute::direct)
+    // Lightroom is not part of the route, or no plug-in can be at work.
+    if ((ftp && ftp->enabled && ftp->route == FTPRoute::direct) || !health.pluginPossible)
         return std::nullopt;
     const bool webRecent = snapshot.lastSuccessAt && snapshot.lastSuccessAt->msecsTo(now) < webRecentSecs * 1000
         && afterDismissal(*snapshot.lastSuccessAt, dismissedAt);

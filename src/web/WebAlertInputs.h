@@ -66,7 +66,8 @@ struct WebAlertInputs {
     QString deviceFix;
 
     // Since when Lightroom has been silent although photos are coming, and
-    // whether the tether folder is their source; none when it is not.
+    // whether the tether folder is their source; none when it is not, and
+    // always none where no plug-in can be at work (health.pluginPossible).
     struct Silence {
         QDateTime since;
         bool tether = false;

@@ -15,7 +15,6 @@
 #include "web/StudioKeyStore.h"
 #include "web/StudioReads.h"
 #include "web/WebAPI.h"
-#include "web/WebAlertSource.h"
 #include "web/WebEventList.h"
 #include "web/WebUploader.h"
 
@@ -88,7 +87,7 @@ WebRuntime::WebRuntime(WebRuntimeEnv env, SyncEngine& engine, FTPServer* ftp, QO
     m_status = std::make_unique<StatusPost>(
         *m_api, *m_uploader, m_engine, ftp, m_device, m_standing, m_publication, m_reads->schedule(), *m_tasks, idle,
         [this](const QDateTime& now) -> std::optional<int> {
-            const auto silent = WebAlertSource(*this, m_engine, m_ftp.data(), {}).pluginSilentMinutes(now);
+            const auto silent = pluginSilentMinutes(now);
             return silent ? std::optional(silent->minutes) : std::nullopt;
         });
     m_passes = std::make_unique<GatedPassRunner>(
@@ -156,6 +155,12 @@ QFuture<void> WebRuntime::networkChanged()
     return m_loop->networkChanged();
 }
 
+void WebRuntime::studioPageLoaded()
+{
+    if (!m_keyStore->cachedKeyHash())
+        m_loop->tickSoon();
+}
+
 void WebRuntime::wantStudioRead()
 {
     m_reads->schedule().want();
@@ -194,6 +199,13 @@ void WebRuntime::finishOnboarding()
 QFuture<void> WebRuntime::logout()
 {
     return m_keyEntry->logout();
+}
+
+std::optional<WebAlertSource::SilentMinutes> WebRuntime::pluginSilentMinutes(const QDateTime& now) const
+{
+    WebAlertSource source(*this, m_engine, m_ftp.data(), {});
+    source.dismissedAt = [this] { return m_silentDismissedAt; };
+    return source.pluginSilentMinutes(now);
 }
 
 bool WebRuntime::isIdle(const QDateTime& now) const

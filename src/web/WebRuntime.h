@@ -39,6 +39,7 @@
 #include "web/TaskOwner.h"
 #include "web/TetherWatch.h"
 #include "web/UploaderSnapshot.h"
+#include "web/WebAlertSource.h"
 #include "web/WebReplies.h"
 #include "web/WebRuntimeEnv.h"
 #include "web/WebRuntimeLoop.h"
@@ -131,8 +132,13 @@ public:
     // The network came back or the machine woke.
     QFuture<void> networkChanged();
     const WebRuntimeLoop& loop() const { return *m_loop; }
+    // The steps of each tick that the tools beside the runtime own.
+    void setToolSteps(WebRuntimeLoop::ToolSteps steps) { m_loop->setToolSteps(std::move(steps)); }
     // The next loop step reads the studio record at once.
     void wantStudioRead();
+    // The studio page finished loading: without the key in memory, a loop
+    // step reads it now (or right after the one under way).
+    void studioPageLoaded();
     // When the studio record is read.
     const StudioReadSchedule& studioReads() const;
     // The gate of upload passes and the state the last one ended in.
@@ -151,6 +157,13 @@ public:
     // Leaves the studio: the key leaves the storage, the studio record and
     // the finished set-up are forgotten, and uploads stop until a new key.
     QFuture<void> logout();
+
+    // ---- Lightroom's silence ----
+    // The user dismissed a silence notice now: the silence counts from here.
+    void dismissSilence() { m_silentDismissedAt = m_env.clock(); }
+    const std::optional<QDateTime>& silentDismissedAt() const { return m_silentDismissedAt; }
+    // Whole minutes of silence at `now` for the notices and the status post.
+    std::optional<WebAlertSource::SilentMinutes> pluginSilentMinutes(const QDateTime& now) const;
 
     // ---- policies ----
     // The stop the uploader must observe before a pass; nothing lets it run.
@@ -241,4 +254,5 @@ private:
         bool pendingRefreshing = false;
     };
     Fields m_f;
+    std::optional<QDateTime> m_silentDismissedAt;
 };

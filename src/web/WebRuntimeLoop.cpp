@@ -17,6 +17,8 @@
 
 #include <QPointer>
 
+#include <utility>
+
 WebRuntimeLoop::WebRuntimeLoop(const WebRuntimeEnv& env, SyncEngine& engine, WebAPI& api, StudioKeyStore& keyStore,
                                WebUploader& uploader, StudioStanding& standing, StudioReads& reads, NetDiagnosis& net,
                                SnapshotPublication& publication, TaskOwner& tasks, Steps steps, QObject* parent)
@@ -77,6 +79,21 @@ QFuture<void> WebRuntimeLoop::tick()
     return m_tasks.launch(tickTask());
 }
 
+void WebRuntimeLoop::tickSoon()
+{
+    if (m_ticking)
+        m_tickAgain = true;
+    else
+        tick();
+}
+
+void WebRuntimeLoop::tickEnded()
+{
+    m_ticking = false;
+    if (std::exchange(m_tickAgain, false))
+        tick();
+}
+
 QCoro::Task<void> WebRuntimeLoop::tickTask()
 {
     if (m_ticking)
@@ -103,7 +120,9 @@ QCoro::Task<void> WebRuntimeLoop::tickTask()
             log(QStringLiteral("⚠ แอพ VORBEL VI VADI เปิดซ้อนอยู่ 2 ตัว — ตัวนี้หยุดส่งไว้ก่อน"));
         }
         m_steps.keepAwake.release();
-        m_ticking = false;
+        if (m_tools.banners)
+            m_tools.banners();
+        tickEnded();
         co_return;
     }
     m_lockFailed = false;
@@ -112,6 +131,8 @@ QCoro::Task<void> WebRuntimeLoop::tickTask()
         log(QStringLiteral("✓ เหลือแอพตัวเดียวแล้ว — ส่งต่อ"));
     }
 
+    // Passes wait at the gate until the key is read and the studio confirms it.
+    const bool gated = m_standing.desiredGate().has_value();
     QCoro::Task<std::optional<AdminKeyRead>> keying = m_tasks.valueOf(m_keyStore.read());
     const std::optional<AdminKeyRead> read = co_await keying;
     const AdminKeyRead key = read.value_or(AdminKeyRead::notReady());
@@ -126,6 +147,9 @@ QCoro::Task<void> WebRuntimeLoop::tickTask()
             QCoro::Task<void> reading = m_reads.refresh();
             co_await reading;
         }
+        // The photos waiting for the key go now rather than with the next loop step.
+        if (gated && !m_standing.desiredGate())
+            m_engine.tick(false, true, false);
     }
 
     if (m_standing.usable() && (!m_lastTrashAt || m_lastTrashAt->secsTo(now) >= trashEvery(now))) {
@@ -134,13 +158,19 @@ QCoro::Task<void> WebRuntimeLoop::tickTask()
         co_await trashing;
     }
 
-    m_steps.tether.step(now);
     QCoro::Task<void> counting = m_steps.countPending();
     co_await counting;
+    m_steps.tether.step(m_env.clock());
+    if (m_tools.setup) {
+        QCoro::Task<void> looking = m_tasks.whenDone(m_tools.setup());
+        co_await looking;
+    }
     m_steps.keepAwake.step(m_env.clock());
     QCoro::Task<void> posting = m_steps.status.step(m_env.clock());
     co_await posting;
-    m_ticking = false;
+    if (m_tools.banners)
+        m_tools.banners();
+    tickEnded();
 }
 
 double WebRuntimeLoop::trashEvery(const QDateTime& now) const

@@ -26,7 +26,8 @@ struct WebRuntimeEnv;
 
 // The web runtime's loop: start and stop, the 15-second tick (the
 // uploader's lock, the key and the studio read, the deleted-jobs list, the
-// tether folder, the pending count, keep-awake and the status post), and the
+// pending count, the tether folder, the plug-in restart flag and onboarding
+// steps, keep-awake, the status post and the notice banners), and the
 // network, wake and address changes that bring a tick forward. Main thread;
 // its waits go through the runtime's TaskOwner.
 class WebRuntimeLoop final : public QObject {
@@ -46,11 +47,22 @@ public:
                    WebUploader& uploader, StudioStanding& standing, StudioReads& reads, NetDiagnosis& net,
                    SnapshotPublication& publication, TaskOwner& tasks, Steps steps, QObject* parent = nullptr);
 
+    // The tick's steps that the tools beside the runtime own: the plug-in
+    // restart flag and the onboarding steps looked at again (the tick waits
+    // for the look), and the rebuild of the notice banners that ends every tick.
+    struct ToolSteps {
+        std::function<QFuture<void>()> setup;
+        std::function<void()> banners;
+    };
+    void setToolSteps(ToolSteps steps) { m_tools = std::move(steps); }
+
     void start();
     void stop();
     bool started() const { return m_started; }
     // One step of background work; returns at once while one runs.
     QFuture<void> tick();
+    // One step now, or right after the one under way.
+    void tickSoon();
     bool ticking() const { return m_ticking; }
     // The network path is usable (true) or not; its return counts as a network change.
     void pathChanged(bool satisfied);
@@ -63,6 +75,7 @@ public:
 
 private:
     QCoro::Task<void> tickTask();
+    void tickEnded();
     QCoro::Task<void> networkChangedTask();
     void addressChanged();
     void log(const QString& text);
@@ -78,12 +91,14 @@ private:
     SnapshotPublication& m_publication;
     TaskOwner& m_tasks;
     const Steps m_steps;
+    ToolSteps m_tools;
 
     QTimer m_timer;
     std::shared_ptr<void> m_pathWatch;
     std::shared_ptr<void> m_wakeWatch;
     bool m_started = false;
     bool m_ticking = false;
+    bool m_tickAgain = false; // a step was asked for while one ran
     bool m_lockFailed = false; // the uploader's lock file cannot be opened (logged once)
     std::optional<QDateTime> m_lastTrashAt;
     std::optional<bool> m_lastPathOK;

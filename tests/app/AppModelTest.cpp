@@ -60,7 +60,7 @@ protected:
         sync.probe = [](const QString&, std::function<void(std::optional<int>)> done) {
             QTimer::singleShot(0, [done = std::move(done)] { done(std::nullopt); });
         };
-        sync.watch = [](const QStringList&, std::function<void()>) { return std::make_shared<int>(0); };
+        sync.watch = [](const QStringList&, SyncEngineEnv::OnFolderChange) { return std::make_shared<int>(0); };
         AppModelEnv e(home.paths(), store, std::make_shared<MemoryCredentialStore>(),
                       std::make_shared<FakeSleepLock>(), sync);
         e.ftp.ports = {freePort()};
@@ -113,6 +113,7 @@ TEST_F(AppModelTest, StartUpWiring)
 {
     AppModel& m = make();
     EXPECT_FALSE(m.ftp().enabled());
+    EXPECT_EQ(m.ftp().route(), FTPRoute::direct) << "no Lightroom plug-in can be at work here";
     EXPECT_EQ(m.ui().tab(), Tab::overview);
     EXPECT_FALSE(m.ui().upgrade());
     EXPECT_NE(m.engine().web(), nullptr);

@@ -90,7 +90,7 @@ struct StudioHome {
         storage->storageByOrigin[storage->visibleOrigin][StudioKeyStore::slot] = studio.studioKey;
         SyncEngineEnv sync = SyncEngineEnv::live();
         sync.notify = [](const QString&, const QString&) {};
-        sync.watch = [](const QStringList&, std::function<void()>) { return std::make_shared<int>(0); };
+        sync.watch = [](const QStringList&, SyncEngineEnv::OnFolderChange) { return std::make_shared<int>(0); };
         AppModelEnv e(home.paths(), settings, std::make_shared<MemoryCredentialStore>(),
                       std::make_shared<FakeSleepLock>(), sync);
         e.ftp.ports = {freePort()};

@@ -90,7 +90,7 @@ protected:
         sync.probe = [](const QString&, std::function<void(std::optional<int>)> done) {
             QTimer::singleShot(0, [done = std::move(done)] { done(std::nullopt); });
         };
-        sync.watch = [](const QStringList&, std::function<void()>) { return std::make_shared<int>(0); };
+        sync.watch = [](const QStringList&, SyncEngineEnv::OnFolderChange) { return std::make_shared<int>(0); };
         AppModelEnv e(home.paths(), settings, std::make_shared<MemoryCredentialStore>(),
                       std::make_shared<FakeSleepLock>(), sync);
         e.ftp.ports = {freePort()};

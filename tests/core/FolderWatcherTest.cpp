@@ -1,4 +1,5 @@
 #include "core/FolderWatcher.h"
+#include "core/ChangeWindow.h"
 
 #include "TestSupport.h"
 
@@ -59,6 +60,8 @@ struct FolderWatcherTest : ::testing::Test {
     testsupport::TempHome home;
     QString out = home.path() + "/out";
     int calls = 0;
+    QList<double> reported; // the change times of the last callback
+    double clock = 100;
     FakeWatch* fake = nullptr;
     QStringList watched;
 
@@ -66,12 +69,19 @@ struct FolderWatcherTest : ::testing::Test {
 
     std::unique_ptr<FolderWatcher> make(const QStringList& paths)
     {
-        return std::make_unique<FolderWatcher>(paths, [this] { ++calls; }, [this](const QStringList& folders) {
-            watched = folders;
-            auto w = std::make_unique<FakeWatch>();
-            fake = w.get();
-            return w;
-        });
+        return std::make_unique<FolderWatcher>(
+            paths,
+            [this](const QList<double>& at) {
+                ++calls;
+                reported = at;
+            },
+            [this](const QStringList& folders) {
+                watched = folders;
+                auto w = std::make_unique<FakeWatch>();
+                fake = w.get();
+                return w;
+            },
+            [this] { return clock; });
     }
 };
 
@@ -99,13 +109,16 @@ TEST_F(FolderWatcherTest, LostEventsCountAsAChange)
     EXPECT_TRUE(w->pending());
 }
 
-TEST_F(FolderWatcherTest, BurstCausesOneCallback)
+TEST_F(FolderWatcherTest, BurstCausesOneCallbackWithItsChangeTimes)
 {
     const auto w = make({out});
     for (int i = 0; i < 10; ++i)
         fake->report({{out + QStringLiteral("/job1/%1.jpg").arg(i), false, false}});
+    clock = 100.5;
+    fake->report({{out + "/job1/late.jpg", false, false}, {out + "/job1/thumbs/late.jpg", false, false}});
     ASSERT_TRUE(testsupport::waitUntil([&] { return calls > 0; }));
     EXPECT_EQ(calls, 1);
+    EXPECT_EQ(reported, (QList<double>{100, 100.5}));
     EXPECT_FALSE(w->pending());
 }
 
@@ -128,7 +141,7 @@ TEST_F(FolderWatcherTest, MissingFoldersAreNeverWatched)
 
 TEST_F(FolderWatcherTest, NewPhotoOnDiskCallsBack)
 {
-    FolderWatcher w({out}, [this] { ++calls; });
+    FolderWatcher w({out}, [this](const QList<double>&) { ++calls; });
     ASSERT_TRUE(testsupport::waitUntil([&] { return w.ready(); }));
     home.write("out/job1/thumbs/a.jpg", "x");
     home.write("out/job1/a.jpg", "x");
@@ -136,3 +149,32 @@ TEST_F(FolderWatcherTest, NewPhotoOnDiskCallsBack)
 }
 
 } // namespace
+
+TEST(ChangeWindow, ReportsAfterTheLastChangeButNoLaterThanTheFirstAllows)
+{
+    // settle 0.5 s, at most 0.8 s after the first change, changes 0.1 s apart count once
+    const struct {
+        const char* name;
+        QList<double> changes;
+        double due;           // after the last change
+        QList<double> taken;
+    } cases[] = {
+        {"one photo", {10.0}, 10.5, {10.0}},
+        {"a burst settles", {10.0, 10.05, 10.2}, 10.7, {10.05, 10.2}},
+        {"a stream is bounded by its first change", {10.0, 10.5}, 10.8, {10.0, 10.5}},
+        {"still bounded", {10.0, 10.3, 10.6}, 10.8, {10.0, 10.3, 10.6}},
+    };
+    for (const auto& c : cases) {
+        ChangeWindow window(0.5, 0.8, 0.1);
+        EXPECT_FALSE(window.open());
+        double due = 0;
+        for (const double t : c.changes)
+            due = window.note(t);
+        EXPECT_TRUE(window.open()) << c.name;
+        EXPECT_DOUBLE_EQ(due, c.due) << c.name;
+        EXPECT_EQ(window.take(), c.taken) << c.name;
+        EXPECT_FALSE(window.open()) << c.name;
+        // The next change opens a new window of its own.
+        EXPECT_DOUBLE_EQ(window.note(20.0), 20.5) << c.name;
+    }
+}

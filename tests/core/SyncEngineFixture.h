@@ -78,7 +78,7 @@ protected:
         e.notify = [this](const QString& t, const QString& b) { notes.push_back({t, b}); };
         e.probe = [this](const QString& url, std::function<void(std::optional<int>)> done) { probes.push_back({url, std::move(done)}); };
         e.freeBytes = [this](const QString&) { return free; };
-        e.watch = [this](const QStringList& paths, std::function<void()> onChange) {
+        e.watch = [this](const QStringList& paths, SyncEngineEnv::OnFolderChange onChange) {
             watchedPaths = paths;
             watcherCallback = std::move(onChange);
             auto handle = std::make_shared<int>(0);
@@ -136,7 +136,7 @@ protected:
     std::vector<Note> notes;
     std::vector<Probe> probes;
     QStringList watchedPaths;
-    std::function<void()> watcherCallback;
+    SyncEngineEnv::OnFolderChange watcherCallback;
     std::weak_ptr<int> watcherHandle;
     bool holdJobs = false;
     std::deque<std::function<void()>> jobs;

@@ -1,5 +1,7 @@
 #include "SyncEngineFixture.h"
 
+#include "core/PluginHealth.h"
+
 #include <QLocale>
 
 namespace {
@@ -91,6 +93,22 @@ TEST_F(SyncEngineHealthTest, PluginLogIsReadFromItsTailOffTheMainThread)
     EXPECT_EQ(e->health().pluginText, QStringLiteral("กำลังเฝ้า · ล่าสุด 10 วิที่แล้ว"));
     EXPECT_EQ(e->health().pluginWatching, true);
     EXPECT_EQ(e->health().pluginOut, QString()) << "the configuration line lies before the part read";
+}
+
+TEST_F(SyncEngineHealthTest, APluginCanBeAtWorkOnlyWhenCarriedOrInstalled)
+{
+    auto e = make();
+    EXPECT_FALSE(e->health().pluginPossible) << "this build carries none and none is installed";
+    QDir().mkpath(home.paths().installedPlugin());
+    e->checkLocalHealth();
+    settle();
+    EXPECT_TRUE(e->health().pluginPossible);
+
+    const QString carried = home.path() + QStringLiteral("/share/Vorbel Auto Export.lrplugin");
+    QDir().mkpath(carried);
+    EXPECT_TRUE(PluginHealth::possible(AppPaths::underHome(home.path() + QStringLiteral("/other"), carried)));
+    EXPECT_FALSE(PluginHealth::possible(AppPaths::underHome(home.path() + QStringLiteral("/other"),
+                                                            home.path() + QStringLiteral("/missing"))));
 }
 
 TEST_F(SyncEngineHealthTest, LocalChecksDuringACheckFoldIntoOneMore)

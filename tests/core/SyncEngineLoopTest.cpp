@@ -336,9 +336,9 @@ TEST_F(SyncEngineTest, FolderChangesAskForAnInstantPass)
     FakeWebPassing web;
     e->setWeb(&web);
     ASSERT_TRUE(watcherCallback);
-    watcherCallback();
+    watcherCallback({uptime});
     ASSERT_EQ(web.passes.size(), 1u);
-    watcherCallback();
+    watcherCallback({uptime});
     web.finish(0);
     EXPECT_EQ(web.passes.size(), 2u);
 
@@ -405,20 +405,18 @@ TEST_F(SyncEngineTest, FreshPhotoGetsOneMorePassOnceItIsOldEnough)
     ASSERT_EQ(web.passes.size(), 1u);
     web.finish(0);
     ASSERT_EQ(laters.size(), 1u);
-    EXPECT_EQ(laters[0].ms, 2200);
+    EXPECT_EQ(laters[0].ms, 2050);
 
     uptime += 1;
-    e->tick(false, true); // a second photo a second later: the wait is extended, not doubled
+    e->tick(false, true); // a second photo a second later: the first photo's wake-up comes first
     ASSERT_EQ(web.passes.size(), 2u);
     web.finish(1);
     ASSERT_EQ(laters.size(), 1u);
 
-    uptime += 1.2;
+    uptime += 1.05;
     auto first = std::move(laters[0].job);
     laters.clear();
-    first();
-    for (auto& l : laters) fprintf(stderr, "later %d\n", l.ms);
-    fprintf(stderr, "busy %d passes %zu\n", int(e->busy()), web.passes.size()); // the first photo is old enough now
+    first(); // the first photo is old enough now
     ASSERT_EQ(web.passes.size(), 3u);
     web.finish(2, 1);
     ASSERT_EQ(laters.size(), 1u) << "the second photo gets its own pass";
@@ -431,6 +429,61 @@ TEST_F(SyncEngineTest, FreshPhotoGetsOneMorePassOnceItIsOldEnough)
     ASSERT_EQ(web.passes.size(), 4u);
     web.finish(3);
     EXPECT_TRUE(laters.empty());
+}
+
+TEST_F(SyncEngineTest, FolderChangesPlanAPassForEachPhotoWhenItIsOldEnough)
+{
+    settings.setValue(QStringLiteral("minAge"), 1);
+    auto e = make(true);
+    FakeWebPassing web;
+    e->setWeb(&web);
+    laters.clear();
+
+    // Two photos of a stream, reported 0.8 s after the first was written.
+    uptime = 1000.8;
+    watcherCallback({1000.0, 1000.5});
+    ASSERT_EQ(web.passes.size(), 1u);
+    web.finish(0);
+    ASSERT_EQ(laters.size(), 1u);
+    EXPECT_EQ(laters[0].ms, 250) << "the first photo's pass comes at its own time plus the minimum age";
+
+    uptime = 1001.05;
+    auto wake = std::move(laters[0].job);
+    laters.clear();
+    wake();
+    ASSERT_EQ(web.passes.size(), 2u);
+    web.finish(1, 1);
+    ASSERT_EQ(laters.size(), 1u);
+    EXPECT_EQ(laters[0].ms, 500) << "and the second photo's half a second later";
+    uptime = 1001.55;
+    wake = std::move(laters[0].job);
+    laters.clear();
+    wake();
+    ASSERT_EQ(web.passes.size(), 3u);
+    web.finish(2, 1);
+    EXPECT_TRUE(laters.empty());
+
+    // A change that is old enough already needs no wake-up: the pass now takes it.
+    watcherCallback({999.0});
+    ASSERT_EQ(web.passes.size(), 4u);
+    web.finish(3);
+    EXPECT_TRUE(laters.empty());
+
+    // Photos due within a tenth of a second of each other share one pass, at the later time.
+    watcherCallback({1002.0, 1002.08});
+    ASSERT_EQ(web.passes.size(), 5u);
+    web.finish(4);
+    ASSERT_EQ(laters.size(), 1u);
+    EXPECT_EQ(laters[0].ms, 1580);
+
+    // A wake-up that comes early finds nothing due and plans another.
+    uptime = 1002.0;
+    wake = std::move(laters[0].job);
+    laters.clear();
+    wake();
+    EXPECT_EQ(web.passes.size(), 5u);
+    ASSERT_EQ(laters.size(), 1u);
+    EXPECT_EQ(laters[0].ms, 1130);
 }
 
 TEST_F(SyncEngineTest, NoExtraPassWithoutAMinimumAgeOrWhileStopped)

@@ -184,6 +184,17 @@ TEST_F(WatchFixture, AStaleListBlamesTheNetworkOnlyWhenARefreshFailed)
     EXPECT_EQ(log.size(), 2);
 }
 
+TEST_F(WatchFixture, AStaleListWhileAutoSendIsOffAsksToSwitchItOn)
+{
+    releaseAll();
+    running = false;
+    writeList({"Gone"}, now.addSecs(-1000));
+    tickAt(0);
+    tickAt(10);
+    tickAt(10);
+    EXPECT_EQ(log, QStringList{kBlockPrefix + "ส่งอัตโนมัติหยุดอยู่ · เปิดส่งอัตโนมัติก่อน แอพถึงจะปลดชื่อได้" + kBlockSuffix});
+}
+
 TEST_F(WatchFixture, AReleaseTheWebDoesNotConfirmIsRetriedAndHidesNothing)
 {
     int deletes = 0;

@@ -49,7 +49,7 @@ TEST_F(WebReleaseExecTest, AnswersListingAndPurgeAndRefusesOddCommandsWithoutARe
     EXPECT_EQ(releaseRequests(), 0);
 }
 
-TEST_F(WebReleaseExecTest, OnlyAReleaseTheWebConfirmsCounts)
+TEST_F(WebReleaseExecTest, EverySuccessOfTheWebCountsAsReleased)
 {
     const QString name = QStringLiteral("Wed \"ding\" ; rm -rf");
     studio.trash.append({name, "2026-07-08T10:00:00Z", false});
@@ -60,8 +60,9 @@ TEST_F(WebReleaseExecTest, OnlyAReleaseTheWebConfirmsCounts)
     const QJsonObject body = QJsonDocument::fromJson(studio.received("POST", "release").last().body).object();
     EXPECT_EQ(body.value("folder").toString(), name);
 
-    // Not in the trash any more: the web answers "released": false, which is no release.
-    EXPECT_EQ(run(args).status, 1);
+    // Not in the trash any more: the web answers "released": false, and the
+    // name is free all the same.
+    EXPECT_EQ(run(args).status, 0);
     studio.script("POST", "release", FakeStudio::error(500, "server_error"));
     EXPECT_EQ(run(args).status, 1);
     EXPECT_EQ(releaseRequests(), 3);

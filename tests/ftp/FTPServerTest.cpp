@@ -35,6 +35,20 @@ TEST(FTPServer, FirstLaunchDefaults)
     EXPECT_EQ(rig.power.holds, 0);
 }
 
+TEST(FTPServer, AStoredRouteStaysAndAnythingElseIsTheDefaultOne)
+{
+    // The default where no Lightroom plug-in can be at work.
+    const QList<std::pair<QString, FTPRoute>> routes{
+        {"", FTPRoute::direct}, {"Direct", FTPRoute::direct}, {"lightroom", FTPRoute::lightroom}, {"direct", FTPRoute::direct}};
+    for (const auto& [text, route] : routes) {
+        ServerRig rig;
+        rig.env.defaultRoute = FTPRoute::direct;
+        if (!text.isEmpty())
+            rig.settings.setValue("ftpRoute", text);
+        EXPECT_EQ(rig.make().route(), route) << text.toStdString();
+    }
+}
+
 TEST(FTPServer, SettingsAreReadOnceAndWrittenOnAssignment)
 {
     const QList<std::pair<QString, FTPRoute>> routes{

@@ -212,6 +212,9 @@ TEST(Checklist, ItemsAndTheKeyLine)
     EXPECT_EQ(ids(Checklist::make(e, {}, nullptr, std::nullopt, now)), (QStringList{"lr", "auto", "code"}));
     EXPECT_EQ(ids(Checklist::make(e, {}, &direct, std::nullopt, now)), (QStringList{"cam", "auto", "code"}));
     EXPECT_EQ(ids(Checklist::make(e, {}, &lr, std::nullopt, now)), (QStringList{"cam", "lr", "auto", "code"}));
+    EngineView noPlugin = e; // a build without the plug-in, none installed
+    noPlugin.health.pluginPossible = false;
+    EXPECT_EQ(ids(Checklist::make(noPlugin, {}, nullptr, std::nullopt, now)), (QStringList{"auto", "code"}));
 
     lr.stats.lastReceived = now.addSecs(-599);
     EXPECT_TRUE(Checklist::make(e, {}, &lr, std::nullopt, now)[0].ok);

@@ -52,6 +52,16 @@ TEST(RouteModel, StationsFollowTheReceiverAndTheRoute)
     EXPECT_EQ(route(&off), (QStringList{"Lightroom", "Mac", "คลาวด์", "แกลเลอรี"}));
     EXPECT_EQ(route(&direct), (QStringList{"กล้อง", "Mac", "คลาวด์", "แกลเลอรี"}));
     EXPECT_EQ(route(&lr), (QStringList{"กล้อง", "Lightroom", "Mac", "คลาวด์", "แกลเลอรี"}));
+
+    // Where no plug-in can be at work, Lightroom shows only on the FTP route through it.
+    EngineView noPlugin = e;
+    noPlugin.health.pluginPossible = false;
+    const auto bare = [&](const FTPServerView* f) {
+        return names(RouteModel::make(noPlugin, {}, f, std::nullopt, false, std::nullopt, {}, now));
+    };
+    EXPECT_FALSE(bare(nullptr).contains("Lightroom"));
+    EXPECT_FALSE(bare(&off).contains("Lightroom"));
+    EXPECT_TRUE(bare(&lr).contains("Lightroom"));
 }
 
 TEST(RouteModel, CameraStation)

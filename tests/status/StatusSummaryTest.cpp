@@ -72,6 +72,8 @@ TEST(StatusSummary, RulesInPriorityOrder)
     pluginStopped.health.pluginWatching = false;
     EngineView noLog = pluginWarn;
     noLog.health.pluginText = QStringLiteral("ไม่พบ log ปลั๊กอิน");
+    EngineView noPlugin = noLog; // a build without the plug-in, none installed
+    noPlugin.health.pluginPossible = false;
     const QString upFix = AlertKinds::fix(K::upload);
     const QString lrFix = QStringLiteral("รูปใหม่จะยังไม่ถูกส่ง · เปิด Lightroom แล้วกด ▶ เริ่ม ในหน้าควบคุม Vorbel");
 
@@ -100,6 +102,8 @@ TEST(StatusSummary, RulesInPriorityOrder)
         {"direct route ignores the plug-in", pluginWarn, {}, direct, {}, L::ok, QStringLiteral("พร้อมใช้งาน"), {}},
         {"plug-in log missing", noLog, {}, {}, {}, L::warn, QStringLiteral("ไม่พบ log ปลั๊กอิน Lightroom"),
          QStringLiteral("เปิดปลั๊กอินใน Lightroom 1 ครั้ง หรือติดตั้งปลั๊กอินใหม่ในหน้า ตั้งค่า")},
+        {"no plug-in can be at work", noPlugin, {}, {}, {}, L::ok, QStringLiteral("พร้อมใช้งาน"), {}},
+        {"nor can it be silent", noPlugin, {K::pluginSilent}, {}, {}, L::ok, QStringLiteral("พร้อมใช้งาน"), {}},
         {"plug-in stopped", pluginStopped, {}, {}, {}, L::warn, QStringLiteral("Lightroom หยุดเฝ้าโฟลเดอร์"), lrFix},
         {"plug-in not watching", pluginWarn, {}, {}, {}, L::warn, QStringLiteral("Lightroom ไม่ได้เฝ้าโฟลเดอร์"), lrFix},
     };

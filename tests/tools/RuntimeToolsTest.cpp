@@ -8,6 +8,8 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <algorithm>
+
 namespace {
 
 // The value of a task, running the event loop until it is there.
@@ -250,6 +252,63 @@ TEST_F(RuntimeToolsTest, PreflightRunIsPublishedStoredAndLogged)
     // Without an FTP server the three FTP probes are off.
     const PreflightDeps deps = tools->preflight().deps();
     EXPECT_FALSE(deps.ftpEnabled || deps.ftpDirect || deps.ftpListening);
+}
+
+TEST_F(RuntimeToolsTest, EveryTickLooksAtThePluginAndTheFoldersAndEndsWithTheBanners)
+{
+    const auto ids = [this] {
+        QStringList out;
+        for (const StudioBannerItem& item : tools->banners().banners())
+            out << item.id;
+        return out;
+    };
+    makeTools();
+    tools->start();
+    PluginInstaller::createFolders(home.paths());
+    writePlugin(home.paths().installedPlugin(), "2.0");
+    writeLog("2026-03-04 09:00:00  loaded ver=1.0\n");
+    settings.setValue(SetupProgress::updatedAtKey, now.addSecs(-3600)); // updated an hour ago
+    tick();
+    EXPECT_TRUE(setup().pluginRestartNeeded());
+    EXPECT_TRUE(setup().onboarding().foldersReady);
+    EXPECT_TRUE(ids().contains(QStringLiteral("pluginJustUpdated")));
+
+    // Lightroom was restarted and runs the new plug-in; nothing the runtime publishes changed.
+    writeLog("2026-03-04 10:00:00  loaded ver=2.0\n");
+    QDir(home.paths().vorbelOut()).removeRecursively();
+    tick();
+    EXPECT_FALSE(setup().pluginRestartNeeded());
+    EXPECT_FALSE(ids().contains(QStringLiteral("pluginJustUpdated")));
+    EXPECT_FALSE(setup().onboarding().foldersReady);
+}
+
+TEST_F(RuntimeToolsTest, LightroomSilenceShowsItsBannerUntilDismissed)
+{
+    makeTools();
+    tools->start();
+    writePlugin(home.paths().installedPlugin(), "2.0");
+    photo(QStringLiteral("Wedding"), QStringLiteral("a.jpg"));
+    tick(); // the key and the studio record
+    ASSERT_EQ(pass().uploaded, 1); // photos are coming
+    writeLog("2026-03-04 09:48:00 START watch=/a\n"); // the plug-in's last line, 12 minutes ago
+    engine->checkLocalHealth();
+    tick();
+    const QList<StudioBannerItem> shown = tools->banners().banners();
+    const auto silent = std::find_if(shown.begin(), shown.end(),
+                                     [](const StudioBannerItem& b) { return b.id == QStringLiteral("pluginSilent"); });
+    ASSERT_NE(silent, shown.end());
+    EXPECT_EQ(silent->title, QStringLiteral("Lightroom เงียบมา 12 นาที"));
+    ASSERT_TRUE(runtime->pluginSilentMinutes(now).has_value());
+    EXPECT_EQ(runtime->pluginSilentMinutes(now)->minutes, 12);
+
+    tools->banners().dismiss(silent->kind);
+    EXPECT_EQ(runtime->silentDismissedAt(), now);
+    // Nothing has happened since the dismissal: no silence, no banner, no minutes for the status post.
+    EXPECT_FALSE(runtime->pluginSilentMinutes(now.addSecs(660)).has_value());
+    now = now.addSecs(660);
+    tick();
+    for (const StudioBannerItem& b : tools->banners().banners())
+        EXPECT_NE(b.id, QStringLiteral("pluginSilent"));
 }
 
 TEST_F(RuntimeToolsTest, BannersFollowTheRuntime)

@@ -161,6 +161,9 @@ TEST(WebAlertInputs, LightroomSilence)
             tether = TetherBurst{ago(c.tether->first), ago(c.tether->second)};
         const std::optional<QDateTime> dismissed = c.dismissedAgo ? std::optional(ago(*c.dismissedAgo)) : std::nullopt;
         EXPECT_EQ(WebAlertInputs::pluginSilence(s, h, c.ftp, tether, dismissed, now), c.want) << c.name;
+        // Where no plug-in can be at work, Lightroom's silence means nothing.
+        h.pluginPossible = false;
+        EXPECT_EQ(WebAlertInputs::pluginSilence(s, h, c.ftp, tether, dismissed, now), std::nullopt) << c.name;
     }
 }
 

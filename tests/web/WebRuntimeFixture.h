@@ -67,7 +67,7 @@ protected:
         e.notify = [](const QString&, const QString&) {};
         e.probe = [](const QString&, std::function<void(std::optional<int>)> done) { done(5); };
         e.freeBytes = [](const QString&) { return std::optional<qint64>(1LL << 40); };
-        e.watch = [](const QStringList&, std::function<void()>) { return std::make_shared<int>(0); };
+        e.watch = [](const QStringList&, SyncEngineEnv::OnFolderChange) { return std::make_shared<int>(0); };
         e.background = [](std::function<void()> job) { job(); };
         e.later = [](int, std::function<void()>) {};
         return e;

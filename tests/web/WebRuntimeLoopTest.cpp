@@ -163,3 +163,44 @@ TEST_F(WebRuntimeTest, NoStatusWithoutAStudioRecordOrOnAnOldWeb)
     EXPECT_EQ(runtime->desiredGate(), UploaderState::webNotReady);
     EXPECT_TRUE(studio.statusReports.isEmpty());
 }
+
+TEST_F(WebRuntimeTest, ALoadedStudioPageReadsTheKeyAndWaitingPhotosGoAtOnce)
+{
+    settings.setValue(QStringLiteral("enabled"), true);
+    settings.setValue(QStringLiteral("interval"), 3600); // the loop timer plays no part
+    photo(QStringLiteral("Wedding"), QStringLiteral("a.jpg"));
+    storage.visibleLoading = true; // the studio page is still loading
+    storage.hiddenLoads = false;   // and the hidden page does not answer yet
+    make();
+    tick();
+    EXPECT_FALSE(runtime->keyStore().cachedKeyHash().has_value());
+    EXPECT_EQ(requests("PUT", "events/*/upload/*"), 0);
+
+    storage.visibleLoading = false;
+    runtime->studioPageLoaded();
+    ASSERT_TRUE(testsupport::waitUntil([this] { return requests("PUT", "events/*/upload/*") == 1; }));
+    EXPECT_TRUE(runtime->keyStore().cachedKeyHash().has_value());
+}
+
+TEST_F(WebRuntimeTest, AStudioPageLoadedDuringAStepReadsTheKeyRightAfterIt)
+{
+    storage.visibleAnswers = false; // the step's read waits on the page
+    storage.hiddenLoads = false;
+    make();
+    QFuture<void> first = runtime->tick();
+    ASSERT_TRUE(testsupport::waitUntil([this] { return bool(storage.heldVisibleRead); }));
+    runtime->studioPageLoaded();
+    storage.visibleAnswers = true;
+    auto held = std::move(storage.heldVisibleRead);
+    held(AdminKeyRead::notReady()); // the page was not loaded when this step asked
+    testsupport::await(first);
+    ASSERT_TRUE(testsupport::waitUntil([this] { return runtime->keyStore().cachedKeyHash().has_value(); }));
+    ASSERT_TRUE(testsupport::waitUntil([this] { return !runtime->loop().ticking(); }));
+    EXPECT_EQ(requests("GET", "me"), 1);
+
+    // With the key in memory a page load reads nothing.
+    const int reads = storage.visibleReads;
+    runtime->studioPageLoaded();
+    EXPECT_FALSE(runtime->loop().ticking());
+    EXPECT_EQ(storage.visibleReads, reads);
+}

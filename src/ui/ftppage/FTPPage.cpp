@@ -18,6 +18,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 using Kind = FTPPageTexts::Notice::Kind;
@@ -129,7 +130,10 @@ void FTPPage::show(const FTPPageSnapshot& snapshot)
     // compare by their shared data first).
     if (m_any && snapshot == m_shown && m_scroll->viewport()->width() == m_drawnWidth)
         return;
+    const bool stepsMoved = m_any && snapshot.stepsDone() != m_shown.stepsDone();
     m_shown = snapshot;
+    if (stepsMoved)
+        m_actions.persistDelivered();
     m_any = true;
     redraw();
 }
@@ -157,6 +161,12 @@ QList<TrashStrip*> FTPPage::trashStrips() const
 QList<FTPStrip*> FTPPage::notices() const
 {
     return shownOf(m_strips, this);
+}
+
+void FTPPage::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    m_actions.persistDelivered();
 }
 
 void FTPPage::resizeEvent(QResizeEvent* event)

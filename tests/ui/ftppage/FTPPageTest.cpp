@@ -81,6 +81,7 @@ struct Rig {
         a.openTrash = [this] { calls << "openTrash"; };
         a.revealFolder = [this](const QString& path) { calls << "revealFolder:" + path; };
         a.openFolder = [this](const QString& path) { calls << "openFolder:" + path; };
+        a.persistDelivered = [this] { calls << "persistDelivered"; };
         page = std::make_unique<FTPPage>(a, state, QStringLiteral("/home/photo"), [this] { ++newPasswords; });
         page->resize(1200, 900);
         page->QWidget::show();
@@ -280,6 +281,24 @@ TEST(FTPPage, ControlsReachTheirActions)
         c.act(rig);
         EXPECT_EQ(rig.calls, QStringList{c.call}) << c.name;
     }
+}
+
+TEST(FTPPage, AppearingAndNewlyTickedStepsRecordADeliveredPhoto)
+{
+    Rig r;
+    EXPECT_EQ(r.calls.filter("persistDelivered").size(), 1) << "the page appeared";
+    FTPPageSnapshot s = demo(Demo::waiting);
+    s.steps = FTPPageSnapshot::stepList(true, true, false, false, FTPRoute::direct);
+    r.show(s);
+    s.username = QStringLiteral("other"); // another snapshot, the same ticks
+    r.show(s);
+    EXPECT_EQ(r.calls.filter("persistDelivered").size(), 1);
+    s.steps = FTPPageSnapshot::stepList(true, true, true, false, FTPRoute::direct);
+    r.show(s);
+    EXPECT_EQ(r.calls.filter("persistDelivered").size(), 2);
+    r.page->hide();
+    r.page->QWidget::show();
+    EXPECT_EQ(r.calls.filter("persistDelivered").size(), 3) << "and appeared again";
 }
 
 TEST(FTPPage, DeletedFoldersShowTheirFirstTwoStrips)
