@@ -29,6 +29,7 @@ public:
     std::function<void()> onFoldCameras = [] {};
 
     const QString& pillText() const { return m_pillText; }
+    OvPill* pill() const { return m_pill; }
     QString title() const;
     QString routeText() const;
     QString figure(int i) const;

@@ -176,7 +176,7 @@ void FTPPage::redraw()
     const int side = std::max(int(l.pad), int((width - l.cw) / 2));
     m_column->setContentsMargins(side, int((l.narrow ? 24 : 30) * sc), side, int(48 * sc));
 
-    m_header->show(s.enabled);
+    m_header->show(s.enabled, l.narrow);
     for (qsizetype i = 0; i < m_trash.size(); ++i) {
         m_trash[i]->setVisible(i < s.trashed.size());
         if (i < s.trashed.size())

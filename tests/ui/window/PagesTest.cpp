@@ -10,6 +10,7 @@
 #include "ui/window/MainWindow.h"
 #include "ui/window/SettingsPage.h"
 #include "ui/window/SideFooter.h"
+#include "ui/window/Sidebar.h"
 #include "ui/window/SyncPage.h"
 
 #include <QApplication>
@@ -286,6 +287,61 @@ TEST(PageLayout, ChecksCatchCutTextAndOverlaps)
     a->setGeometry(0, 0, 100, 40);
     b->setGeometry(50, 0, 100, 40);
     EXPECT_EQ(LayoutCheck::overlaps(&managed).size(), 1);
+}
+
+// The sidebar's FTP line stays on one line: the receiver's bold title with
+// its state in grey, or a camera state alone.
+TEST(Sidebar, FTPLineIsOneLineWithItsTitle)
+{
+    const struct {
+        QString text, title, rest;
+    } cases[] = {
+        {QStringLiteral("ปิดอยู่"), QStringLiteral("รับรูป FTP"), QStringLiteral("· ปิดอยู่")},
+        {QStringLiteral("รอกล้อง"), QStringLiteral("รับรูป FTP"), QStringLiteral("· รอกล้อง")},
+        {QStringLiteral("กล้องเงียบ · 12 รูป"), QStringLiteral("กล้องเงียบ · 12 รูป"), QString()},
+    };
+    for (const double size : {1.0, UIScale::maximum}) {
+        UIScale::shared().setFactor(size);
+        for (const auto& c : cases) {
+            Sidebar bar(QStringLiteral("1.0"));
+            Sidebar::State state;
+            state.ftpText = c.text;
+            bar.show(state);
+            bar.resize(bar.minimumWidth(), 700);
+            bar.QWidget::show();
+            EXPECT_EQ(bar.ftpTitle()->text(), c.title);
+            EXPECT_GE(bar.ftpTitle()->font().weight(), QFont::DemiBold);
+            EXPECT_EQ(bar.ftpState()->isVisibleTo(&bar), !c.rest.isEmpty());
+            if (!c.rest.isEmpty()) {
+                EXPECT_EQ(bar.ftpState()->text(), c.rest);
+                EXPECT_EQ(bar.ftpState()->foregroundRole(), QPalette::PlaceholderText);
+                EXPECT_EQ(bar.ftpState()->geometry().center().y(), bar.ftpTitle()->geometry().center().y());
+            }
+            EXPECT_LE(bar.ftpTitle()->height(), QFontMetrics(bar.ftpTitle()->font()).height() + 1) << "one line";
+        }
+    }
+    UIScale::shared().setFactor(1.0);
+}
+
+// A typed value counts as cut when it is elided, and also when it only
+// shrinks: at its smallest it must still show whole.
+TEST(PageLayout, ChecksCatchACutTypedValue)
+{
+    QWidget box;
+    auto* elided = (new TextLabel(30, QFont::DemiBold, QStringLiteral("192.168.100.200"), &box))->elide(Qt::ElideRight);
+    elided->typed();
+    elided->setGeometry(0, 0, 60, 40);
+    auto* shrunk = (new TextLabel(30, QFont::DemiBold, QStringLiteral("192.168.100.200"), &box))->shrink(0.55)->typed();
+    shrunk->setGeometry(0, 50, 60, 40); // too narrow even at 55 %, too low for a second line
+    auto* fits = (new TextLabel(30, QFont::DemiBold, QStringLiteral("192.168.1.40"), &box))->shrink(0.55)->typed();
+    fits->setGeometry(0, 100, fits->sizeHint().width() * 6 / 10, 40); // fits once shrunk
+    box.show();
+    const QStringList problems = LayoutCheck::cutText(&box);
+    ASSERT_EQ(problems.size(), 2) << problems.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(problems[0].startsWith(QStringLiteral("cut typed value")));
+    EXPECT_TRUE(problems[1].startsWith(QStringLiteral("cut typed value")));
+    EXPECT_LT(fits->shownScale(), 0.65);
+    EXPECT_GE(fits->shownScale(), 0.55);
 }
 
 } // namespace
