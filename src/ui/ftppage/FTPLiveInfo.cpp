@@ -69,6 +69,7 @@ public:
         }
     }
     QString value() const { return m_value->text(); }
+    TextLabel* valueLabel() const { return m_value; }
     QString note() const { return m_noteBox->isVisibleTo(this) ? m_note->text() : QString(); }
 
 private:
@@ -237,6 +238,11 @@ QString FTPLiveInfo::routeText() const
     if (m_since->isVisibleTo(this))
         text += QStringLiteral(" · ") + m_since->text();
     return text;
+}
+
+TextLabel* FTPLiveInfo::figureValue(int i) const
+{
+    return m_figure[i]->valueLabel();
 }
 
 QString FTPLiveInfo::figure(int i) const
