@@ -100,8 +100,6 @@ void FTPValueTile::showHint()
             + m_hintText.mid(at + m_hintMono.size()).toHtmlEscaped();
     }
     m_hint->setTextIfChanged(html);
-    // At most two lines.
-    m_hint->setMaximumHeight(2 * QFontMetrics(m_hint->font()).lineSpacing() + 2);
 }
 
 TextLabel* FTPValueTile::valueLabel() const

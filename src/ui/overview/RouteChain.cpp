@@ -19,7 +19,8 @@ RouteChain::RouteChain(QWidget* parent)
     Boxes::scaled(this, [this](double s) {
         m_scale = s;
         updateGeometry();
-        place();
+        // Once the stations have taken their own new sizes.
+        QMetaObject::invokeMethod(this, [this] { place(); }, Qt::QueuedConnection);
     });
 }
 

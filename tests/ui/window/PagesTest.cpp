@@ -237,19 +237,33 @@ TEST(PageLayout, EveryPicturedTabIsChecked)
 }
 
 // Every page picture at the largest and the default text size, light and
-// dark: no text cut that is not meant to be, no overlapping neighbours, Thai
-// in a Thai font.
+// dark, in the narrowest window and (the "-wide" cases) at the page's wide
+// widths: no text cut that is not meant to be, no typed value cut at all, no
+// overlapping neighbours, Thai in a Thai font.
 class PageLayoutOfTab : public ::testing::TestWithParam<std::string> {};
+
+std::vector<std::string> layoutCases()
+{
+    std::vector<std::string> cases;
+    for (const std::string& tab : pictured) {
+        cases.push_back(tab);
+        cases.push_back(tab + "-wide");
+    }
+    return cases;
+}
 
 TEST_P(PageLayoutOfTab, LargestTextSizeKeepsEveryPageReadable)
 {
+    const std::string param = GetParam();
+    const bool wide = param.ends_with("-wide");
+    const std::string tab = wide ? param.substr(0, param.size() - 5) : param;
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     for (const bool dark : {false, true}) {
         QApplication::setPalette(PageGallery::palette(dark));
         for (const double size : {UIScale::maximum, 1.0}) {
             UIScale::shared().setFactor(size);
             for (const auto& shot : PageGallery::shots()) {
-                if (shot.tab.toStdString() != GetParam())
+                if (shot.tab.toStdString() != tab || (shot.width > 0) != wide)
                     continue;
                 const auto window = PageGallery::window(shot);
                 EXPECT_EQ(LayoutCheck::all(window.get()), QStringList())
@@ -261,8 +275,12 @@ TEST_P(PageLayoutOfTab, LargestTextSizeKeepsEveryPageReadable)
 }
 
 INSTANTIATE_TEST_SUITE_P(Tabs, PageLayoutOfTab,
-                         ::testing::ValuesIn(pictured),
-                         [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
+                         ::testing::ValuesIn(layoutCases()),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                             std::string name = info.param;
+                             std::replace(name.begin(), name.end(), '-', '_');
+                             return name;
+                         });
 
 // The checks themselves find what they are for.
 TEST(PageLayout, ChecksCatchCutTextAndOverlaps)
