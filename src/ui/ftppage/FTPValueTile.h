@@ -27,6 +27,7 @@ public:
     FTPCopyButton* copyButton() const { return m_copy; }
     FTPIconButton* eyeButton() const { return m_eye; }
     TextLabel* valueLabel() const;
+    TextLabel* hintLabel() const { return m_hint; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

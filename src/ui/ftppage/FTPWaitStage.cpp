@@ -197,10 +197,8 @@ void FTPWaitStage::show(const FTPPageSnapshot& s, double cw, bool narrow)
                 m_busyBelow->addWidget(m_busyFix, 0, Qt::AlignLeft);
                 m_busyBelow->addStretch(1);
             } else {
-                while (QLayoutItem* item = m_busyBelow->takeAt(0)) {
-                    if (!item->widget())
-                        delete item;
-                }
+                while (QLayoutItem* item = m_busyBelow->takeAt(0))
+                    delete item; // the button itself stays
                 m_busyRow->addWidget(m_busyFix, 0, Qt::AlignVCenter);
             }
         }

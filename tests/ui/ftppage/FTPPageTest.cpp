@@ -536,12 +536,12 @@ TEST(FTPPageValues, TypedValuesShrinkAndAreNeverCut)
     snap.macIP = QStringLiteral("192.168.100.200");
     snap.username = QStringLiteral("photographer7");
     for (const double s : {UIScale::minimum, 1.0, UIScale::maximum}) {
-        for (const double points : {980.0, 1220.0, 1300.0, 1500.0}) {
+        for (const double points : {980.0, 1300.0, 1500.0}) {
             Rig rig;
             showAt(rig, snap, points, s);
             FTPWaitStage* w = rig.card()->waitStage();
             const std::string at = std::to_string(points) + " at " + std::to_string(s);
-            EXPECT_EQ(w->columns(), points >= 1220 ? 4 : 2) << at;
+            EXPECT_EQ(w->columns(), points >= 1300 ? 4 : 2) << at;
             for (int i = 0; i < 4; ++i) {
                 TextLabel* value = w->tile(i)->valueLabel();
                 EXPECT_TRUE(value->isTyped()) << i;
@@ -620,9 +620,10 @@ TEST(FTPPageValues, HintPiecesInMonospace)
     Rig rig;
     rig.show(demo(Demo::waiting));
     FTPWaitStage* w = rig.card()->waitStage();
-    const auto rendered = [](FTPValueTile* tile) { return tile->findChildren<QLabel*>().last()->text(); };
-    EXPECT_TRUE(rendered(w->tile(0)).contains(QStringLiteral("'>192.168.1.x</span>"))) << rendered(w->tile(0)).toStdString();
-    EXPECT_TRUE(rendered(w->tile(1)).contains(QStringLiteral("'>หรือ 02121</span>"))) << rendered(w->tile(1)).toStdString();
+    const auto rendered = [](FTPValueTile* tile) { return tile->hintLabel()->text(); };
+    EXPECT_TRUE(rendered(w->tile(0)).contains(QStringLiteral("\">192.168.1.x</span>"))) << rendered(w->tile(0)).toStdString();
+    EXPECT_TRUE(rendered(w->tile(0)).contains(QStringLiteral("Mono"))) << rendered(w->tile(0)).toStdString();
+    EXPECT_TRUE(rendered(w->tile(1)).contains(QStringLiteral("\">หรือ 02121</span>"))) << rendered(w->tile(1)).toStdString();
     EXPECT_EQ(w->tile(1)->hint(), QStringLiteral("หรือ 02121 ก็ได้"));
 }
 

@@ -20,6 +20,8 @@
 #include "ui/kit/OvButton.h"
 #include "ui/kit/Palette.h"
 
+#include <QCoreApplication>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -325,6 +327,7 @@ TEST(OverviewRoute, VerticalStepCentresItsTexts)
     step.set(n, true);
     step.resize(200, 140);
     step.show();
+    QCoreApplication::processEvents();
     for (TextLabel* label : step.findChildren<TextLabel*>()) {
         if (!label->isVisibleTo(&step) || label->text().isEmpty())
             continue;
