@@ -53,9 +53,17 @@ QString multiText(int cameras, qint64 photos)
         + QString::number(photos) + QStringLiteral(" รูป");
 }
 
+FooterParts footerParts(const QString& text)
+{
+    if (text.startsWith(QStringLiteral("กล้อง")))
+        return {text, QString()};
+    return {QStringLiteral("รับรูป FTP"), QStringLiteral("· ") + text};
+}
+
 QString footerText(const QString& text)
 {
-    return text.startsWith(QStringLiteral("กล้อง")) ? text : QStringLiteral("รับรูป FTP · ") + text;
+    const FooterParts parts = footerParts(text);
+    return parts.rest.isEmpty() ? parts.title : parts.title + QLatin1Char(' ') + parts.rest;
 }
 
 QString dotTip(const QString& text)

@@ -28,6 +28,14 @@ QString multiText(int cameras, qint64 photos);
 // The sidebar footer's line: a camera state reads as it is, any other state
 // is labelled as the FTP receiver's ("รับรูป FTP · ปิดอยู่").
 QString footerText(const QString& text);
+// The same line in its two parts: the bold title ("รับรูป FTP", or the camera
+// state itself) and the rest in grey ("· ปิดอยู่"; empty for a camera state).
+struct FooterParts {
+    QString title;
+    QString rest;
+    bool operator==(const FooterParts&) const = default;
+};
+FooterParts footerParts(const QString& text);
 // The tooltip of the FTP tab's dot.
 QString dotTip(const QString& text);
 

@@ -133,7 +133,8 @@ public:
         if (rule)
             column->addWidget(new HLine);
         m_row = new QHBoxLayout;
-        m_row->addWidget(new IconTile(icon, tint.value_or(Palette::gray()), 30, IconTile::Look::tint));
+        m_row->addWidget(new IconTile(icon, tint.value_or(Palette::gray()), 30,
+                                      tint ? IconTile::Look::tint : IconTile::Look::plain));
         auto* texts = new QVBoxLayout;
         texts->setSpacing(1);
         m_title = (new TextLabel(15, QFont::Medium))->elide(Qt::ElideMiddle);

@@ -20,7 +20,7 @@ FTPCamValuesRow::FTPCamValuesRow(const FTPPageActions& actions, QWidget* parent)
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(12);
     m_caption = (new TextLabel(14, QFont::Normal, QStringLiteral("ค่าที่กรอกในกล้อง")))->secondary();
-    m_line = (new TextLabel(14, QFont::Normal))->design(KitFont::Design::mono);
+    m_line = (new TextLabel(14, QFont::Normal))->design(KitFont::Design::mono)->typed();
     m_line->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_open = new FTPLink(QStringLiteral("ดู / ก๊อป"));
     m_list = new FTPValuesList(actions);

@@ -16,18 +16,21 @@ FTPEventLineRow::FTPEventLineRow(bool showIP, QWidget* parent)
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     m_time = (new TextLabel(14, QFont::Normal))->design(KitFont::Design::mono)->secondary();
-    m_icon = new IconTile(QStringLiteral("wifi"), Palette::gray(), 28, IconTile::Look::tint);
-    m_title = new TextLabel(14, QFont::Normal);
+    m_icon = new IconTile(QStringLiteral("wifi"), Palette::gray(), 28, IconTile::Look::plain);
+    // One line, cut at its end: the detail gives way first, then the title.
+    m_title = (new TextLabel(14, QFont::Normal))->elide(Qt::ElideRight);
+    m_title->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     m_detail = (new TextLabel(14, QFont::Normal))->secondary()->elide(Qt::ElideRight);
     m_ip = (new TextLabel(13, QFont::Normal))->design(KitFont::Design::mono)->secondary();
     row->addWidget(m_time);
     row->addWidget(m_icon);
     row->addWidget(m_title);
     row->addWidget(m_detail, 1);
+    row->addStretch(0);
     row->addWidget(m_ip);
     UIScale::shared().watch(this, [this, row](double s) {
         row->setSpacing(int(12 * s));
-        m_time->setMinimumWidth(int(70 * s));
+        m_time->setFixedWidth(int(70 * s));
     });
 }
 
@@ -36,7 +39,9 @@ void FTPEventLineRow::show(const FTPEvent& ev, const QString& username, const st
     const FTPEventLine line = FTPEventLine::of(ev, username, camera);
     const Palette look = Palette::of(this);
     m_time->setTextIfChanged(FTPPageTexts::hhmmss(ev.time));
-    m_icon->set(line.symbol, line.tone == FTPEventLine::Tone::muted ? Palette::gray() : look.tint(line.color));
+    const bool muted = line.tone == FTPEventLine::Tone::muted;
+    m_icon->setLook(muted ? IconTile::Look::plain : IconTile::Look::tint);
+    m_icon->set(line.symbol, muted ? Palette::gray() : look.tint(line.color));
     QColor tone = look.text;
     if (line.tone == FTPEventLine::Tone::warn)
         tone = Palette::orange();

@@ -18,6 +18,8 @@ public:
     explicit FTPEventLineRow(bool showIP, QWidget* parent = nullptr);
     void show(const FTPEvent& ev, const QString& username, const std::optional<QString>& camera);
     QString text() const;
+    IconTile* icon() const { return m_icon; }
+    TextLabel* titleLabel() const { return m_title; }
 
 private:
     bool m_showIP;

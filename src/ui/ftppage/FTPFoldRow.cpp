@@ -14,7 +14,7 @@ FTPFoldRow::FTPFoldRow(const QString& symbol, const QString& title, QWidget* par
     : QWidget(parent)
 {
     auto* row = new QHBoxLayout(this);
-    auto* icon = new IconTile(symbol, Palette::gray(), 32, IconTile::Look::tint);
+    auto* icon = new IconTile(symbol, Palette::gray(), 32, IconTile::Look::plain);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(1);
     texts->addWidget(new TextLabel(15, QFont::DemiBold, title));

@@ -54,8 +54,11 @@ FTPHeader::FTPHeader(QWidget* parent)
     });
 }
 
-void FTPHeader::show(bool enabled)
+void FTPHeader::show(bool enabled, bool narrow)
 {
+    // A narrow page sets its title and subtitle a size smaller.
+    m_title->setPoints(narrow ? 28 : 30);
+    m_subtitle->setPoints(narrow ? 14 : 15);
     m_switch->setOn(enabled);
     m_switch->setToolTip(enabled ? QStringLiteral("ปิดตู้รับรูป (กล้องจะต่อไม่ได้)")
                                  : QStringLiteral("เปิดตู้รับรูป ให้กล้องส่งรูปเข้ามาได้"));

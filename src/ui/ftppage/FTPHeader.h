@@ -16,13 +16,15 @@ class FTPHeader : public QWidget {
     Q_OBJECT
 public:
     explicit FTPHeader(QWidget* parent = nullptr);
-    void show(bool enabled);
+    void show(bool enabled, bool narrow);
     std::function<void()> onManual = [] {};
     std::function<void(bool)> onSwitch = [](bool) {};
 
     UISwitch* receiverSwitch() const { return m_switch; }
     FTPLink* manualLink() const { return m_manual; }
     bool longForm() const { return m_long; }
+    TextLabel* title() const { return m_title; }
+    TextLabel* subtitle() const { return m_subtitle; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -29,18 +29,18 @@ public:
         column->setSpacing(0);
         auto* top = new QHBoxLayout;
         top->setSpacing(6);
-        m_value = new TextLabel(40, QFont::DemiBold);
+        m_value = (new TextLabel(46, QFont::DemiBold))->shrink(0.6);
         top->addWidget(m_value, 0, Qt::AlignBaseline);
         top->addWidget((new TextLabel(17, QFont::Medium, unit))->secondary(), 0, Qt::AlignBaseline);
         top->addStretch(1);
         column->addLayout(top);
-        m_label = (new TextLabel(15, QFont::Normal))->secondary()->elide(Qt::ElideRight);
+        m_label = (new TextLabel(15, QFont::Normal))->secondary()->shrink(0.8);
         column->addSpacing(8);
         column->addWidget(m_label);
         auto* noteRow = new QHBoxLayout;
         noteRow->setSpacing(5);
         m_noteIcon = new IconLabel(QStringLiteral("clock"), 13);
-        m_note = (new TextLabel(14, QFont::Normal))->elide(Qt::ElideRight);
+        m_note = (new TextLabel(14, QFont::Normal))->shrink(0.8);
         noteRow->addWidget(m_noteIcon);
         noteRow->addWidget(m_note, 1);
         m_noteBox = new QWidget;
@@ -54,8 +54,9 @@ public:
     }
 
     void set(const QString& value, const QString& label, const std::optional<QColor>& color,
-             const std::optional<FTPPageTexts::Note>& note, const QColor& noteColor)
+             const std::optional<FTPPageTexts::Note>& note, const QColor& noteColor, bool narrow)
     {
+        m_value->setPoints(narrow ? 40 : 46);
         m_value->setTextIfChanged(value);
         m_value->setColor(color);
         m_label->setTextIfChanged(label);
@@ -68,6 +69,7 @@ public:
         }
     }
     QString value() const { return m_value->text(); }
+    TextLabel* valueLabel() const { return m_value; }
     QString note() const { return m_noteBox->isVisibleTo(this) ? m_note->text() : QString(); }
 
 private:
@@ -84,9 +86,9 @@ FTPLiveInfo::FTPLiveInfo(const FTPPageActions& actions, QWidget* parent)
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    m_pill = new OvPill(QString(), Palette::green(), true);
+    m_pill = new OvPill(OvPill::Size::large, OvPill::Mark::dot);
     column->addWidget(m_pill, 0, Qt::AlignLeft);
-    m_title = (new TextLabel(30, QFont::Bold))->elide(Qt::ElideRight);
+    m_title = (new TextLabel(34, QFont::Bold))->shrink(0.7);
     m_title->setContentsMargins(0, 12, 0, 6);
     column->addWidget(m_title);
 
@@ -94,10 +96,10 @@ FTPLiveInfo::FTPLiveInfo(const FTPPageActions& actions, QWidget* parent)
     auto* route = new QHBoxLayout(m_route);
     route->setContentsMargins(0, 0, 0, 0);
     route->setSpacing(10);
-    m_cameraIP = (new TextLabel(15, QFont::Normal))->design(KitFont::Design::mono)->secondary();
+    m_cameraIP = (new TextLabel(15, QFont::Normal))->design(KitFont::Design::mono)->secondary()->typed();
     auto* arrow = new IconLabel(QStringLiteral("arrow.right"), 12);
     arrow->setSecondary(true);
-    m_macIP = (new TextLabel(15, QFont::Normal))->design(KitFont::Design::mono)->secondary();
+    m_macIP = (new TextLabel(15, QFont::Normal))->design(KitFont::Design::mono)->secondary()->typed();
     m_sinceDot = (new TextLabel(15, QFont::Normal, QStringLiteral("·")))->secondary();
     m_since = (new TextLabel(15, QFont::Normal))->secondary();
     route->addWidget(m_cameraIP);
@@ -179,6 +181,7 @@ void FTPLiveInfo::show(const FTPPageSnapshot& s, bool narrow, bool allCameras)
     m_route->setVisible(!multi);
     m_cameras->setVisible(multi);
     if (!multi) {
+        m_title->setPoints(narrow ? 30 : 34);
         m_title->setTextIfChanged(s.cameraModel.value_or(QStringLiteral("กล้อง")));
         m_title->setContentsMargins(0, int((narrow ? 12 : 16) * sc), 0, int(6 * sc));
         m_cameraIP->setTextIfChanged(s.cameraIP.value_or(QStringLiteral("—")));
@@ -199,11 +202,11 @@ void FTPLiveInfo::show(const FTPPageSnapshot& s, bool narrow, bool allCameras)
     const Palette look = Palette::of(this);
     const std::optional<FTPPageTexts::Note> note = FTPPageTexts::receivedNote(s);
     m_figure[0]->set(QString::number(s.stats.receivedToday), multi ? QStringLiteral("รับวันนี้ (รวม)") : QStringLiteral("รับวันนี้"),
-                     std::nullopt, note, note ? look.tint(note->color) : QColor());
+                     std::nullopt, note, note ? look.tint(note->color) : QColor(), narrow);
     m_figure[1]->set(FTPPageTexts::secondsText(s.stats.avgSeconds), QStringLiteral("เฉลี่ยต่อรูป"), std::nullopt,
-                     std::nullopt, QColor());
+                     std::nullopt, QColor(), narrow);
     m_figure[2]->set(QString::number(s.stats.drops), QStringLiteral("สัญญาณหลุดวันนี้"),
-                     s.stats.drops > 0 ? std::optional(Palette::orange()) : std::nullopt, std::nullopt, QColor());
+                     s.stats.drops > 0 ? std::optional(Palette::orange()) : std::nullopt, std::nullopt, QColor(), narrow);
 
     m_adviceCams = multi ? s.weakCameras() : QList<FTPCameraRow>{};
     const bool advise = multi ? !m_adviceCams.isEmpty() : (s.signal == CameraSignal::weak || s.signal == CameraSignal::fair);
@@ -235,6 +238,11 @@ QString FTPLiveInfo::routeText() const
     if (m_since->isVisibleTo(this))
         text += QStringLiteral(" · ") + m_since->text();
     return text;
+}
+
+TextLabel* FTPLiveInfo::figureValue(int i) const
+{
+    return m_figure[i]->valueLabel();
 }
 
 QString FTPLiveInfo::figure(int i) const

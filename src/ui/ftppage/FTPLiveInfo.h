@@ -29,7 +29,11 @@ public:
     std::function<void()> onFoldCameras = [] {};
 
     const QString& pillText() const { return m_pillText; }
+    OvPill* pill() const { return m_pill; }
     QString title() const;
+    TextLabel* titleLabel() const { return m_title; }
+    // The large value of figure i.
+    TextLabel* figureValue(int i) const;
     QString routeText() const;
     QString figure(int i) const;
     QString note() const;

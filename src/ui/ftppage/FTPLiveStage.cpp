@@ -19,7 +19,9 @@ FTPLiveStage::FTPLiveStage(const FTPPageActions& actions, QWidget* parent)
         t = new FTPPhotoTile(FTPPhotoTile::Size::small);
     m_info = new FTPLiveInfo(actions);
     m_info->onFoldCameras = [this] { onFoldCameras(); };
-    m_row->addWidget(m_photoBox, 0, Qt::AlignTop);
+    // The photos keep to the leading edge, whatever room is left over.
+    m_photoBox->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    m_row->addWidget(m_photoBox, 0, Qt::AlignTop | Qt::AlignLeft);
     m_row->addWidget(m_info, 1);
     arrange(true);
 }
@@ -41,14 +43,14 @@ void FTPLiveStage::arrange(bool side)
         m_photos->removeWidget(t);
     if (side) {
         m_row->setDirection(QBoxLayout::LeftToRight);
-        m_photos->addWidget(m_shot, 0, 0, 1, 4);
+        m_photos->addWidget(m_shot, 0, 0, 1, 4, Qt::AlignLeft | Qt::AlignTop);
         for (int i = 0; i < 4; ++i)
-            m_photos->addWidget(m_thumbs[i], 1, i);
+            m_photos->addWidget(m_thumbs[i], 1, i, Qt::AlignLeft | Qt::AlignTop);
     } else {
         m_row->setDirection(QBoxLayout::TopToBottom);
-        m_photos->addWidget(m_shot, 0, 0, 2, 1);
+        m_photos->addWidget(m_shot, 0, 0, 2, 1, Qt::AlignLeft | Qt::AlignTop);
         for (int i = 0; i < 4; ++i)
-            m_photos->addWidget(m_thumbs[i], i / 2, 1 + i % 2);
+            m_photos->addWidget(m_thumbs[i], i / 2, 1 + i % 2, Qt::AlignLeft | Qt::AlignTop);
     }
 }
 

@@ -9,6 +9,7 @@
 #include "ui/ftppage/FTPStageCard.h"
 #include "ui/ftppage/FTPStrip.h"
 #include "ui/kit/CloseButton.h"
+#include "ui/kit/CrossFade.h"
 #include "ui/kit/OvButton.h"
 #include "ui/kit/Palette.h"
 #include "ui/kit/TrashStrip.h"
@@ -186,7 +187,7 @@ void FTPPage::redraw()
     const int side = std::max(int(l.pad), int((width - l.cw) / 2));
     m_column->setContentsMargins(side, int((l.narrow ? 24 : 30) * sc), side, int(48 * sc));
 
-    m_header->show(s.enabled);
+    m_header->show(s.enabled, l.narrow);
     for (qsizetype i = 0; i < m_trash.size(); ++i) {
         m_trash[i]->setVisible(i < s.trashed.size());
         if (i < s.trashed.size())
@@ -202,6 +203,10 @@ void FTPPage::redraw()
     }
     m_strips[int(Kind::portBusy)]->setToolTip(s.portMessage);
     m_stage->liveStage()->setAllCameras(m_state.allCameras());
+    // A new stage comes in with a soft 0.25 s change of the card.
+    if (m_drawnStage && *m_drawnStage != s.stage)
+        CrossFade::over(m_stage, 250);
+    m_drawnStage = s.stage;
     m_stage->show(s, l.cw, l.narrow);
     m_below->show(s, l.cw);
     if (m_history->isVisible())

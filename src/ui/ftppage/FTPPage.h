@@ -5,6 +5,8 @@
 
 #include <QWidget>
 
+#include <optional>
+
 #include <functional>
 
 class FTPBelow;
@@ -67,6 +69,7 @@ private:
     std::function<void()> m_newPassword;
     FTPPageSnapshot m_shown;
     bool m_any = false;
+    std::optional<FTPPageSnapshot::Stage> m_drawnStage;
     int m_drawnWidth = 0; // of the scroll area's viewport at the last redraw
     QScrollArea* m_scroll;
     QVBoxLayout* m_column;

@@ -6,6 +6,7 @@
 #include "ui/ftppage/FTPPalette.h"
 #include "ui/ftppage/FTPQR.h"
 #include "ui/kit/OvButton.h"
+#include "ui/kit/IconLabel.h"
 #include "ui/kit/Palette.h"
 #include "ui/kit/TextLabel.h"
 #include "ui/kit/UIScale.h"
@@ -48,7 +49,14 @@ FTPPhoneBody::FTPPhoneBody(const FTPPageActions& actions, bool compact, QWidget*
 
     auto* details = new QVBoxLayout;
     details->addWidget(m_link);
-    details->addWidget(m_check);
+    // The check line: the "checkmark.circle" symbol once a check passed.
+    auto* checkRow = new QHBoxLayout;
+    checkRow->setSpacing(6);
+    m_checkMark = new IconLabel(QStringLiteral("checkmark.circle"), 14);
+    m_checkMark->setColor(Palette::green());
+    checkRow->addWidget(m_checkMark, 0, Qt::AlignTop);
+    checkRow->addWidget(m_check, 1);
+    details->addLayout(checkRow);
     details->addLayout(testRow);
     if (compact) {
         auto* row = new QHBoxLayout(this);
@@ -96,9 +104,10 @@ void FTPPhoneBody::show(const FTPPageSnapshot& s)
         m_check->setColor(std::nullopt);
         m_check->setSecondary(true);
     } else {
-        m_check->setTextIfChanged(QStringLiteral("✓ ") + FTPPageTexts::lastCheck(s, true));
+        m_check->setTextIfChanged(FTPPageTexts::lastCheck(s, true));
         m_check->setColor(Palette::green());
     }
+    m_checkMark->setVisible(ready && s.lastCheckAt.has_value());
     showTestButton(m_test, s);
     const FTPPageTexts::Line result = FTPPageTexts::testResult(s);
     m_result->setTextIfChanged(result.text);
@@ -109,6 +118,11 @@ void FTPPhoneBody::show(const FTPPageSnapshot& s)
 QString FTPPhoneBody::checkText() const
 {
     return m_check->text();
+}
+
+bool FTPPhoneBody::checkMarkShown() const
+{
+    return m_checkMark->isVisibleTo(this);
 }
 
 QString FTPPhoneBody::resultText() const

@@ -8,6 +8,7 @@
 class FTPCopyButton;
 class FTPQR;
 class OvButton;
+class IconLabel;
 class TextLabel;
 
 // The phone check: the QR code of the check page, its address with a copy
@@ -26,6 +27,7 @@ public:
 
     OvButton* selfTest() const { return m_test; }
     QString checkText() const;
+    bool checkMarkShown() const;
     QString resultText() const;
 
 private:
@@ -34,6 +36,7 @@ private:
     TextLabel* m_address;
     FTPCopyButton* m_copy;
     TextLabel* m_check;
+    IconLabel* m_checkMark;
     OvButton* m_test;
     TextLabel* m_result;
 };

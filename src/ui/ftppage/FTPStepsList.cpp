@@ -2,65 +2,29 @@
 
 #include "ui/ftppage/FTPLink.h"
 #include "ui/kit/HLine.h"
-#include "ui/kit/Icons.h"
-#include "ui/kit/KitFont.h"
 #include "ui/kit/Palette.h"
+#include "ui/kit/StepBadge.h"
 #include "ui/kit/TextLabel.h"
 #include "ui/kit/UIScale.h"
 
 #include <QHBoxLayout>
-#include <QPainter>
 #include <QVBoxLayout>
 
 namespace {
 
 // The round badge: a green tick, the accent number of the next step, or a
 // pale number.
-class StepBadge : public QWidget {
-public:
-    StepBadge()
-    {
-        UIScale::shared().watch(this, [this](double s) {
-            m_scale = s;
-            setFixedSize(int(24 * s), int(24 * s));
-        });
-    }
-    void set(int number, bool done, bool next)
-    {
-        m_number = number;
-        m_done = done;
-        m_next = next;
-        update();
-    }
-    QString text() const { return m_done ? QStringLiteral("✓") : QString::number(m_number); }
-    bool next() const { return m_next; }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        const Palette look = Palette::of(this);
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(m_done ? Palette::green() : (m_next ? look.accent : Palette::alpha(look.text, 0.12)));
-        p.drawEllipse(QRectF(rect()));
-        if (m_done) {
-            p.setPen(QColor::fromRgbF(0.02f, 0.14f, 0.05f));
-            p.setFont(KitFont::icons(13, m_scale));
-            p.drawText(rect(), Qt::AlignCenter, Icons::material(QStringLiteral("checkmark")));
-            return;
-        }
-        p.setPen(m_next ? QColor(Qt::white) : look.secondary);
-        p.setFont(KitFont::sized(13, m_scale, QFont::Bold));
-        p.drawText(rect(), Qt::AlignCenter, QString::number(m_number));
-    }
-
-private:
-    int m_number = 0;
-    bool m_done = false;
-    bool m_next = false;
-    double m_scale = 1;
-};
+StepBadge::Style badgeStyle(bool done, bool next)
+{
+    return [done, next](const QWidget* on) {
+        const Palette look = Palette::of(on);
+        if (done)
+            return StepBadge::Look{Palette::green(), QColor::fromRgbF(0.02f, 0.14f, 0.05f), QStringLiteral("checkmark"), 11};
+        if (next)
+            return StepBadge::Look{look.accent, Qt::white};
+        return StepBadge::Look{Palette::alpha(look.text, 0.12), look.secondary};
+    };
+}
 
 } // namespace
 
@@ -74,7 +38,7 @@ public:
         m_rule = new HLine;
         column->addWidget(m_rule);
         auto* row = new QHBoxLayout;
-        m_badge = new StepBadge;
+        m_badge = new StepBadge(0, 24, badgeStyle(false, false));
         auto* texts = new QVBoxLayout;
         texts->setSpacing(1);
         m_title = (new TextLabel(15, QFont::DemiBold))->wrap();
@@ -99,7 +63,9 @@ public:
     void set(const FTPPageSnapshot::Step& step, bool first, bool next)
     {
         m_rule->setVisible(!first);
-        m_badge->set(step.id, step.done, next);
+        m_badge->setNumber(step.id);
+        m_badge->setStyle(badgeStyle(step.done, next));
+        m_next = next;
         m_title->setTextIfChanged(step.title);
         m_title->setSecondary(step.done);
         m_detail->setTextIfChanged(step.detail);
@@ -108,6 +74,7 @@ public:
     }
     StepBadge* m_badge;
     FTPLink* m_link;
+    bool m_next = false;
 
 private:
     HLine* m_rule;
@@ -145,12 +112,12 @@ void FTPStepsList::show(const QList<FTPPageSnapshot::Step>& steps)
 
 QString FTPStepsList::badge(int i) const
 {
-    return static_cast<StepBadge*>(m_rows.at(i)->m_badge)->text();
+    return m_rows.at(i)->m_badge->text();
 }
 
 bool FTPStepsList::isNext(int i) const
 {
-    return static_cast<StepBadge*>(m_rows.at(i)->m_badge)->next();
+    return m_rows.at(i)->m_next;
 }
 
 FTPLink* FTPStepsList::link(int i) const

@@ -18,7 +18,7 @@ public:
     void show(const QList<FTPPageSnapshot::Step>& steps);
 
     class StepRow;
-    // The badge of step i: "✓", or its number; whether it is the next step.
+    // The badge of step i: "checkmark", or its number; whether it is the next step.
     QString badge(int i) const;
     bool isNext(int i) const;
     FTPLink* link(int i) const;

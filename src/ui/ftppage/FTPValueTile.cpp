@@ -4,6 +4,7 @@
 #include "ui/ftppage/FTPCopyButton.h"
 #include "ui/ftppage/FTPPalette.h"
 #include "ui/kit/Palette.h"
+#include "ui/kit/StepBadge.h"
 #include "ui/kit/TextLabel.h"
 #include "ui/kit/UIScale.h"
 
@@ -11,39 +12,6 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
-namespace {
-
-// The step number on a faint accent circle.
-class NumberBadge : public QWidget {
-public:
-    explicit NumberBadge(int n)
-        : m_text(QString::number(n))
-    {
-        UIScale::shared().watch(this, [this](double s) {
-            m_scale = s;
-            setFixedSize(int(22 * s), int(22 * s));
-        });
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(Palette::alpha(Palette::of(this).accent, 0.2));
-        p.drawEllipse(QRectF(rect()));
-        p.setPen(FTPPalette::of(this).link);
-        p.setFont(KitFont::sized(13, m_scale, QFont::Bold));
-        p.drawText(rect(), Qt::AlignCenter, m_text);
-    }
-
-private:
-    QString m_text;
-    double m_scale = 1;
-};
-
-} // namespace
 
 FTPValueTile::FTPValueTile(int n, const QString& label, const QString& en, QWidget* parent)
     : QWidget(parent)
@@ -63,33 +31,40 @@ FTPValueTile::FTPValueTile(int n, const QString& label, const QString& en, QWidg
     m_eye = new FTPIconButton(QStringLiteral("eye"), QStringLiteral("ดูรหัส"));
     connect(m_eye, &QAbstractButton::clicked, this, [this] { onEye(); });
     m_copy = new FTPCopyButton;
-    head->addWidget(new NumberBadge(n));
+    // The step number on a faint accent circle.
+    head->addWidget(new StepBadge(n, 22, [](const QWidget* on) {
+        return StepBadge::Look{Palette::alpha(Palette::of(on).accent, 0.2), FTPPalette::of(on).link};
+    }));
     head->addWidget(m_label);
     head->addWidget(m_en);
     head->addStretch(1);
     head->addWidget(m_eye);
     head->addWidget(m_copy);
     column->addLayout(head);
-    m_value = (new TextLabel(30, QFont::DemiBold))->elide(Qt::ElideRight)->selectable();
-    m_hint = (new TextLabel(14, QFont::Normal))->secondary()->maxLines(2);
-    m_hint->wrap();
+    // The value shrinks to 55 % before it would be cut, and is never cut.
+    m_value = (new TextLabel(30, QFont::DemiBold))->shrink(0.55)->typed()->selectable();
+    m_hint = (new TextLabel(14, QFont::Normal))->secondary()->wrap();
+    m_hint->setTextFormat(Qt::RichText);
     column->addWidget(m_value);
     column->addWidget(m_hint);
     column->addStretch(1);
-    UIScale::shared().watch(this, [column](double s) {
+    UIScale::shared().watch(this, [this, column](double s) {
+        m_scale = s;
         column->setContentsMargins(int(18 * s), int(16 * s), int(16 * s), int(16 * s));
+        showHint();
     });
 }
 
 void FTPValueTile::set(const QString& value, bool mono, bool secret, const QString& hint,
-                       const std::optional<QString>& copy, std::optional<bool> eye)
+                       const std::optional<QString>& copy, std::optional<bool> eye, const QString& monoPiece)
 {
     m_value->setTextIfChanged(value);
     m_value->design(mono ? KitFont::Design::mono : KitFont::Design::plain);
-    QFont f = m_value->font();
-    f.setLetterSpacing(QFont::AbsoluteSpacing, secret ? 3 : 0);
-    m_value->setFont(f);
-    m_hint->setTextIfChanged(hint);
+    m_value->setPoints(secret ? 26 : 30);
+    m_value->tracking(secret ? 3 : 0);
+    m_hintText = hint;
+    m_hintMono = monoPiece;
+    showHint();
     m_copy->setVisible(copy.has_value());
     if (copy)
         m_copy->setText(*copy);
@@ -107,7 +82,29 @@ QString FTPValueTile::value() const
 
 QString FTPValueTile::hint() const
 {
-    return m_hint->text();
+    return m_hintText;
+}
+
+void FTPValueTile::showHint()
+{
+    // The hint in its own words, with the piece to copy in monospace at 13.
+    QString html = m_hintText.toHtmlEscaped();
+    const qsizetype at = m_hintMono.isEmpty() ? -1 : m_hintText.indexOf(m_hintMono);
+    if (at >= 0) {
+        const QFont mono = KitFont::sized(13, m_scale, QFont::Normal, KitFont::Design::mono);
+        html = m_hintText.left(at).toHtmlEscaped()
+            + QStringLiteral("<span style=\"font-family:'%1'; font-size:%2pt\">%3</span>")
+                  .arg(mono.family())
+                  .arg(mono.pointSizeF())
+                  .arg(m_hintMono.toHtmlEscaped())
+            + m_hintText.mid(at + m_hintMono.size()).toHtmlEscaped();
+    }
+    m_hint->setTextIfChanged(html);
+}
+
+TextLabel* FTPValueTile::valueLabel() const
+{
+    return m_value;
 }
 
 void FTPValueTile::resizeEvent(QResizeEvent* event)

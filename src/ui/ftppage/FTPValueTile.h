@@ -17,23 +17,31 @@ class FTPValueTile : public QWidget {
 public:
     FTPValueTile(int n, const QString& label, const QString& en, QWidget* parent = nullptr);
     // `copy` none: no copy button. `eye`: whether the clear text shows now.
+    // `monoPiece`: the part of the hint set in monospace.
     void set(const QString& value, bool mono, bool secret, const QString& hint, const std::optional<QString>& copy,
-             std::optional<bool> eye = std::nullopt);
+             std::optional<bool> eye = std::nullopt, const QString& monoPiece = {});
     std::function<void()> onEye = [] {};
 
     QString value() const;
     QString hint() const;
     FTPCopyButton* copyButton() const { return m_copy; }
     FTPIconButton* eyeButton() const { return m_eye; }
+    TextLabel* valueLabel() const;
+    TextLabel* hintLabel() const { return m_hint; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void showHint();
+
     TextLabel* m_label;
     TextLabel* m_en;
     TextLabel* m_value;
     TextLabel* m_hint;
     FTPIconButton* m_eye;
     FTPCopyButton* m_copy;
+    QString m_hintText;
+    QString m_hintMono;
+    double m_scale = 1;
 };

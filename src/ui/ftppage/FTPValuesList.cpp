@@ -36,7 +36,7 @@ FTPValuesList::FTPValuesList(const FTPPageActions& actions, QWidget* parent)
         auto* label = (new TextLabel(14, QFont::Normal, labels[i]))->secondary();
         UIScale::shared().watch(label, [label](double s) { label->setFixedWidth(int(52 * s)); });
         Row& r = m_rows[i];
-        r.value = (new TextLabel(15, QFont::Normal))->design(KitFont::Design::mono)->selectable();
+        r.value = (new TextLabel(15, QFont::Normal))->design(KitFont::Design::mono)->selectable()->shrink(0.55)->typed();
         r.extra = (new TextLabel(13, QFont::Normal))->design(KitFont::Design::mono)->secondary();
         r.copy = new FTPCopyButton;
         row->addWidget(label);

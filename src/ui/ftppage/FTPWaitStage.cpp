@@ -58,17 +58,23 @@ QWidget* FTPWaitStage::makeBusy(const FTPPageActions& actions)
                                     QStringLiteral("ปิดโปรแกรม FTP ตัวอื่นที่เปิดค้างไว้ · แอพลองเปิดใหม่ให้เอง ไม่ต้องกดอะไร")))
                          ->secondary()
                          ->wrap());
-    auto* fix = new WarnButton(QStringLiteral("questionmark.circle"), QStringLiteral("ดูวิธีแก้"));
-    connect(fix, &QAbstractButton::clicked, this,
+    m_busyFix = new WarnButton(QStringLiteral("questionmark.circle"), QStringLiteral("ดูวิธีแก้"));
+    connect(m_busyFix, &QAbstractButton::clicked, this,
             [manual = actions.manual] { manual(QStringLiteral("ftpfix"), QStringLiteral("ftpport")); });
+    m_busyRow = row;
     row->addWidget(icon, 0, Qt::AlignTop);
     row->addLayout(texts, 1);
-    row->addWidget(fix, 0, Qt::AlignVCenter);
+    row->addWidget(m_busyFix, 0, Qt::AlignVCenter);
     m_busyBox->addLayout(row);
-    UIScale::shared().watch(m_busy, [icon, row, texts](double s) {
+    // On a narrow page the button stands under the texts' left edge.
+    m_busyBelow = new QHBoxLayout;
+    m_busyBox->addLayout(m_busyBelow);
+    UIScale::shared().watch(m_busy, [this, icon, row, texts](double s) {
         icon->setFixedSize(int(52 * s), int(52 * s));
         row->setSpacing(int(18 * s));
         texts->setSpacing(int(3 * s));
+        m_busyBox->setSpacing(int(16 * s));
+        m_busyBelow->setContentsMargins(int(70 * s), 0, 0, 0);
     });
     return m_busy;
 }
@@ -116,7 +122,7 @@ QWidget* FTPWaitStage::makeForm(const FTPPageActions& actions)
     m_main = new QWidget;
     m_mainBox = new QVBoxLayout(m_main);
     m_mainBox->setSpacing(0);
-    m_pill = new OvPill(QString(), Palette::blue(), true);
+    m_pill = new OvPill(OvPill::Size::large, OvPill::Mark::ring);
     m_title = (new TextLabel(30, QFont::Bold, QStringLiteral("กรอก 4 ค่านี้ในกล้อง")))->wrap();
     m_title->setAlignment(Qt::AlignHCenter);
     auto* lead = (new TextLabel(16, QFont::Normal,
@@ -184,17 +190,31 @@ void FTPWaitStage::show(const FTPPageSnapshot& s, double cw, bool narrow)
     if (m_form == Form::busy) {
         const int pad = int((narrow ? 28 : 40) * sc);
         m_busyBox->setContentsMargins(pad, int(28 * sc), pad, int(28 * sc));
+        if (narrow != m_busyStacked) {
+            m_busyStacked = narrow;
+            if (narrow) {
+                m_busyRow->removeWidget(m_busyFix);
+                m_busyBelow->addWidget(m_busyFix, 0, Qt::AlignLeft);
+                m_busyBelow->addStretch(1);
+            } else {
+                while (QLayoutItem* item = m_busyBelow->takeAt(0))
+                    delete item; // the button itself stays
+                m_busyRow->addWidget(m_busyFix, 0, Qt::AlignVCenter);
+            }
+        }
         return;
     }
     m_help->show(s, padH);
     if (m_form == Form::idle) {
         m_idleBox->setContentsMargins(int(padH), int((narrow ? 26 : 32) * sc), int(padH), int(24 * sc));
+        m_idleTitle->setPoints(narrow ? 24 : 26);
         m_facts->setTextIfChanged(FTPPageTexts::idleFacts(s));
         m_values->show(s);
         return;
     }
 
     m_mainBox->setContentsMargins(int(padH), int((narrow ? 34 : 44) * sc), int(padH), int(28 * sc));
+    m_title->setPoints(narrow ? 28 : 30);
     const FTPPalette ftp = FTPPalette::of(this);
     if (s.portBusy)
         m_pillText = QStringLiteral("ยังรับรูปไม่ได้");
@@ -202,13 +222,21 @@ void FTPWaitStage::show(const FTPPageSnapshot& s, double cw, bool narrow)
         m_pillText = QStringLiteral("กล้องมาถึงแล้ว · ล็อกอินไม่ผ่าน");
     else
         m_pillText = QStringLiteral("พร้อมรับแล้ว · รอกล้องต่อเข้ามา");
-    m_pill->set(m_pillText, s.portBusy || s.loginProblem ? Palette::orange() : ftp.link);
+    const bool trouble = s.portBusy || s.loginProblem;
+    // A receiver that waits shows a ring; a problem a plain dot.
+    m_pill->setMark(trouble ? OvPill::Mark::dot : OvPill::Mark::ring);
+    if (trouble)
+        m_pill->set(m_pillText, Palette::orange());
+    else
+        m_pill->set(m_pillText, ftp.link, Palette::of(this).accent);
     placeTiles(columnsFor(cw, narrow, sc));
 
     m_tiles[0]->set(s.macIP.value_or(QStringLiteral("ยังไม่ต่อ Wi-Fi")), s.macIP.has_value(), false,
-                    FTPPageTexts::addressHint(s), s.macIP);
+                    FTPPageTexts::addressHint(s), s.macIP, std::nullopt,
+                    s.subnetPrefix ? *s.subnetPrefix + QLatin1Char('x') : QString());
     m_tiles[1]->set(s.mainPort(), true, false, FTPPageTexts::portHint(s),
-                    s.ports.isEmpty() ? std::nullopt : std::optional(s.mainPort()));
+                    s.ports.isEmpty() ? std::nullopt : std::optional(s.mainPort()), std::nullopt,
+                    s.ports.isEmpty() ? QString() : FTPPageTexts::otherPortsText(s));
     m_tiles[2]->set(s.username, true, false, QStringLiteral("เลือก “ป้อนชื่อผู้ใช้ (Enter user ID)” ไม่ใช่ Anonymous"),
                     s.username);
     m_tiles[3]->set(s.shownPassword(), true, !s.showPassword, FTPPageTexts::passwordHint(s), s.password,

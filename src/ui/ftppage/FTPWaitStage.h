@@ -12,7 +12,9 @@ class PopPanel;
 class FTPValueTile;
 class OvPill;
 class QGridLayout;
+class QHBoxLayout;
 class QVBoxLayout;
+class WarnButton;
 class TextLabel;
 
 // The stage card while the receiver waits for a camera. Three forms: the
@@ -32,11 +34,15 @@ public:
     // Four tiles in one row from this content width on (not narrow).
     static int columnsFor(double cw, bool narrow, double scale);
     const QString& pillText() const { return m_pillText; }
+    OvPill* pill() const { return m_pill; }
     FTPValueTile* tile(int i) const { return m_tiles[i]; }
     FTPHelpStrip* helpStrip() const { return m_help; }
     FTPCamValuesRow* valuesRow() const { return m_values; }
     QString idleFacts() const;
     FTPLink* extrasLink() const { return m_extras; }
+    WarnButton* busyButton() const { return m_busyFix; }
+    TextLabel* title() const { return m_title; }
+    TextLabel* idleTitle() const { return m_idleTitle; }
 
 private:
     QWidget* makeBusy(const FTPPageActions& actions);
@@ -49,6 +55,10 @@ private:
     double m_scale = 1;
     QWidget* m_busy;
     QVBoxLayout* m_busyBox;
+    QHBoxLayout* m_busyRow;
+    QHBoxLayout* m_busyBelow;
+    WarnButton* m_busyFix;
+    bool m_busyStacked = false;
     QWidget* m_idle;
     QVBoxLayout* m_idleBox;
     TextLabel* m_idleTitle;

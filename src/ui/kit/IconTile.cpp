@@ -34,6 +34,14 @@ void IconTile::set(const QString& symbol, const QColor& color)
     update();
 }
 
+void IconTile::setLook(Look look)
+{
+    if (m_look == look)
+        return;
+    m_look = look;
+    update();
+}
+
 QSize IconTile::sizeHint() const
 {
     const int side = static_cast<int>(std::round(m_size * m_scale));
@@ -53,11 +61,13 @@ void IconTile::paintEvent(QPaintEvent*)
         gradient.setColorAt(0, m_color.lighter(115));
         gradient.setColorAt(1, m_color.darker(108));
         p.setBrush(gradient);
+    } else if (m_look == Look::plain) {
+        p.setBrush(Palette::of(this).well);
     } else {
         p.setBrush(Palette::alpha(m_color, 0.14));
     }
     p.drawRoundedRect(box, radius, radius);
     p.setFont(KitFont::icons(m_size * (solid ? 0.5 : 0.56), m_scale));
-    p.setPen(solid ? QColor(Qt::white) : m_color);
+    p.setPen(solid ? QColor(Qt::white) : m_look == Look::plain ? Palette::of(this).secondary : m_color);
     p.drawText(box, Qt::AlignCenter, Icons::material(m_symbol));
 }

@@ -1,6 +1,10 @@
 #include "ui/kit/Icons.h"
 
+#include "ui/kit/KitFont.h"
+
 #include <QHash>
+#include <QPainter>
+#include <QPixmap>
 #include <QStringList>
 
 namespace Icons {
@@ -170,6 +174,17 @@ QStringList symbols()
     QStringList list = table().keys();
     list.sort();
     return list;
+}
+
+QIcon icon(const QString& symbol, const QColor& color)
+{
+    QPixmap pix(32, 32);
+    pix.fill(Qt::transparent);
+    QPainter p(&pix);
+    p.setFont(KitFont::icons(24, 1.0));
+    p.setPen(color);
+    p.drawText(pix.rect(), Qt::AlignCenter, material(symbol));
+    return QIcon(pix);
 }
 
 } // namespace Icons

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QColor>
+#include <QIcon>
 #include <QString>
 
 // The symbol names the screens use, mapped to the icon font's ligature
@@ -11,5 +13,7 @@ namespace Icons {
 QString material(const QString& symbol);
 // Every symbol of the table.
 QStringList symbols();
+// `symbol` drawn in `color` as an icon for menus.
+QIcon icon(const QString& symbol, const QColor& color);
 
 } // namespace Icons

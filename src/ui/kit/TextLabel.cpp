@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <QTextLayout>
 
+#include <algorithm>
+
 TextLabel::TextLabel(UIText style, const QString& text, QWidget* parent)
     : QLabel(text, parent)
     , m_style(style)
@@ -73,6 +75,39 @@ TextLabel* TextLabel::selectable()
     return this;
 }
 
+TextLabel* TextLabel::shrink(double least)
+{
+    m_least = std::clamp(least, 0.1, 1.0);
+    setWordWrap(false);
+    updateGeometry();
+    update();
+    return this;
+}
+
+TextLabel* TextLabel::typed()
+{
+    m_typed = true;
+    setProperty("typedValue", true);
+    updateGeometry();
+    return this;
+}
+
+void TextLabel::setPoints(double points)
+{
+    if (m_points == points && !m_style)
+        return;
+    m_points = points;
+    m_style.reset();
+    applyFont();
+}
+
+TextLabel* TextLabel::tracking(double points)
+{
+    m_tracking = points;
+    applyFont();
+    return this;
+}
+
 TextLabel* TextLabel::maxLines(int lines)
 {
     m_maxLines = lines;
@@ -105,6 +140,11 @@ void TextLabel::setTextIfChanged(const QString& text)
 
 QSize TextLabel::minimumSizeHint() const
 {
+    if (m_least < 1) {
+        const QFontMetrics small(fontAt(m_least));
+        return {small.horizontalAdvance(m_typed ? QStringLiteral("0") : QStringLiteral("……")),
+                QFontMetrics(font()).height()};
+    }
     if (m_elide == Qt::ElideNone)
         return QLabel::minimumSizeHint();
     const QFontMetrics fm(font());
@@ -121,14 +161,105 @@ QSize TextLabel::sizeHint() const
     return hint;
 }
 
+bool TextLabel::hasHeightForWidth() const
+{
+    return (m_least < 1 && m_typed) || QLabel::hasHeightForWidth();
+}
+
+int TextLabel::heightForWidth(int width) const
+{
+    if (m_least >= 1 || !m_typed)
+        return QLabel::heightForWidth(width);
+    const int full = QFontMetrics(font()).height();
+    const int room = width - contentsMargins().left() - contentsMargins().right();
+    if (fitsAt(fitFor(room), room))
+        return full + contentsMargins().top() + contentsMargins().bottom();
+    // Smallest size, broken onto as many lines as the value needs.
+    QTextLayout layout(text(), fontAt(m_least));
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    int lines = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(std::max(room, 1));
+        ++lines;
+    }
+    layout.endLayout();
+    const int tall = lines * QFontMetrics(fontAt(m_least)).lineSpacing();
+    return std::max(full, tall) + contentsMargins().top() + contentsMargins().bottom();
+}
+
+QFont TextLabel::fontAt(double part) const
+{
+    if (part >= 1)
+        return font();
+    QFont f = font();
+    f.setPointSizeF(font().pointSizeF() * part);
+    return f;
+}
+
+bool TextLabel::fitsAt(double part, int width) const
+{
+    return QFontMetricsF(fontAt(part)).horizontalAdvance(text()) <= width + 0.5;
+}
+
+double TextLabel::fitFor(int width) const
+{
+    if (fitsAt(1, width))
+        return 1;
+    // The width does not fall quite in step with the size (hinting, letter
+    // spacing), so look for the largest step that fits.
+    const double full = QFontMetricsF(font()).horizontalAdvance(text());
+    double part = std::clamp(full > 0 ? width / full : 1.0, m_least, 1.0);
+    while (part > m_least && !fitsAt(part, width))
+        part = std::max(m_least, part - 0.02);
+    return part;
+}
+
+double TextLabel::shownScale() const
+{
+    return m_least < 1 ? fitFor(contentsRect().width()) : 1;
+}
+
+bool TextLabel::shownWhole() const
+{
+    const int room = contentsRect().width();
+    if (text().isEmpty())
+        return true;
+    if (m_least < 1) {
+        if (fitsAt(fitFor(room), room))
+            return true;
+        return m_typed && heightForWidth(width()) <= height() + 1;
+    }
+    if (wordWrap())
+        return QLabel::heightForWidth(width()) <= height() + 1;
+    return QFontMetrics(font()).horizontalAdvance(text()) <= room + 1;
+}
+
 void TextLabel::paintEvent(QPaintEvent* event)
 {
-    if (m_elide == Qt::ElideNone && m_maxLines == 0)
+    if (m_elide == Qt::ElideNone && m_maxLines == 0 && m_least >= 1)
         return QLabel::paintEvent(event);
     QPainter p(this);
     p.setPen(palette().color(foregroundRole()));
     const QRect r = contentsRect();
     const QFontMetrics fm(font());
+    if (m_least < 1) {
+        const double part = fitFor(r.width());
+        p.setFont(fontAt(part));
+        if (fitsAt(part, r.width())) {
+            p.drawText(r, static_cast<int>(alignment()) | Qt::TextSingleLine, text());
+        } else if (m_typed) {
+            QTextOption option(alignment());
+            option.setWrapMode(QTextOption::WrapAnywhere);
+            p.drawText(QRectF(r), text(), option);
+        } else {
+            p.drawText(r, static_cast<int>(alignment()) | Qt::TextSingleLine,
+                       QFontMetrics(p.font()).elidedText(text(), Qt::ElideRight, r.width()));
+        }
+        return;
+    }
     if (m_elide != Qt::ElideNone) {
         const QString shown = fm.elidedText(text(), m_elide, r.width());
         p.drawText(r, static_cast<int>(alignment()) | Qt::TextSingleLine, shown);
@@ -148,8 +279,15 @@ void TextLabel::paintEvent(QPaintEvent* event)
         line.setLineWidth(r.width());
         const bool last = n == m_maxLines - 1;
         const QString piece = text().mid(line.textStart(), last ? -1 : line.textLength());
-        p.drawText(QPoint(r.left(), r.top() + y + fm.ascent()),
-                   last ? fm.elidedText(piece.simplified(), Qt::ElideRight, r.width()) : piece);
+        const QString shown = last ? fm.elidedText(piece.simplified(), Qt::ElideRight, r.width()) : piece;
+        // Each line placed by the label's own alignment.
+        const int w = fm.horizontalAdvance(shown.trimmed());
+        int x = r.left();
+        if (alignment() & Qt::AlignHCenter)
+            x += (r.width() - w) / 2;
+        else if (alignment() & Qt::AlignRight)
+            x += r.width() - w;
+        p.drawText(QPoint(x, r.top() + y + fm.ascent()), shown.trimmed());
         y += fm.lineSpacing();
     }
     layout.endLayout();
@@ -157,8 +295,10 @@ void TextLabel::paintEvent(QPaintEvent* event)
 
 void TextLabel::applyFont()
 {
-    const QFont f = m_style ? KitFont::text(*m_style, m_scale, m_weight, m_design)
-                            : KitFont::sized(m_points, m_scale, m_weight.value_or(QFont::Normal), m_design);
+    QFont f = m_style ? KitFont::text(*m_style, m_scale, m_weight, m_design)
+                      : KitFont::sized(m_points, m_scale, m_weight.value_or(QFont::Normal), m_design);
+    if (m_tracking != 0)
+        f.setLetterSpacing(QFont::AbsoluteSpacing, m_tracking * m_scale);
     if (f != font())
         setFont(f);
 }

@@ -10,7 +10,11 @@
 // A text in one of the kit's fonts, following the text-size factor. Colour
 // is the primary text colour, the secondary one, or a fixed status colour.
 // With elide set the text is cut with "…" where it does not fit (its minimum
-// width is then small); otherwise the label asks for room for all its text.
+// width is then small); with shrink set a one-line text is drawn smaller, down
+// to the given part of its size, before it is cut; otherwise the label asks
+// for room for all its text. A typed value (an address, port, user name or
+// password the user copies by eye) is never cut: once it is as small as it
+// may be, it breaks onto further lines instead.
 class TextLabel : public QLabel {
     Q_OBJECT
 public:
@@ -23,19 +27,34 @@ public:
     TextLabel* wrap();
     TextLabel* elide(Qt::TextElideMode mode);
     TextLabel* selectable();
+    // One line, drawn down to `least` (0 < least ≤ 1) of its size to fit.
+    TextLabel* shrink(double least);
+    // A value the user types somewhere else after reading it here.
+    TextLabel* typed();
+    // Extra space between letters, in points × the text-size factor.
+    TextLabel* tracking(double points);
     // At most `lines` lines when wrapping; the rest is cut with "…".
     TextLabel* maxLines(int lines);
 
     // A fixed colour, or none for the primary text colour.
     void setColor(const std::optional<QColor>& color);
     void setSecondary(bool on);
+    // Another base size in points (the text-size factor still applies).
+    void setPoints(double points);
     // Sets the text only when it changed (no re-layout otherwise).
     void setTextIfChanged(const QString& text);
     // The text may be cut on purpose (elided, or wrapped to a line limit).
-    bool elides() const { return m_elide != Qt::ElideNone || m_maxLines > 0; }
+    bool elides() const { return !m_typed && (m_elide != Qt::ElideNone || m_maxLines > 0 || m_least < 1); }
+    bool isTyped() const { return m_typed; }
+    // Whether all of the text shows at the label's present size.
+    bool shownWhole() const;
+    // The part of its full size the text is drawn at now (1 unless shrunk).
+    double shownScale() const;
 
     QSize minimumSizeHint() const override;
     QSize sizeHint() const override;
+    bool hasHeightForWidth() const override;
+    int heightForWidth(int width) const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -43,6 +62,11 @@ protected:
 private:
     void applyFont();
     void applyColor();
+    QFont fontAt(double part) const;
+    // The largest part of the full size, not below m_least, at which the
+    // text fits in one line `width` wide; m_least when none fits.
+    double fitFor(int width) const;
+    bool fitsAt(double part, int width) const;
 
     std::optional<UIText> m_style;
     double m_points = 13;
@@ -51,6 +75,9 @@ private:
     double m_scale = 1.0;
     Qt::TextElideMode m_elide = Qt::ElideNone;
     int m_maxLines = 0;
+    double m_least = 1;
+    double m_tracking = 0;
+    bool m_typed = false;
     bool m_secondary = false;
     std::optional<QColor> m_color;
 };

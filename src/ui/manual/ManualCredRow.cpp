@@ -12,7 +12,7 @@
 ManualCredRow::ManualCredRow(const QString& label, std::function<void(const QString&)> copy, QWidget* parent)
     : QWidget(parent)
     , m_row(new QHBoxLayout(this))
-    , m_value((new TextLabel(UIText::body))->design(KitFont::Design::mono)->selectable()->wrap())
+    , m_value((new TextLabel(UIText::body))->design(KitFont::Design::mono)->selectable()->shrink(0.55)->typed())
     , m_copy(LinkButton::icon(QStringLiteral("doc.on.doc"), 14))
 {
     auto* name = (new TextLabel(UIText::caption, label))->secondary();

@@ -5,26 +5,22 @@
 #include <QList>
 #include <QWidget>
 
-class QHBoxLayout;
-class RouteStep;
+class RouteChain;
 
-// A fixed route illustration above a topic's blocks: the stations of the
-// overview's route, all working, in equal columns joined by green lines,
-// on a rounded well.
+// A fixed route illustration above a topic's blocks: the topic's stations,
+// all working, as a calm route diagram on a rounded well.
 class ManualRoute : public QWidget {
     Q_OBJECT
 public:
     explicit ManualRoute(QWidget* parent = nullptr);
 
     void set(const QList<ManualRouteStop>& stops);
-    const QList<RouteStep*>& steps() const { return m_steps; }
+    RouteChain* chain() const { return m_chain; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QHBoxLayout* m_row;
-    QList<RouteStep*> m_steps;
+    RouteChain* m_chain;
     QList<ManualRouteStop> m_stops;
-    double m_scale = 1;
 };

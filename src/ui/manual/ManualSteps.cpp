@@ -3,47 +3,14 @@
 #include "ui/kit/HLine.h"
 #include "ui/kit/KitFont.h"
 #include "ui/kit/Palette.h"
+#include "ui/kit/StepBadge.h"
 #include "ui/kit/UIScale.h"
 #include "ui/manual/ManualRichLabel.h"
 
 #include <QHBoxLayout>
-#include <QPainter>
 #include <QVBoxLayout>
 
 #include <cmath>
-
-// The step number on a disc of the primary text colour, 24 points across × the factor.
-class ManualSteps::Badge : public QWidget {
-public:
-    explicit Badge(int number)
-        : m_number(QString::number(number))
-    {
-        UIScale::shared().watch(this, [this](double s) {
-            m_scale = s;
-            const int side = static_cast<int>(std::lround(24 * s));
-            setFixedSize(side, side);
-            update();
-        });
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        const Palette look = Palette::of(this);
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(look.text);
-        p.drawEllipse(QRectF(rect()));
-        p.setPen(look.page);
-        p.setFont(KitFont::text(UIText::caption, m_scale, QFont::Bold));
-        p.drawText(rect(), Qt::AlignCenter, m_number);
-    }
-
-private:
-    QString m_number;
-    double m_scale = 1;
-};
 
 ManualSteps::ManualSteps(const ManualBlock& block, QWidget* parent)
     : ManualBlockView(block, parent)
@@ -61,7 +28,14 @@ ManualSteps::ManualSteps(const ManualBlock& block, QWidget* parent)
         auto* row = new QHBoxLayout;
         row->setContentsMargins(0, 10, 0, 10);
         row->setSpacing(12);
-        row->addWidget(new Badge(static_cast<int>(i) + 1), 0, Qt::AlignTop);
+        // The number in the page's colour on a disc of the primary text colour.
+        row->addWidget(new StepBadge(static_cast<int>(i) + 1, 24,
+                                     [](const QWidget* on) {
+                                         const Palette look = Palette::of(on);
+                                         return StepBadge::Look{look.text, look.page, QString(),
+                                                                KitFont::base(UIText::caption)};
+                                     }),
+                       0, Qt::AlignTop);
         auto* texts = new QVBoxLayout;
         texts->setSpacing(3);
         Row shown{new ManualRichLabel(UIText::body, step.title), nullptr};

@@ -20,8 +20,6 @@ public:
     const QList<HLine*>& lines() const { return m_lines; }
 
 private:
-    class Badge;
-
     QList<Row> m_rows;
     QList<HLine*> m_lines;
 };

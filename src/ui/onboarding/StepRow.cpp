@@ -1,67 +1,36 @@
 #include "ui/onboarding/StepRow.h"
 
-#include "ui/kit/KitFont.h"
-#include "ui/kit/Icons.h"
 #include "ui/kit/LinkButton.h"
 #include "ui/kit/Palette.h"
+#include "ui/kit/StepBadge.h"
 #include "ui/kit/TextLabel.h"
 #include "ui/kit/UIScale.h"
 
 #include <QHBoxLayout>
-#include <QPainter>
 #include <QVBoxLayout>
 
-// The round badge in front of a row.
-class StepRow::Badge : public QWidget {
-public:
-    explicit Badge(int number)
-        : m_number(number)
-    {
-        UIScale::shared().watch(this, [this](double s) {
-            m_scale = s;
-            setFixedSize(qRound(30 * s), qRound(30 * s));
-            update();
-        });
-    }
-    void setRow(OnboardingSnapshot::Row row)
-    {
-        if (row != m_row) {
-            m_row = row;
-            update();
-        }
-    }
+namespace {
 
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        const Palette pal = Palette::of(this);
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
+// The round badge in front of a row: a green tick once done, the accent
+// number of the current row, a grey number while pending.
+StepBadge::Style badgeStyle(OnboardingSnapshot::Row row)
+{
+    return [row](const QWidget* on) {
         using Row = OnboardingSnapshot::Row;
-        p.setBrush(m_row == Row::done ? Palette::alpha(Palette::green(), 0.18)
-                                      : (m_row == Row::current ? pal.accent : pal.button));
-        p.drawEllipse(QRectF(rect()));
-        if (m_row == Row::done) {
-            p.setFont(KitFont::icons(15, m_scale));
-            p.setPen(Palette::green());
-            p.drawText(rect(), Qt::AlignCenter, Icons::material(QStringLiteral("checkmark")));
-        } else {
-            p.setFont(KitFont::sized(14, m_scale, QFont::Bold));
-            p.setPen(m_row == Row::current ? QColor(Qt::white) : pal.secondary);
-            p.drawText(rect(), Qt::AlignCenter, QString::number(m_number));
-        }
-    }
+        const Palette pal = Palette::of(on);
+        if (row == Row::done)
+            return StepBadge::Look{Palette::alpha(Palette::green(), 0.18), Palette::green(), QStringLiteral("checkmark"), 13};
+        if (row == Row::current)
+            return StepBadge::Look{pal.accent, Qt::white, QString(), 14};
+        return StepBadge::Look{pal.button, pal.secondary, QString(), 14};
+    };
+}
 
-private:
-    int m_number;
-    double m_scale = 1;
-    OnboardingSnapshot::Row m_row = OnboardingSnapshot::Row::pending;
-};
+} // namespace
 
 StepRow::StepRow(int number, const QString& title, QWidget* content, QWidget* parent)
     : QWidget(parent)
-    , m_badge(new Badge(number))
+    , m_badge(new StepBadge(number, 30, badgeStyle(OnboardingSnapshot::Row::pending)))
     , m_title((new TextLabel(16, QFont::DemiBold, title))->wrap())
     , m_again(new LinkButton(QStringLiteral("ดูอีกครั้ง"), UIText::caption))
     , m_detail((new TextLabel(13, QFont::Normal))->secondary()->wrap())
@@ -91,7 +60,7 @@ StepRow::StepRow(int number, const QString& title, QWidget* content, QWidget* pa
 
 void StepRow::show(OnboardingSnapshot::Row row, const QString& detail, bool lookAgain, bool contentOpen)
 {
-    m_badge->setRow(row);
+    m_badge->setStyle(badgeStyle(row));
     m_title->setSecondary(row == OnboardingSnapshot::Row::pending);
     m_again->setVisible(lookAgain);
     m_detail->setTextIfChanged(detail);

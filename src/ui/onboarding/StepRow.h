@@ -4,6 +4,7 @@
 
 #include <QWidget>
 
+class StepBadge;
 class LinkButton;
 class QVBoxLayout;
 class TextLabel;
@@ -21,8 +22,7 @@ public:
     std::function<void()> onLookAgain = [] {};
 
 private:
-    class Badge;
-    Badge* m_badge;
+    StepBadge* m_badge;
     TextLabel* m_title;
     LinkButton* m_again;
     TextLabel* m_detail;

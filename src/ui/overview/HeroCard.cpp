@@ -6,6 +6,7 @@
 #include "ui/kit/IconLabel.h"
 #include "ui/kit/IconTile.h"
 #include "ui/kit/Icons.h"
+#include "ui/kit/KitButton.h"
 #include "ui/kit/LinkButton.h"
 #include "ui/kit/OvButton.h"
 #include "ui/kit/OvPill.h"
@@ -16,6 +17,7 @@
 
 #include <QGridLayout>
 #include <QMenu>
+#include <QPainter>
 #include <QToolButton>
 
 #include <cmath>
@@ -75,18 +77,64 @@ private:
     double m_scale = 1;
 };
 
+// A part of the slideshow's split button: no frame of its own (the split
+// button draws one around both parts), 38 high.
+class SplitPart : public KitButton {
+public:
+    SplitPart(const QString& symbol, const QString& text, double margin)
+        : KitButton(symbol, text)
+        , m_margin(margin)
+    {
+    }
+
+protected:
+    Look look() const override
+    {
+        Look l;
+        l.height = 38;
+        l.margin = m_margin;
+        l.ink = Palette::of(this).text;
+        l.textPoints = 14;
+        l.weight = QFont::Medium;
+        l.iconPoints = text().isEmpty() ? 11 * 1.3 : 0;
+        return l;
+    }
+
+private:
+    double m_margin;
+};
+
 // The slideshow's split button: the main part opens the slideshow; the
-// chevron's menu also copies its link.
+// chevron's menu also copies its link. One rounded frame around both.
 class SplitButton : public QWidget {
 public:
-    SplitButton(OvButton* main, QAbstractButton* more)
+    SplitButton(QAbstractButton* main, QAbstractButton* more)
     {
         auto* row = Boxes::row(0, this);
         row->addWidget(main);
         row->addWidget(new Boxes::Divider(38));
         row->addWidget(more);
         setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        Boxes::scaled(this, [this](double s) {
+            m_scale = s;
+            update();
+        });
     }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        const Palette look = Palette::of(this);
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(look.hairline, 1));
+        p.setBrush(look.button);
+        const double radius = 9 * m_scale;
+        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
+    }
+
+private:
+    double m_scale = 1;
 };
 
 } // namespace
@@ -262,19 +310,21 @@ HeroCard::HeroCard(const OverviewActions& actions, QWidget* parent)
 
     m_qrButton->setToolTip(QStringLiteral("เปิด QR ของแขกขนาดใหญ่ (ก๊อปลิงก์ / บันทึก PNG ได้)"));
     m_gallery->setToolTip(QStringLiteral("เปิดหน้าแขกในเบราว์เซอร์"));
-    auto* slides = new OvButton(QStringLiteral("play.rectangle"), QStringLiteral("สไลด์โชว์"));
+    // The main part: 16 before its face and 14 after it.
+    auto* slides = new SplitPart(QStringLiteral("play.rectangle"), QStringLiteral("สไลด์โชว์"), 15);
     slides->setToolTip(QStringLiteral("ต่อจอที่สอง/โปรเจคเตอร์ไว้ = เปิดเต็มจอบนจอนั้น · จอเดียว = เปิดในเบราว์เซอร์ · "
                                       "ลิงก์สไลด์โชว์เห็นรูปเท่ากับลิงก์แขก"));
     m_slides = slides;
-    auto* more = LinkButton::icon(QStringLiteral("chevron.down"), 13);
+    auto* more = new SplitPart(QStringLiteral("chevron.down"), QString(), 10);
     more->setToolTip(QStringLiteral("เมนู: ก๊อปลิงก์สไลด์โชว์"));
-    Boxes::scaled(more, [more](double s) { more->setFixedSize(Boxes::px(34, s), Boxes::px(38, s)); });
     connect(more, &QAbstractButton::clicked, this, [this, more] { m_menu->popup(more->mapToGlobal(QPoint(0, more->height()))); });
-    m_menu->addAction(QStringLiteral("เปิดสไลด์โชว์"), this, [this] {
+    m_menu->addAction(Icons::icon(QStringLiteral("play.rectangle"), palette().color(QPalette::WindowText)),
+                      QStringLiteral("เปิดสไลด์โชว์"), this, [this] {
         if (m_hero)
             m_actions.openSlideshow(m_hero->meta);
     });
-    m_copySlides = m_menu->addAction(QStringLiteral("ก๊อปลิงก์สไลด์โชว์"), this, [this] {
+    m_copySlides = m_menu->addAction(Icons::icon(QStringLiteral("link"), palette().color(QPalette::WindowText)),
+                                     QStringLiteral("ก๊อปลิงก์สไลด์โชว์"), this, [this] {
         if (m_hero)
             m_actions.copySlideshow(m_hero->meta);
     });
@@ -395,7 +445,6 @@ void HeroCard::show(const OverviewSnapshot& snap, bool wide, double contentWidth
     m_copySlides->setEnabled(canCopy);
     m_copySlides->setText(canCopy ? QStringLiteral("ก๊อปลิงก์สไลด์โชว์")
                                   : QStringLiteral("ก๊อปลิงก์สไลด์โชว์ไม่ได้ — ที่อยู่เว็บหรือรหัสงานไม่ถูกต้อง"));
-    m_copySlides->setIcon(QIcon());
 
     const double T = wide ? 40 : 34;
     m_subtitle->setFont(KitFont::sized(T, s, QFont::Medium));

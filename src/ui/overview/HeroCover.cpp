@@ -8,12 +8,20 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QVariantAnimation>
 
 #include <cmath>
 
 HeroCover::HeroCover(QWidget* parent)
     : QAbstractButton(parent)
+    , m_fade(new QVariantAnimation(this))
 {
+    m_fade->setDuration(150);
+    m_fade->setEasingCurve(QEasingCurve::OutCubic);
+    connect(m_fade, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
+        m_level = v.toDouble();
+        update();
+    });
     setCursor(Qt::PointingHandCursor);
     setToolTip(QStringLiteral("หน้าปกตามสัดส่วนและกรอบที่แขกเห็น · กดเพื่อแก้หน้าปก: เลือกรูป / อัปโหลด / ลากจัดวาง "
                               "(เปิดในหน้า โปรเจ็ค & แกลเลอรี)"));
@@ -64,7 +72,9 @@ void HeroCover::paintEvent(QPaintEvent*)
 {
     const Palette look = Palette::of(this);
     const double s = m_scale;
-    const bool hovered = m_hover || m_hoverPreview;
+    // Between the calm (0) and the hovered (1) look.
+    const double k = hoverLevel();
+    const auto mix = [k](double calm, double hot) { return calm + (hot - calm) * k; };
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
@@ -91,8 +101,8 @@ void HeroCover::paintEvent(QPaintEvent*)
         p.setFont(KitFont::icons(26 * 1.15, s));
         p.drawText(frame, Qt::AlignCenter, Icons::material(QStringLiteral("photo")));
     }
-    if (hovered)
-        p.fillRect(frame, QColor(0, 0, 0, 20));
+    if (k > 0)
+        p.fillRect(frame, QColor::fromRgbF(0, 0, 0, float(0.08 * k)));
 
     // The caption on a dark fade along the bottom.
     const double fadeH = 64 * s;
@@ -116,10 +126,19 @@ void HeroCover::paintEvent(QPaintEvent*)
     const double pillW = 26 * s + iconW + 6 * s + QFontMetricsF(pillFont).horizontalAdvance(pillText);
     const double pillH = 30 * s;
     const QRectF pill(frame.width() - 10 * s - pillW, 10 * s, pillW, pillH);
-    p.setPen(QPen(QColor(255, 255, 255, hovered ? 115 : 56), 1));
-    p.setBrush(QColor(0, 0, 0, hovered ? 184 : 115));
+    // Its shadow: black at 25 %, 6 soft, 2 down.
+    p.setPen(Qt::NoPen);
+    const int rings = 6;
+    for (int i = rings; i >= 1; --i) {
+        const double grow = 6 * s * i / rings;
+        p.setBrush(QColor::fromRgbF(0, 0, 0, float(0.25 / rings)));
+        p.drawRoundedRect(pill.translated(0, 2 * s).adjusted(-grow / 2, -grow / 2, grow / 2, grow / 2),
+                          (pillH + grow) / 2, (pillH + grow) / 2);
+    }
+    p.setPen(QPen(QColor::fromRgbF(1, 1, 1, float(mix(0.22, 0.45))), 1));
+    p.setBrush(QColor::fromRgbF(0, 0, 0, float(mix(0.45, 0.72))));
     p.drawRoundedRect(pill.adjusted(0.5, 0.5, -0.5, -0.5), pillH / 2, pillH / 2);
-    p.setPen(QColor(255, 255, 255, hovered ? 255 : 235));
+    p.setPen(QColor::fromRgbF(1, 1, 1, float(mix(0.92, 1.0))));
     p.setFont(KitFont::icons(12 * 1.15, s));
     p.drawText(QRectF(pill.left() + 13 * s, pill.top(), iconW, pillH), Qt::AlignCenter,
                Icons::material(QStringLiteral("pencil")));
@@ -133,22 +152,34 @@ void HeroCover::paintEvent(QPaintEvent*)
     p.drawRoundedRect(frame.adjusted(0.5, 0.5, -0.5, -0.5), 12 * s, 12 * s);
 }
 
+void HeroCover::setHover(bool on)
+{
+    if (m_hover == on)
+        return;
+    m_hover = on;
+    m_fade->stop();
+    m_fade->setStartValue(m_level);
+    m_fade->setEndValue(on ? 1.0 : 0.0);
+    m_fade->start();
+}
+
 void HeroCover::enterEvent(QEnterEvent* event)
 {
     QAbstractButton::enterEvent(event);
-    m_hover = true;
-    update();
+    setHover(true);
 }
 
 void HeroCover::leaveEvent(QEvent* event)
 {
     QAbstractButton::leaveEvent(event);
-    m_hover = false;
-    update();
+    setHover(false);
 }
 
 void HeroCover::hideEvent(QHideEvent* event)
 {
     QAbstractButton::hideEvent(event);
+    // Back to the calm look at once for the next showing.
     m_hover = false;
+    m_fade->stop();
+    m_level = 0;
 }

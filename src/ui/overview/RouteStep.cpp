@@ -4,22 +4,9 @@
 #include "ui/kit/Icons.h"
 #include "ui/kit/LinkButton.h"
 #include "ui/kit/TextLabel.h"
+#include "ui/overview/StateBadge.h"
 
 namespace {
-
-QString badgeGlyph(Health::State state)
-{
-    switch (state) {
-    case Health::State::ok:
-        return QStringLiteral("checkmark");
-    case Health::State::warn:
-        return QStringLiteral("exclamationmark");
-    case Health::State::bad:
-        return QStringLiteral("xmark");
-    default:
-        return QStringLiteral("ellipsis");
-    }
-}
 
 bool attention(Health::State state)
 {
@@ -63,13 +50,7 @@ protected:
         p.setFont(KitFont::icons(19 * 1.15, s));
         p.drawText(disc, Qt::AlignCenter, Icons::material(m_node.symbol));
 
-        const QRectF badge(28 * s + 3 * s, 28 * s + 3 * s, 18 * s, 18 * s);
-        p.setPen(QPen(look.ring, 2));
-        p.setBrush(Palette::health(m_node.state));
-        p.drawEllipse(badge.adjusted(-1, -1, 1, 1));
-        p.setPen(Qt::white);
-        p.setFont(KitFont::icons(8.5 * 1.3, s));
-        p.drawText(badge, Qt::AlignCenter, Icons::material(badgeGlyph(m_node.state)));
+        StateBadge::paint(p, QRectF(28 * s + 3 * s, 28 * s + 3 * s, 18 * s, 18 * s), m_node.state, look.ring, 8.5, s);
     }
 
 private:
@@ -94,6 +75,7 @@ RouteStep::RouteStep(std::function<void()> onFix, QWidget* parent)
     m_box->setContentsMargins(0, 0, 0, 0);
     m_box->addWidget(m_disc, 0, Qt::AlignCenter);
     auto* texts = Boxes::column(1);
+    m_texts = texts;
     texts->addWidget(m_name);
     texts->addWidget(m_label);
     m_detailBox = new QBoxLayout(QBoxLayout::LeftToRight);
@@ -145,7 +127,7 @@ void RouteStep::set(const RouteNode& node, bool vertical)
     const Qt::Alignment align = vertical ? Qt::AlignHCenter : Qt::AlignLeft;
     for (TextLabel* label : {m_name, m_label, m_warn, m_detail}) {
         label->setAlignment(align | Qt::AlignVCenter);
-        m_box->setAlignment(label, align);
+        m_texts->setAlignment(label, align);
     }
     m_label->maxLines(vertical ? 2 : 0);
     m_label->setWordWrap(vertical);

@@ -31,6 +31,7 @@ private:
     RouteNode m_node;
     Disc* m_disc;
     QBoxLayout* m_box;
+    QBoxLayout* m_texts;
     QBoxLayout* m_detailBox;
     TextLabel* m_name;
     TextLabel* m_label;

@@ -122,8 +122,12 @@ Sidebar::Sidebar(const QString& version, QWidget* parent)
     auto* ftp = new QHBoxLayout;
     ftp->setSpacing(6);
     m_ftpDot = new Dot;
-    m_ftpText = (new TextLabel(UIText::caption))->wrap();
-    ftp->addWidget(m_ftpDot, 0, Qt::AlignTop);
+    // One line: the bold title, then the state in grey; cut at the end.
+    m_ftpTitle = (new TextLabel(UIText::caption))->weight(QFont::DemiBold)->elide(Qt::ElideRight);
+    m_ftpTitle->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    m_ftpText = (new TextLabel(UIText::caption))->secondary()->elide(Qt::ElideRight);
+    ftp->addWidget(m_ftpDot, 0, Qt::AlignVCenter);
+    ftp->addWidget(m_ftpTitle);
     ftp->addWidget(m_ftpText, 1);
     inset->addLayout(ftp);
     m_footer = new SideFooter;
@@ -155,7 +159,10 @@ void Sidebar::show(const State& state)
     m_ftpRow->dot()->setVisible(true);
     m_ftpRow->dot()->setToolTip(FTPSideStatus::dotTip(state.ftpText));
     m_ftpDot->setColor(ftpColor);
-    m_ftpText->setTextIfChanged(FTPSideStatus::footerText(state.ftpText));
+    const FTPSideStatus::FooterParts line = FTPSideStatus::footerParts(state.ftpText);
+    m_ftpTitle->setTextIfChanged(line.title);
+    m_ftpText->setTextIfChanged(line.rest);
+    m_ftpText->setVisible(!line.rest.isEmpty());
     m_footer->show(state.footer);
 }
 

@@ -35,6 +35,9 @@ public:
     void show(const State& state);
     const State& shown() const { return m_shown; }
     QAbstractButton* row(Tab tab) const { return m_rows.value(tab); }
+    // The footer's FTP line: its bold title and the state after it.
+    TextLabel* ftpTitle() const { return m_ftpTitle; }
+    TextLabel* ftpState() const { return m_ftpText; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -46,6 +49,7 @@ private:
     Row* m_syncRow = nullptr;
     Row* m_ftpRow = nullptr;
     Dot* m_ftpDot;
+    TextLabel* m_ftpTitle;
     TextLabel* m_ftpText;
     SideFooter* m_footer;
     State m_shown;

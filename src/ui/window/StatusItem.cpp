@@ -18,17 +18,6 @@
 
 namespace {
 
-QIcon symbolIcon(const QString& symbol, const QColor& color)
-{
-    QPixmap pix(32, 32);
-    pix.fill(Qt::transparent);
-    QPainter p(&pix);
-    p.setFont(KitFont::icons(24, 1.0));
-    p.setPen(color);
-    p.drawText(pix.rect(), Qt::AlignCenter, Icons::material(symbol));
-    return QIcon(pix);
-}
-
 // A header row: symbol, label, then the value in semibold, cut in the middle.
 QHBoxLayout* figureRow(const QString& symbol, const QString& label, TextLabel* value)
 {
@@ -176,7 +165,7 @@ void StatusItem::rebuildMenu()
             m_menu->addSeparator();
             continue;
         }
-        QAction* action = m_menu->addAction(symbolIcon(item.symbol, ink), item.title);
+        QAction* action = m_menu->addAction(Icons::icon(item.symbol, ink), item.title);
         action->setData(item.id);
         action->setEnabled(item.enabled);
         if (item.id == QLatin1String("quit"))

@@ -65,8 +65,20 @@ QStringList cutText(QWidget* root)
         if (auto* label = qobject_cast<QLabel*>(w)) {
             if (label->text().isEmpty())
                 continue;
-            if (auto* kit = qobject_cast<TextLabel*>(w); kit && kit->elides())
+            auto* kit = qobject_cast<TextLabel*>(w);
+            if (kit && kit->isTyped()) {
+                // A value the user reads to type it elsewhere shows whole.
+                if (!kit->shownWhole())
+                    problems.append(QStringLiteral("cut typed value: ") + describe(w));
                 continue;
+            }
+            if (kit && kit->elides())
+                continue;
+            if (label->property("typedValue").toBool() && !label->wordWrap() &&
+                label->fontMetrics().horizontalAdvance(label->text()) > label->contentsRect().width() + 1) {
+                problems.append(QStringLiteral("cut typed value: ") + describe(w));
+                continue;
+            }
             const QSize hint = label->sizeHint();
             const bool cut = label->wordWrap() ? label->heightForWidth(label->width()) > label->height() + 1
                                                : hint.width() > label->width() + 1 || hint.height() > label->height() + 1;

@@ -116,20 +116,29 @@ QList<Shot> shots()
         list.append({rawValue(Tab::overview), state});
     for (const QString& state : ManualPageSnapshot::demoStates())
         list.append({rawValue(Tab::manual), state});
+    // Every page again at its wide form: the FTP page's values in one row of
+    // four (from 1220 points) and wider; the overview's wide layout from 1280.
+    const QList<Shot> narrow = list;
+    for (const Shot& shot : narrow) {
+        QList<int> widths{1300};
+        if (shot.tab == rawValue(Tab::ftp))
+            widths = {1300, 1500};
+        else if (shot.tab == rawValue(Tab::overview))
+            widths = {1280, 1600};
+        for (const int width : widths)
+            list.append({shot.tab, shot.state, width});
+    }
     return list;
 }
 
 QStringList overviewStates()
 {
-    // "-wide": drawn in a window wide enough for the wide layout.
     return {QStringLiteral("ready"), QStringLiteral("paused"), QStringLiteral("unlimited"), QStringLiteral("cameras"),
-            QStringLiteral("strips"), QStringLiteral("empty"), QStringLiteral("cameras-wide"), QStringLiteral("strips-wide"),
-            QStringLiteral("empty-wide")};
+            QStringLiteral("strips"), QStringLiteral("empty")};
 }
 
-OverviewSnapshot overviewDemo(const QString& wideOrNot)
+OverviewSnapshot overviewDemo(const QString& state)
 {
-    const QString state = wideOrNot.section(QLatin1Char('-'), 0, 0);
     if (state == QLatin1String("paused"))
         return OverviewDemo::make(true);
     if (state == QLatin1String("unlimited"))
@@ -285,11 +294,10 @@ std::unique_ptr<MainWindow> window(const Shot& shot)
     w->resize(width, 640);
     w->show();
     QApplication::processEvents();
-    if (shot.state.endsWith(QLatin1String("-wide"))) {
-        // The narrowest wide page: 1280 points.
-        width += static_cast<int>(std::ceil(1280 * UIScale::shared().factor())) - w->currentPage()->width();
+    if (shot.width > 0) {
+        width += static_cast<int>(std::ceil(shot.width * UIScale::shared().factor())) - w->currentPage()->width();
         w->resize(width, 640);
-        // The overview takes its arrangement once the resize has been laid out.
+        // A page takes its arrangement once the resize has been laid out.
         QApplication::processEvents();
         QApplication::processEvents();
     }
@@ -328,8 +336,9 @@ std::unique_ptr<MainWindow> window(const Shot& shot)
 
 QString fileName(const Shot& shot, bool dark, double size)
 {
+    const QString state = shot.width > 0 ? QStringLiteral("%1-w%2").arg(shot.state).arg(shot.width) : shot.state;
     return QStringLiteral("%1-%2-%3-%4.png")
-        .arg(shot.tab, shot.state, dark ? QStringLiteral("dark") : QStringLiteral("light"))
+        .arg(shot.tab, state, dark ? QStringLiteral("dark") : QStringLiteral("light"))
         .arg(static_cast<int>(std::round(size * 100)));
 }
 

@@ -12,12 +12,16 @@
 class MainWindow;
 
 // Every page of the main window drawn from its demo snapshots, in light and
-// dark, at the smallest, default and largest text size.
+// dark, at the smallest, default and largest text size, each in the narrowest
+// window and again at its wide page widths.
 namespace PageGallery {
 
 struct Shot {
     QString tab;
     QString state;
+    // The page's width in points (× the text-size factor); 0: the narrowest
+    // window.
+    int width = 0;
 };
 
 // Every tab and demo state that has a picture.
@@ -29,7 +33,7 @@ QList<double> sizes();
 QPalette palette(bool dark);
 // A main window showing `shot`, laid out tall enough for its whole page.
 std::unique_ptr<MainWindow> window(const Shot& shot);
-// "<tab>-<state>-<light|dark>-<percent>.png"
+// "<tab>-<state>[-w<width>]-<light|dark>-<percent>.png"
 QString fileName(const Shot& shot, bool dark, double size);
 
 } // namespace PageGallery

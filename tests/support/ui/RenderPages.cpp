@@ -1,7 +1,9 @@
 // render-pages OUTDIR [PREFIX]: draws every page from its demo snapshots
 // into PNG files, in light and dark, at the smallest, default and largest
-// text size, and lists what the layout checks find. With PREFIX, only the
-// pictures whose file name starts with it.
+// text size, in the narrowest window and at the page's wide widths, and lists
+// what the layout checks find. With PREFIX, only the pictures whose file name
+// starts with it. Exits with 1 when a typed value (address, port, user name,
+// password) is cut anywhere.
 #include "LayoutCheck.h"
 #include "PageGallery.h"
 
@@ -31,6 +33,7 @@ int main(int argc, char** argv)
     }
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     int problems = 0;
+    int cutValues = 0;
     for (const bool dark : {false, true}) {
         QApplication::setPalette(PageGallery::palette(dark));
         for (const double size : PageGallery::sizes()) {
@@ -47,10 +50,16 @@ int main(int argc, char** argv)
                 for (const QString& problem : LayoutCheck::all(window.get())) {
                     std::printf("%s: %s\n", qPrintable(name), qPrintable(problem));
                     ++problems;
+                    if (problem.startsWith(QLatin1String("cut typed value")))
+                        ++cutValues;
                 }
             }
         }
     }
     std::printf("%d problems\n", problems);
+    if (cutValues > 0) {
+        std::printf("%d typed values cut\n", cutValues);
+        return 1;
+    }
     return 0;
 }

@@ -12,6 +12,7 @@
 #include "ui/ftppage/FTPCameraExtras.h"
 #include "ui/ftppage/FTPCameraList.h"
 #include "ui/ftppage/FTPCopyButton.h"
+#include "ui/ftppage/FTPEventLineRow.h"
 #include "ui/ftppage/FTPFoldRow.h"
 #include "ui/ftppage/FTPHeader.h"
 #include "ui/ftppage/FTPHelpStrip.h"
@@ -22,6 +23,7 @@
 #include "ui/ftppage/FTPOffStage.h"
 #include "ui/ftppage/FTPOpeningStage.h"
 #include "ui/ftppage/FTPPage.h"
+#include "ui/ftppage/FTPPhoneBody.h"
 #include "ui/kit/PopPanel.h"
 #include "ui/ftppage/FTPStageCard.h"
 #include "ui/ftppage/FTPStepsList.h"
@@ -31,7 +33,13 @@
 #include "ui/ftppage/FTPValuesList.h"
 #include "ui/ftppage/FTPWaitStage.h"
 #include "ui/ftppage/FTPWhyWeak.h"
+#include "ui/kit/CrossFade.h"
+#include "ui/kit/IconTile.h"
 #include "ui/kit/OvButton.h"
+#include "ui/kit/OvPill.h"
+#include "ui/kit/Palette.h"
+#include "ui/kit/TextLabel.h"
+#include "ui/kit/UIScale.h"
 #include "ui/kit/PopPanel.h"
 #include "ui/kit/TrashRenameHelp.h"
 #include "ui/kit/TrashStrip.h"
@@ -45,6 +53,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QVariantAnimation>
 
 #include <gtest/gtest.h>
 
@@ -520,4 +529,174 @@ TEST(FTPPage, NicknameEditorRules)
     QTest::keyClick(&editor, Qt::Key_Escape);
     EXPECT_EQ(saved, (QStringList{QStringLiteral("  กล้องซ้าย "), QString()}));
     EXPECT_EQ(cancels, 1);
+}
+
+namespace {
+
+// The page drawn `points` wide (× the text-size factor) at factor `s`.
+void showAt(Rig& rig, const FTPPageSnapshot& snap, double points, double s)
+{
+    UIScale::shared().setFactor(s);
+    rig.page->resize(int(points * s), 900);
+    rig.show(snap);
+    rig.page->show(snap);
+    QApplication::processEvents();
+}
+
+} // namespace
+
+// The four values a photographer types into the camera never lose a
+// character: where a tile is short of room the value is drawn smaller, down
+// to 55 % of its size, and no further. The hidden password's bullets are 26
+// where the other values are 30.
+TEST(FTPPageValues, TypedValuesShrinkAndAreNeverCut)
+{
+    FTPPageSnapshot snap = demo(Demo::waiting);
+    snap.macIP = QStringLiteral("192.168.100.200");
+    snap.username = QStringLiteral("photographer7");
+    for (const double s : {UIScale::minimum, 1.0, UIScale::maximum}) {
+        for (const double points : {980.0, 1300.0, 1500.0}) {
+            Rig rig;
+            showAt(rig, snap, points, s);
+            FTPWaitStage* w = rig.card()->waitStage();
+            const std::string at = std::to_string(points) + " at " + std::to_string(s);
+            EXPECT_EQ(w->columns(), points >= 1300 ? 4 : 2) << at;
+            for (int i = 0; i < 4; ++i) {
+                TextLabel* value = w->tile(i)->valueLabel();
+                EXPECT_TRUE(value->isTyped()) << i;
+                EXPECT_TRUE(value->shownWhole()) << i << " " << value->text().toStdString() << " " << at;
+                EXPECT_GE(value->shownScale(), 0.55) << i << " " << at;
+            }
+            const double user = w->tile(2)->valueLabel()->font().pointSizeF();
+            EXPECT_NEAR(w->tile(3)->valueLabel()->font().pointSizeF() / user, 26.0 / 30.0, 0.01) << at;
+            EXPECT_GT(w->tile(3)->valueLabel()->font().letterSpacing(), 0) << at;
+        }
+    }
+    UIScale::shared().setFactor(1.0);
+}
+
+// The FTP page's own pill: 30 high with a 14-point label; a waiting
+// receiver shows the ring mark, a problem a dot. The live pill is the same.
+TEST(FTPPageValues, PillsAreTheFTPPagesOwn)
+{
+    Rig rig;
+    rig.show(demo(Demo::waiting));
+    OvPill* pill = rig.card()->waitStage()->pill();
+    EXPECT_EQ(pill->height(), 30);
+    EXPECT_EQ(pill->mark(), OvPill::Mark::ring);
+    rig.show(demo(Demo::loginFail));
+    EXPECT_EQ(pill->mark(), OvPill::Mark::dot);
+    EXPECT_EQ(pill->color(), Palette::orange());
+    rig.show(demo(Demo::live));
+    EXPECT_EQ(rig.card()->liveStage()->info()->pill()->height(), 30);
+    EXPECT_EQ(rig.card()->liveStage()->info()->pill()->mark(), OvPill::Mark::dot);
+}
+
+// Narrow pages set their titles a size smaller; wide pages keep the large
+// sizes, also on the live stage.
+TEST(FTPPageValues, SizesFollowTheNarrowLayout)
+{
+    const auto points = [](TextLabel* label) { return label->font().pointSizeF(); };
+    Rig wide;
+    showAt(wide, demo(Demo::waiting), 1500, 1.0);
+    Rig narrow;
+    showAt(narrow, demo(Demo::waiting), 900, 1.0);
+    EXPECT_NEAR(points(narrow.page->header()->title()) / points(wide.page->header()->title()), 28.0 / 30, 0.01);
+    EXPECT_NEAR(points(narrow.page->header()->subtitle()) / points(wide.page->header()->subtitle()), 14.0 / 15, 0.01);
+    EXPECT_NEAR(points(narrow.card()->waitStage()->title()) / points(wide.card()->waitStage()->title()), 28.0 / 30, 0.01);
+    showAt(wide, demo(Demo::idle), 1500, 1.0);
+    showAt(narrow, demo(Demo::idle), 900, 1.0);
+    EXPECT_NEAR(points(narrow.card()->waitStage()->idleTitle()) / points(wide.card()->waitStage()->idleTitle()),
+                24.0 / 26, 0.01);
+    showAt(wide, demo(Demo::live), 1500, 1.0);
+    showAt(narrow, demo(Demo::live), 900, 1.0);
+    FTPLiveInfo* w = wide.card()->liveStage()->info();
+    FTPLiveInfo* n = narrow.card()->liveStage()->info();
+    EXPECT_NEAR(points(n->titleLabel()) / points(w->titleLabel()), 30.0 / 34, 0.01);
+    EXPECT_NEAR(points(n->figureValue(0)) / points(w->figureValue(0)), 40.0 / 46, 0.01);
+}
+
+// On a narrow page the busy block's button stands under its texts; on a wide
+// one beside them.
+TEST(FTPPageValues, BusyBlockStacksItsButtonWhenNarrow)
+{
+    Rig rig;
+    showAt(rig, demo(Demo::busy), 1500, 1.0);
+    FTPWaitStage* w = rig.card()->waitStage();
+    QWidget* button = w->busyButton();
+    const auto top = [w](QWidget* x) { return x->mapTo(w, QPoint(0, 0)).y(); };
+    const int wideTop = top(button);
+    showAt(rig, demo(Demo::busy), 900, 1.0);
+    EXPECT_GT(top(button), wideTop + button->height()) << "under the texts";
+    EXPECT_NEAR(button->mapTo(w, QPoint(0, 0)).x(), 28 + 70, 2) << "under the texts' left edge";
+    showAt(rig, demo(Demo::busy), 1500, 1.0);
+    EXPECT_EQ(top(button), wideTop);
+}
+
+// The hints' address range and other ports are set in monospace.
+TEST(FTPPageValues, HintPiecesInMonospace)
+{
+    Rig rig;
+    rig.show(demo(Demo::waiting));
+    FTPWaitStage* w = rig.card()->waitStage();
+    const auto rendered = [](FTPValueTile* tile) { return tile->hintLabel()->text(); };
+    EXPECT_TRUE(rendered(w->tile(0)).contains(QStringLiteral("\">192.168.1.x</span>"))) << rendered(w->tile(0)).toStdString();
+    EXPECT_TRUE(rendered(w->tile(0)).contains(QStringLiteral("Mono"))) << rendered(w->tile(0)).toStdString();
+    EXPECT_TRUE(rendered(w->tile(1)).contains(QStringLiteral("\">หรือ 02121</span>"))) << rendered(w->tile(1)).toStdString();
+    EXPECT_EQ(w->tile(1)->hint(), QStringLiteral("หรือ 02121 ก็ได้"));
+}
+
+// An event line is cut at its end: a long detail first, then the title;
+// every line starts its icon at the same place.
+TEST(FTPPageValues, EventLinesLineUpAndCutAtTheirEnd)
+{
+    const QDateTime t(QDate(2026, 12, 17), QTime(9, 5, 1));
+    const QList<FTPEvent> events{
+        {QUuid::createUuid(), t, QStringLiteral("192.168.1.33"), FTPEventKind::disconnect, QString()},
+        {QUuid::createUuid(), t, QStringLiteral("192.168.1.33"), FTPEventKind::loginFailed, QStringLiteral("530")},
+        {QUuid::createUuid(), t, QStringLiteral("192.168.1.33"), FTPEventKind::upload,
+         QStringLiteral("DSC_0001.jpg · 12.3 MB · และรายละเอียดที่ยาวมากจนเกินแถว ต้องถูกตัดท้ายด้วยจุดสามจุด")},
+    };
+    QList<int> iconX;
+    for (const FTPEvent& ev : events) {
+        FTPEventLineRow row(false);
+        row.show(ev, QStringLiteral("vorbel"), std::nullopt);
+        row.resize(300, 40);
+        row.QWidget::show();
+        QApplication::processEvents();
+        iconX.append(row.icon()->x());
+        EXPECT_LE(row.titleLabel()->geometry().right(), row.width()) << rawValue(ev.kind).toStdString();
+    }
+    EXPECT_EQ(iconX[0], iconX[1]);
+    EXPECT_EQ(iconX[0], iconX[2]);
+}
+
+// A change of stage fades the old card out over 0.25 s.
+TEST(FTPPageValues, StageChangesFade)
+{
+    Rig rig;
+    rig.show(demo(Demo::waiting));
+    EXPECT_EQ(rig.card()->parentWidget()->findChild<CrossFade*>(), nullptr);
+    rig.show(demo(Demo::live));
+    CrossFade* fade = rig.card()->parentWidget()->findChild<CrossFade*>();
+    ASSERT_NE(fade, nullptr);
+    EXPECT_EQ(fade->animation()->duration(), 250);
+    EXPECT_EQ(fade->animation()->easingCurve().type(), QEasingCurve::InOutCubic);
+    QSignalSpy done(fade, &QObject::destroyed);
+    EXPECT_TRUE(done.wait(10000));
+}
+
+// A passed phone check shows the check symbol of the icon table.
+TEST(FTPPageValues, PhoneCheckUsesTheCheckSymbol)
+{
+    FTPPageSnapshot snap = demo(Demo::waiting);
+    snap.lastCheckAt = snap.now.addSecs(-60);
+    snap.lastCheckFrom = QStringLiteral("192.168.1.33");
+    FTPPhoneBody body(FTPPageActions::none(), true);
+    body.show(snap);
+    EXPECT_FALSE(body.checkText().contains(QStringLiteral("✓")));
+    EXPECT_TRUE(body.checkMarkShown());
+    snap.lastCheckAt.reset();
+    body.show(snap);
+    EXPECT_FALSE(body.checkMarkShown());
 }

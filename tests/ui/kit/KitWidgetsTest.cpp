@@ -1,6 +1,7 @@
 #include "ui/kit/Icons.h"
 #include "ui/kit/IconTile.h"
 #include "ui/kit/KitFont.h"
+#include "ui/kit/LinkButton.h"
 #include "ui/kit/FitRow.h"
 #include "ui/kit/OvButton.h"
 #include "ui/kit/OvSecHeader.h"
@@ -9,6 +10,7 @@
 #include "ui/kit/TextSizeControl.h"
 #include "ui/kit/TextSizeSettings.h"
 #include "ui/kit/UIScale.h"
+#include "ui/kit/WarnButton.h"
 
 #include <QAbstractButton>
 #include <QClipboard>
@@ -19,6 +21,10 @@
 #include <QTextLayout>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -149,3 +155,62 @@ TEST(FitRow, SideBySideWhenAllFitElseStacked)
 }
 
 } // namespace
+
+// Every button look keeps its height and margins at any text size, and a
+// longer label only makes the button wider.
+TEST_F(KitWidgets, ButtonLooksKeepTheirHeightAndGrowWithTheLabel)
+{
+    UIScale::shared().setFactor(1.3);
+    const struct {
+        const char* name;
+        std::function<QAbstractButton*(const QString&)> make;
+        double height;
+    } cases[] = {
+        {"warn", [](const QString& t) { return new WarnButton(QStringLiteral("play.fill"), t); }, 32},
+        {"primary", [](const QString& t) { return new OvButton(QStringLiteral("qrcode"), t, true); }, 38},
+        {"small", [](const QString& t) { return new OvButton(QString(), t, false, true); }, 30},
+    };
+    for (const auto& c : cases) {
+        std::unique_ptr<QAbstractButton> shortOne(c.make(QStringLiteral("เปิด")));
+        std::unique_ptr<QAbstractButton> longOne(c.make(QStringLiteral("เปิดส่งรูปทั้งหมดตอนนี้")));
+        EXPECT_EQ(shortOne->sizeHint().height(), int(std::ceil(c.height * 1.3))) << c.name;
+        EXPECT_EQ(longOne->sizeHint().height(), shortOne->sizeHint().height()) << c.name;
+        EXPECT_GT(longOne->sizeHint().width(), shortOne->sizeHint().width()) << c.name;
+        EXPECT_EQ(longOne->minimumSizeHint(), longOne->sizeHint()) << c.name;
+    }
+    // The warning button: 14 × 1.3 = 18.2 on each side of its label.
+    WarnButton plain(QString(), QStringLiteral("เปิดส่ง"));
+    const double label = QFontMetricsF(KitFont::sized(14, 1.3, QFont::DemiBold)).horizontalAdvance(QStringLiteral("เปิดส่ง"));
+    EXPECT_NEAR(plain.sizeHint().width(), label + 2 * 18.2, 2);
+    // A symbol-only link is a square a fifth larger than its symbol.
+    std::unique_ptr<LinkButton> icon(LinkButton::icon(QStringLiteral("doc.on.doc"), 14));
+    EXPECT_NEAR(icon->sizeHint().height(), 14 * 1.2 * 1.3, 1);
+    UIScale::shared().setFactor(1.0);
+}
+
+// A shrinking label draws smaller before it is cut; a typed one never cuts
+// and takes a second line once even the smallest size is too wide.
+TEST_F(KitWidgets, ShrinkingAndTypedLabels)
+{
+    TextLabel title(34, QFont::Bold, QStringLiteral("Nikon Z6III Mirrorless"));
+    title.shrink(0.7);
+    const int full = title.sizeHint().width();
+    title.resize(full, title.sizeHint().height());
+    EXPECT_DOUBLE_EQ(title.shownScale(), 1.0);
+    title.resize(full * 8 / 10, title.height());
+    EXPECT_LT(title.shownScale(), 0.85);
+    EXPECT_TRUE(title.shownWhole());
+    title.resize(full / 2, title.height());
+    EXPECT_DOUBLE_EQ(title.shownScale(), 0.7);
+    EXPECT_FALSE(title.shownWhole()) << "cut past its least size";
+    EXPECT_TRUE(title.elides());
+
+    TextLabel value(30, QFont::DemiBold, QStringLiteral("192.168.100.200"));
+    value.shrink(0.55)->typed();
+    EXPECT_FALSE(value.elides());
+    const int one = value.heightForWidth(value.sizeHint().width());
+    EXPECT_EQ(value.heightForWidth(value.sizeHint().width() * 6 / 10), one) << "shrunk, still one line";
+    EXPECT_GT(value.heightForWidth(value.sizeHint().width() / 3), one) << "broken onto a second line";
+    value.resize(value.sizeHint().width() / 3, value.heightForWidth(value.sizeHint().width() / 3));
+    EXPECT_TRUE(value.shownWhole());
+}

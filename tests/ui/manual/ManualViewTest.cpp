@@ -16,6 +16,7 @@
 #include "ui/manual/ManualTocRow.h"
 #include "ui/manual/ManualTopicView.h"
 #include "ui/manual/ManualWebLink.h"
+#include "ui/overview/RouteChain.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -222,7 +223,7 @@ TEST(ManualView, RowsAndNeighbourLinksMoveThroughTheTopics)
         const bool route = t.id == "ftp" || t.id == "start";
         EXPECT_EQ(rig.view.topic()->route()->isHidden(), !route) << t.id.toStdString();
         if (route) {
-            EXPECT_GE(rig.view.topic()->route()->steps().size(), 4);
+            EXPECT_GE(rig.view.topic()->route()->chain()->views().size(), 4);
         }
     }
 }

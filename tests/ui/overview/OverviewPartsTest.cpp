@@ -6,13 +6,21 @@
 #include "ui/overview/PhotoMosaic.h"
 #include "ui/overview/PhotoTile.h"
 #include "ui/overview/QuotaSection.h"
+#include "ui/kit/TextLabel.h"
+#include "ui/overview/Connector.h"
+#include "ui/overview/RouteChain.h"
 #include "ui/overview/RouteLink.h"
+#include "ui/overview/RouteNodeView.h"
+#include "ui/overview/RouteStep.h"
+#include "ui/overview/StateBadge.h"
 #include "ui/overview/SystemCard.h"
 #include "ui/overview/TodayCard.h"
 #include "ui/kit/TrashRenameHelp.h"
 #include "ui/kit/TrashStrip.h"
 #include "ui/kit/OvButton.h"
 #include "ui/kit/Palette.h"
+
+#include <QCoreApplication>
 
 #include <gtest/gtest.h>
 
@@ -254,6 +262,79 @@ TEST(OverviewRoute, LinkColourFromBothStations)
     };
     for (const auto& c : cases)
         EXPECT_EQ(RouteLink::colorOf(c.a, c.b), c.color);
+}
+
+// The manual's diagram is calm: neutral stations with a state badge, the
+// label coloured only for warn and bad, connectors dashed grey unless both
+// neighbours are ok.
+TEST(OverviewRoute, ChainDrawsCalmStationsAndConnectors)
+{
+    using S = Health::State;
+    const auto node = [](S state) {
+        RouteNode n;
+        n.name = QStringLiteral("Mac");
+        n.symbol = QStringLiteral("laptopcomputer");
+        n.state = state;
+        n.label = QStringLiteral("ส่งผ่านเว็บ");
+        return n;
+    };
+    RouteChain chain;
+    chain.resize(800, 120);
+    const struct {
+        QList<S> states;
+        QList<bool> solid;
+    } cases[] = {
+        {{}, {}},
+        {{S::ok}, {}},
+        {{S::ok, S::warn, S::ok}, {false, false}},
+        {{S::ok, S::ok, S::unknown, S::bad}, {true, false, false}},
+    };
+    for (const auto& c : cases) {
+        QList<RouteNode> nodes;
+        for (S state : c.states)
+            nodes.append(node(state));
+        chain.set(nodes);
+        ASSERT_EQ(chain.views().size(), c.states.size());
+        ASSERT_EQ(chain.connectors().size(), c.solid.size());
+        for (qsizetype i = 0; i < c.solid.size(); ++i)
+            EXPECT_EQ(chain.connectors()[i]->ok(), c.solid[i]) << i;
+        for (qsizetype i = 0; i < c.states.size(); ++i) {
+            const S state = c.states[i];
+            EXPECT_EQ(chain.views()[i]->badge()->state(), state);
+            const QColor label = chain.views()[i]->label()->palette().color(chain.views()[i]->label()->foregroundRole());
+            if (state == S::warn)
+                EXPECT_EQ(label, Palette::orange());
+            else if (state == S::bad)
+                EXPECT_EQ(label, Palette::red());
+            else
+                EXPECT_EQ(chain.views()[i]->label()->foregroundRole(), QPalette::PlaceholderText) << "secondary";
+        }
+    }
+    EXPECT_EQ(StateBadge::glyph(S::unknown), "ellipsis");
+    EXPECT_EQ(StateBadge::color(S::unknown), Palette::gray());
+    EXPECT_EQ(StateBadge::glyph(S::ok), "checkmark");
+}
+
+// In the narrow band a station's texts are centred under its disc.
+TEST(OverviewRoute, VerticalStepCentresItsTexts)
+{
+    RouteNode n;
+    n.name = QStringLiteral("Lightroom");
+    n.symbol = QStringLiteral("camera.aperture");
+    n.state = Health::State::ok;
+    n.label = QStringLiteral("เฝ้าโฟลเดอร์อยู่");
+    RouteStep step([] {});
+    step.set(n, true);
+    step.resize(200, 140);
+    step.show();
+    QCoreApplication::processEvents();
+    for (TextLabel* label : step.findChildren<TextLabel*>()) {
+        if (!label->isVisibleTo(&step) || label->text().isEmpty())
+            continue;
+        const QRect r = label->geometry();
+        EXPECT_LE(std::abs(r.center().x() - step.width() / 2), 2) << label->text().toStdString();
+        EXPECT_TRUE(label->alignment() & Qt::AlignHCenter) << label->text().toStdString();
+    }
 }
 
 TEST(OverviewRecentPhotos, MosaicCellsAndCaptions)

@@ -10,6 +10,7 @@
 #include "ui/window/MainWindow.h"
 #include "ui/window/SettingsPage.h"
 #include "ui/window/SideFooter.h"
+#include "ui/window/Sidebar.h"
 #include "ui/window/SyncPage.h"
 
 #include <QApplication>
@@ -236,19 +237,33 @@ TEST(PageLayout, EveryPicturedTabIsChecked)
 }
 
 // Every page picture at the largest and the default text size, light and
-// dark: no text cut that is not meant to be, no overlapping neighbours, Thai
-// in a Thai font.
+// dark, in the narrowest window and (the "-wide" cases) at the page's wide
+// widths: no text cut that is not meant to be, no typed value cut at all, no
+// overlapping neighbours, Thai in a Thai font.
 class PageLayoutOfTab : public ::testing::TestWithParam<std::string> {};
+
+std::vector<std::string> layoutCases()
+{
+    std::vector<std::string> cases;
+    for (const std::string& tab : pictured) {
+        cases.push_back(tab);
+        cases.push_back(tab + "-wide");
+    }
+    return cases;
+}
 
 TEST_P(PageLayoutOfTab, LargestTextSizeKeepsEveryPageReadable)
 {
+    const std::string param = GetParam();
+    const bool wide = param.ends_with("-wide");
+    const std::string tab = wide ? param.substr(0, param.size() - 5) : param;
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     for (const bool dark : {false, true}) {
         QApplication::setPalette(PageGallery::palette(dark));
         for (const double size : {UIScale::maximum, 1.0}) {
             UIScale::shared().setFactor(size);
             for (const auto& shot : PageGallery::shots()) {
-                if (shot.tab.toStdString() != GetParam())
+                if (shot.tab.toStdString() != tab || (shot.width > 0) != wide)
                     continue;
                 const auto window = PageGallery::window(shot);
                 EXPECT_EQ(LayoutCheck::all(window.get()), QStringList())
@@ -260,8 +275,12 @@ TEST_P(PageLayoutOfTab, LargestTextSizeKeepsEveryPageReadable)
 }
 
 INSTANTIATE_TEST_SUITE_P(Tabs, PageLayoutOfTab,
-                         ::testing::ValuesIn(pictured),
-                         [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
+                         ::testing::ValuesIn(layoutCases()),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                             std::string name = info.param;
+                             std::replace(name.begin(), name.end(), '-', '_');
+                             return name;
+                         });
 
 // The checks themselves find what they are for.
 TEST(PageLayout, ChecksCatchCutTextAndOverlaps)
@@ -286,6 +305,61 @@ TEST(PageLayout, ChecksCatchCutTextAndOverlaps)
     a->setGeometry(0, 0, 100, 40);
     b->setGeometry(50, 0, 100, 40);
     EXPECT_EQ(LayoutCheck::overlaps(&managed).size(), 1);
+}
+
+// The sidebar's FTP line stays on one line: the receiver's bold title with
+// its state in grey, or a camera state alone.
+TEST(Sidebar, FTPLineIsOneLineWithItsTitle)
+{
+    const struct {
+        QString text, title, rest;
+    } cases[] = {
+        {QStringLiteral("ปิดอยู่"), QStringLiteral("รับรูป FTP"), QStringLiteral("· ปิดอยู่")},
+        {QStringLiteral("รอกล้อง"), QStringLiteral("รับรูป FTP"), QStringLiteral("· รอกล้อง")},
+        {QStringLiteral("กล้องเงียบ · 12 รูป"), QStringLiteral("กล้องเงียบ · 12 รูป"), QString()},
+    };
+    for (const double size : {1.0, UIScale::maximum}) {
+        UIScale::shared().setFactor(size);
+        for (const auto& c : cases) {
+            Sidebar bar(QStringLiteral("1.0"));
+            Sidebar::State state;
+            state.ftpText = c.text;
+            bar.show(state);
+            bar.resize(bar.minimumWidth(), 700);
+            bar.QWidget::show();
+            EXPECT_EQ(bar.ftpTitle()->text(), c.title);
+            EXPECT_GE(bar.ftpTitle()->font().weight(), QFont::DemiBold);
+            EXPECT_EQ(bar.ftpState()->isVisibleTo(&bar), !c.rest.isEmpty());
+            if (!c.rest.isEmpty()) {
+                EXPECT_EQ(bar.ftpState()->text(), c.rest);
+                EXPECT_EQ(bar.ftpState()->foregroundRole(), QPalette::PlaceholderText);
+                EXPECT_EQ(bar.ftpState()->geometry().center().y(), bar.ftpTitle()->geometry().center().y());
+            }
+            EXPECT_LE(bar.ftpTitle()->height(), QFontMetrics(bar.ftpTitle()->font()).height() + 1) << "one line";
+        }
+    }
+    UIScale::shared().setFactor(1.0);
+}
+
+// A typed value counts as cut when it is elided, and also when it only
+// shrinks: at its smallest it must still show whole.
+TEST(PageLayout, ChecksCatchACutTypedValue)
+{
+    QWidget box;
+    auto* elided = (new TextLabel(30, QFont::DemiBold, QStringLiteral("192.168.100.200"), &box))->elide(Qt::ElideRight);
+    elided->typed();
+    elided->setGeometry(0, 0, 60, 40);
+    auto* shrunk = (new TextLabel(30, QFont::DemiBold, QStringLiteral("192.168.100.200"), &box))->shrink(0.55)->typed();
+    shrunk->setGeometry(0, 50, 60, 40); // too narrow even at 55 %, too low for a second line
+    auto* fits = (new TextLabel(30, QFont::DemiBold, QStringLiteral("192.168.1.40"), &box))->shrink(0.55)->typed();
+    fits->setGeometry(0, 100, fits->sizeHint().width() * 6 / 10, 40); // fits once shrunk
+    box.show();
+    const QStringList problems = LayoutCheck::cutText(&box);
+    ASSERT_EQ(problems.size(), 2) << problems.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(problems[0].startsWith(QStringLiteral("cut typed value")));
+    EXPECT_TRUE(problems[1].startsWith(QStringLiteral("cut typed value")));
+    EXPECT_LT(fits->shownScale(), 0.65);
+    EXPECT_GE(fits->shownScale(), 0.55);
 }
 
 } // namespace

@@ -1,0 +1,112 @@
+#include "ui/overview/RouteChain.h"
+
+#include "ui/kit/Boxes.h"
+#include "ui/overview/Connector.h"
+#include "ui/overview/RouteNodeView.h"
+
+#include <cmath>
+
+namespace {
+// A connector is at least this wide and reaches this far under each side.
+constexpr double kLeast = 12;
+constexpr double kUnder = 32;
+} // namespace
+
+RouteChain::RouteChain(QWidget* parent)
+    : QWidget(parent)
+{
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    Boxes::scaled(this, [this](double s) {
+        m_scale = s;
+        updateGeometry();
+        // Once the stations have taken their own new sizes.
+        QMetaObject::invokeMethod(this, [this] { place(); }, Qt::QueuedConnection);
+    });
+}
+
+void RouteChain::set(const QList<RouteNode>& nodes)
+{
+    if (nodes == m_nodes)
+        return;
+    m_nodes = nodes;
+    while (m_views.size() < nodes.size()) {
+        if (!m_views.isEmpty()) {
+            auto* line = new Connector(this);
+            line->lower();
+            m_connectors.append(line);
+        }
+        m_views.append(new RouteNodeView(this));
+    }
+    for (qsizetype i = 0; i < m_views.size(); ++i) {
+        const bool on = i < nodes.size();
+        m_views[i]->setVisible(on);
+        if (on)
+            m_views[i]->set(nodes[i]);
+        if (i >= 1) {
+            Connector* line = m_connectors[i - 1];
+            line->setVisible(on);
+            if (on)
+                line->set(nodes[i - 1].state == Health::State::ok && nodes[i].state == Health::State::ok);
+        }
+    }
+    updateGeometry();
+    place();
+}
+
+QList<RouteNodeView*> RouteChain::views() const
+{
+    return m_views.mid(0, m_nodes.size());
+}
+
+QList<Connector*> RouteChain::connectors() const
+{
+    return m_connectors.mid(0, std::max<qsizetype>(m_nodes.size() - 1, 0));
+}
+
+QSize RouteChain::minimumSizeHint() const
+{
+    const qsizetype n = m_nodes.size();
+    if (n == 0)
+        return {0, 0};
+    const int node = Boxes::px(110, m_scale);
+    const int gap = Boxes::px(kLeast, m_scale);
+    int height = 0;
+    for (qsizetype i = 0; i < n; ++i)
+        height = std::max(height, m_views[i]->sizeHint().height());
+    return {int(n) * node + int(n - 1) * gap, height};
+}
+
+QSize RouteChain::sizeHint() const
+{
+    return minimumSizeHint();
+}
+
+void RouteChain::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    place();
+}
+
+void RouteChain::place()
+{
+    // Stations keep their width; the connectors share what is left, each at
+    // least 12 wide, and reach 32 under the stations on both sides at the
+    // height of the discs' centres.
+    const qsizetype n = m_nodes.size();
+    if (n == 0)
+        return;
+    const double s = m_scale;
+    const int node = Boxes::px(110, s);
+    const int height = minimumSizeHint().height();
+    const double gap = n > 1 ? std::max(kLeast * s, double(width() - n * node) / double(n - 1)) : 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const int x = int(std::lround(i * (node + gap)));
+        m_views[i]->setGeometry(x, 0, node, height);
+        if (i >= 1) {
+            const int from = int(std::lround((i - 1) * (node + gap))) + node - int(kUnder * s);
+            m_connectors[i - 1]->setGeometry(from, int(std::lround((RouteNodeView::discCentre - 1) * s)),
+                                             x + int(kUnder * s) - from, 2);
+            m_connectors[i - 1]->lower();
+        }
+    }
+}

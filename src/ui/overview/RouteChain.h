@@ -1,0 +1,34 @@
+#pragma once
+
+#include "status/RouteNode.h"
+
+#include <QList>
+#include <QWidget>
+
+class Connector;
+class RouteNodeView;
+
+// A manual diagram of a photo route: one calm station view per node in a row,
+// joined by connectors that run between the stations' discs, under them.
+class RouteChain : public QWidget {
+    Q_OBJECT
+public:
+    explicit RouteChain(QWidget* parent = nullptr);
+    void set(const QList<RouteNode>& nodes);
+
+    QList<RouteNodeView*> views() const;
+    QList<Connector*> connectors() const;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void place();
+
+    QList<RouteNode> m_nodes;
+    QList<RouteNodeView*> m_views;
+    QList<Connector*> m_connectors;
+    double m_scale = 1;
+};
