@@ -8,10 +8,10 @@
 #include <QStandardPaths>
 
 const QStringList MemberMigration::legacyMarkers = {
-    QStringLiteral("syncDir"),
-    QStringLiteral("lastOkPassStart"),
-    QStringLiteral("pluginLog"),
-    QStringLiteral("thumbs"),
+    QStringLiteral("syncDir"),   QStringLiteral("folders"),  QStringLiteral("lastOkPassStart"), QStringLiteral("releaseRoots"),
+    QStringLiteral("interval"),  QStringLiteral("minAge"),   QStringLiteral("transfers"),       QStringLiteral("enabled"),
+    QStringLiteral("pluginLog"), QStringLiteral("webURL"),   QStringLiteral("thumbs"),          QStringLiteral("notify"),
+    QStringLiteral("deleteWarnDay"), QStringLiteral("alertSound"),
 };
 
 namespace {
@@ -66,9 +66,8 @@ void MemberMigration::migrateLegacy(const QDateTime& now)
         m_settings.setValue(upgradeAtKey, now);
         m_settings.setValue(pendingKey, true);
     }
-    // Migrated now or on an earlier start: from here on a member installation,
-    // so a later start leaves the keep-from date where it is.
-    m_settings.setValue(modeKey, memberMode);
+    // The mode is left as it is: the older version may still run beside this
+    // one, and a successful pass of it since the last migration migrates again.
 }
 
 std::optional<UpgradeNotice> MemberMigration::notice() const

@@ -16,12 +16,15 @@ class UIState;
 // ("rclone") and did the studio's administration as well. Runs once per start,
 // before any service reads the settings: a new installation is marked as a
 // member installation with a keep-from date (photos from before it are never
-// sent); a legacy installation is moved over once, which leaves a notice
-// pending until the user confirms it.
+// sent); a legacy installation is moved over once, and again whenever the
+// older version ran a successful pass since, which leaves a notice pending
+// until the user confirms it. A legacy installation keeps its mode, so it
+// stays legacy at every start.
 //
-// An existing keep-from date of a member installation is never moved, so no
-// photo still waiting to be sent is dropped: only keys this application never
-// writes itself mark an installation without a stored mode as legacy.
+// An existing keep-from date of a member installation is never moved. The
+// first start of this application stores the member mode, so its own
+// settings (many of them share the older version's keys) never make it
+// look legacy.
 class MemberMigration {
 public:
     using Clock = std::function<QDateTime()>;
@@ -34,7 +37,8 @@ public:
     static inline const QString keepFromKey = QStringLiteral("webKeepFrom");
     static inline const QString legacyPassKey = QStringLiteral("lastOkPassStart");
     static inline const QString ftpJobKey = QStringLiteral("ftpJob");
-    // Keys only the older version stored; this application writes none of them.
+    // Keys the older version stored; without a stored mode, any of them marks
+    // a legacy installation.
     static const QStringList legacyMarkers;
     // The desktop entry of the separate administrator application.
     static inline const QString adminAppId = QStringLiteral("app.vorbel.admin");

@@ -190,10 +190,12 @@ void SettingsStore::load()
         qCWarning(lcSettings) << "cannot read settings file" << m_path << f.errorString();
         return;
     }
-    QJsonParseError err{};
-    const QJsonDocument doc = QJsonDocument::fromJson(f.readAll(), &err);
+    // Never more than the cap is read, whatever size the file claims.
+    const QByteArray bytes = f.read(maxFileBytes + 1);
     f.close();
-    if (err.error != QJsonParseError::NoError || !doc.isObject()) {
+    QJsonParseError err{};
+    const QJsonDocument doc = bytes.size() > maxFileBytes ? QJsonDocument() : QJsonDocument::fromJson(bytes, &err);
+    if (bytes.size() > maxFileBytes || err.error != QJsonParseError::NoError || !doc.isObject()) {
         // Keep the damaged file for inspection instead of overwriting it.
         const QString aside = m_path + QStringLiteral(".damaged");
         QFile::remove(aside);

@@ -27,6 +27,11 @@
 class SettingsStore : public QObject {
     Q_OBJECT
 public:
+    // A settings file larger than this is taken as damaged: a real one holds
+    // a few kilobytes, and reading a huge one would hold the start for long
+    // and take many times its size in memory.
+    static constexpr qint64 maxFileBytes = 8 * 1024 * 1024;
+
     explicit SettingsStore(QString filePath, QObject* parent = nullptr);
     ~SettingsStore() override;
 
@@ -59,7 +64,7 @@ public:
     void flush();
     // True when the last finished write reached the disk.
     bool lastWriteOk() const;
-    // Where a damaged file found at start was kept; the store then started empty.
+    // Where a damaged (or oversized) file found at start was kept; the store then started empty.
     std::optional<QString> damagedCopy() const { return m_damagedCopy; }
 
 signals:

@@ -24,6 +24,9 @@ OnboardingModel::OnboardingModel(WebRuntime& runtime, SetupProgress& setup, AppP
     , m_runtime(runtime)
     , m_setup(setup)
     , m_paths(std::move(paths))
+    // A build without a plug-in folder is known at once; one with a folder is
+    // confirmed once its version has been read.
+    , m_pluginCarried(m_paths.bundledPlugin.has_value())
 {
     SettingsStore& settings = *runtime.env().defaults;
     m_state.progress = counted(setup.onboarding(), m_pluginCarried);
@@ -60,7 +63,10 @@ OnboardingModel::OnboardingModel(WebRuntime& runtime, SetupProgress& setup, AppP
     whenReady(machine, this, [this](Machine machine) {
         // A step that stood at the first unfinished one follows the new counting.
         const int before = stepFor(m_state.progress);
+        const bool carriedChanged = machine.pluginCarried != m_pluginCarried;
         m_pluginCarried = machine.pluginCarried;
+        if (carriedChanged)
+            emit stateChanged(); // the step's texts follow
         const OnboardingProgress progress = counted(m_setup.onboarding(), m_pluginCarried);
         change([&](OnboardingState& s) {
             s.progress = progress;

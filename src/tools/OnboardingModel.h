@@ -58,6 +58,9 @@ public:
     const AppPaths& paths() const { return m_paths; }
     // Lightroom Classic was not found on this machine.
     bool lrClassicMissing() const { return m_lrClassicMissing; }
+    // The build carries a plug-in to install; without one the second step
+    // makes the photo folders only.
+    bool pluginCarried() const { return m_pluginCarried; }
     // The progress as the steps count it: a build that carries no plug-in
     // cannot install one, so only its folders are asked for.
     static OnboardingProgress counted(OnboardingProgress progress, bool pluginCarried);

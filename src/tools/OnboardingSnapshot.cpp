@@ -8,12 +8,13 @@
 
 bool OnboardingSnapshot::operator==(const OnboardingSnapshot& o) const
 {
-    return step == o.step && busy == o.busy && std::equal(rows, rows + 3, o.rows)
+    return step == o.step && busy == o.busy && subtitle == o.subtitle && std::equal(rows, rows + 3, o.rows)
         && std::equal(lookAgain, lookAgain + 3, o.lookAgain) && startEnabled == o.startEnabled
         && agreementOpen == o.agreementOpen && agreementDetail == o.agreementDetail && scrolledToEnd == o.scrolledToEnd
-        && termsURL == o.termsURL && pluginOpen == o.pluginOpen && pluginDetail == o.pluginDetail
-        && installButton == o.installButton && installing == o.installing && resultLine == o.resultLine
-        && lightroomNotice == o.lightroomNotice && folders == o.folders && modules == o.modules
+        && termsURL == o.termsURL && pluginTitle == o.pluginTitle && pluginOpen == o.pluginOpen
+        && pluginDetail == o.pluginDetail && installButton == o.installButton && installing == o.installing
+        && installLabel == o.installLabel && resultLine == o.resultLine && lightroomNotice == o.lightroomNotice
+        && folders == o.folders && modules == o.modules && nextButton == o.nextButton
         && codePanel == o.codePanel && codeDraft == o.codeDraft && error == o.error && submitEnabled == o.submitEnabled
         && studio == o.studio;
 }
@@ -71,8 +72,13 @@ std::optional<QString> installedVersion(const std::optional<PluginInstallResult>
 
 } // namespace
 
-QString OnboardingSnapshot::pluginDetailOf(const OnboardingState& state)
+QString OnboardingSnapshot::pluginDetailOf(const OnboardingState& state, bool pluginCarried)
 {
+    if (!pluginCarried) {
+        return ready(state.progress) ? QStringLiteral("สร้างโฟลเดอร์รูปให้แล้ว · ใช้ตั้งโหมด FTP (ดูคู่มือ)")
+                                     : QStringLiteral("แอพสร้างโฟลเดอร์รูป 3 โฟลเดอร์ให้ในโฟลเดอร์ Pictures: "
+                                                      "FTP_IN, Tether_IN และ Vorbel_OUT");
+    }
     if (!ready(state.progress))
         return QStringLiteral("แอพก๊อปปลั๊กอิน Vorbel Auto Export ไปไว้ใน Lightroom Classic และสร้างโฟลเดอร์รูป 3 โฟลเดอร์ให้");
     QString text = QStringLiteral("ติดตั้งแล้ว");
@@ -81,11 +87,19 @@ QString OnboardingSnapshot::pluginDetailOf(const OnboardingState& state)
     return text + QStringLiteral(" · สร้างโฟลเดอร์ให้แล้ว ใช้ตั้ง Tethered Capture / โหมด FTP กับปลั๊กอิน (ดูคู่มือ)");
 }
 
-std::optional<OnboardingSnapshot::Line> OnboardingSnapshot::resultLineOf(const std::optional<PluginInstallResult>& result)
+std::optional<OnboardingSnapshot::Line> OnboardingSnapshot::resultLineOf(const std::optional<PluginInstallResult>& result,
+                                                                         bool pluginCarried)
 {
     if (!result)
         return std::nullopt;
     using Kind = PluginInstallResult::Kind;
+    if (!pluginCarried) {
+        // Only the folders were asked for: their rows show once they are
+        // made, and only a failure needs a line.
+        if (result->kind != Kind::failed)
+            return std::nullopt;
+        return Line{QStringLiteral("สร้างโฟลเดอร์ไม่สำเร็จ: ") + result->message, Tint::red};
+    }
     switch (result->kind) {
     case Kind::installed:
         return Line{QStringLiteral("ติดตั้งปลั๊กอินแล้ว (เวอร์ชัน ") + result->version + QStringLiteral(")"), Tint::green};
@@ -104,11 +118,13 @@ std::optional<OnboardingSnapshot::Line> OnboardingSnapshot::resultLineOf(const s
 }
 
 OnboardingSnapshot OnboardingSnapshot::of(const OnboardingState& state, const AppPaths& paths, bool lrClassicMissing,
-                                          const std::optional<QUrl>& termsURL, const QDateTime& now)
+                                          bool pluginCarried, const std::optional<QUrl>& termsURL, const QDateTime& now)
 {
     OnboardingSnapshot s;
     s.step = state.step;
     s.busy = state.busy;
+    s.subtitle = pluginCarried ? QStringLiteral("3 ขั้น ประมาณ 5 นาที (ไม่รวมตั้งค่า Lightroom)")
+                               : QStringLiteral("3 ขั้น ประมาณ 5 นาที");
     for (int n = 1; n <= 3; ++n) {
         s.rows[n - 1] = n < state.step ? Row::done : (n == state.step ? Row::current : Row::pending);
         s.lookAgain[n - 1] = n < state.step && n < 3 && !state.busy;
@@ -121,44 +137,46 @@ OnboardingSnapshot OnboardingSnapshot::of(const OnboardingState& state, const Ap
     s.termsURL = termsURL;
 
     const bool isReady = ready(state.progress);
+    s.pluginTitle = pluginCarried ? QStringLiteral("ติดตั้งปลั๊กอิน Lightroom Classic") : QStringLiteral("สร้างโฟลเดอร์รูป");
     s.pluginOpen = state.step == 2 || (state.step >= 3 && isReady);
-    s.pluginDetail = pluginDetailOf(state);
+    s.pluginDetail = pluginDetailOf(state, pluginCarried);
     s.installButton = state.step == 2 && !isReady;
     s.installing = state.installing;
-    s.resultLine = resultLineOf(state.pluginResult);
+    if (pluginCarried)
+        s.installLabel = state.installing ? QStringLiteral("กำลังติดตั้ง…") : QStringLiteral("ติดตั้งปลั๊กอิน + สร้างโฟลเดอร์");
+    else
+        s.installLabel = state.installing ? QStringLiteral("กำลังสร้างโฟลเดอร์…") : QStringLiteral("สร้างโฟลเดอร์รูป");
+    s.resultLine = resultLineOf(state.pluginResult, pluginCarried);
     if (s.resultLine && state.step != 2 && s.resultLine->tint == Tint::green)
         s.resultLine.reset();
-    s.lightroomNotice = state.step == 2 && lrClassicMissing;
+    s.lightroomNotice = state.step == 2 && lrClassicMissing && pluginCarried;
     if (isReady) {
         for (const QString& path : {paths.ftpIn(), paths.tetherIn(), paths.vorbelOut()})
             s.folders.append({path, Fmt::tilde(path, paths.home)});
-        if (state.step == 2)
+        if (state.step == 2 && pluginCarried)
             s.modules = Folder{paths.lrModules(), Fmt::tilde(paths.lrModules(), paths.home)};
+        s.nextButton = state.step == 2;
     }
 
     s.codePanel = state.step == 3;
     s.codeDraft = state.codeDraft;
     s.error = state.error;
     s.submitEnabled = !state.busy && !state.codeDraft.trimmed().isEmpty();
-    if (state.step == 4 && state.studio) {
-        const StudioInfo& info = *state.studio;
-        const qint64 days = info.limits.retentionDays;
-        s.studio = Studio{info.name, info.statusThai(), info.contact,
-                          QStringLiteral("รูปเก็บบนเว็บ ")
-                              + (days <= 0 ? QStringLiteral("ไม่จำกัด") : QString::number(days) + QStringLiteral(" วัน"))};
-    }
+    if (state.step == 4)
+        s.studio = state.studio;
     return s;
 }
 
 OnboardingSnapshot OnboardingSnapshot::of(const OnboardingModel& model, const QDateTime& now)
 {
-    return of(model.state(), model.paths(), model.lrClassicMissing(), model.termsURL(), now);
+    return of(model.state(), model.paths(), model.lrClassicMissing(), model.pluginCarried(), model.termsURL(), now);
 }
 
 QStringList OnboardingSnapshot::demoStates()
 {
-    return {QStringLiteral("agreement"), QStringLiteral("plugin"), QStringLiteral("plugin-ready"), QStringLiteral("key"),
-            QStringLiteral("key-error"), QStringLiteral("done")};
+    return {QStringLiteral("agreement"),   QStringLiteral("plugin"),         QStringLiteral("plugin-ready"),
+            QStringLiteral("plugin-folders"), QStringLiteral("plugin-folders-ready"), QStringLiteral("key"),
+            QStringLiteral("key-error"),   QStringLiteral("done")};
 }
 
 OnboardingSnapshot OnboardingSnapshot::demo(const QString& name)
@@ -169,12 +187,13 @@ OnboardingSnapshot OnboardingSnapshot::demo(const QString& name)
         : name.startsWith(QLatin1String("plugin")) ? 2
         : name.startsWith(QLatin1String("key"))    ? 3
                                                    : 4;
-    const bool folders = st.step >= 3 || name == QLatin1String("plugin-ready");
+    const bool carried = !name.startsWith(QLatin1String("plugin-folders"));
+    const bool folders = st.step >= 3 || name.endsWith(QLatin1String("-ready"));
     st.progress = {st.step >= 2, folders, folders, st.step >= 4};
     if (st.step >= 2)
         st.acceptedAt = now.addSecs(-300);
     if (folders)
-        st.pluginResult = PluginInstallResult::installed(QStringLiteral("2.4.0"));
+        st.pluginResult = carried ? PluginInstallResult::installed(QStringLiteral("2.4.0")) : PluginInstallResult::notBundled();
     if (name == QLatin1String("key"))
         st.codeDraft = QStringLiteral("k3m9-p2x7-q8w4-z1c6-v5b0-n2r8");
     if (name == QLatin1String("key-error")) {
@@ -186,8 +205,11 @@ OnboardingSnapshot OnboardingSnapshot::demo(const QString& name)
         info.name = QStringLiteral("สตูดิโอตัวอย่าง · บ้านสวนเวดดิ้ง");
         info.contact = QStringLiteral("LINE @sample-studio");
         info.status = StudioStatus::active;
+        info.usageBytes = 9 * 1073741824LL;
+        info.jobsActive = 12;
+        info.device = StudioDevice{true, {}, 3, 1};
         st.studio = info;
     }
     AppPaths paths = AppPaths::underHome(QStringLiteral("/home/photographer"));
-    return of(st, paths, st.step == 2, QUrl(QStringLiteral("https://gallery.example/terms")), now);
+    return of(st, paths, st.step == 2, carried, QUrl(QStringLiteral("https://gallery.example/terms")), now);
 }

@@ -13,14 +13,11 @@ struct PluginInstallResult {
     QString from;
     QString to;
     QString message;
-    // A photo folder could not be made although the copy step succeeded:
-    // the copy's result stands and this Thai sentence is added.
-    QString folderProblem;
 
-    static PluginInstallResult installed(const QString& version) { return {Kind::installed, version, {}, {}, {}, {}}; }
-    static PluginInstallResult updated(const QString& from, const QString& to) { return {Kind::updated, {}, from, to, {}, {}}; }
-    static PluginInstallResult upToDate(const QString& version) { return {Kind::upToDate, version, {}, {}, {}, {}}; }
-    static PluginInstallResult failed(const QString& message) { return {Kind::failed, {}, {}, {}, message, {}}; }
+    static PluginInstallResult installed(const QString& version) { return {Kind::installed, version, {}, {}, {}}; }
+    static PluginInstallResult updated(const QString& from, const QString& to) { return {Kind::updated, {}, from, to, {}}; }
+    static PluginInstallResult upToDate(const QString& version) { return {Kind::upToDate, version, {}, {}, {}}; }
+    static PluginInstallResult failed(const QString& message) { return {Kind::failed, {}, {}, {}, message}; }
     static PluginInstallResult notBundled() { return {}; }
 
     bool operator==(const PluginInstallResult&) const = default;

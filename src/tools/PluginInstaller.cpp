@@ -36,9 +36,13 @@ std::optional<QString> bundleFolder(const AppPaths& paths)
     return *paths.bundledPlugin;
 }
 
+// Removes a file or a folder with everything in it. A link is removed
+// itself, never what it points to: the user's own folder behind a link in
+// the modules folder keeps its contents.
 void removeAll(const QString& path)
 {
-    if (isFolder(path))
+    const QFileInfo info(path);
+    if (info.isDir() && !info.isSymLink())
         QDir(path).removeRecursively();
     else
         QFile::remove(path);
@@ -202,22 +206,14 @@ std::optional<PluginInstallResult> ensureLatest(const AppPaths& paths, const Pla
 
 PluginInstallResult install(const AppPaths& paths, bool force, const PlaceOps& ops)
 {
-    PluginInstallResult result = copyPlugin(paths, force, ops);
+    const PluginInstallResult result = copyPlugin(paths, force, ops);
     if (result.kind == PluginInstallResult::Kind::failed)
         return result;
     const QStringList made = createFolders(paths);
     for (const QString& folder : {paths.ftpIn(), paths.tetherIn(), paths.vorbelOut()}) {
-        if (made.contains(folder))
-            continue;
-        const QString problem = QStringLiteral("สร้างโฟลเดอร์ ") + folder
-            + QStringLiteral(" ไม่ได้ — เช็คว่าดิสก์ไม่เต็ม แล้วกดติดตั้งอีกครั้ง");
-        // A plug-in already swapped into place stays reported, or its version
-        // and the restart hint would be lost.
-        if (result.kind == PluginInstallResult::Kind::installed || result.kind == PluginInstallResult::Kind::updated) {
-            result.folderProblem = problem;
-            return result;
-        }
-        return PluginInstallResult::failed(problem);
+        if (!made.contains(folder))
+            return PluginInstallResult::failed(QStringLiteral("สร้างโฟลเดอร์ ") + folder
+                                               + QStringLiteral(" ไม่ได้ — เช็คว่าดิสก์ไม่เต็ม แล้วกดติดตั้งอีกครั้ง"));
     }
     return result;
 }

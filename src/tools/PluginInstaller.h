@@ -41,9 +41,8 @@ std::optional<QString> bundledVersion(const AppPaths& paths);
 std::optional<PluginInstallResult> ensureLatest(const AppPaths& paths, const PlaceOps& ops = PlaceOps::live());
 // Copies the plug-in into place unless an equal or newer one is installed
 // (`force`: also over an equal one; never over a newer one) and makes the
-// photo folders. When a photo folder cannot be made after the plug-in was
-// copied, the copy's result stands with the folder problem added; otherwise a
-// missing folder is the failure.
+// photo folders. A photo folder that cannot be made is the failure, also
+// after the plug-in itself was copied.
 PluginInstallResult install(const AppPaths& paths, bool force = false, const PlaceOps& ops = PlaceOps::live());
 // Makes the inbox, tether and output folders; gives those that exist afterwards.
 QStringList createFolders(const AppPaths& paths);

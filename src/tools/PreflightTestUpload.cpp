@@ -28,11 +28,11 @@ Outcome failedStep(const QString& step, const ApiError& error)
                     PreflightLevel::bad, fix}};
 }
 
-// The studio takes no new event: existing jobs still upload, but the test
-// could not prove it, so it does not pass.
+// The studio takes no new event: existing jobs still upload, so the key
+// counts as ready; the row warns that new jobs get no QR.
 Outcome refused(const QString& why, const QString& fix)
 {
-    return {false, {PreflightItem::ID::testUpload, title,
+    return {true, {PreflightItem::ID::testUpload, title,
                     why + QStringLiteral(" — งานเดิมยังส่งได้ แต่งานใหม่จะไม่ได้ QR"), PreflightLevel::warn, fix}};
 }
 

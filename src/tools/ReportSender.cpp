@@ -53,9 +53,7 @@ void ReportSender::setState(const ReportSendState& state)
 
 QString ReportSender::reportMessage(const ApiError& error)
 {
-    // The local refusal while a send runs says so, not "wait 10 minutes".
-    if (error.code == ApiCode::too_many && error.status == 0 && error.raw == busy)
-        return QStringLiteral("กำลังส่งรายงาน…");
+    // The local refusal while a send runs carries the same code and reads alike.
     if (error.code == ApiCode::too_many)
         return QStringLiteral("ส่งรายงานบ่อยเกินไป รอ 10 นาที");
     return QStringLiteral("ส่งรายงานไม่สำเร็จ — ") + error.thai();

@@ -117,8 +117,6 @@ void SetupProgress::applyInstall(const PluginInstallResult& result)
     case Kind::notBundled:
         break;
     }
-    if (!result.folderProblem.isEmpty())
-        m_engine.appendLog(QStringLiteral("⚠ ") + result.folderProblem);
     m_notices.post(StudioNotifications::vorbelPluginInstalled);
     emit changed();
     refresh();

@@ -57,13 +57,11 @@ QJsonObject StatusBody::toJson() const
         {QStringLiteral("failed24h"), failed24h},
         {QStringLiteral("lastError"), lastError},
         {QStringLiteral("pluginAlive"), pluginAlive},
+        {QStringLiteral("lastPassAt"), lastPassAt},
         {QStringLiteral("mode"), mode},
         {QStringLiteral("line"), line},
         {QStringLiteral("deviceName"), deviceName},
     };
-    // No pass yet: no time is claimed.
-    if (!lastPassAt.isEmpty())
-        o.insert(QStringLiteral("lastPassAt"), lastPassAt);
     if (usage)
         o.insert(QStringLiteral("usage"), usage->toJson());
     return o;

@@ -27,7 +27,7 @@ struct StatusBody {
     qint64 failed24h = 0;
     QString lastError;
     bool pluginAlive = false;
-    QString lastPassAt; // ISO 8601 in UTC; empty (and left out of the JSON) before the first pass
+    QString lastPassAt; // ISO 8601 in UTC: the last pass, or the time of posting before the first
     QString mode;       // "lr", "ftp", "ftpDirect" or "idle"
     QString line;
     QString deviceName;

@@ -50,7 +50,7 @@ QString make(const UploaderSnapshot& snapshot, std::optional<int> pluginSilentMi
 }
 
 StatusBody body(const UploaderSnapshot& snapshot, bool pluginAlive, const QString& mode, const QString& line,
-                const DeviceIdentity& device, const std::optional<UsageDay>& usage)
+                const DeviceIdentity& device, const QDateTime& now, const std::optional<UsageDay>& usage)
 {
     static const QStringList modes{QStringLiteral("lr"), QStringLiteral("ftp"), QStringLiteral("ftpDirect"),
                                    QStringLiteral("idle")};
@@ -59,7 +59,7 @@ StatusBody body(const UploaderSnapshot& snapshot, bool pluginAlive, const QStrin
     b.failed24h = std::max(0, snapshot.failed24h);
     b.lastError = Graphemes::fit(snapshot.lastError, 120);
     b.pluginAlive = pluginAlive;
-    b.lastPassAt = snapshot.lastPassAt ? snapshot.lastPassAt->toUTC().toString(Qt::ISODate) : QString();
+    b.lastPassAt = snapshot.lastPassAt.value_or(now).toUTC().toString(Qt::ISODate);
     b.mode = modes.contains(mode) ? mode : QStringLiteral("idle");
     b.line = Graphemes::fit(line, 160);
     b.deviceName = Graphemes::fit(device.name, 40);

@@ -22,9 +22,9 @@ QString make(const UploaderSnapshot& snapshot, std::optional<int> pluginSilentMi
 
 // The body to post: counts floored at 0, a known mode ("lr", "ftp",
 // "ftpDirect", else "idle"), the last error cut to 120, the line to 160 and
-// the device name to 40 UTF-16 units, the last pass as ISO 8601 text in UTC
-// (left empty before the first pass: the body claims no time then).
+// the device name to 40 UTF-16 units, the last pass (or `now` before the
+// first one) as ISO 8601 text in UTC.
 StatusBody body(const UploaderSnapshot& snapshot, bool pluginAlive, const QString& mode, const QString& line,
-                const DeviceIdentity& device, const std::optional<UsageDay>& usage);
+                const DeviceIdentity& device, const QDateTime& now, const std::optional<UsageDay>& usage);
 
 } // namespace StatusLine

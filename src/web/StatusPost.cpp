@@ -62,7 +62,7 @@ QCoro::Task<void> StatusPost::step(QDateTime now)
     QCoro::Task<std::optional<UsageDay>> metering = m_tasks.valueOf(m_uploader.usageTick(now));
     const std::optional<UsageDay> usage = co_await metering;
     const StatusBody body = StatusLine::body(m_publication.snapshot(), m_engine.health().plugin == Health::State::ok,
-                                             mode(), line, m_device, usage);
+                                             mode(), line, m_device, now, usage);
     StatusBody cmp = body;
     cmp.lastPassAt.clear();
     cmp.usage.reset();

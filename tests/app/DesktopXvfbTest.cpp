@@ -79,6 +79,7 @@ class DesktopXvfb : public ::testing::Test {
 protected:
     DesktopXvfb()
     {
+        settings.setValue("vorbelMode", "web"); // a member installation (its keys would mark an older one)
         settings.setValue("interval", 3600);
         settings.setValue("enabled", false);
     }

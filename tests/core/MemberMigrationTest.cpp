@@ -53,7 +53,7 @@ struct Case {
     bool legacy;
     QDateTime keepFrom; // after the start
     std::optional<UpgradeNotice> notice;
-    QString modeAfter = QStringLiteral("web");
+    std::optional<QString> modeAfter = QStringLiteral("web");
 };
 
 struct MemberMigrationTest : ::testing::Test {
@@ -71,35 +71,35 @@ struct MemberMigrationTest : ::testing::Test {
 
 TEST_F(MemberMigrationTest, StartUpTable)
 {
+    const std::nullopt_t noMode = std::nullopt;
+    const QString rclone = QStringLiteral("rclone");
     const QList<Case> cases = {
         {"empty store becomes a member install from today", {}, false, kToday, std::nullopt},
         {"member install keeps its keep-from", with(memberKeys(), {{"vorbelMode", "web"}, {"syncDir", "/x"}}), false,
          kWaiting, std::nullopt},
-        {"member install whose mode is lost keeps its waiting photos", memberKeys(), false, kWaiting, std::nullopt},
-        {"member key alone is no legacy marker", {{"alertSound", true}}, false, kToday, std::nullopt},
+        {"keys without a stored mode mark legacy", memberKeys(), true, kNow, UpgradeNotice{kNow, "Wedding"}, noMode},
+        {"the alert sound alone marks legacy", {{"alertSound", true}}, true, kNow, UpgradeNotice{kNow, ""}, noMode},
         {"keep-from of another type counts as absent", {{"vorbelMode", "web"}, {"webKeepFrom", "2026-01-01"}}, false,
          kToday, std::nullopt},
-        {"mode differing in letter case is not legacy", {{"vorbelMode", "RCLONE"}}, false, kToday, std::nullopt,
-         "RCLONE"},
-        {"older version's folder key marks legacy", {{"syncDir", "/Users/a/OUT"}}, true, kNow, UpgradeNotice{kNow, ""}},
-        {"older version's last pass marks legacy", {{"lastOkPassStart", kEarlier}}, true, kNow, UpgradeNotice{kNow, ""}},
+        {"mode differing in letter case is not legacy", {{"vorbelMode", "RCLONE"}, {"syncDir", "/x"}}, false, kToday,
+         std::nullopt, "RCLONE"},
         {"legacy mode moves keep-from and quotes the job trimmed",
          {{"vorbelMode", "rclone"}, {"webKeepFrom", kWaiting}, {"ftpJob", "  Test job \n"}}, true, kNow,
-         UpgradeNotice{kNow, "Test job"}},
+         UpgradeNotice{kNow, "Test job"}, rclone},
         {"job of blanks only is left out", {{"vorbelMode", "rclone"}, {"ftpJob", " \t "}}, true, kNow,
-         UpgradeNotice{kNow, ""}},
+         UpgradeNotice{kNow, ""}, rclone},
         {"upgrade moment stored as text counts as absent", {{"vorbelMode", "rclone"}, {"r5UpgradeAt", "2026-03-01"}},
-         true, kNow, UpgradeNotice{kNow, ""}},
+         true, kNow, UpgradeNotice{kNow, ""}, rclone},
         {"no pass since the last migration changes nothing",
          {{"vorbelMode", "rclone"}, {"r5UpgradeAt", kEarlier}, {"lastOkPassStart", kEarlier}, {"webKeepFrom", kEarlier}},
-         true, kEarlier, std::nullopt},
+         true, kEarlier, std::nullopt, rclone},
         {"pending notice keeps its cut-off",
          {{"vorbelMode", "rclone"}, {"r5UpgradeAt", kEarlier}, {"webKeepFrom", kEarlier}, {"r5UpgradePending", true}},
-         true, kEarlier, UpgradeNotice{kEarlier, ""}},
+         true, kEarlier, UpgradeNotice{kEarlier, ""}, rclone},
         {"older version ran a pass since: migrated again",
          {{"vorbelMode", "rclone"}, {"r5UpgradeAt", kEarlier}, {"lastOkPassStart", kEarlier.addSecs(3600)},
           {"webKeepFrom", kEarlier}},
-         true, kNow, UpgradeNotice{kNow, ""}},
+         true, kNow, UpgradeNotice{kNow, ""}, rclone},
         {"member with a pending flag but no upgrade moment takes keep-from",
          {{"vorbelMode", "web"}, {"webKeepFrom", kWaiting}, {"r5UpgradePending", true}}, false, kWaiting,
          UpgradeNotice{kWaiting, ""}},
@@ -117,20 +117,53 @@ TEST_F(MemberMigrationTest, StartUpTable)
     }
 }
 
-TEST_F(MemberMigrationTest, LegacyInstallMigratesOnceThenStaysPut)
+// Each of the older version's keys alone, holding a value of any type, marks a
+// legacy installation while no mode is stored; a stored mode decides alone.
+TEST_F(MemberMigrationTest, LegacyMarkerKeys)
+{
+    const QList<std::pair<QString, QVariant>> markers = {
+        {"syncDir", "/Users/a/OUT"},   {"folders", QStringList{"/a"}}, {"lastOkPassStart", kEarlier},
+        {"releaseRoots", QStringList{}}, {"interval", 5},              {"minAge", 1.5},
+        {"transfers", 4},              {"enabled", false},             {"pluginLog", "/x/vorbel-debug.log"},
+        {"webURL", "https://a.example"}, {"thumbs", true},             {"notify", true},
+        {"deleteWarnDay", "2026-03-06"}, {"alertSound", false},
+    };
+    ASSERT_EQ(MemberMigration::legacyMarkers.size(), markers.size());
+    for (const auto& [key, value] : markers) {
+        SCOPED_TRACE(key.toStdString());
+        EXPECT_TRUE(MemberMigration::legacyMarkers.contains(key));
+        for (const QString& stored : settings.keys())
+            settings.remove(stored);
+        settings.setValue(key, value);
+        EXPECT_TRUE(MemberMigration::isLegacy(settings));
+        settings.setValue("vorbelMode", "web");
+        EXPECT_FALSE(MemberMigration::isLegacy(settings));
+        settings.setValue("vorbelMode", "rclone");
+        EXPECT_TRUE(MemberMigration::isLegacy(settings));
+    }
+    for (const QString& stored : settings.keys())
+        settings.remove(stored);
+    store({{"ftpJob", "Job"}, {"webKeepFrom", kWaiting}, {"r5UpgradeAt", "x"}});
+    EXPECT_FALSE(MemberMigration::isLegacy(settings));
+}
+
+// A legacy installation stays legacy: later starts leave it alone until the
+// older version has run a successful pass again, which migrates it once more.
+TEST_F(MemberMigrationTest, LegacyInstallMigratesAgainOnlyAfterTheOlderVersionRan)
 {
     store({{"vorbelMode", "rclone"}, {"syncDir", "/Users/a/OUT"}, {"webKeepFrom", kWaiting}});
     ASSERT_EQ(migration.run(), (UpgradeNotice{kNow, ""}));
 
-    // A later start, from the file: the install is a member now and keeps the
-    // cut-off, and the notice comes back until it is confirmed.
+    // A later start, from the file: still legacy, same cut-off, and the
+    // notice comes back until it is confirmed.
     settings.flush();
     SettingsStore reopened(settings.filePath());
     now = kNow.addDays(1);
     MemberMigration later(reopened, [this] { return now; });
-    EXPECT_FALSE(MemberMigration::isLegacy(reopened));
+    EXPECT_TRUE(MemberMigration::isLegacy(reopened));
     EXPECT_EQ(later.run(), (UpgradeNotice{kNow, ""}));
     EXPECT_EQ(reopened.date("webKeepFrom"), kNow);
+    EXPECT_EQ(reopened.string("vorbelMode"), "rclone");
 
     UIState ui([](const QString&) { return std::nullopt; });
     ui.setTab(Tab::ftp);
@@ -143,6 +176,13 @@ TEST_F(MemberMigrationTest, LegacyInstallMigratesOnceThenStaysPut)
     EXPECT_EQ(later.run(), std::nullopt);
     EXPECT_EQ(reopened.date("webKeepFrom"), kNow);
     EXPECT_EQ(reopened.date("r5UpgradeAt"), kNow);
+
+    // The older version sent photos in between: migrated again at this start.
+    reopened.setValue("lastOkPassStart", kNow.addDays(2).addSecs(60));
+    now = kNow.addDays(3);
+    EXPECT_EQ(later.run(), (UpgradeNotice{now, ""}));
+    EXPECT_EQ(reopened.date("webKeepFrom"), now);
+    EXPECT_EQ(reopened.date("r5UpgradeAt"), now);
 }
 
 TEST_F(MemberMigrationTest, ConfirmingTouchesOnlyThePendingFlag)

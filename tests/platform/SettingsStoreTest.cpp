@@ -3,6 +3,7 @@
 #include "TestSupport.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QSignalSpy>
 
@@ -148,6 +149,28 @@ TEST(SettingsStore, DamagedFileIsKeptAsideAndStoreStartsEmpty)
     s.flush();
     EXPECT_TRUE(s.lastWriteOk());
     EXPECT_FALSE(SettingsStore(path).damagedCopy().has_value()); // the sound file written since
+}
+
+// A valid file beyond the cap is kept aside like a damaged one, unread; one
+// at the cap loads.
+TEST(SettingsStore, OversizedFileIsKeptAsideLikeADamagedOne)
+{
+    const auto fileOf = [](qint64 size) {
+        const QByteArray head = "{\"webURL\":\"https://a.example\",\"pad\":\"";
+        const QByteArray tail = "\"}";
+        return head + QByteArray(size - head.size() - tail.size(), 'x') + tail;
+    };
+    for (const qint64 size : {SettingsStore::maxFileBytes, SettingsStore::maxFileBytes + 1}) {
+        SCOPED_TRACE(size);
+        testsupport::TempHome home;
+        const QString path = storeFile(home);
+        home.write(path.mid(home.path().size() + 1), fileOf(size));
+        SettingsStore s(path);
+        const bool oversized = size > SettingsStore::maxFileBytes;
+        EXPECT_EQ(s.string("webURL").has_value(), !oversized);
+        EXPECT_EQ(s.damagedCopy().has_value(), oversized);
+        EXPECT_EQ(QFileInfo(path + ".damaged").size(), oversized ? size : 0);
+    }
 }
 
 TEST(SettingsStore, StandardStoreLivesUnderTheConfigFolder)

@@ -93,6 +93,8 @@ TEST_F(OnboardingModelTest, NewInstallationWalksThroughTheStepsToAConfirmedKey)
 {
     removeKey();
     makeModel();
+    // Without a plug-in folder the build carries none, known from the start.
+    EXPECT_FALSE(model->pluginCarried());
     EXPECT_TRUE(state().showing());
     EXPECT_TRUE(model->holds(Tab::overview));
     EXPECT_TRUE(model->holds(Tab::web));
@@ -284,7 +286,7 @@ TEST(OnboardingScreenTexts, PluginStepShowsWhatTheInstallDid)
         state.step = c.step;
         state.progress = {true, true, true, false};
         state.pluginResult = c.result;
-        const OnboardingSnapshot s = OnboardingSnapshot::of(state, paths, false, std::nullopt, QDateTime::currentDateTime());
+        const OnboardingSnapshot s = OnboardingSnapshot::of(state, paths, false, true, std::nullopt, QDateTime::currentDateTime());
         EXPECT_EQ(s.resultLine ? std::optional(s.resultLine->text) : std::nullopt, c.line);
         EXPECT_TRUE(s.pluginDetail.startsWith(c.detail + QStringLiteral(" · สร้างโฟลเดอร์ให้แล้ว"))) << s.pluginDetail.toStdString();
         EXPECT_TRUE(s.pluginOpen);
@@ -295,24 +297,88 @@ TEST(OnboardingScreenTexts, PluginStepShowsWhatTheInstallDid)
     }
 }
 
+// A build that carries no plug-in asks for the photo folders only: no word
+// of the plug-in, of Lightroom or of its modules folder in the step.
+TEST(OnboardingScreenTexts, FoldersOnlyWithoutACarriedPlugin)
+{
+    using Result = PluginInstallResult;
+    const QString failed = QStringLiteral("สร้างโฟลเดอร์ /home/p/Pictures/Tether_IN ไม่ได้ — เช็คว่าดิสก์ไม่เต็ม แล้วกดติดตั้งอีกครั้ง");
+    const struct {
+        const char* name;
+        int step;
+        bool ready;
+        bool installing;
+        std::optional<Result> result;
+        QString detail;
+        std::optional<QString> line;
+    } cases[] = {
+        {"before", 2, false, false, std::nullopt,
+         QStringLiteral("แอพสร้างโฟลเดอร์รูป 3 โฟลเดอร์ให้ในโฟลเดอร์ Pictures: FTP_IN, Tether_IN และ Vorbel_OUT"), std::nullopt},
+        {"making", 2, false, true, std::nullopt,
+         QStringLiteral("แอพสร้างโฟลเดอร์รูป 3 โฟลเดอร์ให้ในโฟลเดอร์ Pictures: FTP_IN, Tether_IN และ Vorbel_OUT"), std::nullopt},
+        {"made", 2, true, false, Result::notBundled(), QStringLiteral("สร้างโฟลเดอร์รูปให้แล้ว · ใช้ตั้งโหมด FTP (ดูคู่มือ)"),
+         std::nullopt},
+        {"made, on the key step", 3, true, false, Result::notBundled(),
+         QStringLiteral("สร้างโฟลเดอร์รูปให้แล้ว · ใช้ตั้งโหมด FTP (ดูคู่มือ)"), std::nullopt},
+        {"a folder could not be made", 2, false, false, Result::failed(failed),
+         QStringLiteral("แอพสร้างโฟลเดอร์รูป 3 โฟลเดอร์ให้ในโฟลเดอร์ Pictures: FTP_IN, Tether_IN และ Vorbel_OUT"),
+         QStringLiteral("สร้างโฟลเดอร์ไม่สำเร็จ: ") + failed},
+    };
+    const AppPaths paths = AppPaths::underHome("/home/p");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        OnboardingState state;
+        state.step = c.step;
+        state.progress = {true, true, c.ready, false}; // the plug-in counts as done where none is carried
+        state.installing = c.installing;
+        state.pluginResult = c.result;
+        const OnboardingSnapshot s = OnboardingSnapshot::of(state, paths, true, false, std::nullopt, QDateTime());
+        EXPECT_EQ(s.pluginTitle, QStringLiteral("สร้างโฟลเดอร์รูป"));
+        EXPECT_EQ(s.subtitle, QStringLiteral("3 ขั้น ประมาณ 5 นาที"));
+        EXPECT_EQ(s.installButton, c.step == 2 && !c.ready);
+        EXPECT_EQ(s.installLabel, c.installing ? QStringLiteral("กำลังสร้างโฟลเดอร์…") : QStringLiteral("สร้างโฟลเดอร์รูป"));
+        EXPECT_EQ(s.pluginDetail, c.detail);
+        EXPECT_EQ(s.resultLine ? std::optional(s.resultLine->text) : std::nullopt, c.line);
+        EXPECT_FALSE(s.lightroomNotice); // although Lightroom Classic is missing
+        EXPECT_FALSE(s.modules.has_value());
+        EXPECT_EQ(s.folders.size(), c.ready ? 3 : 0);
+        EXPECT_EQ(s.nextButton, c.step == 2 && c.ready);
+    }
+    // Where a plug-in is carried, the step keeps its plug-in texts.
+    OnboardingState state;
+    state.step = 2;
+    state.progress = {true, true, true, false};
+    const OnboardingSnapshot s = OnboardingSnapshot::of(state, paths, true, true, std::nullopt, QDateTime());
+    EXPECT_EQ(s.pluginTitle, QStringLiteral("ติดตั้งปลั๊กอิน Lightroom Classic"));
+    EXPECT_EQ(s.installLabel, QStringLiteral("ติดตั้งปลั๊กอิน + สร้างโฟลเดอร์"));
+    EXPECT_EQ(s.subtitle, QStringLiteral("3 ขั้น ประมาณ 5 นาที (ไม่รวมตั้งค่า Lightroom)"));
+    EXPECT_TRUE(s.lightroomNotice && s.modules.has_value() && s.nextButton);
+}
+
 TEST(OnboardingScreenTexts, RowsLookAgainAndStart)
 {
     OnboardingState state;
     state.step = 4;
     state.progress = {true, true, true, false};
-    OnboardingSnapshot s = OnboardingSnapshot::of(state, AppPaths::underHome("/h"), false, std::nullopt, QDateTime());
+    OnboardingSnapshot s = OnboardingSnapshot::of(state, AppPaths::underHome("/h"), false, true, std::nullopt, QDateTime());
     EXPECT_FALSE(s.startEnabled); // the progress is incomplete
     EXPECT_TRUE(s.lookAgain[0] && s.lookAgain[1]);
     EXPECT_FALSE(s.lookAgain[2]);
     EXPECT_FALSE(s.studio.has_value()); // no record yet: row 3 shows nothing
+    StudioInfo record;
+    record.name = QStringLiteral("สตูดิโอ");
+    record.jobsActive = 3;
+    state.studio = record;
+    EXPECT_EQ(OnboardingSnapshot::of(state, AppPaths::underHome("/h"), false, true, std::nullopt, QDateTime()).studio, record);
+    state.studio.reset();
     state.progress.codeOK = true;
     state.busy = true;
-    s = OnboardingSnapshot::of(state, AppPaths::underHome("/h"), false, std::nullopt, QDateTime());
+    s = OnboardingSnapshot::of(state, AppPaths::underHome("/h"), false, true, std::nullopt, QDateTime());
     EXPECT_TRUE(s.startEnabled);
     EXPECT_FALSE(s.lookAgain[0] || s.lookAgain[1]);
     state.step = 3;
     state.busy = false;
     state.codeDraft = QStringLiteral(" \n ");
-    s = OnboardingSnapshot::of(state, AppPaths::underHome("/h"), false, std::nullopt, QDateTime());
+    s = OnboardingSnapshot::of(state, AppPaths::underHome("/h"), false, true, std::nullopt, QDateTime());
     EXPECT_FALSE(s.submitEnabled);
 }

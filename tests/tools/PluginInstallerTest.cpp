@@ -183,28 +183,68 @@ TEST(PluginInstaller, FailuresNameTheStepAndKeepTheOldPlugin)
     }
 }
 
-TEST(PluginInstaller, MissingPhotoFolder)
+TEST(PluginInstaller, MissingPhotoFolderFailsTheInstall)
 {
     const auto problem = [](const AppPaths& p) {
-        return QStringLiteral("สร้างโฟลเดอร์ ") + p.tetherIn() + QStringLiteral(" ไม่ได้ — เช็คว่าดิสก์ไม่เต็ม แล้วกดติดตั้งอีกครั้ง");
+        return Result::failed(QStringLiteral("สร้างโฟลเดอร์ ") + p.tetherIn()
+                              + QStringLiteral(" ไม่ได้ — เช็คว่าดิสก์ไม่เต็ม แล้วกดติดตั้งอีกครั้ง"));
     };
-    {
-        // The plug-in was copied: its result stands, with the folder problem.
+    struct Case {
+        const char* name;
+        std::optional<QString> installed;
+        std::optional<QString> versionAfter;
+    };
+    const std::vector<Case> cases = {
+        {"the plug-in was copied all the same", std::nullopt, "2.0"},
+        {"the plug-in was current", "2.0", "2.0"},
+        {"the plug-in was updated all the same", "1.0", "2.0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         PluginHome h("2.0");
+        if (c.installed)
+            h.install(*c.installed);
         PluginHome::writeFile(h.paths.tetherIn(), "x");
-        Result expected = Result::installed("2.0");
-        expected.folderProblem = problem(h.paths);
-        EXPECT_EQ(PluginInstaller::install(h.paths), expected);
-        EXPECT_EQ(h.installedVersion(), "2.0");
+        EXPECT_EQ(PluginInstaller::install(h.paths), problem(h.paths));
+        EXPECT_EQ(h.installedVersion(), c.versionAfter);
         EXPECT_TRUE(QFileInfo(h.paths.ftpIn()).isDir());
         EXPECT_TRUE(QFileInfo(h.paths.vorbelOut()).isDir());
     }
-    {
-        // Nothing was copied: the missing folder is the failure.
+}
+
+// A link in the modules folder is removed itself, never through: the folder
+// it points to keeps what it holds.
+TEST(PluginInstaller, LinksAreNeverFollowedWhenRemoving)
+{
+    struct Case {
+        const char* name;
+        bool asInstalledPlugin; // else as a leftover temporary copy
+        bool force;
+        Result expected;
+    };
+    const std::vector<Case> cases = {
+        {"installed plug-in is a link, older", true, false, Result::updated("1.0", "2.0")},
+        {"installed plug-in is a link, same version, forced", true, true, Result::updated("2.0", "2.0")},
+        {"leftover temporary copy is a link", false, false, Result::installed("2.0")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         PluginHome h("2.0");
-        h.install("2.0");
-        PluginHome::writeFile(h.paths.tetherIn(), "x");
-        EXPECT_EQ(PluginInstaller::install(h.paths), Result::failed(problem(h.paths)));
+        const QString mine = h.home.path() + QStringLiteral("/my-plugin");
+        PluginHome::writePlugin(mine, c.force ? "2.0" : "1.0");
+        PluginHome::writeFile(mine + QStringLiteral("/notes.txt"), "mine");
+        QDir().mkpath(h.paths.lrModules());
+        const QString link = c.asInstalledPlugin ? h.paths.installedPlugin()
+                                                 : h.paths.lrModules() + "/" + PluginInstaller::tempPrefix + "ABCD1234";
+        ASSERT_TRUE(QFile::link(mine, link));
+
+        EXPECT_EQ(PluginInstaller::install(h.paths, c.force), c.expected);
+        EXPECT_TRUE(QFileInfo(mine + QStringLiteral("/notes.txt")).isFile());
+        EXPECT_TRUE(QFileInfo(mine + QStringLiteral("/Init.lua")).isFile());
+        // The plug-in in place is a folder of its own now; the link is gone.
+        EXPECT_FALSE(QFileInfo(h.paths.installedPlugin()).isSymLink());
+        EXPECT_EQ(h.installedVersion(), "2.0");
+        EXPECT_FALSE(QFileInfo(link).isSymLink());
     }
 }
 

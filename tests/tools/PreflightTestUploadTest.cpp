@@ -75,7 +75,7 @@ TEST_F(PreflightTestUploadTest, NeverTouchesAnotherEvent)
     EXPECT_EQ(calls("POST", "release"), 0);
 }
 
-TEST_F(PreflightTestUploadTest, RefusedCreationIsNotAPass)
+TEST_F(PreflightTestUploadTest, RefusedCreationPassesWithAWarning)
 {
     struct Case {
         const char* name;
@@ -96,7 +96,7 @@ TEST_F(PreflightTestUploadTest, RefusedCreationIsNotAPass)
         studio.requests.clear();
         c.setUp(studio);
         const PreflightTestUpload::Outcome o = run();
-        EXPECT_FALSE(o.passed);
+        EXPECT_TRUE(o.passed);
         EXPECT_EQ(o.item.level, Level::warn);
         EXPECT_EQ(o.item.detail, c.detail);
         EXPECT_EQ(o.item.fix, c.fix);

@@ -54,24 +54,25 @@ TEST(StatusLine, BodyFields)
     UploaderSnapshot s;
     s.pending = -2;
     s.failed24h = -1;
-    StatusBody b = StatusLine::body(s, true, QStringLiteral("direct"), QStringLiteral("ส่งครบแล้ว"), device, std::nullopt);
+    const QDateTime now(QDate(2025, 3, 9), QTime(8, 0, 1), Qt::OffsetFromUTC, 7 * 3600);
+    StatusBody b = StatusLine::body(s, true, QStringLiteral("direct"), QStringLiteral("ส่งครบแล้ว"), device, now, std::nullopt);
     EXPECT_EQ(b.pending, 0);
     EXPECT_EQ(b.failed24h, 0);
     EXPECT_EQ(b.mode, QStringLiteral("idle"));
     EXPECT_TRUE(b.pluginAlive);
-    // No pass yet: the body claims no time.
-    EXPECT_TRUE(b.lastPassAt.isEmpty());
-    EXPECT_FALSE(b.toJson().contains(QStringLiteral("lastPassAt")));
+    // No pass yet: the body carries the time of posting.
+    EXPECT_EQ(b.lastPassAt, QStringLiteral("2025-03-09T01:00:01Z"));
+    EXPECT_EQ(b.toJson().value(QStringLiteral("lastPassAt")).toString(), b.lastPassAt);
     EXPECT_EQ(StatusBody::fromJson(b.toJson()), b);
 
     s.lastPassAt = QDateTime(QDate(2025, 3, 8), QTime(14, 5, 9), Qt::OffsetFromUTC, 7 * 3600);
     const DeviceIdentity longName{device.id, QString(39, QLatin1Char('n')) + QStringLiteral("😀"), std::nullopt};
-    b = StatusLine::body(s, false, QStringLiteral("ftpDirect"), QString(170, QLatin1Char('l')), longName, std::nullopt);
+    b = StatusLine::body(s, false, QStringLiteral("ftpDirect"), QString(170, QLatin1Char('l')), longName, now, std::nullopt);
     EXPECT_EQ(b.lastPassAt, QStringLiteral("2025-03-08T07:05:09Z"));
     EXPECT_EQ(b.mode, QStringLiteral("ftpDirect"));
     EXPECT_EQ(b.line.size(), 160);
     EXPECT_EQ(b.deviceName, QString(39, QLatin1Char('n')));
-    EXPECT_EQ(StatusLine::body(s, false, "lr", "", DeviceIdentity{device.id, QString(50, QLatin1Char('a')), {}}, {}).deviceName,
+    EXPECT_EQ(StatusLine::body(s, false, "lr", "", DeviceIdentity{device.id, QString(50, QLatin1Char('a')), {}}, now, {}).deviceName,
               QString(40, QLatin1Char('a')));
 }
 

@@ -1,12 +1,12 @@
 #include "ui/onboarding/KeyStep.h"
 
-#include "ui/kit/Card.h"
 #include "ui/kit/IconLabel.h"
 #include "ui/kit/KitFont.h"
 #include "ui/kit/OvButton.h"
 #include "ui/kit/Palette.h"
 #include "ui/kit/TextLabel.h"
 #include "ui/kit/UIScale.h"
+#include "ui/window/StudioStatusCard.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -19,11 +19,7 @@ KeyStep::KeyStep(const OnboardingActions& actions, QWidget* parent)
     , m_enter(new OvButton(QString(), QStringLiteral("เข้า"), true, false))
     , m_errorRow(new QWidget)
     , m_error((new TextLabel(13, QFont::Normal))->wrap())
-    , m_card(new Card)
-    , m_name((new TextLabel(16, QFont::DemiBold))->wrap())
-    , m_status((new TextLabel(13, QFont::Normal))->wrap())
-    , m_contact((new TextLabel(13, QFont::Normal))->secondary()->wrap())
-    , m_retention((new TextLabel(13, QFont::Normal))->secondary()->wrap())
+    , m_card(new StudioStatusCard)
 {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -50,10 +46,6 @@ KeyStep::KeyStep(const OnboardingActions& actions, QWidget* parent)
                          ->wrap());
     column->addWidget(m_panel);
 
-    m_card->body()->addWidget(m_name);
-    m_card->body()->addWidget(m_status);
-    m_card->body()->addWidget(m_contact);
-    m_card->body()->addWidget(m_retention);
     column->addWidget(m_card);
 
     UIScale::shared().watch(this, [this, panel, entry](double s) {
@@ -89,11 +81,6 @@ void KeyStep::show(const OnboardingSnapshot& s)
                                    .arg(pal.well.name(QColor::HexArgb), border.name(QColor::HexArgb)));
     }
     m_card->setVisible(s.studio.has_value());
-    if (s.studio) {
-        m_name->setTextIfChanged(s.studio->name);
-        m_status->setTextIfChanged(s.studio->status);
-        m_contact->setTextIfChanged(s.studio->contact);
-        m_contact->setVisible(!s.studio->contact.isEmpty());
-        m_retention->setTextIfChanged(s.studio->retention);
-    }
+    if (s.studio)
+        m_card->show(*s.studio);
 }

@@ -5,9 +5,9 @@
 
 #include <QWidget>
 
-class Card;
 class OvButton;
 class QLineEdit;
+class StudioStatusCard;
 class TextLabel;
 
 // The studio-key step: the key field with its button, the error and the
@@ -26,10 +26,6 @@ private:
     OvButton* m_enter;
     QWidget* m_errorRow;
     TextLabel* m_error;
-    Card* m_card;
-    TextLabel* m_name;
-    TextLabel* m_status;
-    TextLabel* m_contact;
-    TextLabel* m_retention;
+    StudioStatusCard* m_card;
     bool m_errorShown = false;
 };

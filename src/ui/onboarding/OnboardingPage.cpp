@@ -37,14 +37,14 @@ OnboardingPage::OnboardingPage(OnboardingActions actions, QWidget* parent)
     auto* header = new QHBoxLayout;
     auto* titles = new QVBoxLayout;
     titles->addWidget((new TextLabel(24, QFont::DemiBold, QStringLiteral("ตั้งค่าครั้งแรก")))->wrap());
-    titles->addWidget(
-        (new TextLabel(14, QFont::Normal, QStringLiteral("3 ขั้น ประมาณ 5 นาที (ไม่รวมตั้งค่า Lightroom)")))->secondary()->wrap());
+    m_subtitle = (new TextLabel(14, QFont::Normal))->secondary()->wrap();
+    titles->addWidget(m_subtitle);
     header->addLayout(titles, 1);
     header->addWidget(new TextSizeControl, 0, Qt::AlignTop);
     body->addLayout(header);
 
     m_rows[0] = new StepRow(1, QStringLiteral("อ่านและยอมรับข้อตกลง"), m_agreement);
-    m_rows[1] = new StepRow(2, QStringLiteral("ติดตั้งปลั๊กอิน Lightroom Classic"), m_plugin);
+    m_rows[1] = new StepRow(2, QString(), m_plugin); // its title follows the build (plug-in or folders only)
     m_rows[2] = new StepRow(3, QStringLiteral("ใส่รหัสเชิญจากแอดมิน"), m_key);
     for (int n = 1; n <= 3; ++n) {
         body->addWidget(m_rows[n - 1]);
@@ -83,6 +83,8 @@ OnboardingPage::OnboardingPage(OnboardingActions actions, QWidget* parent)
 void OnboardingPage::show(const OnboardingSnapshot& s)
 {
     m_rows[0]->show(s.rows[0], s.agreementDetail, s.lookAgain[0], s.agreementOpen);
+    m_subtitle->setTextIfChanged(s.subtitle);
+    m_rows[1]->setTitle(s.pluginTitle);
     m_rows[1]->show(s.rows[1], s.pluginDetail, s.lookAgain[1], s.pluginOpen);
     m_rows[2]->show(s.rows[2], QStringLiteral("รหัสที่ได้ทาง LINE · ใส่ครั้งเดียว เครื่องนี้จะจำไว้"), s.lookAgain[2],
                     s.codePanel || s.studio.has_value());

@@ -10,6 +10,7 @@ class KeyStep;
 class OvButton;
 class PluginStep;
 class StepRow;
+class TextLabel;
 
 // The first-run screen: one card with the three numbered steps (agreement,
 // plug-in and folders, studio key) and the start button. It shows what each
@@ -30,6 +31,7 @@ private:
     AgreementStep* m_agreement;
     PluginStep* m_plugin;
     KeyStep* m_key;
+    TextLabel* m_subtitle;
     StepRow* m_rows[3];
     OvButton* m_start;
 };

@@ -60,12 +60,14 @@ PluginStep::PluginStep(const OnboardingActions& actions, QWidget* parent)
                                                                 "Extras → Vorbel Auto Export — เปิดหน้าควบคุม")))
                                       ->wrap(),
                                   std::nullopt));
-    auto* nextRow = new QHBoxLayout;
+    column->addWidget(m_modulesPart);
+    m_nextRow = new QWidget;
+    auto* nextRow = new QHBoxLayout(m_nextRow);
+    nextRow->setContentsMargins(0, 0, 0, 0);
     nextRow->addStretch(1);
     m_next = new OvButton(QStringLiteral("arrow.right"), QStringLiteral("ถัดไป"), true, true);
     nextRow->addWidget(m_next);
-    modules->addLayout(nextRow);
-    column->addWidget(m_modulesPart);
+    column->addWidget(m_nextRow);
     UIScale::shared().watch(this, [column, modules](double s) {
         column->setSpacing(qRound(8 * s));
         modules->setSpacing(qRound(8 * s));
@@ -80,7 +82,7 @@ void PluginStep::show(const OnboardingSnapshot& s)
 {
     m_install->setVisible(s.installButton);
     m_install->setEnabled(!s.installing);
-    m_install->setLabel(s.installing ? QStringLiteral("กำลังติดตั้ง…") : QStringLiteral("ติดตั้งปลั๊กอิน + สร้างโฟลเดอร์"));
+    m_install->setLabel(s.installLabel);
     m_result->setVisible(s.resultLine.has_value());
     if (s.resultLine) {
         m_result->setTextIfChanged(s.resultLine->text);
@@ -95,4 +97,5 @@ void PluginStep::show(const OnboardingSnapshot& s)
     m_modulesPart->setVisible(s.modules.has_value());
     if (s.modules)
         m_modules->set(s.modules->path, s.modules->shown);
+    m_nextRow->setVisible(s.nextButton);
 }

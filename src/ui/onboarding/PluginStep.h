@@ -11,6 +11,7 @@ class TextLabel;
 
 // The plug-in and folders step: the install button, its result, the
 // Lightroom notice, the folders made, the plug-in's place and the way on.
+// On a build that carries no plug-in it is about the folders alone.
 class PluginStep : public QWidget {
     Q_OBJECT
 public:
@@ -27,4 +28,5 @@ private:
     PathCopyRow* m_folders[3];
     QWidget* m_modulesPart;
     PathCopyRow* m_modules;
+    QWidget* m_nextRow;
 };

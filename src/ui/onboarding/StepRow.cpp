@@ -67,3 +67,8 @@ void StepRow::show(OnboardingSnapshot::Row row, const QString& detail, bool look
     m_detail->setVisible(!detail.isEmpty());
     m_content->setVisible(contentOpen);
 }
+
+void StepRow::setTitle(const QString& title)
+{
+    m_title->setTextIfChanged(title);
+}

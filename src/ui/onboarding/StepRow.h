@@ -18,6 +18,7 @@ public:
     StepRow(int number, const QString& title, QWidget* content, QWidget* parent = nullptr);
 
     void show(OnboardingSnapshot::Row row, const QString& detail, bool lookAgain, bool contentOpen);
+    void setTitle(const QString& title);
     // Pressed "ดูอีกครั้ง".
     std::function<void()> onLookAgain = [] {};
 
