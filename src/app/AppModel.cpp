@@ -41,8 +41,14 @@
 #include <QWebEngineProfile>
 
 AppModel::AppModel(AppModelEnv env, QObject* parent)
+    : AppModel(std::move(env), nullptr, parent)
+{
+}
+
+AppModel::AppModel(AppModelEnv env, std::unique_ptr<FTPServer> ftp, QObject* parent)
     : QObject(parent)
     , m_env(std::move(env))
+    , m_ftp(std::move(ftp))
 {
     SettingsStore& settings = *m_env.settings;
     m_ui = std::make_unique<UIState>([](const QString& title) { return std::optional(Manual::faqFor(title)); });
@@ -63,7 +69,8 @@ AppModel::AppModel(AppModelEnv env, QObject* parent)
     m_thumbs = std::make_unique<FTPThumbCache>(m_env.paths.caches() + QStringLiteral("/ftp-thumbs"));
     m_cameras = std::make_unique<FTPCameraBook>(settings, m_env.now());
     m_ftpPageState = std::make_unique<FTPPageState>();
-    m_ftp = std::make_unique<FTPServer>(m_env.ftp);
+    if (!m_ftp)
+        m_ftp = std::make_unique<FTPServer>(m_env.ftp);
     m_alerts->directRoute = [ftp = QPointer<FTPServer>(m_ftp.get())] {
         return ftp && ftp->enabled() && ftp->route() == FTPRoute::direct;
     };

@@ -48,6 +48,9 @@ class AppModel : public QObject {
     Q_OBJECT
 public:
     explicit AppModel(AppModelEnv env, QObject* parent = nullptr);
+    // Over an FTP server made ahead of everything else, so that the cameras'
+    // ports open first.
+    AppModel(AppModelEnv env, std::unique_ptr<FTPServer> ftp, QObject* parent = nullptr);
     ~AppModel() override;
 
     UIState& ui() { return *m_ui; }

@@ -30,8 +30,7 @@ AppModelEnv AppModelEnv::live()
     env.sound = std::make_shared<CanberraSound>();
     env.openURL = [](const QUrl& url) {
         // Only a graphical application can reach the desktop.
-        if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-            QDesktopServices::openUrl(url);
+        return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) && QDesktopServices::openUrl(url);
     };
     return env;
 }

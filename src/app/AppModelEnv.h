@@ -38,8 +38,8 @@ struct AppModelEnv {
     std::shared_ptr<SoundPlayer> sound;           // the alarm sounds; none: silent
     RuntimeToolsEnv tools = RuntimeToolsEnv::live();
     std::function<QDateTime()> now = &QDateTime::currentDateTime;
-    // Opens a web page in the browser or a folder in the file manager.
-    std::function<void(const QUrl& url)> openURL;
+    // Opens a web page in the browser or a folder in the file manager; false when nothing opened it.
+    std::function<bool(const QUrl& url)> openURL;
     // Raises the main window; false when there is none.
     std::function<bool()> raiseMainWindow = [] { return false; };
     // The name of the screen that shows the main window; none without one.

@@ -27,6 +27,7 @@
 #include "ftp/FTPServer.h"
 #include "platform/FileViewer.h"
 #include "platform/SettingsStore.h"
+#include "platform/SingleInstance.h"
 #include "ui/ftppage/FTPPage.h"
 #include "ui/ftppage/FTPTestRun.h"
 #include "ui/kit/Palette.h"
@@ -58,6 +59,8 @@
 #include <QPointer>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QSystemTrayIcon>
 #include <QUrl>
 
 namespace {
@@ -80,8 +83,13 @@ DesktopApp::DesktopApp(AppModel& model, QObject* parent)
     SyncEngine& engine = model.engine();
     m_sync = new SyncPage(SyncPageActions::bind(engine, openPath, [this] { return m_window.get(); }));
     m_window->setPage(Tab::sync, m_sync);
-    // The studio's pages, where the photographer logs in; the view lives on without the window.
-    m_window->setPage(Tab::web, new WebView(model.web()));
+    // The studio's pages, where the photographer logs in; the view lives on
+    // without the window. It is made once the window is on screen, so that
+    // the web engine's view does not hold the window back.
+    connect(m_window.get(), &MainWindow::shown, this, [this] {
+        if (!m_webView)
+            m_window->setPage(Tab::web, m_webView = new WebView(m_model.web()));
+    });
 
     SettingsPageActions settings;
     if (LoginItem::ofThisProgram().available()) {
@@ -181,6 +189,9 @@ DesktopApp::DesktopApp(AppModel& model, QObject* parent)
         connect(&ftp, signal, m_status.get(), &StatusItem::changed);
     }
     connect(m_window.get(), &MainWindow::shown, this, &DesktopApp::scheduleRedraw);
+    m_window->installEventFilter(this);
+    qApp->installEventFilter(this);
+    connect(&model.slides(), &SlideshowController::browserFailed, this, &DesktopApp::slideshowWithoutBrowser);
     redraw();
 }
 
@@ -209,6 +220,47 @@ void DesktopApp::raise()
     m_window->activateWindow();
 }
 
+void DesktopApp::follow(SingleInstance& instance)
+{
+    connect(&instance, &SingleInstance::activated, this, &DesktopApp::raise);
+}
+
+bool DesktopApp::eventFilter(QObject* watched, QEvent* event)
+{
+    // Quitting closes the windows: that close must go through.
+    if (watched == qApp && event->type() == QEvent::Quit)
+        m_quitting = true;
+    if (watched != m_window.get() || m_quitting)
+        return false;
+    if (event->type() == QEvent::WindowStateChange) {
+        // Back from the task bar: drawn at once.
+        scheduleRedraw();
+    } else if (event->type() == QEvent::Close && !(m_status->tray() && QSystemTrayIcon::isSystemTrayAvailable())) {
+        // No tray to come back from: the window goes to the task bar instead of out of sight.
+        event->ignore();
+        m_window->showMinimized();
+        return true;
+    }
+    return false;
+}
+
+void DesktopApp::slideshowWithoutBrowser(const QUrl& url)
+{
+    const QString link = url.toString(QUrl::FullyEncoded);
+    auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("VORBEL VI VADI"),
+                                QStringLiteral("เปิดสไลด์โชว์ในเบราว์เซอร์ไม่ได้"), QMessageBox::NoButton,
+                                m_window.get());
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setInformativeText(
+        QStringLiteral("มีจอเดียว สไลด์โชว์จึงเปิดในเบราว์เซอร์ แต่เครื่องนี้เปิดเบราว์เซอร์ให้ไม่ได้ — ก๊อปลิงก์ไปเปิดในเบราว์เซอร์เอง หรือต่อจอที่สองแล้วลองใหม่\n")
+        + link);
+    box->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    QPushButton* copy = box->addButton(QStringLiteral("ก๊อปลิงก์"), QMessageBox::AcceptRole);
+    box->addButton(QStringLiteral("ปิด"), QMessageBox::RejectRole);
+    connect(copy, &QPushButton::clicked, this, [link] { AppModel::copy(link); });
+    box->open();
+}
+
 void DesktopApp::scheduleRedraw()
 {
     if (!m_redraw.isActive())
@@ -217,6 +269,9 @@ void DesktopApp::scheduleRedraw()
 
 void DesktopApp::redraw()
 {
+    // What cannot be seen is not built; showing the window again redraws.
+    if (!m_window->isVisible() || m_window->isMinimized())
+        return;
     SyncEngine& engine = m_model.engine();
     WebRuntime& runtime = m_model.runtime();
     const QDateTime now = QDateTime::currentDateTime();

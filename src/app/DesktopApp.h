@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QTimer>
+#include <QUrl>
 
 #include <memory>
 
@@ -18,14 +19,19 @@ class OverviewPage;
 class QRSheet;
 class SettingsPage;
 class StudioActions;
+class SingleInstance;
 class SyncPage;
+class WebView;
 class QWidget;
 
 // The application as the user sees it: the main window with its pages and
 // the status item, drawn from the application object's live models. Models
 // announce changes; one redraw follows a burst of them and fills the
-// sidebar and the page on screen from fresh snapshots. Closing the window
-// only hides it; the application quits through the menus.
+// sidebar and the page on screen from fresh snapshots; nothing is drawn
+// while the window is hidden or minimised, and all of it at once when the
+// window comes back. Closing the window hides it into the status item; on a
+// desktop without a tray it minimises instead, so the window stays in the
+// task bar. The application quits through the menus.
 class DesktopApp : public QObject {
     Q_OBJECT
 public:
@@ -36,13 +42,19 @@ public:
     StatusItem& statusItem() { return *m_status; }
     // Brings the main window forward (restoring it when minimised).
     void raise();
+    // Another launch of the application brings this one's window forward.
+    void follow(SingleInstance& instance);
 
     // The main window among `windows`: the first that is not a dialog, popup
     // or tool window and that is minimised or visible.
     static QWidget* mainWindow(const QList<QWidget*>& windows);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void scheduleRedraw();
+    void slideshowWithoutBrowser(const QUrl& url);
     void redraw();
     StatusItem::State statusState() const;
     void runCommand(const QString& id);
@@ -62,9 +74,11 @@ private:
     PreflightPage* m_preflight;
     OverviewPage* m_overview = nullptr;
     ManualView* m_manual = nullptr;
+    WebView* m_webView = nullptr;
     ManualFTPLiveModel* m_manualLive = nullptr;
     QRSheet* m_qrSheet = nullptr;
     std::unique_ptr<StatusItem> m_status;
+    bool m_quitting = false;
     QTimer m_redraw;
     QTimer m_ticker;
 };

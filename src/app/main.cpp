@@ -1,6 +1,9 @@
 #include "app/AppModel.h"
 #include "app/DesktopApp.h"
+#include "app/QtThai.h"
 #include "ftp/FTPLog.h"
+#include "ftp/FTPServer.h"
+#include "platform/DBusSingleInstance.h"
 #include "platform/GlibcHeap.h"
 #include "platform/OpenFileLimit.h"
 #include "platform/QuitSignals.h"
@@ -11,10 +14,22 @@
 #include "ui/window/MainWindow.h"
 
 #include <QApplication>
+#include <QDBusConnection>
+#include <QIcon>
+#include <QLibraryInfo>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 
+#include <cstdio>
 #include <memory>
+
+namespace {
+
+// The longest the window waits for the FTP server's password.
+constexpr int kPortWaitMs = 300;
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -22,9 +37,25 @@ int main(int argc, char** argv)
     OpenFileLimit::raiseToHard();
     // Photo decodes on many threads: their memory goes back after a burst.
     GlibcHeap::useOneArena();
+    QtThai::preferPortalDialogs();
     QApplication app(argc, argv);
+    QtThai::install(app, QLibraryInfo::path(QLibraryInfo::TranslationsPath));
     QApplication::setApplicationName(QStringLiteral("VORBEL VI VADI"));
     QApplication::setApplicationDisplayName(QStringLiteral("VORBEL VI VADI"));
+    // The desktop entry's name: the desktop pairs the windows with the entry and its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("app.vorbel.vivadi"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/app.vorbel.vivadi.svg")));
+
+    // One running copy: a second launch brings the first one's window forward and ends.
+    DBusSingleInstance instance(QDBusConnection::sessionBus(), QGuiApplication::desktopFileName());
+    if (instance.claim() == SingleInstance::Claim::running) {
+        instance.activateRunning([](bool answered) {
+            if (!answered)
+                std::fprintf(stderr, "VORBEL VI VADI is already running but did not answer\n");
+            QCoreApplication::exit(answered ? 0 : 1);
+        });
+        return app.exec();
+    }
     // Closing the window leaves the sending, the FTP server and the status item running.
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setFont(KitFont::text(UIText::body, 1.0));
@@ -48,9 +79,32 @@ int main(int argc, char** argv)
             return std::nullopt;
         return window->screen()->name();
     };
-    auto model = std::make_unique<AppModel>(env);
-    auto desktop = std::make_unique<DesktopApp>(*model);
-    desktop->window().show();
+
+    // The cameras' way in opens first: the FTP server's ports are bound as
+    // soon as its password is read, before the web engine and the window are
+    // made. Those follow once the ports are open, at once when the server is
+    // off, and after a short wait at most when the password is slow to come
+    // (a keyring asking to be unlocked).
+    auto ftp = std::make_unique<FTPServer>(env.ftp);
+    std::unique_ptr<AppModel> model;
+    std::unique_ptr<DesktopApp> desktop;
+    auto gate = std::make_unique<QObject>();
+    const auto build = [&] {
+        if (model)
+            return;
+        // Neither the other trigger nor the wait fires again.
+        gate.release()->deleteLater();
+        model = std::make_unique<AppModel>(env, std::move(ftp));
+        desktop = std::make_unique<DesktopApp>(*model);
+        desktop->follow(instance);
+        desktop->window().show();
+    };
+    if (ftp->enabled()) {
+        QObject::connect(ftp.get(), &FTPServer::passwordChanged, gate.get(), build, Qt::QueuedConnection);
+        QTimer::singleShot(kPortWaitMs, gate.get(), build);
+    } else {
+        build();
+    }
     const int status = app.exec();
     // Windows first, then sessions, listeners and background work with the services.
     desktop.reset();

@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPalette>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -18,10 +19,9 @@ const QColor kGreen(52, 199, 89);
 const QColor kOrange(255, 149, 0);
 const QColor kRed(255, 59, 48);
 
-// The theme icon as a single-colour silhouette in the text colour.
-QImage symbolImage(const QString& name, qreal ratio)
+// The symbol as a single-colour silhouette in the text colour.
+QImage symbolImage(const QIcon& icon, qreal ratio)
 {
-    const QIcon icon = QIcon::fromTheme(name);
     if (icon.isNull())
         return {};
     QImage img = icon.pixmap(QSize(kSymbolSize, kSymbolSize), ratio).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
@@ -31,9 +31,9 @@ QImage symbolImage(const QString& name, qreal ratio)
     return img;
 }
 
-QImage draw(const QString& symbol, const std::optional<QColor>& dot)
+QImage draw(const QIcon& symbol, const std::optional<QColor>& dot)
 {
-    const qreal ratio = qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
+    const qreal ratio = std::max<qreal>(2, qGuiApp ? qGuiApp->devicePixelRatio() : 1.0);
     QImage img((kSize * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
     img.setDevicePixelRatio(ratio);
     img.fill(Qt::transparent);
@@ -71,12 +71,12 @@ QColor dotColor(LightLevel level)
     return kRed;
 }
 
-QImage image(const QString& symbol, LightLevel level)
+QImage image(const QIcon& symbol, LightLevel level)
 {
     return draw(symbol, dotColor(level));
 }
 
-QImage image(const QString& symbol, bool dot)
+QImage image(const QIcon& symbol, bool dot)
 {
     return draw(symbol, dot ? std::optional<QColor>(kRed) : std::nullopt);
 }

@@ -112,13 +112,17 @@ int OnboardingModel::stepFor(const OnboardingProgress& progress)
     return progress.codeOK ? 4 : 3;
 }
 
-QString OnboardingModel::message(const ApiError& error, WebGeneration generation)
+QString OnboardingModel::message(const ApiError& error, WebGeneration generation, const std::optional<QUrl>& tried)
 {
     const bool missing = error.code == ApiCode::unauthorized || error.code == ApiCode::not_found
         || error.code == ApiCode::method_not_allowed;
     if (missing && generation == WebGeneration::old)
         return QStringLiteral("เว็บยังไม่อัปเดต — รอแอดมินอัปเดตเว็บก่อน แล้วลองใหม่");
-    return WebRuntime::submitMessage(error, generation);
+    const QString text = WebRuntime::submitMessage(error, generation);
+    // A studio that did not answer as a studio: the address shows a mistyped or stale setting.
+    if (!tried || !ApiCodes::transient(error.code))
+        return text;
+    return text + QStringLiteral("\nที่อยู่เว็บสตูดิโอที่ลองต่อ: ") + tried->toString();
 }
 
 std::optional<QUrl> OnboardingModel::termsURL() const
@@ -215,7 +219,8 @@ void OnboardingModel::submit()
         change([&](OnboardingState& s) {
             s.busy = false;
             if (!result.ok()) {
-                s.error = message(result.error(), m_runtime.webGeneration());
+                const auto& base = m_runtime.env().apiBase;
+                s.error = message(result.error(), m_runtime.webGeneration(), base ? base() : std::nullopt);
                 return;
             }
             s.studio = result.value();

@@ -71,8 +71,10 @@ public:
 
     // The first step whose work is not done (4 when all is).
     static int stepFor(const OnboardingProgress& progress);
-    // The text under the key field for a failed check.
-    static QString message(const ApiError& error, WebGeneration generation);
+    // The text under the key field for a failed check. Where the studio
+    // could not be reached, it names the address tried (`tried`, when known).
+    static QString message(const ApiError& error, WebGeneration generation,
+                           const std::optional<QUrl>& tried = std::nullopt);
 
     void sync(const OnboardingProgress& progress);
     void goTo(int step);

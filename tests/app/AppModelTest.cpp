@@ -68,7 +68,10 @@ protected:
         e.ftp.checkPort = freePort();
         e.ftp.autoTick = false;
         e.ftp.interfaces = [this] { return std::optional<QList<NetInterfaces::Entry>>(interfaces); };
-        e.openURL = [this](const QUrl& url) { opened << url.toString(); };
+        e.openURL = [this](const QUrl& url) {
+            opened << url.toString();
+            return true;
+        };
         e.deliveredDelayMs = 50;
         return e;
     }

@@ -359,7 +359,10 @@ TEST(AppModelWeb, StatusMenuOpensAndClosesTheSlideshowAndCopiesTheGuestLink)
         e.screens = [] {
             return QList<ScreenInfo>{{"eDP-1", true, QRect(0, 0, 800, 600)}, {"HDMI-1", false, QRect(800, 0, 800, 600)}};
         };
-        e.openInBrowser = [&browser](const QUrl& url) { browser.append(url); };
+        e.openInBrowser = [&browser](const QUrl& url) {
+            browser.append(url);
+            return true;
+        };
         e.awake = std::make_shared<FakeSleepLock>();
         e.profile = nullptr;
     };

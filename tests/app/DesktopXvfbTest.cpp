@@ -2,29 +2,39 @@
 // comes up with its sidebar, every tab is reachable by clicking its row, and
 // the status menu's quit command ends the event loop cleanly. The built
 // program itself is started too, and must show its window and stop cleanly.
+#include "PrivateBus.h"
 #include "ServerRig.h"
 #include "TestSupport.h"
 #include "app/AppModel.h"
 #include "app/DesktopApp.h"
+#include "app/QtThai.h"
 #include "ui/window/SlideWindow.h"
+#include "FakeSingleInstance.h"
 #include "FakeSleepLock.h"
 #include "core/UIState.h"
 #include "MemoryCredentialStore.h"
 #include "platform/SettingsStore.h"
+#include "core/SyncEngine.h"
 #include "ui/window/MainWindow.h"
+#include "ui/window/SyncPage.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QLabel>
 #include <QElapsedTimer>
 #include <QMenu>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <fcntl.h>
 #include <sys/prctl.h>
@@ -97,7 +107,7 @@ protected:
         e.ftp.ports = {freePort()};
         e.ftp.checkPort = freePort();
         e.ftp.autoTick = false;
-        e.openURL = [](const QUrl&) {};
+        e.openURL = [](const QUrl&) { return true; };
         return e;
     }
 
@@ -124,9 +134,13 @@ TEST_F(DesktopXvfb, ShowsTheSidebarSwitchesEveryTabAndQuitsFromTheMenu)
         EXPECT_TRUE(window.currentPage()->isVisible());
     }
 
-    // Closing the window keeps the application; the menu's window item brings it back.
+    // Closing the window keeps the application. Plain Xvfb has no tray, so
+    // the window goes to the task bar rather than out of sight; the menu's
+    // window item brings it back.
+    ASSERT_EQ(desktop->statusItem().tray(), nullptr);
     window.close();
-    EXPECT_FALSE(window.isVisible());
+    EXPECT_TRUE(testsupport::waitUntil([&] { return window.isMinimized(); }));
+    EXPECT_TRUE(window.isVisible());
     QMenu* menu = desktop->statusItem().menu();
     desktop->statusItem().rebuildMenu();
     auto command = [&](const QString& id) -> QAction* {
@@ -138,7 +152,7 @@ TEST_F(DesktopXvfb, ShowsTheSidebarSwitchesEveryTabAndQuitsFromTheMenu)
     };
     ASSERT_NE(command(QStringLiteral("window")), nullptr);
     command(QStringLiteral("window"))->trigger();
-    EXPECT_TRUE(testsupport::waitUntil([&] { return window.isVisible(); }));
+    EXPECT_TRUE(testsupport::waitUntil([&] { return window.isVisible() && !window.isMinimized(); }));
 
     QAction* quit = command(QStringLiteral("quit"));
     ASSERT_NE(quit, nullptr);
@@ -155,6 +169,42 @@ TEST_F(DesktopXvfb, ShowsTheSidebarSwitchesEveryTabAndQuitsFromTheMenu)
     EXPECT_FALSE(timedOut);
     desktop.reset();
     model.reset();
+}
+
+// Pages are built only while they can be seen: a change while the window is
+// in the task bar waits, and is drawn as soon as the window is back. A later
+// launch of the application brings the window back.
+TEST_F(DesktopXvfb, PagesWaitWhileTheWindowIsAwayAndALaterLaunchBringsItBack)
+{
+    auto model = std::make_unique<AppModel>(env());
+    auto desktop = std::make_unique<DesktopApp>(*model);
+    FakeSingleInstance instance;
+    desktop->follow(instance);
+    MainWindow& window = desktop->window();
+    model->ui().setTab(Tab::sync);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    auto* sync = qobject_cast<SyncPage*>(window.page(Tab::sync));
+    ASSERT_NE(sync, nullptr);
+    const auto logShows = [&](const QString& line) {
+        return std::any_of(sync->shown().log.begin(), sync->shown().log.end(),
+                           [&](const QString& l) { return l.contains(line); });
+    };
+    model->engine().appendLog(QStringLiteral("seen line"));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return logShows(QStringLiteral("seen line")); }));
+
+    window.close();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return window.isMinimized(); }));
+    model->engine().appendLog(QStringLiteral("unseen line"));
+    // The redraw the change asked for has run (a later one queues behind it).
+    bool later = false;
+    QTimer::singleShot(0, [&] { QTimer::singleShot(0, [&] { later = true; }); });
+    ASSERT_TRUE(testsupport::waitUntil([&] { return later; }));
+    EXPECT_FALSE(logShows(QStringLiteral("unseen line")));
+
+    instance.launchAgain();
+    EXPECT_TRUE(testsupport::waitUntil([&] { return window.isVisible() && !window.isMinimized(); }));
+    EXPECT_TRUE(testsupport::waitUntil([&] { return logShows(QStringLiteral("unseen line")); }));
 }
 
 // The main window is the first ordinary window that is shown or minimised;
@@ -199,6 +249,117 @@ TEST(DesktopProgram, StartsShowsItsWindowAndStopsCleanly)
     ASSERT_TRUE(app.waitForFinished(15000));
     EXPECT_EQ(app.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(app.exitCode(), 0);
+}
+
+// The id of the window named "VORBEL VI VADI" once it is shown; empty before.
+QByteArray shownAppWindow()
+{
+    QProcess probe;
+    probe.start(QStringLiteral("xwininfo"), {QStringLiteral("-name"), QStringLiteral("VORBEL VI VADI")});
+    probe.waitForFinished();
+    const QByteArray out = probe.readAllStandardOutput();
+    if (probe.exitCode() != 0 || !out.contains("IsViewable"))
+        return {};
+    const QRegularExpression id(QStringLiteral("Window id: (0x[0-9a-f]+)"));
+    return id.match(QString::fromLatin1(out)).captured(1).toLatin1();
+}
+
+// Qt carries no Thai for its file dialog: the application's own
+// translation makes the add-folder and save dialogs Thai.
+TEST(QtThai, FileDialogsSpeakThai)
+{
+    QTemporaryDir noQtThai;
+    ASSERT_TRUE(QtThai::install(*qApp, noQtThai.path()));
+    const auto text = [](QFileDialog& d, const char* name) {
+        auto* label = d.findChild<QLabel*>(QLatin1String(name));
+        return label ? label->text() : QString();
+    };
+    const auto buttons = [](QFileDialog& d) {
+        QStringList texts;
+        for (QAbstractButton* b : d.findChild<QDialogButtonBox*>()->buttons())
+            texts << b->text();
+        texts.sort(); // the order follows the desktop's habit
+        return texts;
+    };
+    QFileDialog folder(nullptr, QStringLiteral("x"), QDir::tempPath());
+    folder.setOption(QFileDialog::DontUseNativeDialog);
+    folder.setFileMode(QFileDialog::Directory);
+    EXPECT_EQ(text(folder, "lookInLabel"), QStringLiteral("ดูใน:"));
+    EXPECT_EQ(text(folder, "fileNameLabel"), QStringLiteral("โฟลเดอร์:"));
+    EXPECT_EQ(buttons(folder), QStringList({QStringLiteral("ยกเลิก"), QStringLiteral("เลือก")}));
+
+    QFileDialog save(nullptr, QStringLiteral("x"), QDir::tempPath());
+    save.setOption(QFileDialog::DontUseNativeDialog);
+    save.setAcceptMode(QFileDialog::AcceptSave);
+    EXPECT_EQ(text(save, "fileNameLabel"), QStringLiteral("ชื่อไฟล์ (&N):"));
+    EXPECT_EQ(text(save, "fileTypeLabel"), QStringLiteral("ชนิดไฟล์:"));
+    EXPECT_EQ(buttons(save), QStringList({QStringLiteral("บันทึก"), QStringLiteral("ยกเลิก")}));
+}
+
+// Where the window `id` stands among the screen's windows (the stacking order).
+qsizetype stackPlace(const QByteArray& id)
+{
+    QProcess probe;
+    probe.start(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-children")});
+    probe.waitForFinished();
+    const QList<QByteArray> lines = probe.readAllStandardOutput().split('\n');
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (lines[i].trimmed().startsWith(id + ' '))
+            return i;
+    }
+    return -1;
+}
+
+// Two launches of the built program in one desktop session (a private
+// session bus): the second brings the first one's window to the front, over
+// a window that covered it, and ends; the first keeps running.
+TEST(DesktopProgram, ASecondLaunchRaisesTheRunningCopyAndEnds)
+{
+    testsupport::PrivateBus bus;
+    if (!bus.isRunning())
+        GTEST_SKIP() << "dbus-daemon is not available";
+    QTemporaryDir home;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), home.path());
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus.address());
+    QProcess first;
+    first.setProcessEnvironment(env);
+    first.setProcessChannelMode(QProcess::ForwardedChannels);
+    first.start(QStringLiteral(VORBEL_APP_BINARY), {});
+    ASSERT_TRUE(first.waitForStarted());
+    QByteArray window;
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !(window = shownAppWindow()).isEmpty(); }, std::chrono::seconds(60)));
+
+    // Another window over it.
+    QWidget cover(nullptr, Qt::FramelessWindowHint);
+    cover.setGeometry(0, 0, 1600, 1000);
+    cover.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&cover));
+    const QByteArray coverId = "0x" + QByteArray::number(static_cast<qulonglong>(cover.winId()), 16);
+    const qsizetype appBefore = stackPlace(window), coverPlace = stackPlace(coverId);
+    ASSERT_GE(appBefore, 0);
+    ASSERT_GE(coverPlace, 0);
+
+    QProcess second;
+    second.setProcessEnvironment(env);
+    second.setProcessChannelMode(QProcess::ForwardedChannels);
+    second.start(QStringLiteral(VORBEL_APP_BINARY), {});
+    ASSERT_TRUE(second.waitForStarted());
+    ASSERT_TRUE(testsupport::waitUntil([&] { return second.state() == QProcess::NotRunning; }, std::chrono::seconds(60)));
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 0);
+    // The running copy's window changed places with the cover, on the same side each time it is asked.
+    const bool appWasBelow = appBefore < coverPlace;
+    EXPECT_TRUE(testsupport::waitUntil([&] {
+        const qsizetype app = stackPlace(window), now = stackPlace(coverId);
+        return app >= 0 && now >= 0 && (app < now) != appWasBelow;
+    }));
+    EXPECT_EQ(first.state(), QProcess::Running);
+
+    first.terminate();
+    ASSERT_TRUE(first.waitForFinished(15000));
+    EXPECT_EQ(first.exitCode(), 0);
 }
 
 } // namespace

@@ -18,6 +18,8 @@ public:
     PrivateBus& operator=(const PrivateBus&) = delete;
 
     bool isRunning() const { return !m_address.isEmpty(); }
+    // The bus's address, for programs the test starts (DBUS_SESSION_BUS_ADDRESS).
+    const QString& address() const { return m_address; }
     // A new connection to the bus (each has its own unique name).
     QDBusConnection connect();
 

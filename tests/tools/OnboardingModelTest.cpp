@@ -87,6 +87,15 @@ TEST(OnboardingRules, KeyMessages)
     };
     for (const auto& c : cases)
         EXPECT_EQ(OnboardingModel::message(c.error, c.generation), c.message);
+
+    // A studio that could not be reached: the address tried is named; a
+    // studio's own refusal stays as it is.
+    const QUrl tried(QStringLiteral("http://127.0.0.1:8787"));
+    const ApiError offline = ApiError::local(ApiCode::offline, QStringLiteral("offline"));
+    EXPECT_EQ(OnboardingModel::message(offline, WebGeneration::new_, tried),
+              QStringLiteral("ต่ออินเทอร์เน็ตไม่ได้ — รูปรอในเครื่อง\nที่อยู่เว็บสตูดิโอที่ลองต่อ: http://127.0.0.1:8787"));
+    EXPECT_EQ(OnboardingModel::message(offline, WebGeneration::new_), offline.thai());
+    EXPECT_EQ(OnboardingModel::message(refused, WebGeneration::new_, tried), refused.thai());
 }
 
 TEST_F(OnboardingModelTest, NewInstallationWalksThroughTheStepsToAConfirmedKey)

@@ -9,7 +9,7 @@
 
 #include <algorithm>
 
-SlideshowEnv SlideshowEnv::live(QWebEngineProfile& profile, std::function<void(const QUrl&)> openInBrowser,
+SlideshowEnv SlideshowEnv::live(QWebEngineProfile& profile, std::function<bool(const QUrl&)> openInBrowser,
                                 std::function<std::optional<QString>()> mainWindowScreen)
 {
     SlideshowEnv env;
@@ -44,8 +44,8 @@ void SlideshowController::open(const QUrl& url)
     const QList<ScreenInfo> screens = m_env.screens();
     if (const std::optional<ScreenInfo> screen = ScreenPick::choose(screens, m_env.currentScreen()))
         show(url, *screen);
-    else
-        m_env.openInBrowser(url);
+    else if (!m_env.openInBrowser(url))
+        emit browserFailed(url);
 }
 
 void SlideshowController::show(const QUrl& url, const ScreenInfo& screen)

@@ -20,21 +20,22 @@ struct SlideshowEnv {
     std::function<QList<ScreenInfo>()> screens;
     // The screen of the main window; none without one.
     std::function<std::optional<QString>()> currentScreen = [] { return std::nullopt; };
-    // Where the slideshow goes without a second screen.
-    std::function<void(const QUrl&)> openInBrowser;
+    // Where the slideshow goes without a second screen; false when no browser opened.
+    std::function<bool(const QUrl&)> openInBrowser;
     // Keeps the display and the computer awake while the slideshow shows.
     std::shared_ptr<SleepLock> awake;
     // The web storage the page runs on; none: the window stays black (tests).
     QWebEngineProfile* profile = nullptr;
 
     // Over the system's screens; `mainWindowScreen` names the main window's.
-    static SlideshowEnv live(QWebEngineProfile& profile, std::function<void(const QUrl&)> openInBrowser,
+    static SlideshowEnv live(QWebEngineProfile& profile, std::function<bool(const QUrl&)> openInBrowser,
                              std::function<std::optional<QString>()> mainWindowScreen);
 };
 
 // Shows the gallery's slideshow full screen on a second screen (an external
 // one first, never the main window's), keeping the display awake meanwhile;
-// with one screen the slideshow opens in the browser. The window closes with
+// with one screen the slideshow opens in the browser, and where no browser
+// opens, browserFailed tells the window to say so. The window closes with
 // Esc, through close(), and by itself when its screen goes or no second
 // screen is left. Main thread only.
 class SlideshowController : public QObject {
@@ -57,6 +58,8 @@ public:
 
 signals:
     void isOpenChanged(bool open);
+    // One screen and no browser opened the slideshow at `url`.
+    void browserFailed(const QUrl& url);
 
 private:
     void show(const QUrl& url, const ScreenInfo& screen);

@@ -1,5 +1,6 @@
 #include "ui/window/StatusItem.h"
 
+#include "platform/StatusIcon.h"
 #include "ui/kit/IconLabel.h"
 #include "ui/kit/IconTile.h"
 #include "ui/kit/Icons.h"
@@ -8,7 +9,6 @@
 #include "ui/kit/TextLabel.h"
 #include "ui/kit/UISwitch.h"
 
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QPainter>
@@ -113,17 +113,7 @@ void StatusItem::changed()
 
 QIcon StatusItem::icon(LightLevel level)
 {
-    QPixmap pix(42, 32);
-    pix.fill(Qt::transparent);
-    QPainter p(&pix);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setFont(KitFont::icons(28, 1.0));
-    p.setPen(QGuiApplication::palette().color(QPalette::WindowText));
-    p.drawText(QRectF(0, 0, 32, 32), Qt::AlignCenter, Icons::material(QStringLiteral("camera.aperture")));
-    p.setPen(Qt::NoPen);
-    p.setBrush(Palette::level(level));
-    p.drawEllipse(QRectF(42 - 14, 32 - 14, 14, 14));
-    return QIcon(pix);
+    return QIcon(QPixmap::fromImage(StatusIcon::image(QIcon(QStringLiteral(":/icons/tray-camera.svg")), level)));
 }
 
 void StatusItem::refreshIcon()

@@ -57,7 +57,7 @@ public:
     // Fills the menu as opening it does.
     void rebuildMenu();
 
-    // The icon: the camera glyph with a dot of the level's colour.
+    // The icon: the application's camera symbol with a dot of the level's colour.
     static QIcon icon(LightLevel level);
 
 private:

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QStandardPaths>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -68,6 +69,8 @@ SyncPageActions SyncPageActions::bind(SyncEngine& engine, std::function<void(con
         QFileDialog dialog(parent, QStringLiteral("เลือกโฟลเดอร์ที่ปลั๊กอิน Lightroom ส่ง JPEG ลงไป (เช่น Vorbel_OUT)"));
         dialog.setFileMode(QFileDialog::Directory);
         dialog.setOption(QFileDialog::ShowDirsOnly);
+        // Photo folders live under Pictures, whatever folder the program was started from.
+        dialog.setDirectory(QStandardPaths::writableLocation(QStandardPaths::PicturesLocation));
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty() || !e)
             return;
         FolderActions::add(*e, dialog.selectedFiles().first(),

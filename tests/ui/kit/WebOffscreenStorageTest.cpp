@@ -12,10 +12,15 @@ namespace {
 
 using testsupport::await;
 
+// Page loads and script answers are awaited as events: the storage's own
+// time limit is set far beyond what a busy machine needs, so only the test
+// of the limit itself meets it.
+constexpr std::chrono::minutes kNoLimit{10};
+
 class OffscreenStorageTest : public ::testing::Test {
 protected:
     webrig::Rig rig;
-    OffscreenStorage storage{*rig.profile};
+    OffscreenStorage storage{*rig.profile, nullptr, kNoLimit};
 };
 
 TEST_F(OffscreenStorageTest, GetAndSetReachTheOriginsStorage)
@@ -77,9 +82,12 @@ TEST_F(OffscreenStorageTest, AnswerForAnOriginReplacedMeanwhileIsDropped)
 
 TEST_F(OffscreenStorageTest, NoAnswerInTimeIsNone)
 {
-    OffscreenStorage quick(*rig.profile, nullptr, std::chrono::milliseconds(3000));
-    ASSERT_TRUE(await(quick.ensure(rig.origin())));
-    EXPECT_EQ(await(quick.run(rig.origin(), "var t = Date.now() + 6000; while (Date.now() < t) {} 'late'")),
+    OffscreenStorage quick(*rig.profile, nullptr, std::chrono::milliseconds(500));
+    // The page load is the event waited for: each ensure gives up after the
+    // short limit, but the load goes on and a later call finds it done.
+    ASSERT_TRUE(testsupport::waitUntil([&] { return await(quick.ensure(rig.origin())); }, std::chrono::minutes(5)));
+    // A script that runs far past the limit: its answer would come long after.
+    EXPECT_EQ(await(quick.run(rig.origin(), "var t = Date.now() + 20000; while (Date.now() < t) {} 'late'")),
               std::nullopt);
 }
 

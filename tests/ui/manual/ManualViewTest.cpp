@@ -26,6 +26,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 template <typename T>
@@ -232,16 +234,27 @@ TEST(ManualView, RedrawsUpdateTheTopicInPlace)
 {
     ManualRig rig;
     rig.ui.openManual(QStringLiteral("ftpcam"), std::nullopt);
+    // The first views carry a mark: a view made later never has it, even at
+    // an address the allocator gives again.
+    const char* mark = "madeFirst";
     const QList<ManualBlockView*> before = rig.view.topic()->blocks();
+    for (ManualBlockView* b : before)
+        b->setProperty(mark, true);
+    const auto allMarked = [&] {
+        const QList<ManualBlockView*> now = rig.view.topic()->blocks();
+        return std::all_of(now.begin(), now.end(), [&](ManualBlockView* b) { return b->property(mark).toBool(); });
+    };
     rig.ftp.ports = QStringLiteral("02121");
     rig.ui.setManualQuery(QStringLiteral("ftp"));
     rig.ui.setFtpShowPassword(true);
-    EXPECT_EQ(rig.view.topic()->blocks(), before);
+    EXPECT_EQ(rig.view.topic()->blocks().size(), before.size());
+    EXPECT_TRUE(allMarked());
     EXPECT_EQ(blockOf<ManualFTPLiveCard>(rig.view, ManualBlock::Kind::ftpLive)->port()->value()->text(), "02121");
     // Another topic makes its own views.
     rig.ui.setManualTopic(QStringLiteral("ftplr"));
-    EXPECT_NE(rig.view.topic()->blocks().first(), before.first());
-    EXPECT_EQ(rig.view.topic()->blocks().size(), Manual::blocks("ftplr").size());
+    const QList<ManualBlockView*> after = rig.view.topic()->blocks();
+    EXPECT_TRUE(std::none_of(after.begin(), after.end(), [&](ManualBlockView* b) { return b->property(mark).toBool(); }));
+    EXPECT_EQ(after.size(), Manual::blocks("ftplr").size());
 }
 
 TEST(ManualView, LinksReachTheirCallbacks)

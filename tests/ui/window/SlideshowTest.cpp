@@ -53,6 +53,7 @@ protected:
     QList<ScreenInfo> screens{laptop, projector};
     std::optional<QString> mainScreen = QStringLiteral("eDP-1");
     QList<QUrl> browser;
+    bool browserOpens = true;
     std::shared_ptr<FakeSleepLock> awake = std::make_shared<FakeSleepLock>();
     SlideshowController slides{env()};
     QSignalSpy openSpy{&slides, &SlideshowController::isOpenChanged};
@@ -62,7 +63,10 @@ protected:
         SlideshowEnv e;
         e.screens = [this] { return screens; };
         e.currentScreen = [this] { return mainScreen; };
-        e.openInBrowser = [this](const QUrl& url) { browser.append(url); };
+        e.openInBrowser = [this](const QUrl& url) {
+            browser.append(url);
+            return browserOpens;
+        };
         e.awake = awake;
         return e;
     }
@@ -84,6 +88,7 @@ const QUrl show2(QStringLiteral("https://gallery.example/s/ev0002"));
 
 TEST_F(SlideshowTest, WithOneScreenTheBrowserShowsIt)
 {
+    QSignalSpy failed(&slides, &SlideshowController::browserFailed);
     screens = {laptop};
     slides.open(show1);
     EXPECT_EQ(browser, QList<QUrl>{show1});
@@ -91,6 +96,14 @@ TEST_F(SlideshowTest, WithOneScreenTheBrowserShowsIt)
     EXPECT_EQ(slides.window(), nullptr);
     EXPECT_EQ(awake->holds, 0);
     EXPECT_EQ(openSpy.size(), 0);
+    EXPECT_EQ(failed.size(), 0);
+
+    // No browser could be opened: the window is told, with the address.
+    browserOpens = false;
+    slides.open(show2);
+    ASSERT_EQ(failed.size(), 1);
+    EXPECT_EQ(failed.first().at(0).toUrl(), show2);
+    EXPECT_FALSE(slides.isOpen());
 }
 
 TEST_F(SlideshowTest, OpensFullScreenOnTheOtherScreenWithTheKeyboard)

@@ -23,7 +23,10 @@ TEST(SlideshowWeb, ThePageGetsItsAgentAndEscStillCloses)
     env.screens = [] {
         return QList<ScreenInfo>{{"eDP-1", true, QRect(0, 0, 800, 600)}, {"HDMI-1", false, QRect(800, 0, 1024, 768)}};
     };
-    env.openInBrowser = [](const QUrl&) { ADD_FAILURE() << "opened in the browser"; };
+    env.openInBrowser = [](const QUrl&) {
+        ADD_FAILURE() << "opened in the browser";
+        return true;
+    };
     env.awake = std::make_shared<FakeSleepLock>();
     env.profile = rig.profile.get();
     const QString studioAgent = rig.profile->httpUserAgent();
