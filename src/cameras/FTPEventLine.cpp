@@ -94,7 +94,7 @@ FTPEventLine::Look FTPEventLine::look(FTPEventKind kind)
 QString FTPEventLine::friendly(const QString& text)
 {
     QString out = text;
-    return out.replace(QStringLiteral("ย้ายกล้อง/Mac ใกล้เราเตอร์, ใช้ 5 GHz, ตั้ง Image size → JPEG: Medium"),
+    return out.replace(QStringLiteral("ย้ายกล้อง/คอมพิวเตอร์ใกล้เราเตอร์, ใช้ 5 GHz, ตั้ง Image size → JPEG: Medium"),
                        QStringLiteral("ขยับกล้องให้ใกล้เราเตอร์/hotspot · ตั้งขนาดภาพ (Image size) → JPEG: S (เล็ก)"));
 }
 

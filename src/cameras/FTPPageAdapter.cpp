@@ -132,12 +132,17 @@ FTPPageSnapshot::Stage stage(const FTPServerView& ftp, const QDateTime& now)
     return Stage::waiting;
 }
 
+bool cameraConnected(const FTPStats& stats, const QDateTime& now)
+{
+    return stats.connectedFrom || (stats.lastReceived && stats.lastReceived->msecsTo(now) < connectedWindow * 1000);
+}
+
 QString offReason(const FTPServerView& ftp)
 {
     if (!ftp.enabled)
         return QStringLiteral("เปิดสวิตช์ รับรูปจากกล้อง ก่อน — หน้าเช็คเปิดพร้อมตู้รับรูป");
     if (!ftp.primaryIP)
-        return QStringLiteral("Mac ยังไม่ได้ต่อ Wi-Fi — ต่อวงเดียวกับกล้องก่อน แล้ว QR จะขึ้น");
+        return QStringLiteral("เครื่องนี้ยังไม่ได้ต่อ Wi-Fi — ต่อวงเดียวกับกล้องก่อน แล้ว QR จะขึ้น");
     // The failure only once the port has failed; until then it is starting.
     if (!ftp.checkFailed)
         return QStringLiteral("กำลังเตรียมหน้าเช็ค…");

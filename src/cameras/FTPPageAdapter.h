@@ -13,10 +13,16 @@ namespace FTPPageAdapter {
 
 // A photo younger than this (seconds) keeps the page live.
 constexpr double liveWindow = 600;
+// A photo younger than this (seconds) counts as a camera connected now.
+constexpr qint64 connectedWindow = 120;
 
 FTPPageSnapshot make(const FTPPageInputs& in, const FTPCameraBook& book, const SettingsStore& settings);
 
 FTPPageSnapshot::Stage stage(const FTPServerView& ftp, const QDateTime& now);
+// The one rule every page uses for "a camera is connected now": a camera is
+// logged in, or a photo arrived within connectedWindow (cameras that log out
+// after each photo stay connected between shots).
+bool cameraConnected(const FTPStats& stats, const QDateTime& now);
 // Why the phone-check page is not ready.
 QString offReason(const FTPServerView& ftp);
 // The newest login event when it is a failed one of the last 15 minutes.

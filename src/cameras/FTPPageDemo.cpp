@@ -55,7 +55,7 @@ QList<FTPEvent> liveEvents()
               QStringLiteral("ZIR_5657.jpg · 2355 KB · 21.0 วิ · 112 KB/วิ")),
         event(clock(14, 5, 12), kCamera, FTPEventKind::login, QStringLiteral("ล็อกอินสำเร็จ")),
         failedAnonymousLogin(clock(14, 4, 30)),
-        event(clock(13, 58, 2), kPhone, FTPEventKind::phoneCheck, QStringLiteral("มือถือเปิดหน้าเช็คได้ = ต่อถึง Mac")),
+        event(clock(13, 58, 2), kPhone, FTPEventKind::phoneCheck, QStringLiteral("มือถือเปิดหน้าเช็คได้ = ต่อถึงคอมพิวเตอร์")),
         event(clock(13, 57, 10), kCamera, FTPEventKind::disconnect, QStringLiteral("กล้องตัดการเชื่อมต่อ (ปกติ)")),
     };
 }

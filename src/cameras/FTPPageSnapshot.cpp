@@ -44,7 +44,7 @@ QStringList FTPPageSnapshot::otherPorts() const
 
 bool FTPPageSnapshot::connected() const
 {
-    return stats.connectedFrom.has_value();
+    return FTPPageAdapter::cameraConnected(stats, now);
 }
 
 bool FTPPageSnapshot::busyBlock() const
@@ -114,13 +114,13 @@ std::optional<QString> FTPPageSnapshot::cameraName(const QString& ip) const
 
 QList<FTPPageSnapshot::Step> FTPPageSnapshot::stepList(bool on, bool login, bool photo, bool picked, FTPRoute route)
 {
-    const Step first{1, QStringLiteral("เปิดรับรูปใน Mac"), QStringLiteral("แอพติ๊กให้เองเมื่อเปิดสวิตช์ รับรูปจากกล้อง"),
+    const Step first{1, QStringLiteral("เปิดรับรูปในเครื่องนี้"), QStringLiteral("แอพติ๊กให้เองเมื่อเปิดสวิตช์ รับรูปจากกล้อง"),
                      QStringLiteral("ftp"), on};
     const Step second{2, QStringLiteral("ต่อกล้องเข้า Wi-Fi + กรอก 4 ค่า"),
                       QStringLiteral("เมนูเครือข่าย (Network) · แอพติ๊กให้เองเมื่อกล้องล็อกอินได้"),
                       QStringLiteral("ftpcam"), login};
     const auto testShot = [photo](int id) {
-        return Step{id, QStringLiteral("ถ่ายทดสอบ 1 รูป"), QStringLiteral("แอพติ๊กให้เองเมื่อรูปแรกเข้ามาถึง Mac"),
+        return Step{id, QStringLiteral("ถ่ายทดสอบ 1 รูป"), QStringLiteral("แอพติ๊กให้เองเมื่อรูปแรกเข้ามาถึงเครื่องนี้"),
                     QStringLiteral("ftptest"), photo};
     };
     if (route == FTPRoute::lightroom) {

@@ -87,7 +87,7 @@ struct FTPPageSnapshot {
     QString mainPort() const;
     // The other distinct listening ports, ascending, five digits each.
     QStringList otherPorts() const;
-    // A camera session is logged in now.
+    // A camera is connected now (FTPPageAdapter::cameraConnected).
     bool connected() const;
     // The port is busy and no FTP port listens at all.
     bool busyBlock() const;

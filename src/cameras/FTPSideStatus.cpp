@@ -26,7 +26,7 @@ Line of(const FTPServerView& ftp, const QDateTime& now, const FTPCameraBook& boo
         const int active = activeCameras(ftp, now, book);
         if (active > 1)
             return {problem ? Tint::orange : Tint::green, multiText(active, stats.receivedToday)};
-        const bool connected = stats.connectedFrom.has_value();
+        const bool connected = FTPPageAdapter::cameraConnected(stats, now);
         const Tint color = problem || !connected ? Tint::orange : Tint::green;
         return {color, (connected ? QStringLiteral("กล้องต่ออยู่") : QStringLiteral("กล้องเงียบ"))
                            + QStringLiteral(" · ") + QString::number(stats.receivedToday) + QStringLiteral(" รูป")};

@@ -35,7 +35,7 @@ DeviceIdentity DeviceIdentity::load(SettingsStore& settings, const std::optional
 
     const QString trimmedName = hostName ? hostName->trimmed() : QString();
     DeviceIdentity identity;
-    identity.name = trimmedName.isEmpty() ? QStringLiteral("Mac") : Graphemes::first(trimmedName, 40);
+    identity.name = trimmedName.isEmpty() ? QStringLiteral("Linux") : Graphemes::first(trimmedName, 40);
 
     const QString uuid = platformUUID().value_or(QString()).trimmed();
     if (!uuid.isEmpty()) {
@@ -65,6 +65,15 @@ QString DeviceIdentity::v2(const QString& uuid)
     const QByteArray digest = QCryptographicHash::hash(QStringLiteral("vorbel-hwseed-r4|").toUtf8() + uuid.toUtf8(),
         QCryptographicHash::Sha256);
     return QStringLiteral("mac2-") + QString::fromLatin1(digest.toHex().left(16));
+}
+
+QString DeviceIdentity::shownId(const QString& id)
+{
+    for (const QString& prefix : {QStringLiteral("mac2-"), QStringLiteral("mac-")}) {
+        if (id.startsWith(prefix) && id.size() > prefix.size())
+            return id.mid(prefix.size());
+    }
+    return id;
 }
 
 std::optional<QString> DeviceIdentity::platformUUID()

@@ -14,7 +14,7 @@ class SettingsStore;
 // announced as `prev` until the back end has accepted the change-over.
 struct DeviceIdentity {
     QString id;                  // "mac2-" + 16 hex digits, a stored older id, or "mac-" + 10 random characters
-    QString name;                // the computer name (at most 40 characters), or "Mac"
+    QString name;                // the computer name (at most 40 characters), or "Linux"
     std::optional<QString> prev; // the previous identifier during a change-over
 
     static inline const QString key = QStringLiteral("vorbelDeviceId");
@@ -29,6 +29,9 @@ struct DeviceIdentity {
     static QString v2(const QString& uuid);
     // The machine's unique id; none when the system has none.
     static std::optional<QString> platformUUID();
+    // `id` as the user reads it: without the "mac2-" or "mac-" of the sent
+    // form (the studio keeps that form; the digits identify the computer).
+    static QString shownId(const QString& id);
 
     bool operator==(const DeviceIdentity&) const = default;
 };

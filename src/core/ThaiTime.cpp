@@ -48,6 +48,37 @@ QString thaiShortDate(const QDate& day)
     return thaiDayMonth(day) + QLatin1Char(' ') + QStringLiteral("%1").arg(buddhistYear % 100, 2, 10, QLatin1Char('0'));
 }
 
+namespace {
+
+const QLocale& thaiLocale()
+{
+    static const QLocale thai(QLocale::Thai, QLocale::Thailand);
+    return thai;
+}
+
+QString buddhistYear(const QDate& day)
+{
+    return QString::number(day.year() + 543);
+}
+
+} // namespace
+
+QString thaiLongDate(const QDate& day)
+{
+    return thaiLocale().toString(day, QStringLiteral("d MMMM")) + QLatin1Char(' ') + buddhistYear(day);
+}
+
+QString thaiDayDate(const QDate& day)
+{
+    return thaiLocale().toString(day, QStringLiteral("dddd")) + QLatin1Char(' ') + thaiLongDate(day);
+}
+
+QString thaiEventDate(const QString& webDate)
+{
+    const QDate day = QLocale::c().toDate(webDate.trimmed(), QStringLiteral("d MMMM yyyy"));
+    return day.isValid() ? thaiLongDate(day) : webDate;
+}
+
 QString hhmm(const QDateTime& date)
 {
     return QLocale::c().toString(date.toLocalTime(), QStringLiteral("HH:mm"));

@@ -6,7 +6,7 @@
 #include <QPointer>
 
 const QString CloudInfo::deleteWarnDayKey = QStringLiteral("deleteWarnDay");
-const QString CloudInfo::dueText = QStringLiteral("ถึงวันลบแล้ว เว็บกำลังลบออก (รูปใน Mac ยังอยู่)");
+const QString CloudInfo::dueText = QStringLiteral("ถึงวันลบแล้ว เว็บกำลังลบออก (รูปในเครื่องนี้ยังอยู่)");
 
 namespace {
 

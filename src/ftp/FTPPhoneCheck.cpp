@@ -11,16 +11,16 @@ namespace {
 
 const QString kHead =
     QStringLiteral("<!doctype html><html lang=\"th\"><head><meta charset=\"utf-8\"><meta name=\"viewport\" content=\"width=device-width,initial-scale=1\"><title>VORBEL เช็คการเชื่อมต่อ</title><style>body{font-family:-apple-system,system-ui,sans-serif;margin:0;padding:28px 16px;background:#f5f5f7;color:#1d1d1f;text-align:center}.ok{font-size:80px;line-height:1}h1{font-size:26px;margin:12px 0 8px}p{font-size:17px;line-height:1.5;margin:8px auto;max-width:440px}table{width:100%;max-width:440px;margin:18px auto;border-collapse:collapse;background:#fff;border-radius:14px;overflow:hidden;text-align:left}td{padding:13px 14px;border-bottom:1px solid #e5e5ea;font-size:17px}td.k{color:#6e6e73;width:45%}td.v{font-weight:700}.s{color:#8e8e93;font-size:14px}@media(prefers-color-scheme:dark){body{background:#000;color:#f5f5f7}table{background:#1c1c1e}td{border-color:#38383a}}</style></head><body>");
-const QString kMacBody = QStringLiteral("<div class=ok>ℹ️</div><h1>หน้านี้เปิดจาก Mac เอง</h1><p>ยังไม่ได้เช็คเครือข่าย — ต้องสแกน QR ด้วยมือถือที่ต่อ Wi-Fi วงเดียวกับกล้อง</p><p class=s>เวลาใน Mac ตอนนี้ ");
+const QString kMacBody = QStringLiteral("<div class=ok>ℹ️</div><h1>หน้านี้เปิดจากคอมพิวเตอร์เอง</h1><p>ยังไม่ได้เช็คเครือข่าย — ต้องสแกน QR ด้วยมือถือที่ต่อ Wi-Fi วงเดียวกับกล้อง</p><p class=s>เวลาในคอมพิวเตอร์ตอนนี้ ");
 const QString kPageEnd = QStringLiteral("</p></body></html>");
-const QString kPhoneBody = QStringLiteral("<div class=ok>✅</div><h1>มือถือเครื่องนี้ต่อถึง Mac ได้</h1><p>กล้องที่ต่อ Wi-Fi วงเดียวกับมือถือเครื่องนี้ ก็จะหา Mac เจอเหมือนกัน</p><p><b>ค่าที่กรอกในกล้อง</b></p><table>");
+const QString kPhoneBody = QStringLiteral("<div class=ok>✅</div><h1>มือถือเครื่องนี้ต่อถึงคอมพิวเตอร์ได้</h1><p>กล้องที่ต่อ Wi-Fi วงเดียวกับมือถือเครื่องนี้ ก็จะหาคอมพิวเตอร์เจอเหมือนกัน</p><p><b>ค่าที่กรอกในกล้อง</b></p><table>");
 const QString kServerTypeRow = QStringLiteral("<tr><td class=k>Server type</td><td class=v>FTP</td></tr>");
-const QString kAddressRow = QStringLiteral("<tr><td class=k>ที่อยู่ Mac (Address)</td><td class=v>");
+const QString kAddressRow = QStringLiteral("<tr><td class=k>ที่อยู่คอมพิวเตอร์ (Address)</td><td class=v>");
 const QString kPortRow = QStringLiteral("<tr><td class=k>พอร์ต (Port)</td><td class=v>");
 const QString kUserRow = QStringLiteral("<tr><td class=k>User ID</td><td class=v>");
-const QString kPasswordRow = QStringLiteral("<tr><td class=k>รหัสผ่าน</td><td class=v>ดูในแอพบน Mac</td></tr>");
-const QString kTableEnd = QStringLiteral("</table><p class=s>เวลาใน Mac ตอนนี้ ");
-const QString kNoPortBody = QStringLiteral("<div class=ok>⚠️</div><h1>มือถือถึง Mac ได้ แต่ตู้รับไฟล์ยังเปิดพอร์ตรับรูปไม่ได้</h1><p>ดูข้อความบนจอ Mac · ตอนนี้กล้องจะยังส่งรูปไม่ได้</p><table>");
+const QString kPasswordRow = QStringLiteral("<tr><td class=k>รหัสผ่าน</td><td class=v>ดูในแอพบนคอมพิวเตอร์</td></tr>");
+const QString kTableEnd = QStringLiteral("</table><p class=s>เวลาในคอมพิวเตอร์ตอนนี้ ");
+const QString kNoPortBody = QStringLiteral("<div class=ok>⚠️</div><h1>มือถือถึงคอมพิวเตอร์ได้ แต่ตู้รับไฟล์ยังเปิดพอร์ตรับรูปไม่ได้</h1><p>ดูข้อความบนจอคอมพิวเตอร์ · ตอนนี้กล้องจะยังส่งรูปไม่ได้</p><table>");
 const QString kRowEnd = QStringLiteral("</td></tr>");
 
 } // namespace
@@ -66,7 +66,7 @@ void FTPPhoneCheck::checked(const QString& ip, const QString& path)
     m_lastCheckAt = m_env.now();
     m_lastCheckFrom = ip;
     emit lastCheckChanged();
-    m_events.record(FTPEventKind::phoneCheck, ip, QStringLiteral("มือถือเปิดหน้าเช็คได้ = ต่อถึง Mac"));
+    m_events.record(FTPEventKind::phoneCheck, ip, QStringLiteral("มือถือเปิดหน้าเช็คได้ = ต่อถึงคอมพิวเตอร์"));
 }
 
 QString FTPPhoneCheck::page(const std::optional<QString>& address, bool fromMac) const

@@ -23,7 +23,7 @@ void FTPSelfTest::run(const Target& target, int limitMs, std::function<void(cons
         limitMs,
         [done](const QString& result) {
             done(result.startsWith(QStringLiteral("สำเร็จ"))
-                     ? QStringLiteral("สำเร็จ · Mac รับไฟล์และเขียนลงโฟลเดอร์ปลายทางได้ (ไฟล์ทดสอบถูกลบแล้ว ไม่ปนกับรูปงาน) · ต่อไปลองยิงจากกล้องจริง")
+                     ? QStringLiteral("สำเร็จ · เครื่องนี้รับไฟล์และเขียนลงโฟลเดอร์ปลายทางได้ (ไฟล์ทดสอบถูกลบแล้ว ไม่ปนกับรูปงาน) · ต่อไปลองยิงจากกล้องจริง")
                      : result);
         },
         parent);

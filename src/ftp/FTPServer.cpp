@@ -1,5 +1,6 @@
 #include "ftp/FTPServer.h"
 
+#include "core/Background.h"
 #include "ftp/FTPInboxPlan.h"
 #include "ftp/FTPNet.h"
 #include "ftp/FTPSelfTest.h"
@@ -7,6 +8,7 @@
 #include "platform/SettingsStore.h"
 
 #include <QDir>
+#include <QFile>
 
 namespace {
 
@@ -16,6 +18,18 @@ const QString kJobKey = QStringLiteral("ftpJob");
 const QString kInboxKey = QStringLiteral("ftpInbox");
 
 constexpr int kTickMs = 15'000;
+
+// The lines of the FTP log and of its rotated part, oldest first.
+QStringList logLines(const QString& path)
+{
+    QStringList lines;
+    for (const QString& name : {path + QStringLiteral(".1"), path}) {
+        QFile file(name);
+        if (file.open(QIODevice::ReadOnly))
+            lines += QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+    return lines;
+}
 
 } // namespace
 
@@ -74,6 +88,10 @@ FTPServer::FTPServer(FTPServerEnv env, QObject* parent)
     connect(&m_ipTimer, &QTimer::timeout, this, &FTPServer::tick);
     if (m_env.autoTick)
         m_ipTimer.start();
+
+    inBackground(
+        this, [path = m_events.path(), startedAt = m_env.now()] { return FTPTally::earlier(logLines(path), startedAt); },
+        [this](const FTPTally::Earlier& earlier) { m_tally.resume(earlier); });
 
     if (settings.boolean(kEnabledKey))
         setEnabled(true);

@@ -123,7 +123,7 @@ void FTPSessionBook::ended(FTPSession* session, const FTPSessionEnd& end)
         record(info.kind, ip, info.detail);
         return;
     }
-    const QString detail = end.why == QLatin1String("stop") ? QStringLiteral("ปิดตู้รับไฟล์ → Mac ตัดการเชื่อมต่อ")
+    const QString detail = end.why == QLatin1String("stop") ? QStringLiteral("ปิดตู้รับไฟล์ → เครื่องนี้ตัดการเชื่อมต่อ")
         : authed ? QStringLiteral("กล้องตัดการเชื่อมต่อ (ปกติ)")
                  : QStringLiteral("ตัดการเชื่อมต่อ (ยังไม่ได้ล็อกอิน)");
     record(FTPEventKind::disconnect, ip, detail);

@@ -489,6 +489,6 @@ QString FTPStore::uploadDetail(const QString& name, qint64 bytes, double seconds
         + QString::asprintf("%.1f", seconds) + QStringLiteral(" วิ · ") + QString::number(kbps)
         + QStringLiteral(" KB/วิ");
     if (bytes > 1'048'576 && kbps <= 299)
-        text += QStringLiteral(" · Wi-Fi ช้า — ย้ายกล้อง/Mac ใกล้เราเตอร์, ใช้ 5 GHz, ตั้ง Image size → JPEG: Medium");
+        text += QStringLiteral(" · Wi-Fi ช้า — ย้ายกล้อง/คอมพิวเตอร์ใกล้เราเตอร์, ใช้ 5 GHz, ตั้ง Image size → JPEG: Medium");
     return text;
 }

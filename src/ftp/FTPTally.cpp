@@ -16,6 +16,45 @@ FTPTally::FTPTally(std::function<QDateTime()> now, QObject* parent)
 {
 }
 
+FTPTally::Earlier FTPTally::earlier(const QStringList& lines, const QDateTime& before)
+{
+    Earlier out;
+    out.day = QLocale::c().toString(before.toLocalTime(), QStringLiteral("yyyy-MM-dd"));
+    const QString end = QLocale::c().toString(before.toLocalTime(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    for (const QString& line : lines) {
+        // "yyyy-MM-dd HH:mm:ss" TAB ip TAB kind TAB detail; the stamps sort as text.
+        const QStringList f = line.split(QLatin1Char('\t'));
+        if (f.size() < 4 || f[2] != QLatin1String("upload") || !f[0].startsWith(out.day) || f[0].size() != end.size()
+            || f[0] >= end)
+            continue;
+        out.received += 1;
+        // The detail: name · KB · seconds " วิ" · speed …
+        const QStringList parts = f[3].split(QStringLiteral(" · "));
+        bool ok = false;
+        const double seconds = parts.size() > 2 ? parts[2].section(QLatin1Char(' '), 0, 0).toDouble(&ok) : 0;
+        if (ok)
+            out.seconds.append(seconds);
+    }
+    while (out.seconds.size() > kMaxDurations)
+        out.seconds.removeFirst();
+    return out;
+}
+
+void FTPTally::resume(const Earlier& earlier)
+{
+    roll();
+    if (earlier.day != m_dayStamp || earlier.received <= 0)
+        return;
+    m_durations = earlier.seconds + m_durations;
+    while (m_durations.size() > kMaxDurations)
+        m_durations.removeFirst();
+    FTPStats s = m_stats;
+    s.receivedToday += earlier.received;
+    if (!m_durations.isEmpty())
+        s.avgSeconds = std::accumulate(m_durations.begin(), m_durations.end(), 0.0) / m_durations.size();
+    setStats(s);
+}
+
 void FTPTally::roll()
 {
     const QDateTime t = m_now();

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -16,6 +17,21 @@ class FTPTally final : public QObject {
     Q_OBJECT
 public:
     explicit FTPTally(std::function<QDateTime()> now, QObject* parent = nullptr);
+
+    // Photos a run before this one received today, read back from the FTP
+    // log, so that today's count goes on after a restart like the count of
+    // sent photos does.
+    struct Earlier {
+        QString day;              // "yyyy-MM-dd"
+        qint64 received = 0;      // camera photos logged that day
+        QList<double> seconds;    // their transfer times, oldest first
+        bool operator==(const Earlier&) const = default;
+    };
+    // The "upload" lines of the log `lines` (oldest first) stamped on the day
+    // of `before` and earlier than it.
+    static Earlier earlier(const QStringList& lines, const QDateTime& before);
+    // Adds an earlier run's photos to today's counters (nothing on another day).
+    void resume(const Earlier& earlier);
 
     FTPStats stats() const { return m_stats; }
     FTPCameraLedger ledger() const { return m_ledger; }

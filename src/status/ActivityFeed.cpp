@@ -14,6 +14,20 @@ namespace ActivityFeed {
 
 namespace {
 
+// The speed part of an upload's detail ("281115 KB/วิ") as every page writes
+// speeds (Fmt::speed); the other parts as they are.
+QStringList speedsWritten(QStringList parts)
+{
+    static const QString unit = QStringLiteral(" KB/วิ");
+    for (QString& part : parts) {
+        bool ok = false;
+        const qint64 kbps = part.endsWith(unit) ? part.chopped(unit.size()).toLongLong(&ok) : 0;
+        if (ok)
+            part = Fmt::speed(kbps);
+    }
+    return parts;
+}
+
 using Item = OverviewSnapshot::FeedItem;
 using Tone = Item::Tone;
 
@@ -106,7 +120,7 @@ QList<Item> make(const Inputs& in, const std::function<std::optional<qint64>(con
                 item.tone = Tone::neutral;
                 if (n == 1) {
                     item.title = QStringLiteral("รับรูปจากกล้อง ") + file;
-                    item.detail = parts.join(kSep);
+                    item.detail = speedsWritten(parts).join(kSep);
                 } else {
                     item.title = QStringLiteral("รับรูปจากกล้อง %1 รูป").arg(n);
                     item.detail = QStringLiteral("ล่าสุด ") + file;

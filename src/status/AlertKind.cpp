@@ -16,7 +16,7 @@ QString title(AlertKind kind)
     case AlertKind::upload: return QStringLiteral("ส่งรูปขึ้นคลาวด์ไม่สำเร็จ");
     case AlertKind::plugin: return QStringLiteral("Lightroom ไม่ได้เฝ้าโฟลเดอร์");
     case AlertKind::disk: return QStringLiteral("พื้นที่ในเครื่องเหลือน้อย");
-    case AlertKind::captive: return QStringLiteral("ติด Wi-Fi โรงแรม เปิด Safari ล็อกอินใหม่");
+    case AlertKind::captive: return QStringLiteral("ติด Wi-Fi โรงแรม เปิดเบราว์เซอร์ล็อกอินใหม่");
     case AlertKind::studio: return QStringLiteral("สตูดิโอส่งรูปไม่ได้ — ติดต่อแอดมิน");
     case AlertKind::stuck: return QStringLiteral("ส่งรูปไม่ได้มาเกิน 5 นาที");
     case AlertKind::pluginSilent: return QStringLiteral("Lightroom เงียบมาเกิน 10 นาที");
@@ -38,7 +38,7 @@ QString fix(AlertKind kind)
     case AlertKind::disk:
         return QStringLiteral("เหลือไม่ถึง 2 GB · ลบไฟล์ที่ไม่ใช้หรือย้ายไปดิสก์นอก ไม่งั้น Lightroom จะ export ไม่ได้");
     case AlertKind::captive:
-        return QStringLiteral("รูปรอในเครื่อง · เปิด Safari เข้าเว็บไหนก็ได้ แล้วล็อกอิน Wi‑Fi ให้เสร็จ แอพส่งต่อเอง");
+        return QStringLiteral("รูปรอในเครื่อง · เปิดเบราว์เซอร์เข้าเว็บไหนก็ได้ แล้วล็อกอิน Wi‑Fi ให้เสร็จ แอพส่งต่อเอง");
     case AlertKind::studio:
         return QStringLiteral("รูปรอในเครื่อง · ดูรายละเอียดในหน้า ภาพรวม แล้วติดต่อแอดมิน");
     case AlertKind::stuck:

@@ -1,6 +1,7 @@
 #include "status/CameraBlock.h"
 
 #include "cameras/FTPCameraBook.h"
+#include "cameras/FTPPageAdapter.h"
 #include "cameras/FTPPageInputs.h"
 #include "ftp/FTPNet.h"
 
@@ -17,7 +18,7 @@ Link link(const FTPServerView& ftp, const QDateTime& now)
         return Link::busy;
     if (ftp.listeningPorts.isEmpty())
         return Link::starting;
-    if (s.connectedFrom || (s.lastReceived && s.lastReceived->msecsTo(now) < connectedSecs * 1000))
+    if (FTPPageAdapter::cameraConnected(s, now))
         return Link::connected;
     if (!s.lastConnectedAt)
         return Link::waiting;

@@ -14,7 +14,6 @@ class FTPCameraBook;
 // quality (the thresholds are the camera registry's, CameraSignals).
 namespace CameraBlock {
 
-constexpr qint64 connectedSecs = 120; // a photo this recent counts as a connection
 constexpr qint64 quietSecs = 1800;    // a login this recent makes the camera quiet
 
 // `model`: the camera name read from the photos, when known.

@@ -16,7 +16,7 @@ Item cameraItem(const FTPServerView& ftp, const QDateTime& now)
 {
     Item item;
     item.id = QStringLiteral("cam");
-    item.title = QStringLiteral("กล้องต่อ Wi‑Fi ถึง Mac");
+    item.title = QStringLiteral("กล้องต่อ Wi‑Fi ถึงเครื่องนี้");
     const FTPStats& s = ftp.stats;
     const auto recent = [&now](const std::optional<QDateTime>& d) {
         return d && d->msecsTo(now) < recentCameraSecs * 1000;

@@ -1,5 +1,7 @@
 #include "status/OvTime.h"
 
+#include "core/ThaiTime.h"
+
 #include <QLocale>
 
 namespace OvTime {
@@ -17,9 +19,7 @@ std::optional<QDateTime> stamp(const QString& text)
 
 QString thaiDate(const QDateTime& date)
 {
-    // Qt's Thai locale writes Gregorian years, as this line wants.
-    static const QLocale thai(QLocale::Thai, QLocale::Thailand);
-    return thai.toString(date.date(), QStringLiteral("dddd d MMMM yyyy"));
+    return thaiDayDate(date.date());
 }
 
 QString hm(const QDateTime& date)

@@ -11,7 +11,7 @@ namespace OvTime {
 // An upload-log stamp "yyyy/MM/dd HH:mm:ss" in local time; none unless the
 // text is exactly in that form and a real moment.
 std::optional<QDateTime> stamp(const QString& text);
-// Thai weekday, day, month name and Gregorian year: "วันพุธ 30 กันยายน 2026".
+// Thai weekday, day, month name and year: thaiDayDate, "วันพุธ 30 กันยายน 2569".
 QString thaiDate(const QDateTime& date);
 QString hm(const QDateTime& date);  // "HH:mm"
 QString hms(const QDateTime& date); // "HH:mm:ss"

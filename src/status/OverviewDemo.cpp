@@ -102,7 +102,7 @@ OverviewSnapshot make(bool paused, bool unlimited, const std::optional<QString>&
     s.route = {
         station(QStringLiteral("Lightroom"), QStringLiteral("camera.aperture"), S::ok, QStringLiteral("กำลังเฝ้า"),
                 QStringLiteral("ล่าสุด 14:40")),
-        station(QStringLiteral("Mac"), QStringLiteral("laptopcomputer"), paused ? S::warn : S::ok,
+        station(QStringLiteral("เครื่องนี้"), QStringLiteral("laptopcomputer"), paused ? S::warn : S::ok,
                 paused ? QStringLiteral("รอส่ง 12 รูป") : QStringLiteral("ส่งครบแล้ว"), QStringLiteral("ล่าสุด 14:40:29")),
         station(QStringLiteral("คลาวด์"), QStringLiteral("cloud"), paused ? S::bad : S::ok,
                 paused ? QStringLiteral("สตูดิโอถูกพัก") : QStringLiteral("ตอบใน 0.4 วิ"), QStringLiteral("ผ่านเว็บ Vorbel")),
@@ -188,7 +188,7 @@ OverviewSnapshot multi(const std::optional<QString>& cover, const QStringList& p
     station.detailWarn = QStringLiteral("สัญญาณอ่อน");
     s.route.prepend(station);
 
-    s.checklist.prepend({QStringLiteral("cam"), QStringLiteral("กล้องต่อ Wi‑Fi ถึง Mac"), QStringLiteral("กล้อง %1 ตัว").arg(live), true});
+    s.checklist.prepend({QStringLiteral("cam"), QStringLiteral("กล้องต่อ Wi‑Fi ถึงเครื่องนี้"), QStringLiteral("กล้อง %1 ตัว").arg(live), true});
 
     s.feed.append(feedItem(QStringLiteral("3"), s.now.addSecs(-600), QStringLiteral("กล้องต่อเข้ามา (Wi‑Fi)"),
                            QStringLiteral("กล้อง B · Nikon Z6III · ") + cameraB, QStringLiteral("wifi"), Tone::camera));

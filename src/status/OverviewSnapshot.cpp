@@ -28,3 +28,11 @@ int OverviewSnapshot::issues() const
 {
     return RouteModel::issueCount(route);
 }
+
+bool OverviewSnapshot::allClear() const
+{
+    const bool quietLights = std::none_of(route.begin(), route.end(), [](const RouteNode& n) {
+        return n.state == Health::State::warn || n.state == Health::State::bad;
+    });
+    return !route.isEmpty() && issues() == 0 && quietLights && status.level == LightLevel::ok;
+}

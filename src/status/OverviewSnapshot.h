@@ -124,6 +124,10 @@ struct OverviewSnapshot {
     std::optional<StudioBannerItem> statusBanner() const;
     // Route stations that need attention.
     int issues() const;
+    // Nothing on the page warns: no station needs attention or shows a
+    // warning light and the status line is fine. Only then may the route
+    // claim that all is well.
+    bool allClear() const;
 
     static const QString studioStorageNote;
     static const QString unlimitedNote;

@@ -1,11 +1,13 @@
 #include "status/RouteModel.h"
 
 #include "cameras/FTPCameraBook.h"
+#include "cameras/FTPPageAdapter.h"
 #include "cameras/FTPPageInputs.h"
 #include "cameras/FTPSideStatus.h"
 #include "core/Fmt.h"
 #include "core/SyncEngine.h"
 #include "core/ThaiTime.h"
+#include "status/CameraBlock.h"
 #include "status/OvTime.h"
 
 
@@ -13,8 +15,6 @@ namespace {
 
 using State = Health::State;
 
-constexpr qint64 connectedSecs = 120; // a photo this recent counts as connected
-constexpr qint64 quietSecs = 1800;    // a login this recent makes the camera quiet
 
 const QString kStart = QStringLiteral("กด ▶ เริ่ม ในหน้าควบคุม");
 const QString kCheckNet = QStringLiteral("ตรวจอินเทอร์เน็ต");
@@ -31,11 +31,6 @@ RouteNode station(const QString& name, const QString& symbol)
     return n;
 }
 
-bool connectedNow(const FTPStats& s, const QDateTime& now)
-{
-    return s.connectedFrom || (s.lastReceived && s.lastReceived->msecsTo(now) < connectedSecs * 1000);
-}
-
 RouteNode cameraNode(const FTPServerView& ftp, bool camWeak, const QDateTime& now)
 {
     RouteNode n = station(QStringLiteral("กล้อง"), QStringLiteral("wifi"));
@@ -48,7 +43,7 @@ RouteNode cameraNode(const FTPServerView& ftp, bool camWeak, const QDateTime& no
         n.state = State::unknown;
         n.label = QStringLiteral("กำลังเปิด…");
         n.detail = QStringLiteral("ตู้รับไฟล์ FTP");
-    } else if (connectedNow(s, now)) {
+    } else if (FTPPageAdapter::cameraConnected(s, now)) {
         const int live = FTPSideStatus::activeCameras(
             FTPCameraBook::rows(ftp.cameras, {}, {}, {}, now.date().toString(Qt::ISODate), now));
         n.label = RouteModel::cameraLabel(live, s.receivedToday);
@@ -71,7 +66,7 @@ RouteNode cameraNode(const FTPServerView& ftp, bool camWeak, const QDateTime& no
         n.label = QStringLiteral("รอกล้องต่อ");
         n.detail = QStringLiteral("ตั้งกล้องตามหน้า โหมด FTP");
     } else {
-        const bool quiet = s.lastConnectedAt->msecsTo(now) < quietSecs * 1000;
+        const bool quiet = s.lastConnectedAt->msecsTo(now) < CameraBlock::quietSecs * 1000;
         n.state = quiet ? State::warn : State::unknown;
         n.labelState = quiet ? std::optional(State::unknown) : std::nullopt;
         n.label = quiet ? QStringLiteral("กล้องเงียบ") : QStringLiteral("กล้องไม่ได้ต่อ");
@@ -116,7 +111,7 @@ RouteNode lightroomNode(const Health& h, const QList<AlertKind>& alerts)
 
 RouteNode macNode(const EngineView& e, const QList<AlertKind>& alerts, const std::optional<QDateTime>& lastUpload)
 {
-    RouteNode n = station(QStringLiteral("Mac"), QStringLiteral("laptopcomputer"));
+    RouteNode n = station(QStringLiteral("เครื่องนี้"), QStringLiteral("laptopcomputer"));
     const QString last = lastUpload ? QStringLiteral("ล่าสุด ") + OvTime::hms(*lastUpload)
                                     : QStringLiteral("ยังไม่มีรูปในบันทึก");
     const QString disk = QStringLiteral("ดิสก์เหลือ ") + RouteModel::gb(e.health.diskFree) + QStringLiteral(" GB");

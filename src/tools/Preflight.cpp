@@ -18,7 +18,7 @@ namespace {
 using ID = PreflightItem::ID;
 using Level = PreflightLevel;
 
-const QString updateApp = QStringLiteral("โหลดเวอร์ชันใหม่ แล้วลากไปแทนใน Applications");
+const QString updateApp = QStringLiteral("โหลดเวอร์ชันใหม่ แล้วติดตั้งแทนตัวเดิม");
 const QString startPlugin = QStringLiteral("เปิด Lightroom → File → Plug-in Extras → Vorbel Auto Export — เปิดหน้าควบคุม แล้วกด ▶ เริ่ม");
 const QString reviewTerms = QStringLiteral("กด อ่านข้อตกลง ที่แถบด้านบนของหน้า ภาพรวม แล้วกดยอมรับ");
 const QString makeFolders = QStringLiteral("กด ติดตั้งปลั๊กอินใหม่ ในหน้า ตั้งค่า (แอพสร้างโฟลเดอร์ให้)");
@@ -93,7 +93,7 @@ PreflightItem codeItem(const ApiResult<MeResult>& me)
         item.detail = e.thai();
         switch (e.code) {
         case ApiCode::unauthorized: item.fix = QStringLiteral("ขอรหัสใหม่จากแอดมิน แล้วใส่ในหน้า ตั้งค่า → สตูดิโอ"); break;
-        case ApiCode::captive: item.fix = QStringLiteral("เปิด Safari ล็อกอิน Wi‑Fi ให้เรียบร้อย แล้วกด ตรวจอีกครั้ง"); break;
+        case ApiCode::captive: item.fix = QStringLiteral("เปิดเบราว์เซอร์ ล็อกอิน Wi‑Fi ให้เรียบร้อย แล้วกด ตรวจอีกครั้ง"); break;
         case ApiCode::offline:
         case ApiCode::timeout: item.fix = QStringLiteral("ตรวจ Wi‑Fi / เน็ต แล้วกด ตรวจอีกครั้ง"); break;
         default: item.fix = QStringLiteral("ลองใหม่อีกครั้ง ถ้ายังไม่ได้ กด ส่งรายงานให้แอดมิน"); break;
@@ -140,7 +140,7 @@ PreflightItem pdpaItem(const StudioInfo* studio)
     } else if (studio->pdpaRequired) {
         item.level = Level::bad;
         item.detail = QStringLiteral("ข้อตกลงฉบับใหม่ต้องใช้แอพเวอร์ชันใหม่");
-        item.fix = QStringLiteral("โหลดแอพเวอร์ชันใหม่ แล้วลากไปแทนใน Applications");
+        item.fix = QStringLiteral("โหลดแอพเวอร์ชันใหม่ แล้วติดตั้งแทนตัวเดิม");
     } else {
         item.detail = QStringLiteral("ยอมรับแล้ว");
         if (studio->pdpaVersion)
@@ -246,9 +246,9 @@ PreflightItem powerItem(const Facts& f)
 
 PreflightItem lidItem()
 {
-    return {ID::lid, QStringLiteral("ฝา MacBook"),
-            QStringLiteral("ห้ามปิดฝา MacBook ระหว่างงาน — ปิดฝาแล้วเครื่องหลับเสมอ (แอพกันเครื่องหลับให้เฉพาะตอนเปิดฝา)"), Level::info,
-            QStringLiteral("System Settings → Battery → Options… → เปิด \"Prevent automatic sleeping on power adapter when the display is off\"")};
+    return {ID::lid, QStringLiteral("ฝาโน้ตบุ๊ก"),
+            QStringLiteral("ห้ามปิดฝาโน้ตบุ๊กระหว่างงาน — ปิดฝาแล้วเครื่องหลับเสมอ (แอพกันเครื่องหลับให้เฉพาะตอนเปิดฝา)"), Level::info,
+            QStringLiteral("ตั้งค่าระบบ → พลังงาน (Power) → ปิด พักเครื่องอัตโนมัติ (Automatic Suspend) ตอนเสียบสายชาร์จ")};
 }
 
 PreflightItem loginItem(bool on)
@@ -256,7 +256,7 @@ PreflightItem loginItem(bool on)
     if (on)
         return {ID::login, QStringLiteral("เปิดแอพเองตอนเปิดเครื่อง"), QStringLiteral("เปิดอยู่"), Level::ok, {}};
     return {ID::login, QStringLiteral("เปิดแอพเองตอนเปิดเครื่อง"),
-            QStringLiteral("ปิดอยู่ — เครื่องรีสตาร์ทเอง (อัปเดต macOS) แล้วแอพจะไม่ทำงานในวันงาน"), Level::warn,
+            QStringLiteral("ปิดอยู่ — เครื่องรีสตาร์ทเอง (อัปเดตระบบ) แล้วแอพจะไม่ทำงานในวันงาน"), Level::warn,
             QStringLiteral("เปิดสวิตช์ เปิดแอพเองเมื่อเปิดเครื่อง ในหน้า ตั้งค่า")};
 }
 

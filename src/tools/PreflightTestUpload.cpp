@@ -22,7 +22,7 @@ const QString title = QStringLiteral("ส่งรูปทดสอบขึ้
 Outcome failedStep(const QString& step, const ApiError& error)
 {
     const QString fix = error.code == ApiCode::captive
-        ? QStringLiteral("เปิด Safari ล็อกอิน Wi‑Fi แล้วกด ตรวจอีกครั้ง")
+        ? QStringLiteral("เปิดเบราว์เซอร์ ล็อกอิน Wi‑Fi แล้วกด ตรวจอีกครั้ง")
         : QStringLiteral("ลองใหม่อีกครั้ง ถ้ายังไม่ได้ กด ส่งรายงานให้แอดมิน");
     return {false, {PreflightItem::ID::testUpload, title, step + QStringLiteral("ไม่สำเร็จ — ") + error.thai(),
                     PreflightLevel::bad, fix}};

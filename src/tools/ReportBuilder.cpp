@@ -1,5 +1,6 @@
 #include "tools/ReportBuilder.h"
 
+#include "core/Fmt.h"
 #include "core/Graphemes.h"
 #include "web/ApiCode.h"
 #include "web/PDPA.h"
@@ -48,8 +49,8 @@ QStringList head(const ReportContext& c)
         if (s.reason)
             studio += QStringLiteral(" · ") + *s.reason;
         lines << studio
-              << QStringLiteral("โควตา: ใช้ ") + num(s.usageBytes / 1048576) + QStringLiteral(" MB / ") + num(s.limits.maxBytes / 1048576)
-                     + QStringLiteral(" MB · งาน ") + num(s.jobsActive) + QStringLiteral("/") + num(s.limits.maxJobs)
+              << QStringLiteral("โควตา: ใช้ ") + Fmt::bytes(s.usageBytes) + QStringLiteral(" / ") + Fmt::bytes(s.limits.maxBytes)
+                     + QStringLiteral(" · งาน ") + num(s.jobsActive) + QStringLiteral("/") + num(s.limits.maxJobs)
                      + QStringLiteral(" · ไฟล์ ≤ ") + num(s.limits.maxFileMB) + QStringLiteral(" MB")
               << QStringLiteral("เวอร์ชันบนเว็บ: แอพ ") + VersionStates::rawValue(s.appState) + QStringLiteral(" · ปลั๊กอิน ")
                      + VersionStates::rawValue(s.pluginState) + QStringLiteral(" · ล่าสุด ")

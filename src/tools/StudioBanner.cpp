@@ -71,7 +71,7 @@ StudioBannerItem StudioBannerItem::make(const StudioBannerKind& k, const std::op
                     QStringLiteral("ปลั๊กอิน → ปิด \"ต้นฉบับ ไม่ย่อ\" ใช้ขนาด 2048 · ไฟล์ ") + k.name, {fixTopic});
     case Case::appOlder:
         return item(LightLevel::warn, QStringLiteral("มีเวอร์ชันใหม่ ") + VersionInfo::makeDisplay(k.name, k.name),
-                    QStringLiteral("โหลดแล้วลากไปแทนใน Applications"), download(k.url));
+                    QStringLiteral("โหลดแล้วติดตั้งแทนตัวเดิม"), download(k.url));
     case Case::appBelowMin:
         return item(LightLevel::bad, QStringLiteral("ต้องอัปเดตก่อนส่งรูป"), QStringLiteral("เวอร์ชันนี้เก่าเกินไป — รูปรอในเครื่อง"),
                     download(k.url));
@@ -91,7 +91,7 @@ StudioBannerItem StudioBannerItem::make(const StudioBannerKind& k, const std::op
                     {fixTopic, close});
     case Case::pdpaNeedsUpdate:
         return item(LightLevel::bad, QStringLiteral("ข้อตกลงฉบับใหม่ต้องใช้แอพเวอร์ชันใหม่ — โหลดเวอร์ชันใหม่"),
-                    QStringLiteral("โหลดแล้วลากไปแทนใน Applications แล้วกดยอมรับข้อตกลงในแอพใหม่"), download(k.url));
+                    QStringLiteral("โหลดแล้วติดตั้งแทนตัวเดิม แล้วกดยอมรับข้อตกลงในแอพใหม่"), download(k.url));
     case Case::nameClash:
         return item(LightLevel::bad, QStringLiteral("ชื่อไฟล์ ") + k.name + QStringLiteral(" ซ้ำกับอีกเครื่องในงานเดียวกัน — รูปของเครื่องนี้ถูกทับ"),
                     QStringLiteral("ตั้งชื่อไฟล์ในปลั๊กอินให้ต่างกันต่อเครื่อง (เช่นใส่ตัวอักษรกล้อง) · กด ส่งรายงานให้แอดมิน"), {report, close});
@@ -114,8 +114,8 @@ StudioBannerItem StudioBannerItem::make(const StudioBannerKind& k, const std::op
         return item(LightLevel::bad, QStringLiteral("รหัสไม่ถูกต้องหรือถูกเปลี่ยนแล้ว — ขอรหัสใหม่จากแอดมิน"),
                     QStringLiteral("กด ใส่รหัสใหม่ แล้ววางรหัสที่ได้จากแอดมินทาง LINE"), {BannerAction::of(Action::reenterCode)});
     case Case::captive:
-        return item(LightLevel::bad, QStringLiteral("ติด Wi-Fi โรงแรม เปิด Safari ล็อกอินใหม่"),
-                    QStringLiteral("รูปรอในเครื่อง ล็อกอิน Wi‑Fi แล้วแอพส่งต่อเอง"), {BannerAction::of(Action::openSafari)});
+        return item(LightLevel::bad, QStringLiteral("ติด Wi-Fi โรงแรม เปิดเบราว์เซอร์ล็อกอินใหม่"),
+                    QStringLiteral("รูปรอในเครื่อง ล็อกอิน Wi‑Fi แล้วแอพส่งต่อเอง"), {BannerAction::of(Action::openBrowser)});
     case Case::offline:
         return item(LightLevel::warn, QStringLiteral("ต่ออินเทอร์เน็ตไม่ได้ — รูปรอในเครื่อง"), QStringLiteral("ตรวจ Wi‑Fi · แอพลองใหม่เอง"), {});
     case Case::quotaBytes:
@@ -136,8 +136,8 @@ StudioBannerItem StudioBannerItem::make(const StudioBannerKind& k, const std::op
     case Case::webNotReady:
         return item(LightLevel::warn, QStringLiteral("เว็บยังไม่อัปเดต — รอแอดมิน"), QStringLiteral("แอพจะเริ่มส่งเองเมื่อเว็บพร้อม"), {});
     case Case::otherInstance:
-        return item(LightLevel::bad, QStringLiteral("แอพ VORBEL VI VADI เปิดซ้อนอยู่ 2 ตัว — ปิดตัวที่ไม่ได้อยู่ใน Applications"),
-                    QStringLiteral("ตัวนี้หยุดส่งไว้ก่อน (กันส่งซ้ำ/สร้างงานซ้ำ) · ปิดตัวที่เปิดจากไฟล์ .zip/.dmg แล้วตัวนี้ส่งต่อเอง"), {});
+        return item(LightLevel::bad, QStringLiteral("แอพ VORBEL VI VADI เปิดซ้อนอยู่ 2 ตัว — ปิดตัวใดตัวหนึ่ง"),
+                    QStringLiteral("ตัวนี้หยุดส่งไว้ก่อน (กันส่งซ้ำ/สร้างงานซ้ำ) · ปิดอีกตัว (ดูที่ไอคอนถาดระบบหรือรายการหน้าต่าง) แล้วตัวนี้ส่งต่อเอง"), {});
     case Case::deviceRevoked:
         return item(LightLevel::bad, QStringLiteral("เครื่องนี้ถูกเพิกถอนสิทธิ์ · ติดต่อแอดมิน"),
                     QStringLiteral("เครื่องนี้ส่งรูปและสร้างงานไม่ได้ จนกว่าแอดมินจะคืนสิทธิ์ · รูปรอในเครื่อง"), {report, devicesTopic});

@@ -48,7 +48,7 @@ struct BannerAction {
         openDownload,    // url: open the download page in the browser
         openManual,      // topic: "fix" or "devices"
         none,
-        openSafari,      // log in to a hotel Wi-Fi
+        openBrowser,      // log in to a hotel Wi-Fi
         reenterCode,     // log out after a confirmation and show where a new key goes
         sendReport,
         showPreflight,

@@ -46,32 +46,11 @@ QCoro::Task<WebHealth> GalleryReads::health()
             m_lastStorageAt = now.addSecs(-600);
         } else {
             const WebStorage& s = storage->value();
-            const std::optional<StudioInfo>& studio = m_standing.studio();
-            std::optional<qint64> max = s.maxBytes;
-            if (!max && studio)
-                max = studio->limits.maxBytes;
-            m_standing.setStorage(storageLine(s.bytes, max, studio && studio->unlimited()), double(s.bytes));
+            m_standing.setStorage(s.bytes, s.maxBytes);
         }
     }
     co_return WebHealth{m_reads.schedule().lastOKMs(), m_reads.schedule().lastOK(), m_standing.storageText(),
                         m_standing.storageBytes()};
-}
-
-QString GalleryReads::storageLine(qint64 used, std::optional<qint64> max, bool unlimited)
-{
-    const auto size = [](qint64 x) {
-        constexpr double mb = 1048576.0;
-        constexpr double gb = 1073741824.0;
-        if (x < qint64(gb))
-            return QString::asprintf("%.0f MB", double(x) / mb);
-        const double g = double(x) / gb;
-        return g < 10 ? QString::asprintf("%.1f GB", g) : QString::asprintf("%.0f GB", g);
-    };
-    if (unlimited)
-        return QStringLiteral("ใช้ ") + size(used) + QStringLiteral(" · ไม่จำกัด");
-    if (!max)
-        return size(used);
-    return size(used) + QStringLiteral(" / ") + size(*max);
 }
 
 QCoro::Task<std::optional<QList<EventMeta>>> GalleryReads::metas()

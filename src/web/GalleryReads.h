@@ -39,9 +39,6 @@ public:
     // The statistics of one event, with the photo count of the last events read.
     QCoro::Task<std::optional<EventStats>> stats(QString code, QString folder);
 
-    // The storage figure as shown: "500 MB / 25 GB", "ใช้ 12 GB · ไม่จำกัด".
-    static QString storageLine(qint64 used, std::optional<qint64> max, bool unlimited);
-
 private:
     WebAPI& m_api;
     WebUploader& m_uploader;

@@ -120,7 +120,7 @@ QCoro::Task<void> GatedPassRunner::afterPass(PassResult result)
             if (!found)
                 m_engine.appendLog(QStringLiteral("· เน็ตออกได้ปกติ (") + probe->host() + QStringLiteral(" ตอบ Success) — เว็บตอบกลับไม่ใช่ข้อมูล ลองใหม่เอง"));
             else if (*found == UploaderState::captive)
-                m_engine.appendLog(QStringLiteral("· เน็ตถูกพาไปหน้าล็อกอิน Wi‑Fi — เปิด Safari ล็อกอินก่อน"));
+                m_engine.appendLog(QStringLiteral("· เน็ตถูกพาไปหน้าล็อกอิน Wi‑Fi — เปิดเบราว์เซอร์ล็อกอินก่อน"));
         }
         m_gate.settle(actual);
     }

@@ -1,5 +1,6 @@
 #include "web/StudioStanding.h"
 
+#include "core/Fmt.h"
 #include "platform/SettingsStore.h"
 #include "web/PassGate.h"
 #include "web/StudioNotifications.h"
@@ -12,6 +13,8 @@ StudioStanding::StudioStanding(SettingsStore& settings, StudioNotifications& not
     , m_studio(StudioInfo::load(settings))
     , m_codeOK(m_studio.has_value())
 {
+    if (m_studio)
+        publishStorage(m_studio->usageBytes, std::nullopt);
 }
 
 void StudioStanding::setStudio(const std::optional<StudioInfo>& info)
@@ -27,6 +30,8 @@ void StudioStanding::setStudio(const std::optional<StudioInfo>& info)
         m_settings.remove(QStringLiteral("studioInfo"));
     if (statusChanged && info)
         m_log(QStringLiteral("สตูดิโอ: ") + info->name + QStringLiteral(" · ") + info->statusThai());
+    if (info)
+        publishStorage(info->usageBytes, std::nullopt);
     emit studioChanged();
     m_notices.post(StudioNotifications::vorbelStudioChanged);
 }
@@ -62,13 +67,34 @@ void StudioStanding::setOtherInstance(bool other)
     assign(m_otherInstance, other, &StudioStanding::otherInstanceChanged);
 }
 
-void StudioStanding::setStorage(std::optional<QString> text, std::optional<double> bytes)
+void StudioStanding::setStorage(qint64 bytes, std::optional<qint64> max)
 {
-    if (text == m_storageText && bytes == m_storageBytes)
+    publishStorage(bytes, max);
+    if (m_studio && m_studio->usageBytes != bytes) {
+        m_studio->usageBytes = bytes;
+        emit studioChanged();
+    }
+}
+
+void StudioStanding::publishStorage(qint64 bytes, std::optional<qint64> max)
+{
+    if (!max && m_studio)
+        max = m_studio->limits.maxBytes;
+    std::optional<QString> text = storageLine(bytes, max, m_studio && m_studio->unlimited());
+    if (text == m_storageText && double(bytes) == m_storageBytes)
         return;
     m_storageText = std::move(text);
-    m_storageBytes = bytes;
+    m_storageBytes = double(bytes);
     emit storageChanged();
+}
+
+QString StudioStanding::storageLine(qint64 used, std::optional<qint64> max, bool unlimited)
+{
+    if (unlimited)
+        return QStringLiteral("ใช้ ") + Fmt::bytes(used) + QStringLiteral(" · ไม่จำกัด");
+    if (!max || *max < 1)
+        return Fmt::bytes(used);
+    return Fmt::bytes(used) + QStringLiteral(" / ") + Fmt::bytes(*max);
 }
 
 bool StudioStanding::usable() const

@@ -16,7 +16,9 @@ class StudioNotifications;
 // What the web runtime knows of this machine's standing with the studio: the
 // studio record, the web's generation, whether the key is confirmed or
 // refused, the network diagnosis, a second running copy and the storage
-// figure. Each value is published with its own change signal, emitted only
+// figure. The storage figure and the record's used bytes are one value:
+// whichever of the two studio answers came last sets both, so every page
+// that shows the studio's storage shows the same number. Each value is published with its own change signal, emitted only
 // on a real change; main thread only. The policies that are functions of
 // these values alone live here too.
 class StudioStanding final : public QObject {
@@ -51,7 +53,11 @@ public:
     void clearBadKey();
     void setNetIssue(std::optional<UploaderState> issue);
     void setOtherInstance(bool other);
-    void setStorage(std::optional<QString> text, std::optional<double> bytes);
+    // A storage read: `bytes` used of `max` (none: the record's limit).
+    void setStorage(qint64 bytes, std::optional<qint64> max);
+
+    // "500 MB / 25 GB", "ใช้ 12 GB · ไม่จำกัด" or the size alone without a limit.
+    static QString storageLine(qint64 used, std::optional<qint64> max, bool unlimited);
 
     // The runtime may use the web at all.
     bool usable() const;
@@ -75,6 +81,9 @@ signals:
     void storageChanged();
 
 private:
+    // Publishes `bytes` of `max` as the storage figure.
+    void publishStorage(qint64 bytes, std::optional<qint64> max);
+
     template <typename T>
     void assign(T& field, T value, void (StudioStanding::*changed)())
     {

@@ -224,7 +224,7 @@ void WebRuntime::powerStep(const QDateTime& now)
 
 QString WebRuntime::storageLine(qint64 used, std::optional<qint64> max, bool unlimited)
 {
-    return GalleryReads::storageLine(used, max, unlimited);
+    return StudioStanding::storageLine(used, max, unlimited);
 }
 
 QString WebRuntime::statusMode() const

@@ -78,7 +78,7 @@ TEST(FTPEventLine, UploadChips)
         {"A.JPG · 900 KB · 3.24 วิ", "รับรูป A.JPG", "900 KB · 3.2 วิ"},
         {"A.JPG · 900 KB · 3.24 วิ · 277 KB/วิ · Wi-Fi ช้า — ขยับกล้องให้ใกล้เราเตอร์/hotspot", "รับรูป A.JPG",
          "900 KB · 3.2 วิ · Wi-Fi ช้า"},
-        {"A.JPG · 900 KB · 3.24 วิ · ย้ายกล้อง/Mac ใกล้เราเตอร์, ใช้ 5 GHz, ตั้ง Image size → JPEG: Medium", "รับรูป A.JPG",
+        {"A.JPG · 900 KB · 3.24 วิ · ย้ายกล้อง/คอมพิวเตอร์ใกล้เราเตอร์, ใช้ 5 GHz, ตั้ง Image size → JPEG: Medium", "รับรูป A.JPG",
          "900 KB · 3.2 วิ · Wi-Fi ช้า"},
         {"A.JPG · big KB · 3.24 วิ", "รับรูป A.JPG", "3.2 วิ"},
         {"A.JPG", "รับรูป A.JPG", ""},
@@ -90,6 +90,6 @@ TEST(FTPEventLine, UploadChips)
         EXPECT_EQ(l.detail, QString::fromUtf8(c.chips)) << c.detail;
     }
     EXPECT_EQ(line(FTPEventKind::upload, "A.JPG", QStringLiteral("กล้อง B")).detail, QStringLiteral("กล้อง B"));
-    EXPECT_EQ(FTPEventLine::friendly(QStringLiteral("x ย้ายกล้อง/Mac ใกล้เราเตอร์, ใช้ 5 GHz, ตั้ง Image size → JPEG: Medium")),
+    EXPECT_EQ(FTPEventLine::friendly(QStringLiteral("x ย้ายกล้อง/คอมพิวเตอร์ใกล้เราเตอร์, ใช้ 5 GHz, ตั้ง Image size → JPEG: Medium")),
               QStringLiteral("x ขยับกล้องให้ใกล้เราเตอร์/hotspot · ตั้งขนาดภาพ (Image size) → JPEG: S (เล็ก)"));
 }

@@ -105,7 +105,7 @@ TEST_F(FTPPageAdapterTest, CheckPageReason)
     EXPECT_EQ(FTPPageAdapter::offReason(v), QStringLiteral("เปิดสวิตช์ รับรูปจากกล้อง ก่อน — หน้าเช็คเปิดพร้อมตู้รับรูป"));
     v.enabled = true;
     v.primaryIP.reset();
-    EXPECT_EQ(FTPPageAdapter::offReason(v), QStringLiteral("Mac ยังไม่ได้ต่อ Wi-Fi — ต่อวงเดียวกับกล้องก่อน แล้ว QR จะขึ้น"));
+    EXPECT_EQ(FTPPageAdapter::offReason(v), QStringLiteral("เครื่องนี้ยังไม่ได้ต่อ Wi-Fi — ต่อวงเดียวกับกล้องก่อน แล้ว QR จะขึ้น"));
     v.primaryIP = QStringLiteral("192.168.1.40");
     v.checkListening = false; // still starting
     EXPECT_EQ(FTPPageAdapter::offReason(v), QStringLiteral("กำลังเตรียมหน้าเช็ค…"));

@@ -109,8 +109,8 @@ TEST_F(DeviceIdentityTest, ComputerName)
 {
     const QString sixty = QString(60, QLatin1Char('n'));
     EXPECT_EQ(DeviceIdentity::load(settings, sixty, uuid(kUuid)).name, sixty.left(40));
-    EXPECT_EQ(DeviceIdentity::load(settings, QStringLiteral("  \n"), uuid(kUuid)).name, "Mac");
-    EXPECT_EQ(DeviceIdentity::load(settings, std::nullopt, uuid(kUuid)).name, "Mac");
+    EXPECT_EQ(DeviceIdentity::load(settings, QStringLiteral("  \n"), uuid(kUuid)).name, "Linux");
+    EXPECT_EQ(DeviceIdentity::load(settings, std::nullopt, uuid(kUuid)).name, "Linux");
     EXPECT_EQ(DeviceIdentity::load(settings, QStringLiteral("  Studio PC \n"), uuid(kUuid)).name, "Studio PC");
     // Thai combining marks stay with their letter when the name is cut.
     const QString thai = QString(39, QLatin1Char('a')) + QStringLiteral("กี่");
@@ -136,3 +136,11 @@ TEST(DevicePrev, ClearsOnce)
 }
 
 } // namespace
+
+TEST(DeviceIdentityShown, WithoutTheSentPrefix)
+{
+    EXPECT_EQ(DeviceIdentity::shownId(QStringLiteral("mac2-0123456789abcdef")), "0123456789abcdef");
+    EXPECT_EQ(DeviceIdentity::shownId(QStringLiteral("mac-AbC123xyz9")), "AbC123xyz9");
+    EXPECT_EQ(DeviceIdentity::shownId(QStringLiteral("mac2-")), "mac2-");
+    EXPECT_EQ(DeviceIdentity::shownId(QStringLiteral("old_id.7")), "old_id.7");
+}

@@ -34,6 +34,47 @@ TEST(Fmt, IgnoresTheUsersLocale)
     EXPECT_EQ(text, QStringLiteral("1,234,567"));
 }
 
+TEST(Fmt, WritesBytesInMegabytesBelowAGigabyteAndGigabytesAbove)
+{
+    constexpr qint64 MiB = 1048576;
+    constexpr qint64 GiB = 1073741824;
+    const struct {
+        qint64 n;
+        const char* text;
+    } cases[] = {
+        {-5, "0 MB"},
+        {0, "0 MB"},
+        {MiB + MiB / 2, "2 MB"}, // one rounding rule: 1.5 MB is 2 MB everywhere
+        {MiB + MiB / 2 - 1, "1 MB"},
+        {GiB - 1, "1024 MB"},
+        {GiB, "1 GB"},
+        {GiB + GiB / 2, "1.5 GB"},
+        {3 * GiB, "3 GB"},
+        {10 * GiB, "10 GB"},
+        {25 * GiB + GiB / 2, "26 GB"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Fmt::bytes(c.n), QString::fromUtf8(c.text)) << c.n;
+}
+
+TEST(Fmt, WritesSpeedsGroupedInKilobytesOrMegabytes)
+{
+    const struct {
+        qint64 kbps;
+        const char* text;
+    } cases[] = {
+        {0, "0 KB/วิ"},
+        {512, "512 KB/วิ"},
+        {1023, "1,023 KB/วิ"},
+        {1024, "1.0 MB/วิ"},
+        {1536, "1.5 MB/วิ"},
+        {281115, "274.5 MB/วิ"},
+        {2000000, "1,953.1 MB/วิ"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Fmt::speed(c.kbps), QString::fromUtf8(c.text)) << c.kbps;
+}
+
 TEST(Fmt, TildeShortensOnlyAWholeHomeFolder)
 {
     const QString home = QStringLiteral("/home/ann");

@@ -54,6 +54,31 @@ TEST(ThaiTime, DateTimeUsesTheLocalTimeZone)
     EXPECT_EQ(thaiDateTime(local.toUTC()), thaiDateTime(local));
 }
 
+TEST(ThaiTime, EveryDateFormUsesThaiMonthsAndTheBuddhistYear)
+{
+    const QDate day(2026, 12, 17);
+    EXPECT_EQ(thaiShortDate(day), QStringLiteral("17 ธ.ค. 69"));
+    EXPECT_EQ(thaiLongDate(day), QStringLiteral("17 ธันวาคม 2569"));
+    EXPECT_EQ(thaiDayDate(day), QStringLiteral("วันพฤหัสบดี 17 ธันวาคม 2569"));
+    EXPECT_EQ(thaiLongDate(QDate(2026, 1, 3)), QStringLiteral("3 มกราคม 2569"));
+}
+
+TEST(ThaiTime, EventDateOfTheWebIsWrittenInThai)
+{
+    const struct {
+        const char* web;
+        const char* shown;
+    } cases[] = {
+        {"17 December 2026", "17 ธันวาคม 2569"},
+        {"5 March 2025", "5 มีนาคม 2568"},
+        {"งานแต่งคุณเอ", "งานแต่งคุณเอ"}, // a title-like text stays as the web has it
+        {"", ""},
+        {"32 December 2026", "32 December 2026"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(thaiEventDate(QString::fromUtf8(c.web)), QString::fromUtf8(c.shown)) << c.web;
+}
+
 TEST(ThaiTime, TimeAgoOfLogMoments)
 {
     const QDateTime now(QDate(2026, 3, 4), QTime(10, 0, 0), Qt::LocalTime);

@@ -332,10 +332,10 @@ TEST(FTPCamera, PhoneOpensTheCheckPage)
                                  &page);
     EXPECT_EQ(code, 0);
     const QString text = QString::fromUtf8(page);
-    EXPECT_TRUE(text.contains(QStringLiteral("<h1>มือถือเครื่องนี้ต่อถึง Mac ได้</h1>")));
+    EXPECT_TRUE(text.contains(QStringLiteral("<h1>มือถือเครื่องนี้ต่อถึงคอมพิวเตอร์ได้</h1>")));
     EXPECT_TRUE(text.contains("<td class=v>" + rig.lab.hostAddress() + "</td>"));
     EXPECT_EQ(rig.server->lastCheckFrom(), rig.cam());
-    EXPECT_EQ(rig.events().first(), QStringLiteral("phoneCheck มือถือเปิดหน้าเช็คได้ = ต่อถึง Mac"));
+    EXPECT_EQ(rig.events().first(), QStringLiteral("phoneCheck มือถือเปิดหน้าเช็คได้ = ต่อถึงคอมพิวเตอร์"));
 
     rig.lab.run({"curl", "-sS", "--max-time", "10",
                  QStringLiteral("http://%1:%2/favicon.ico").arg(rig.lab.hostAddress()).arg(rig.env.checkPort)});

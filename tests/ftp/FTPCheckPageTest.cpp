@@ -66,7 +66,7 @@ TEST(FTPCheckPage, AnswersEveryRequestOnceWithTheLengthInBytes)
     EXPECT_TRUE(head.endsWith("\r\nCache-Control: no-store\r\nConnection: close"));
     EXPECT_TRUE(head.contains("Content-Length: " + QByteArray::number(body.size()) + "\r\n"));
     // From this machine itself: the page that says nothing about the network.
-    EXPECT_TRUE(body.contains(QStringLiteral("หน้านี้เปิดจาก Mac เอง").toUtf8()));
+    EXPECT_TRUE(body.contains(QStringLiteral("หน้านี้เปิดจากคอมพิวเตอร์เอง").toUtf8()));
     EXPECT_FALSE(rig.server->lastCheckAt());
     EXPECT_TRUE(rig.server->events().isEmpty());
 }
@@ -87,7 +87,7 @@ TEST(FTPCheckPage, PageForEachSituation)
     EXPECT_EQ(head.toUtf8().size(), 899);
 
     const QString phone = rig.check.page(QStringLiteral("192.168.1.20"), false);
-    EXPECT_TRUE(phone.contains(QStringLiteral("<h1>มือถือเครื่องนี้ต่อถึง Mac ได้</h1>")));
+    EXPECT_TRUE(phone.contains(QStringLiteral("<h1>มือถือเครื่องนี้ต่อถึงคอมพิวเตอร์ได้</h1>")));
     EXPECT_TRUE(phone.contains(QStringLiteral("<td class=v>192.168.1.20</td>")));
     EXPECT_TRUE(phone.contains(QStringLiteral("<td class=v>00021 หรือ 02121</td>")));
     EXPECT_TRUE(phone.contains(QStringLiteral("<tr><td class=k>User ID</td><td class=v>vorbel</td></tr>")));
@@ -117,5 +117,5 @@ TEST(FTPCheckPage, OnlyOtherDevicesAreRecorded)
     EXPECT_EQ(changed.count(), 1);
     ASSERT_EQ(rig.events.events().size(), 1);
     EXPECT_EQ(rig.events.events().first().kind, FTPEventKind::phoneCheck);
-    EXPECT_EQ(rig.events.events().first().detail, QStringLiteral("มือถือเปิดหน้าเช็คได้ = ต่อถึง Mac"));
+    EXPECT_EQ(rig.events.events().first().detail, QStringLiteral("มือถือเปิดหน้าเช็คได้ = ต่อถึงคอมพิวเตอร์"));
 }

@@ -65,7 +65,7 @@ TEST(FTPSelfTest, UploadsThroughTheServerAndLeavesNothing)
     const FTPStats before = s.stats();
     const int lines = rig.logLines().size();
     EXPECT_EQ(selfTest(s),
-              QStringLiteral("สำเร็จ · Mac รับไฟล์และเขียนลงโฟลเดอร์ปลายทางได้ (ไฟล์ทดสอบถูกลบแล้ว ไม่ปนกับรูปงาน) · ต่อไปลองยิงจากกล้องจริง"));
+              QStringLiteral("สำเร็จ · เครื่องนี้รับไฟล์และเขียนลงโฟลเดอร์ปลายทางได้ (ไฟล์ทดสอบถูกลบแล้ว ไม่ปนกับรูปงาน) · ต่อไปลองยิงจากกล้องจริง"));
     EXPECT_TRUE(QDir(s.inboxDir()).entryList(QDir::Files | QDir::Hidden).isEmpty());
     EXPECT_EQ(s.stats(), before);
     EXPECT_TRUE(s.events().isEmpty());

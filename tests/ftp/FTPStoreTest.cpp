@@ -182,7 +182,7 @@ TEST(FTPStore, UploadDetailWarnsOfSlowWiFiOnBigFiles)
               QStringLiteral("IMG_0001.JPG · 2048 KB · 4.0 วิ · 512 KB/วิ"));
     EXPECT_EQ(FTPStore::uploadDetail("a.jpg", 500, 0.04), QStringLiteral("a.jpg · 1 KB · 0.0 วิ · 25 KB/วิ"));
     EXPECT_TRUE(FTPStore::uploadDetail("b.jpg", 2'097'152, 10).endsWith(
-        QStringLiteral(" · 204 KB/วิ · Wi-Fi ช้า — ย้ายกล้อง/Mac ใกล้เราเตอร์, ใช้ 5 GHz, ตั้ง Image size → JPEG: Medium")));
+        QStringLiteral(" · 204 KB/วิ · Wi-Fi ช้า — ย้ายกล้อง/คอมพิวเตอร์ใกล้เราเตอร์, ใช้ 5 GHz, ตั้ง Image size → JPEG: Medium")));
 }
 
 TEST(FTPStore, EmptyAndIncompleteFilesAreSetAside)

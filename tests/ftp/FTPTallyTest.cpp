@@ -3,6 +3,9 @@
 
 #include "QtPrinters.h"
 
+#include <QDir>
+#include <QFile>
+#include <QLocale>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -52,4 +55,53 @@ TEST(FTPTally, LoginsAndPendingChangeOnlyWhatTheyName)
     rig.tally.setPending(0);
     rig.tally.noCamera();
     EXPECT_EQ(stats.count(), before); // no change, no signal
+}
+
+TEST(FTPTally, EarlierRunsPhotosOfTodayAreReadBackFromTheLog)
+{
+    const QDateTime start(QDate(2024, 5, 2), QTime(14, 0, 0));
+    const QStringList lines{
+        "2024-05-01 23:59:58\t192.168.1.31\tupload\ty.jpg · 900 KB · 9.0 วิ · 100 KB/วิ", // yesterday
+        "2024-05-02 09:00:00\t192.168.1.31\tlogin\tล็อกอินสำเร็จ",
+        "2024-05-02 09:00:05\t192.168.1.31\tupload\ta.jpg · 900 KB · 1.0 วิ · 900 KB/วิ",
+        "2024-05-02 09:00:09\t192.168.1.31\tupload\tb.jpg · 900 KB · 3.0 วิ · 300 KB/วิ · Wi-Fi ช้า",
+        "2024-05-02 09:00:10\t192.168.1.31\tupload\tc.jpg", // no time: counted, no duration
+        "2024-05-02 14:00:00\t192.168.1.31\tupload\td.jpg · 900 KB · 1.0 วิ · 900 KB/วิ", // this run's own
+        "garbage",
+    };
+    const FTPTally::Earlier e = FTPTally::earlier(lines, start);
+    EXPECT_EQ(e.day, "2024-05-02");
+    EXPECT_EQ(e.received, 3);
+    EXPECT_EQ(e.seconds, (QList<double>{1.0, 3.0}));
+
+    PartsRig rig;
+    rig.clock = start;
+    rig.tally.received("e.jpg", 5.0); // a photo of this run came in before the log was read
+    rig.tally.resume(e);
+    EXPECT_EQ(rig.tally.stats().receivedToday, 4);
+    EXPECT_EQ(rig.tally.stats().avgSeconds, 3.0);
+
+    rig.clock = start.addDays(1); // read on one day, counted the next: yesterday's photos stay out
+    rig.tally.resume(e);
+    EXPECT_EQ(rig.tally.stats().receivedToday, 0);
+}
+
+TEST(FTPTally, TodaysCountGoesOnAfterARestart)
+{
+    ServerRig rig;
+    const QDateTime now = QDateTime::currentDateTime();
+    QDir().mkpath(rig.home.paths().logs());
+    QFile log(rig.home.paths().logs() + QStringLiteral("/ftp.log"));
+    ASSERT_TRUE(log.open(QIODevice::WriteOnly));
+    for (int i = 0; i < 2; ++i)
+        log.write((QLocale::c().toString(now.addSecs(-60), QStringLiteral("yyyy-MM-dd HH:mm:ss"))
+                   + QStringLiteral("\t192.168.1.31\tupload\ta.jpg · 900 KB · 2.0 วิ · 450 KB/วิ\n"))
+                      .toUtf8());
+    log.close();
+    if (now.addSecs(-60).date() != now.date())
+        GTEST_SKIP() << "started in the first minute of a day";
+
+    FTPServer& server = rig.make();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return server.stats().receivedToday == 2; }));
+    EXPECT_EQ(server.stats().avgSeconds, 2.0);
 }

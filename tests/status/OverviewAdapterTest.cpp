@@ -291,7 +291,7 @@ TEST_F(OverviewAdapterTest, WithoutRuntimeOrEvents)
     EXPECT_FALSE(s.trashDirectJob);
     EXPECT_EQ(s.hourly.size(), 24u);
     EXPECT_EQ(s.hour, 14);
-    EXPECT_EQ(s.dateLine, QStringLiteral("วันเสาร์ 2 พฤษภาคม 2026"));
+    EXPECT_EQ(s.dateLine, QStringLiteral("วันเสาร์ 2 พฤษภาคม 2569"));
 
     in.events.metasLoaded = true;
     in.events.metasFailed = true;

@@ -48,10 +48,10 @@ TEST(RouteModel, StationsFollowTheReceiverAndTheRoute)
     const auto route = [&](const FTPServerView* f) {
         return names(RouteModel::make(e, {}, f, std::nullopt, false, std::nullopt, {}, now));
     };
-    EXPECT_EQ(route(nullptr), (QStringList{"Lightroom", "Mac", "คลาวด์", "แกลเลอรี"}));
-    EXPECT_EQ(route(&off), (QStringList{"Lightroom", "Mac", "คลาวด์", "แกลเลอรี"}));
-    EXPECT_EQ(route(&direct), (QStringList{"กล้อง", "Mac", "คลาวด์", "แกลเลอรี"}));
-    EXPECT_EQ(route(&lr), (QStringList{"กล้อง", "Lightroom", "Mac", "คลาวด์", "แกลเลอรี"}));
+    EXPECT_EQ(route(nullptr), (QStringList{"Lightroom", "เครื่องนี้", "คลาวด์", "แกลเลอรี"}));
+    EXPECT_EQ(route(&off), (QStringList{"Lightroom", "เครื่องนี้", "คลาวด์", "แกลเลอรี"}));
+    EXPECT_EQ(route(&direct), (QStringList{"กล้อง", "เครื่องนี้", "คลาวด์", "แกลเลอรี"}));
+    EXPECT_EQ(route(&lr), (QStringList{"กล้อง", "Lightroom", "เครื่องนี้", "คลาวด์", "แกลเลอรี"}));
 
     // Where no plug-in can be at work, Lightroom shows only on the FTP route through it.
     EngineView noPlugin = e;
@@ -178,7 +178,7 @@ TEST(RouteModel, MacCloudAndGallery)
     const auto gallery = RouteModel::make(cloudOK, {}, nullptr, 12345, false, now, {}, now);
     EXPECT_EQ(gallery.at(3).detail, QStringLiteral("12,345 คนเข้าดู"));
     EXPECT_EQ(gallery.at(1).detail, QStringLiteral("ล่าสุด ") + OvTime::hms(now));
-    EXPECT_EQ(RouteModel::issueCount(off, {}, nullptr, {}, now), 1); // only the Mac: unchecked stations are no issue
+    EXPECT_EQ(RouteModel::issueCount(off, {}, nullptr, {}, now), 1); // only this computer: unchecked stations are no issue
 }
 
 TEST(RouteModel, LightroomStation)
@@ -234,5 +234,5 @@ TEST(OvTime, Texts)
     for (const char* bad : {"2026/05/02 14:03", "2026-05-02 14:03:09", "2026/5/2 14:03:09", "", "2026/05/02 14:03:09x",
                             "2026/02/30 10:00:00"})
         EXPECT_FALSE(OvTime::stamp(QString::fromLatin1(bad))) << bad;
-    EXPECT_EQ(OvTime::thaiDate(QDateTime(QDate(2026, 9, 30), QTime(14, 40))), QStringLiteral("วันพุธ 30 กันยายน 2026"));
+    EXPECT_EQ(OvTime::thaiDate(QDateTime(QDate(2026, 9, 30), QTime(14, 40))), QStringLiteral("วันพุธ 30 กันยายน 2569"));
 }

@@ -186,7 +186,7 @@ TEST(StudioBanner, KindsAndTexts)
     EXPECT_EQ(StudioBannerItem::make(StudioBannerKind::tooLarge("a.jpg", 30), std::nullopt).detail,
               QStringLiteral("ปลั๊กอิน → ปิด \"ต้นฉบับ ไม่ย่อ\" ใช้ขนาด 2048 · ไฟล์ a.jpg"));
     EXPECT_EQ(StudioBannerItem::make(StudioBannerKind::of(Case::captive), std::nullopt).title,
-              QStringLiteral("ติด Wi-Fi โรงแรม เปิด Safari ล็อกอินใหม่"));
+              QStringLiteral("ติด Wi-Fi โรงแรม เปิดเบราว์เซอร์ล็อกอินใหม่"));
 }
 
 // The alerts word a stop of the web as its banner does, carrying its link and count.

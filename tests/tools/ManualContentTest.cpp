@@ -216,7 +216,7 @@ TEST(ManualContent, IdsTheOtherScreensOpenResolve)
 TEST(ManualContent, BlockListsOfEveryTopic)
 {
     const std::pair<const char*, const char*> rows[] = {
-        {"start", "steps6 guide guide tip subtitle bullets6"},
+        {"start", "steps6 guide tip subtitle bullets6"},
         {"before", "steps4 tip tip guide"},
         {"day", "steps5 tip subtitle bullets4 guide"},
         {"ftp", "guide steps5 subtitle bullets2 subtitle steps4 tip"},
@@ -317,7 +317,7 @@ TEST(ManualContent, RouteIllustrations)
                            "Lightroom|camera.aperture|Tether_IN/ชื่องาน", "คลาวด์|cloud|Vorbel_OUT → ส่งขึ้น",
                            "แขก|iphone|สแกน QR"}));
     EXPECT_EQ(names(Manual::webRouteDemo()),
-              QStringList({"Lightroom|camera.aperture|ถ่าย + export", "Mac|laptopcomputer|ส่งผ่านเว็บ",
+              QStringList({"Lightroom|camera.aperture|ถ่าย + export", "เครื่องนี้|laptopcomputer|ส่งผ่านเว็บ",
                            "เว็บ Vorbel|globe|เก็บตามวันที่ตั้ง", "แกลเลอรี|photo.on.rectangle|แขกสแกน QR"}));
 }
 

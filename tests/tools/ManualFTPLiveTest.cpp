@@ -54,14 +54,14 @@ TEST(ManualFTPLive, AddressPasswordAndNetworkLine)
     EXPECT_EQ(on.username, "vorbel");
     EXPECT_EQ(on.password, QString(8, QChar(0x2022)));
     EXPECT_EQ(on.passwordCopy, "k7Qm2x"); // the real password even while dots show
-    EXPECT_EQ(on.subnetLine, QStringLiteral("Mac อยู่วง 192.168.1.x — IP ของกล้องต้องขึ้นต้น 192.168.1. ด้วย ถึงจะหากันเจอ"));
+    EXPECT_EQ(on.subnetLine, QStringLiteral("เครื่องนี้อยู่วง 192.168.1.x — IP ของกล้องต้องขึ้นต้น 192.168.1. ด้วย ถึงจะหากันเจอ"));
     EXPECT_EQ(ManualFTPLive::make(view({21}), true).password, "k7Qm2x");
 
     FTPServerView off = view({}, std::nullopt);
     off.enabled = false;
     const ManualFTPLive v = ManualFTPLive::make(off, false);
     EXPECT_EQ(v.switchOff, QStringLiteral("สวิตช์ รับรูปจากกล้อง ในหน้า โหมด FTP ยังปิดอยู่ — เปิดก่อน กล้องถึงจะต่อเข้ามาได้"));
-    EXPECT_EQ(v.address, "— Mac ยังไม่ได้ต่อ Wi-Fi");
+    EXPECT_EQ(v.address, "— เครื่องนี้ยังไม่ได้ต่อ Wi-Fi");
     EXPECT_FALSE(v.addressCopy.has_value());
     EXPECT_FALSE(v.subnetLine.has_value());
     EXPECT_EQ(v.ports, "—");
@@ -92,7 +92,7 @@ TEST(ManualFTPLive, ValuesFollowTheServerAndThePasswordSwitch)
     rig.interfaces = {{QStringLiteral("wlan0"), QStringLiteral("10.0.7.4"), true, true, true, false}};
     ftp.tick();
     EXPECT_TRUE(testsupport::waitUntil([&] { return model.values().address == "10.0.7.4"; }));
-    EXPECT_EQ(model.values().subnetLine, QStringLiteral("Mac อยู่วง 10.0.7.x — IP ของกล้องต้องขึ้นต้น 10.0.7. ด้วย ถึงจะหากันเจอ"));
+    EXPECT_EQ(model.values().subnetLine, QStringLiteral("เครื่องนี้อยู่วง 10.0.7.x — IP ของกล้องต้องขึ้นต้น 10.0.7. ด้วย ถึงจะหากันเจอ"));
 
     // Switched off: the warning shows and no closed port is offered.
     ftp.setEnabled(false);

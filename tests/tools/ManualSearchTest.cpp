@@ -83,7 +83,7 @@ TEST(ManualSearch, EveryStatusTitleOpensItsQuestion)
         // The alerts' own titles.
         {"เชื่อมต่อคลาวด์ไม่ได้", "noupload"},
         {"ส่งรูปขึ้นคลาวด์ไม่สำเร็จ", "noupload"},
-        {"ติด Wi-Fi โรงแรม เปิด Safari ล็อกอินใหม่", "captive"},
+        {"ติด Wi-Fi โรงแรม เปิดเบราว์เซอร์ล็อกอินใหม่", "captive"},
         {"สตูดิโอส่งรูปไม่ได้ — ติดต่อแอดมิน", "paused"},
         {"ส่งรูปไม่ได้มาเกิน 5 นาที", "stuck"},
         {"Lightroom เงียบมาเกิน 10 นาที", "silent"},

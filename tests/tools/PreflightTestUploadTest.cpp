@@ -125,7 +125,7 @@ TEST_F(PreflightTestUploadTest, FailedStepsAreReportedAndCleanedUp)
         {"thumbnail", "PUT", "events/*/upload/thumbs/*", FakeStudio::error(500, "server_error"),
          QStringLiteral("ส่งรูปย่อไม่สำเร็จ — "), retry, true},
         {"listing behind a captive portal", "GET", "events/*/photos", FakeHttpReply::text(200, "<html>login</html>"),
-         QStringLiteral("ตรวจรูปบนเว็บไม่สำเร็จ — "), QStringLiteral("เปิด Safari ล็อกอิน Wi‑Fi แล้วกด ตรวจอีกครั้ง"), true},
+         QStringLiteral("ตรวจรูปบนเว็บไม่สำเร็จ — "), QStringLiteral("เปิดเบราว์เซอร์ ล็อกอิน Wi‑Fi แล้วกด ตรวจอีกครั้ง"), true},
         {"photo missing from the list", "GET", "events/*/photos",
          FakeHttpReply::json(200, QJsonObject{{"photos", QJsonArray{}}}), QStringLiteral("ส่งแล้วแต่ไม่เห็นบนเว็บ"),
          QStringLiteral("กด ตรวจอีกครั้ง ถ้ายังไม่ได้ กด ส่งรายงานให้แอดมิน"), true},

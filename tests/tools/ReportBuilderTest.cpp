@@ -67,7 +67,7 @@ TEST(ReportBuilder, HeadWithAStudio)
     const QStringList l = lines(ReportBuilder::build(c));
     EXPECT_EQ(l[5], QStringLiteral("เครื่อง: Studio PC (mac2-0123456789abcdef) · เลขเดิม mac-oldoldold"));
     EXPECT_EQ(l[7], QStringLiteral("สตูดิโอ: Studio A (st1) · ถูกบล็อก · unpaid"));
-    EXPECT_EQ(l[8], QStringLiteral("โควตา: ใช้ 3 MB / 25600 MB · งาน 4/60 · ไฟล์ ≤ 30 MB"));
+    EXPECT_EQ(l[8], QStringLiteral("โควตา: ใช้ 3 MB / 25 GB · งาน 4/60 · ไฟล์ ≤ 30 MB"));
     EXPECT_EQ(l[9], QStringLiteral("เวอร์ชันบนเว็บ: แอพ older · ปลั๊กอิน unknown · ล่าสุด -"));
     EXPECT_EQ(l[10], QStringLiteral("สิทธิ์เครื่องนี้: ไม่ได้ (limit) · ใช้ -/2 เครื่อง"));
     EXPECT_EQ(l[11], QStringLiteral("ข้อตกลง: เว็บต้องการฉบับ t9 · ยอมรับแล้ว - · ในแอพ 2026-10b"));

@@ -9,8 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -56,34 +58,41 @@ TEST_F(StudioStandingTest, EachValueAnnouncesOnlyItsOwnRealChanges)
 {
     make();
     struct Case {
-        const char* value; // the one signal the change may emit
+        std::vector<std::string_view> values; // the signals the change may emit
         std::function<void(StudioStanding&)> change;
         std::function<bool(const StudioStanding&)> holds; // the getter shows the change
     };
     const std::vector<Case> cases = {
-        {"studio", [](StudioStanding& s) { s.setStudio(studio(QStringLiteral("A"), StudioStatus::active)); },
+        // A record carries the used bytes: the storage figure follows it.
+        {{"studio", "storage"}, [](StudioStanding& s) { s.setStudio(studio(QStringLiteral("A"), StudioStatus::active)); },
          [](const StudioStanding& s) { return s.studio() && s.studio()->name == QStringLiteral("A"); }},
-        {"webGeneration", [](StudioStanding& s) { s.setWebGeneration(WebGeneration::new_); },
+        {{"webGeneration"}, [](StudioStanding& s) { s.setWebGeneration(WebGeneration::new_); },
          [](const StudioStanding& s) { return s.webGeneration() == WebGeneration::new_; }},
-        {"codeOK", [](StudioStanding& s) { s.setCodeOK(true); }, [](const StudioStanding& s) { return s.codeOK(); }},
-        {"badKey", [](StudioStanding& s) { s.refuseKey(); }, [](const StudioStanding& s) { return s.badKey(); }},
-        {"netIssue", [](StudioStanding& s) { s.setNetIssue(UploaderState::captive); },
+        {{"codeOK"}, [](StudioStanding& s) { s.setCodeOK(true); }, [](const StudioStanding& s) { return s.codeOK(); }},
+        {{"badKey"}, [](StudioStanding& s) { s.refuseKey(); }, [](const StudioStanding& s) { return s.badKey(); }},
+        {{"netIssue"}, [](StudioStanding& s) { s.setNetIssue(UploaderState::captive); },
          [](const StudioStanding& s) { return s.netIssue() == UploaderState::captive; }},
-        {"otherInstance", [](StudioStanding& s) { s.setOtherInstance(true); },
+        {{"otherInstance"}, [](StudioStanding& s) { s.setOtherInstance(true); },
          [](const StudioStanding& s) { return s.otherInstance(); }},
-        {"storage", [](StudioStanding& s) { s.setStorage(QStringLiteral("1 GB / 25 GB"), 1073741824.0); },
-         [](const StudioStanding& s) { return s.storageText() == QStringLiteral("1 GB / 25 GB") && s.storageBytes(); }},
+        // A storage read carries the used bytes of the record too.
+        {{"storage", "studio"}, [](StudioStanding& s) { s.setStorage(1073741824, 25 * 1073741824LL); },
+         [](const StudioStanding& s) {
+             return s.storageText() == QStringLiteral("1 GB / 25 GB") && s.storageBytes() == 1073741824.0
+                 && s.studio()->usageBytes == 1073741824;
+         }},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.value);
+        SCOPED_TRACE(c.values.front());
         std::vector<std::unique_ptr<QSignalSpy>> spies;
         for (const auto& [name, signal] : kSignals)
             spies.push_back(std::make_unique<QSignalSpy>(standing.get(), signal));
         c.change(*standing);
         EXPECT_TRUE(c.holds(*standing));
         c.change(*standing); // the same value again is no change
-        for (size_t i = 0; i < kSignals.size(); ++i)
-            EXPECT_EQ(spies[i]->count(), kSignals[i].first == std::string_view(c.value) ? 1 : 0) << kSignals[i].first;
+        for (size_t i = 0; i < kSignals.size(); ++i) {
+            const bool expected = std::find(c.values.begin(), c.values.end(), kSignals[i].first) != c.values.end();
+            EXPECT_EQ(spies[i]->count(), expected ? 1 : 0) << kSignals[i].first;
+        }
     }
 
     // Going back is a change too.
@@ -93,9 +102,32 @@ TEST_F(StudioStandingTest, EachValueAnnouncesOnlyItsOwnRealChanges)
     EXPECT_FALSE(standing->badKey());
     EXPECT_FALSE(standing->badKeyHash());
     EXPECT_EQ(badKeyChanges.count(), 1);
-    QSignalSpy storageChanges(standing.get(), &StudioStanding::storageChanged);
-    standing->setStorage(QStringLiteral("1 GB / 25 GB"), 2.0); // the bytes alone changed
-    EXPECT_EQ(storageChanges.count(), 1);
+}
+
+TEST_F(StudioStandingTest, StorageFigureAndRecordShowTheLatestAnswer)
+{
+    constexpr qint64 MiB = 1048576;
+    constexpr qint64 GiB = 1073741824;
+    StudioInfo saved = studio(QStringLiteral("Lens"), StudioStatus::active);
+    saved.usageBytes = 300 * MiB;
+    saved.limits.maxBytes = 25 * GiB;
+    saved.save(settings);
+    make();
+    EXPECT_EQ(standing->storageText(), QStringLiteral("300 MB / 25 GB")) << "the saved record is shown from the start";
+
+    standing->setStorage(0, std::nullopt); // an older reading of the storage page arrives
+    EXPECT_EQ(standing->storageText(), QStringLiteral("0 MB / 25 GB"));
+    EXPECT_EQ(standing->studio()->usageBytes, 0);
+
+    StudioInfo fresh = *standing->studio();
+    fresh.usageBytes = MiB + MiB / 2; // then the record says 1.5 MB
+    standing->setStudio(fresh);
+    EXPECT_EQ(standing->storageText(), QStringLiteral("2 MB / 25 GB"));
+    EXPECT_EQ(standing->storageBytes(), double(MiB + MiB / 2));
+
+    EXPECT_EQ(StudioStanding::storageLine(500 * MiB, 25 * GiB, false), QStringLiteral("500 MB / 25 GB"));
+    EXPECT_EQ(StudioStanding::storageLine(12 * GiB, std::nullopt, true), QStringLiteral("ใช้ 12 GB · ไม่จำกัด"));
+    EXPECT_EQ(StudioStanding::storageLine(GiB, std::nullopt, false), QStringLiteral("1 GB"));
 }
 
 TEST_F(StudioStandingTest, StudioRecordIsSavedAnnouncedAndItsNewStatusLogged)

@@ -21,7 +21,7 @@ struct ManualFTPLive {
     QString password;     // in clear while shown, else eight bullets
     QString passwordCopy; // always the real password
     bool passwordShown = false;
-    // "Mac อยู่วง 192.168.1.x — ..." when the network is known.
+    // "เครื่องนี้อยู่วง 192.168.1.x — ..." when the network is known.
     std::optional<QString> subnetLine;
 
     bool operator==(const ManualFTPLive&) const = default;

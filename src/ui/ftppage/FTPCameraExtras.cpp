@@ -27,7 +27,7 @@ FTPCameraExtras::FTPCameraExtras(const FTPPageActions& actions, QWidget* parent)
          QStringLiteral("ตัวเลือก (Options) · กล้องไม่ตัดเองตอนว่าง")},
         {QStringLiteral("checkmark"), true, QStringLiteral("อัปโหลดอัตโนมัติ (Auto upload) — เปิด"),
          QStringLiteral("ตัวเลือก (Options) · Upload RAW + JPEG as → JPEG only")},
-        {QStringLiteral("info.circle"), false, QStringLiteral("เปลี่ยน Wi-Fi แล้วที่อยู่ Mac อาจเปลี่ยน"),
+        {QStringLiteral("info.circle"), false, QStringLiteral("เปลี่ยน Wi-Fi แล้วที่อยู่ของเครื่องนี้อาจเปลี่ยน"),
          QStringLiteral("แก้ช่องที่อยู่ในกล้องให้ตรงกับหน้านี้")},
     };
     for (const Item& item : items) {

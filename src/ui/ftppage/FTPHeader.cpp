@@ -41,7 +41,7 @@ FTPHeader::FTPHeader(QWidget* parent)
     m_controls->addLayout(sw);
     top->addLayout(m_controls);
     column->addLayout(top);
-    m_subtitle = (new TextLabel(15, QFont::Normal, QStringLiteral("ส่งรูปจากกล้องเข้า Mac ผ่าน Wi-Fi · ปิดหน้าต่างแอพก็ยังรับอยู่")))
+    m_subtitle = (new TextLabel(15, QFont::Normal, QStringLiteral("ส่งรูปจากกล้องเข้าเครื่องนี้ผ่าน Wi-Fi · ปิดหน้าต่างแอพก็ยังรับอยู่")))
                      ->secondary()
                      ->wrap();
     column->addWidget(m_subtitle);

@@ -143,7 +143,7 @@ void FTPHelpStrip::show(const FTPPageSnapshot& s, double padH)
     m_qr->setEnabled(ready);
     m_qr->setToolTip(ready ? QStringLiteral("ขยาย QR · ดูลิงก์เช็ค") : s.checkOffReason);
     const FTPPageTexts::Line line = FTPPageTexts::testLine(
-        s, ready ? QStringLiteral("ต่อมือถือเข้า Wi-Fi เดียวกับกล้อง แล้วสแกน — เปิดได้ = กล้องก็หา Mac เจอ") : s.checkOffReason);
+        s, ready ? QStringLiteral("ต่อมือถือเข้า Wi-Fi เดียวกับกล้อง แล้วสแกน — เปิดได้ = กล้องก็หาเครื่องนี้เจอ") : s.checkOffReason);
     m_line->setTextIfChanged(line.text);
     m_line->setColor(line.color == Tint::secondary ? std::nullopt : std::optional(Palette::of(this).tint(line.color)));
     m_line->setSecondary(line.color == Tint::secondary);

@@ -185,7 +185,7 @@ void FTPLiveInfo::show(const FTPPageSnapshot& s, bool narrow, bool allCameras)
         m_title->setTextIfChanged(s.cameraModel.value_or(QStringLiteral("กล้อง")));
         m_title->setContentsMargins(0, int((narrow ? 12 : 16) * sc), 0, int(6 * sc));
         m_cameraIP->setTextIfChanged(s.cameraIP.value_or(QStringLiteral("—")));
-        m_macIP->setTextIfChanged(QStringLiteral("Mac ") + s.macIP.value_or(QStringLiteral("—")));
+        m_macIP->setTextIfChanged(QStringLiteral("เครื่องนี้ ") + s.macIP.value_or(QStringLiteral("—")));
         const bool since = s.stats.lastConnectedAt.has_value();
         m_sinceDot->setVisible(since);
         m_since->setVisible(since);

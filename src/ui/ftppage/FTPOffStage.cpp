@@ -93,7 +93,7 @@ FTPOffStage::FTPOffStage(const FTPPageActions& actions, QWidget* parent)
     picture->addStretch(1);
     picture->addWidget(device(QStringLiteral("camera"), QStringLiteral("กล้อง")), 0, Qt::AlignTop);
     picture->addWidget(new Wire, 0, Qt::AlignTop);
-    picture->addWidget(device(QStringLiteral("laptopcomputer"), QStringLiteral("Mac เครื่องนี้")), 0, Qt::AlignTop);
+    picture->addWidget(device(QStringLiteral("laptopcomputer"), QStringLiteral("เครื่องนี้")), 0, Qt::AlignTop);
     picture->addStretch(1);
     m_column->addLayout(picture);
 
@@ -101,7 +101,7 @@ FTPOffStage::FTPOffStage(const FTPPageActions& actions, QWidget* parent)
     title->wrap();
     title->setAlignment(Qt::AlignHCenter);
     auto* lead = (new TextLabel(16, QFont::Normal,
-                                QStringLiteral("เปิดแล้ว ถ่ายปุ๊บ กล้องส่งรูปเข้า Mac ผ่าน Wi-Fi เอง ไม่ต้องต่อสาย")))
+                                QStringLiteral("เปิดแล้ว ถ่ายปุ๊บ กล้องส่งรูปเข้าเครื่องนี้ผ่าน Wi-Fi เอง ไม่ต้องต่อสาย")))
                      ->secondary()
                      ->wrap();
     lead->setAlignment(Qt::AlignHCenter);

@@ -1,6 +1,7 @@
 #include "ui/ftppage/FTPPageTexts.h"
 
 #include "cameras/FTPEventLine.h"
+#include "core/Fmt.h"
 #include "core/ThaiTime.h"
 
 #include <QDir>
@@ -46,8 +47,8 @@ QList<Notice> notices(const FTPPageSnapshot& s)
         const FTPEventLine line = FTPEventLine::of(*s.loginProblem, s.username, std::nullopt);
         list.append({Notice::Kind::login, QStringLiteral("person.crop.circle.badge.xmark"), line.title,
                      s.stage == Stage::live
-                         ? QStringLiteral("กล้องอีกตัวมาถึง Mac แล้ว แต่ล็อกอินไม่ผ่าน — เช็คช่อง 3–4 ในกล้องตัวนั้น")
-                         : QStringLiteral("กล้องมาถึง Mac แล้ว แต่ล็อกอินไม่ผ่าน — เช็คช่อง 3–4 ในกล้อง")});
+                         ? QStringLiteral("กล้องอีกตัวมาถึงเครื่องนี้แล้ว แต่ล็อกอินไม่ผ่าน — เช็คช่อง 3–4 ในกล้องตัวนั้น")
+                         : QStringLiteral("กล้องมาถึงเครื่องนี้แล้ว แต่ล็อกอินไม่ผ่าน — เช็คช่อง 3–4 ในกล้อง")});
     }
     if (!s.busyBlock() && s.portBusy)
         list.append({Notice::Kind::portBusy, warn, QStringLiteral("เปิดพอร์ตรับรูปไม่ได้ — มีโปรแกรมอื่นใช้อยู่"),
@@ -74,7 +75,7 @@ QString addressHint(const FTPPageSnapshot& s)
 {
     if (s.subnetPrefix)
         return QStringLiteral("กล้องต้องอยู่วง ") + *s.subnetPrefix + QLatin1Char('x');
-    return QStringLiteral("ต่อ Mac เข้า Wi-Fi วงเดียวกับกล้อง");
+    return QStringLiteral("ต่อเครื่องนี้เข้า Wi-Fi วงเดียวกับกล้อง");
 }
 
 QString otherPortsText(const FTPPageSnapshot& s)
@@ -139,7 +140,7 @@ Line testLine(const FTPPageSnapshot& s, const QString& idle)
     const QString& r = s.testResult;
     if (!r.isEmpty() && !r.startsWith(QStringLiteral("กำลัง"))) {
         if (r.startsWith(QStringLiteral("สำเร็จ")))
-            return {QStringLiteral("ส่งรูปทดสอบผ่าน — Mac รับไฟล์ได้ · ต่อไปลองถ่ายจากกล้องจริง"), Tint::green};
+            return {QStringLiteral("ส่งรูปทดสอบผ่าน — เครื่องนี้รับไฟล์ได้ · ต่อไปลองถ่ายจากกล้องจริง"), Tint::green};
         return {QStringLiteral("ผลทดสอบ: ") + r, Tint::orange};
     }
     if (s.testRunning)
@@ -297,7 +298,7 @@ QString cameraTip(const FTPCameraRow& row)
         items.append(QStringLiteral("เลขเครื่อง ") + *row.serial);
     items.append(row.ip);
     if (row.kbps)
-        items.append(QStringLiteral("≈ ") + QString::number(*row.kbps) + QStringLiteral(" KB/วิ"));
+        items.append(QStringLiteral("≈ ") + Fmt::speed(*row.kbps));
     return items.join(kDot);
 }
 

@@ -20,7 +20,7 @@ Tile::Tile(const QString& title, QWidget* parent)
     row->addWidget(m_unit, 0, Qt::AlignBaseline);
     row->addStretch(1);
     body()->addLayout(row);
-    m_detail = (new TextLabel(UIText::caption))->secondary()->elide(Qt::ElideRight);
+    m_detail = (new TextLabel(UIText::caption))->secondary()->wrap(); // a reason is read whole
     body()->addWidget(m_detail);
 }
 

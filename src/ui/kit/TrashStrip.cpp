@@ -14,8 +14,8 @@ TrashStrip::TrashStrip(TrashStripActions actions, QWidget* parent)
     : WarnStrip(QStringLiteral("trash.fill"), parent)
     , m_actions(std::move(actions))
     , m_restore(new WarnButton(QStringLiteral("arrow.uturn.backward"), QStringLiteral("กู้คืนจากถังขยะ")))
-    , m_revealWarn(new WarnButton(QStringLiteral("folder"), QStringLiteral("เปิดโฟลเดอร์ใน Finder")))
-    , m_revealPlain(new OvButton(QStringLiteral("folder"), QStringLiteral("เปิดโฟลเดอร์ใน Finder"), false, true))
+    , m_revealWarn(new WarnButton(QStringLiteral("folder"), QStringLiteral("เปิดโฟลเดอร์ในตัวจัดการไฟล์")))
+    , m_revealPlain(new OvButton(QStringLiteral("folder"), QStringLiteral("เปิดโฟลเดอร์ในตัวจัดการไฟล์"), false, true))
     , m_rename(new OvButton(QStringLiteral("pencil"), QStringLiteral("ตั้งชื่องานใหม่"), false, true))
     , m_pop(new PopPanel(m_rename))
     , m_help(new TrashRenameHelp([this](const QString& path) { m_actions.openFolder(path); }))
@@ -98,7 +98,7 @@ void TrashStrip::show(const TrashedFolder& item, const QDateTime& now, bool dire
     m_revealPlain->setVisible(restore);
     m_revealWarn->setVisible(!restore);
     const QString shown = rootName(path) + QLatin1Char('/') + item.name;
-    const QString tip = QStringLiteral("เปิด Finder ที่โฟลเดอร์ ") + shown +
+    const QString tip = QStringLiteral("เปิดตัวจัดการไฟล์ที่โฟลเดอร์ ") + shown +
                         QStringLiteral(" · ย้ายรูปที่ต้องการเก็บออกก่อน แล้วลบโฟลเดอร์ (แอพไม่ลบให้)");
     for (QAbstractButton* reveal : {static_cast<QAbstractButton*>(m_revealWarn), static_cast<QAbstractButton*>(m_revealPlain)}) {
         reveal->setEnabled(path.has_value());

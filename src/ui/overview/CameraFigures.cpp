@@ -1,5 +1,6 @@
 #include "ui/overview/CameraFigures.h"
 
+#include "core/Fmt.h"
 #include "ui/kit/Boxes.h"
 #include "ui/kit/Card.h"
 #include "ui/kit/HLine.h"
@@ -97,8 +98,9 @@ void CameraFigures::show(const OverviewSnapshot::Camera& c, bool wide)
                     multi ? QString::number(c.cameras.size()) + QStringLiteral(" กล้อง · ผ่าน Wi‑Fi") : QStringLiteral("ผ่าน Wi‑Fi"),
                     std::nullopt, std::nullopt);
     m_cells[1]->set(QStringLiteral("เฉลี่ย"), average(c.avgSeconds), QStringLiteral("วิ/รูป"),
-                    c.kbps ? QStringLiteral("≈ ") + QString::number(*c.kbps) + QStringLiteral(" KB/วิ")
-                           : QStringLiteral("ยังไม่มีข้อมูล"),
+                    c.kbps        ? QStringLiteral("≈ ") + Fmt::speed(*c.kbps)
+                    : c.avgSeconds ? QString() // a known average is data: say nothing rather than "no data"
+                                   : QStringLiteral("ยังไม่มีข้อมูล"),
                     std::nullopt, std::nullopt);
     m_cells[2]->set(QStringLiteral("หลุด"), QString::number(c.drops), QStringLiteral("ครั้ง"), QStringLiteral("วันนี้"),
                     c.drops >= 1 ? std::optional(Palette::orange()) : std::nullopt, std::nullopt);

@@ -19,7 +19,7 @@ DeleteSoonStrip::DeleteSoonStrip(std::function<void(const EventMeta&)> open, QWi
 QString DeleteSoonStrip::detailFor(const SoonDeleted& item)
 {
     if (item.days > 0)
-        return QStringLiteral("ถึงวันนั้นแขกจะเปิดแกลเลอรีไม่ได้ และรูปบนคลาวด์จะถูกลบ (รูปใน Mac ยังอยู่) · "
+        return QStringLiteral("ถึงวันนั้นแขกจะเปิดแกลเลอรีไม่ได้ และรูปบนคลาวด์จะถูกลบ (รูปในเครื่องนี้ยังอยู่) · "
                               "อยากเก็บต่อ → กด เลื่อน/เก็บไว้");
     return QStringLiteral("แขกเปิดแกลเลอรีไม่ได้แล้ว · ") + CloudInfo::dueText;
 }

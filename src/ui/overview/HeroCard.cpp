@@ -1,6 +1,7 @@
 #include "ui/overview/HeroCard.h"
 
 #include "core/Links.h"
+#include "core/ThaiTime.h"
 #include "ui/kit/Boxes.h"
 #include "ui/kit/HLine.h"
 #include "ui/kit/IconLabel.h"
@@ -435,7 +436,7 @@ void HeroCard::show(const OverviewSnapshot& snap, bool wide, double contentWidth
     m_cover->show(hero);
     m_state->set(hero.meta.active ? QStringLiteral("เปิดให้แขกดู") : QStringLiteral("ปิดชั่วคราว"),
                  hero.meta.active ? Palette::green() : Palette::orange());
-    m_date->setTextIfChanged(hero.meta.date);
+    m_date->setTextIfChanged(thaiEventDate(hero.meta.date));
     m_dateRow->setVisible(!hero.meta.date.isEmpty());
     m_figures[0]->set(hero.photos);
     m_figures[1]->set(hero.views);

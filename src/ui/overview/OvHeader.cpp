@@ -56,8 +56,8 @@ OvHeader::OvHeader(std::function<QDateTime()> clock, QWidget* parent)
 
     auto* hint = Boxes::row(0, m_hint);
     hint->addWidget((new TextLabel(13, QFont::Normal, QStringLiteral("ขนาดตัวอักษร")))->secondary());
-    hint->addWidget(new KeyCap(QStringLiteral("⌘+")));
-    hint->addWidget(new KeyCap(QStringLiteral("⌘\u2212")));
+    hint->addWidget(new KeyCap(QStringLiteral("Ctrl +")));
+    hint->addWidget(new KeyCap(QStringLiteral("Ctrl \u2212")));
 
     auto* right = Boxes::row(0, m_right);
     right->addWidget(m_clock);

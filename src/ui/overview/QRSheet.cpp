@@ -1,6 +1,7 @@
 #include "ui/overview/QRSheet.h"
 
 #include "core/Links.h"
+#include "core/ThaiTime.h"
 #include "status/QRCode.h"
 #include "ui/kit/Boxes.h"
 #include "ui/kit/Card.h"
@@ -71,7 +72,7 @@ QRSheet::QRSheet(const EventMeta& meta, const QString& web, std::function<void(c
     title->setAlignment(Qt::AlignCenter);
     column->addWidget(title);
     if (!meta.date.isEmpty()) {
-        auto* date = (new TextLabel(UIText::callout, meta.date))->secondary();
+        auto* date = (new TextLabel(UIText::callout, thaiEventDate(meta.date)))->secondary();
         date->setAlignment(Qt::AlignCenter);
         column->addWidget(date);
     }

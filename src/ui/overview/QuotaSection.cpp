@@ -1,19 +1,12 @@
 #include "ui/overview/QuotaSection.h"
 
+#include "core/Fmt.h"
 #include "ui/kit/Boxes.h"
-#include "ui/kit/TextFormats.h"
 #include "ui/kit/TextLabel.h"
 #include "ui/kit/ThinBar.h"
 #include "ui/overview/SectionHead.h"
 
 #include <cmath>
-
-namespace {
-
-constexpr double kGiB = 1073741824.0;
-constexpr double kMiB = 1048576.0;
-
-} // namespace
 
 QuotaSection::QuotaSection(Kind kind, QWidget* parent)
     : QWidget(parent)
@@ -45,15 +38,10 @@ QuotaSection::QuotaSection(Kind kind, QWidget* parent)
     });
 }
 
-QString QuotaSection::quotaBytes(qint64 bytes)
+QString QuotaSection::quotaBytes(double bytes)
 {
-    const double b = std::max<qint64>(bytes, 0);
-    if (b < kGiB)
-        return QString::asprintf("%.0f MB", b / kMiB);
-    const double g = b / kGiB;
-    if (g < 10 && std::floor(g) != g)
-        return QString::asprintf("%.1f GB", g);
-    return QString::asprintf("%.0f GB", g);
+    // A count beyond what 64 bits hold (or not a number) is no real figure.
+    return Fmt::bytes(std::isfinite(bytes) && bytes < 9.2e18 ? qint64(bytes) : 0);
 }
 
 QuotaSection::Look QuotaSection::look(Kind kind, const std::optional<StudioUsage>& usage)
@@ -69,10 +57,10 @@ QuotaSection::Look QuotaSection::look(Kind kind, const std::optional<StudioUsage
     }
     if (usage->unlimited) {
         l.pill = QStringLiteral("ไม่จำกัด");
-        l.value = jobs ? QString::number(usage->jobs) : TextFormats::size(usage->used);
+        l.value = jobs ? QString::number(usage->jobs) : quotaBytes(usage->used);
         l.unit = jobs ? QStringLiteral("งาน") : QString();
         l.line1 = jobs ? QStringLiteral("ไม่จำกัดจำนวนงาน")
-                       : QStringLiteral("ใช้ ") + TextFormats::size(usage->used) + QStringLiteral(" · ไม่จำกัด");
+                       : QStringLiteral("ใช้ ") + quotaBytes(usage->used) + QStringLiteral(" · ไม่จำกัด");
         l.line2 = jobs ? OverviewSnapshot::unlimitedNote : OverviewSnapshot::studioStorageNote;
         return l;
     }
@@ -99,12 +87,12 @@ QuotaSection::Look QuotaSection::look(Kind kind, const std::optional<StudioUsage
     l.level = ratio < 0.8 ? Tint::accent : (ratio < 0.95 ? Tint::orange : Tint::red);
     l.pill = ratio < 0.8 ? QStringLiteral("ปกติ") : (ratio < 0.95 ? QStringLiteral("ใกล้เต็ม") : QStringLiteral("เต็ม"));
     l.pillColor = ratio < 0.8 ? Tint::green : l.level;
-    l.value = finite ? TextFormats::size(usage->used) : QStringLiteral("—");
+    l.value = finite ? quotaBytes(usage->used) : QStringLiteral("—");
     l.levelNumber = ratio >= 0.8;
     if (capped && finite && usage->max < 9.2e18) {
-        l.unit = QStringLiteral("/ ") + quotaBytes(static_cast<qint64>(usage->max));
+        l.unit = QStringLiteral("/ ") + quotaBytes(usage->max);
         l.bar = std::min(ratio, 1.0);
-        l.line1 = QStringLiteral("เหลือ ") + TextFormats::size(std::max(usage->max - usage->used, 0.0)) +
+        l.line1 = QStringLiteral("เหลือ ") + quotaBytes(std::max(usage->max - usage->used, 0.0)) +
                   QStringLiteral(" · ใช้ไป ") + QString::number(std::llround(ratio * 100)) + QStringLiteral("%");
     } else {
         l.line1 = capped ? QStringLiteral("—") : QStringLiteral("ไม่จำกัดพื้นที่");

@@ -33,8 +33,8 @@ public:
     void show(const std::optional<StudioUsage>& usage);
 
     static Look look(Kind kind, const std::optional<StudioUsage>& usage);
-    // "1 GB"-style quota text of whole bytes: GB at 1 GiB and more (one decimal below 10 GiB when not whole), else MB.
-    static QString quotaBytes(qint64 bytes);
+    // Fmt::bytes of a byte count given as a real number; none that is not a count reads as 0 MB.
+    static QString quotaBytes(double bytes);
     QStringList texts() const;
 
 private:

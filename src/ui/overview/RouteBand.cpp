@@ -62,11 +62,11 @@ StatusSummary RouteBand::fixSummary()
     return s;
 }
 
-QString RouteBand::pillText(int issues, bool routeEmpty)
+QString RouteBand::pillText(int issues, bool noClaim)
 {
     if (issues >= 1)
         return QString::number(issues) + QStringLiteral(" จุดต้องแก้");
-    return routeEmpty ? QString() : QStringLiteral("ปกติทุกจุด");
+    return noClaim ? QString() : QStringLiteral("ปกติทุกจุด");
 }
 
 QList<RouteStep*> RouteBand::steps() const
@@ -83,8 +83,10 @@ void RouteBand::show(const OverviewSnapshot& snap, bool wide)
 {
     const double s = UIScale::shared().factor();
     const int issues = snap.issues();
-    m_pill->setVisible(!snap.route.isEmpty());
-    m_pill->set(pillText(issues, snap.route.isEmpty()), issues >= 1 ? Palette::orange() : Palette::green());
+    // No green "all fine" next to a warning elsewhere on the page.
+    const bool noPill = issues == 0 && !snap.allClear();
+    m_pill->setVisible(!noPill);
+    m_pill->set(pillText(issues, noPill), issues >= 1 ? Palette::orange() : Palette::green());
     m_caption->setVisible(wide);
     m_shutter->setVisible(snap.shutterToWeb.has_value());
     m_shutterDivider->setVisible(snap.shutterToWeb.has_value());

@@ -26,7 +26,9 @@ public:
 
     // The summary the fix links open the manual with.
     static StatusSummary fixSummary();
-    static QString pillText(int issues, bool routeEmpty);
+    // "N จุดต้องแก้", else "ปกติทุกจุด" unless `noClaim` (an empty route, or a
+    // warning elsewhere on the page): then no text.
+    static QString pillText(int issues, bool noClaim);
 
     OvPill* pill() const { return m_pill; }
     QWidget* shutter() const { return m_shutter; }

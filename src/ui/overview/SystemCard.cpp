@@ -163,7 +163,7 @@ SystemCard::SystemCard(const OverviewActions& actions, QWidget* parent)
     auto* arrow = new IconLabel(QStringLiteral("arrow.right"), 13);
     arrow->setSecondary(true);
     addresses->addWidget(arrow);
-    addresses->addWidget(address(QStringLiteral("Mac"), m_macAddress), 1);
+    addresses->addWidget(address(QStringLiteral("เครื่องนี้"), m_macAddress), 1);
     single->addWidget(box);
 
     // Several cameras.

@@ -74,7 +74,7 @@ FolderListView::FolderListView(QWidget* parent)
     auto* add = new OvButton(QStringLiteral("plus"), QStringLiteral("เพิ่มโฟลเดอร์…"), false, true);
     connect(add, &QAbstractButton::clicked, this, [this] { m_actions.pick(); });
     column->addWidget(add, 0, Qt::AlignLeft);
-    column->addWidget((new TextLabel(UIText::caption,
+    column->addWidget((new TextLabel(UIText::callout,
                                      QStringLiteral("ทุกโฟลเดอร์ย่อยชั้นแรก = 1 โปรเจ็ค (ชื่อโฟลเดอร์ = ชื่อ Session) · "
                                                     "ต้องเป็นโฟลเดอร์เดียวกับที่ปลั๊กอิน Lightroom ส่ง JPEG ไป")))
                           ->secondary()
@@ -87,7 +87,7 @@ FolderListView::FolderListView(QWidget* parent)
     m_retiredBox->setSpacing(6);
     retired->addLayout(m_retiredBox);
     retired->addWidget(
-        (new TextLabel(UIText::caption,
+        (new TextLabel(UIText::callout,
                        QStringLiteral("โฟลเดอร์ที่เคยเอาออกจากรายการ แต่ตอนนี้ดูไม่ได้ (ดิสก์ไม่ได้เสียบ) → "
                                       "แอพยังไม่ปลดชื่องานที่ลบแล้วให้ จนกว่าจะเสียบดิสก์ · ไม่ใช้ดิสก์นี้แล้ว → กด เลิกดูโฟลเดอร์นี้")))
             ->secondary()

@@ -79,7 +79,7 @@ PreflightLight::PreflightLight(Texts texts, QWidget* parent)
     m_badge = new Badge;
     row->addWidget(m_badge, 0, Qt::AlignVCenter);
     auto* column = new QVBoxLayout;
-    m_title = new TextLabel(20, QFont::DemiBold, m_texts.title);
+    m_title = (new TextLabel(20, QFont::DemiBold, m_texts.title))->wrap();
     m_line = (new TextLabel(13, QFont::Normal))->wrap();
     column->addWidget(m_title);
     column->addWidget(m_line);
@@ -102,10 +102,18 @@ void PreflightLight::setOkText(const QString& text)
     set(m_ok, m_running);
 }
 
+void PreflightLight::setBadTitle(const QString& text)
+{
+    m_texts.badTitle = text;
+    set(m_ok, m_running);
+}
+
 void PreflightLight::set(std::optional<bool> ok, bool running)
 {
     m_ok = ok;
     m_running = running;
+    const bool failed = ok == false && !running && !m_texts.badTitle.isEmpty();
+    m_title->setTextIfChanged(failed ? m_texts.badTitle : m_texts.title);
     const bool grey = running || !ok;
     const QColor color = grey ? Palette::gray() : (*ok ? Palette::green() : Palette::red());
     m_card->setTint(grey ? std::nullopt : std::optional(color));

@@ -17,6 +17,7 @@ public:
         QString okText;
         QString badText;
         QString symbol;
+        QString badTitle; // the title of a red light; the title when empty
     };
 
     explicit PreflightLight(Texts texts, QWidget* parent = nullptr);
@@ -28,6 +29,8 @@ public:
 
     // Used by the ok text when a result explains why the light is green.
     void setOkText(const QString& text);
+    // Names what failed on a red light.
+    void setBadTitle(const QString& text);
 
 private:
     Texts m_texts;

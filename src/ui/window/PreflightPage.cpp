@@ -144,8 +144,13 @@ void PreflightPage::show(const PreflightPageSnapshot& s)
 
     const auto code = s.report ? std::optional(s.report->codeReady) : std::nullopt;
     const auto lightroom = s.report ? std::optional(s.report->lightroomReady) : std::nullopt;
+    using ID = PreflightItem::ID;
+    m_code->setBadTitle(PreflightPageSnapshot::failedTitle(s.report, {ID::code, ID::app, ID::pdpa, ID::device, ID::testUpload},
+                                                           QStringLiteral("รหัสยังไม่พร้อม")));
     m_code->set(code, s.running);
     m_lightroom->setOkText(PreflightPageSnapshot::lrDetail(s.report).value_or(kLightroomOK));
+    m_lightroom->setBadTitle(
+        PreflightPageSnapshot::failedTitle(s.report, {ID::plugin, ID::pluginLog}, QStringLiteral("Lightroom ยังไม่พร้อม")));
     m_lightroom->set(lightroom, s.running);
 
     m_checkedAt->setTextIfChanged(s.report ? QStringLiteral("ตรวจล่าสุด ") + hhmm(s.report->at) : QString());

@@ -11,6 +11,19 @@ std::optional<QString> PreflightPageSnapshot::lrDetail(const std::optional<Prefl
     return std::nullopt;
 }
 
+QString PreflightPageSnapshot::failedTitle(const std::optional<PreflightReport>& report,
+                                          const QList<PreflightItem::ID>& ids, const QString& fallback)
+{
+    if (!report)
+        return fallback;
+    for (const PreflightItem& item : report->items) {
+        const bool failed = item.level == PreflightLevel::bad || item.level == PreflightLevel::warn;
+        if (failed && ids.contains(item.id))
+            return item.title + QStringLiteral(" ไม่ผ่าน");
+    }
+    return fallback;
+}
+
 QStringList PreflightPageSnapshot::demoStates()
 {
     return {QStringLiteral("fresh"), QStringLiteral("running"), QStringLiteral("ready"), QStringLiteral("problems")};

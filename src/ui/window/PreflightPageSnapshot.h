@@ -19,6 +19,12 @@ struct PreflightPageSnapshot {
     // Lightroom; shown as the Lightroom light's ok text.
     static std::optional<QString> lrDetail(const std::optional<PreflightReport>& report);
 
+    // A red light's title names what failed: the first of the checks
+    // `ids` that did not pass, "… ไม่ผ่าน"; `fallback` when none of them
+    // says so.
+    static QString failedTitle(const std::optional<PreflightReport>& report, const QList<PreflightItem::ID>& ids,
+                               const QString& fallback);
+
     // "fresh", "running", "ready", "problems".
     static QStringList demoStates();
     static PreflightPageSnapshot demo(const QString& state);

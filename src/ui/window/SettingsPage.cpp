@@ -1,5 +1,6 @@
 #include "ui/window/SettingsPage.h"
 
+#include "core/DeviceIdentity.h"
 #include "ui/kit/Dot.h"
 #include "ui/kit/HLine.h"
 #include "ui/kit/OvButton.h"
@@ -246,5 +247,6 @@ void SettingsPage::show(const SettingsPageSnapshot& s)
     m_sound->setOn(s.alertSound);
     m_version->setTextIfChanged(QStringLiteral("VORBEL VI VADI ") + s.version);
     m_device->setVisible(!s.deviceId.isEmpty());
-    m_device->setTextIfChanged(QStringLiteral("เครื่องนี้: ") + s.deviceName + QStringLiteral(" · ") + s.deviceId);
+    m_device->setTextIfChanged(QStringLiteral("เครื่องนี้: ") + s.deviceName + QStringLiteral(" · เลขเครื่อง ")
+                                  + DeviceIdentity::shownId(s.deviceId));
 }

@@ -294,7 +294,7 @@ std::optional<std::pair<QString, QString>> StudioBannerView::label(const BannerA
     switch (action.kind) {
     case A::openDownload: return std::pair(QStringLiteral("arrow.down.circle"), QStringLiteral("โหลดเวอร์ชันใหม่"));
     case A::openManual: return std::pair(QStringLiteral("book"), QStringLiteral("ดูวิธีแก้"));
-    case A::openSafari: return std::pair(QStringLiteral("safari"), QStringLiteral("เปิด Safari"));
+    case A::openBrowser: return std::pair(QStringLiteral("globe"), QStringLiteral("เปิดเบราว์เซอร์"));
     case A::reenterCode: return std::pair(QStringLiteral("key"), QStringLiteral("ใส่รหัสใหม่"));
     case A::sendReport: return std::pair(QStringLiteral("paperplane"), QStringLiteral("ส่งรายงานให้แอดมิน"));
     case A::showPreflight: return std::pair(QStringLiteral("checklist"), QStringLiteral("ตรวจก่อนวันงาน"));

@@ -4,12 +4,9 @@
 
 #include <QString>
 
-// The number texts of the studio's limits and usage.
+// The number texts of the studio's limits and usage (sizes: Fmt::bytes).
 namespace StudioFmt {
 
-// Whole GB from 10 GiB up, one decimal below unless whole, MB under 1 GiB;
-// a negative count reads as 0 MB.
-QString bytes(qint64 n);
 // "ไม่จำกัด" below 1, else "N วัน".
 QString days(qint64 n);
 // "ไม่จำกัด" below 1, else "N งาน".

@@ -1,5 +1,7 @@
 #include "ui/window/StudioStatusCard.h"
 
+#include "core/Fmt.h"
+
 #include "ui/kit/Card.h"
 #include "ui/kit/FitRow.h"
 #include "ui/kit/IconLabel.h"
@@ -180,11 +182,11 @@ std::optional<QString> StudioStatusCard::reasonText(const StudioInfo& studio)
 QStringList StudioStatusCard::usageTexts(const StudioInfo& studio)
 {
     const StudioLimits& l = studio.limits;
-    QString space = QStringLiteral("ใช้พื้นที่ ") + StudioFmt::bytes(studio.usageBytes);
+    QString space = QStringLiteral("ใช้พื้นที่ ") + Fmt::bytes(studio.usageBytes);
     if (l.unlimited)
         space += QStringLiteral(" · ไม่จำกัด");
     else if (l.maxBytes >= 1)
-        space += QStringLiteral(" / ") + StudioFmt::bytes(l.maxBytes);
+        space += QStringLiteral(" / ") + Fmt::bytes(l.maxBytes);
     QString jobs = QStringLiteral("งานที่เปิด ") + QString::number(studio.jobsActive);
     if (l.maxJobs >= 1 && !l.unlimited)
         jobs += QStringLiteral(" / ") + QString::number(l.maxJobs);

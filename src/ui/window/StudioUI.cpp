@@ -26,7 +26,7 @@ void StudioUI::perform(const BannerAction& action, const std::optional<StudioBan
         return;
     case A::none:
         return;
-    case A::openSafari:
+    case A::openBrowser:
         m_desk.openURL(hotspotURL());
         return;
     case A::reenterCode:

@@ -165,7 +165,7 @@ TEST(FTPPage, EachDemoStateShowsItsFace)
              EXPECT_EQ(r.card()->waitStage()->pillText(), QStringLiteral("กล้องมาถึงแล้ว · ล็อกอินไม่ผ่าน"));
              ASSERT_EQ(r.page->notices().size(), 1);
              EXPECT_EQ(r.page->notices().first()->detail(),
-                       QStringLiteral("กล้องมาถึง Mac แล้ว แต่ล็อกอินไม่ผ่าน — เช็คช่อง 3–4 ในกล้อง"));
+                       QStringLiteral("กล้องมาถึงเครื่องนี้แล้ว แต่ล็อกอินไม่ผ่าน — เช็คช่อง 3–4 ในกล้อง"));
          }},
         {"idle", demo(Demo::idle), Stage::waiting, [](Rig& r) {
              EXPECT_EQ(r.card()->waitStage()->form(), FTPWaitStage::Form::idle);

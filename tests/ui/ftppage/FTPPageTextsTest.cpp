@@ -95,7 +95,7 @@ TEST(FTPPageTexts, NoticesFollowTheirConditions)
     s.stage = Stage::live;
     s.loginProblem = event(FTPEventKind::loginFailed, QStringLiteral("10.0.0.7"));
     EXPECT_EQ(FTPPageTexts::notices(s).first().detail,
-              QStringLiteral("กล้องอีกตัวมาถึง Mac แล้ว แต่ล็อกอินไม่ผ่าน — เช็คช่อง 3–4 ในกล้องตัวนั้น"));
+              QStringLiteral("กล้องอีกตัวมาถึงเครื่องนี้แล้ว แต่ล็อกอินไม่ผ่าน — เช็คช่อง 3–4 ในกล้องตัวนั้น"));
 }
 
 TEST(FTPPageTexts, CameraValuesAndHints)
@@ -108,7 +108,7 @@ TEST(FTPPageTexts, CameraValuesAndHints)
     EXPECT_EQ(FTPPageTexts::cameraValues(s),
               (QStringList{"—", "00021", s.username, QString(8, QChar(0x2022))}));
     EXPECT_EQ(FTPPageTexts::cameraValuesTip(s), QStringLiteral("ค่าที่กรอกในกล้อง: — · 00021 · ") + s.username);
-    EXPECT_EQ(FTPPageTexts::addressHint(s), QStringLiteral("ต่อ Mac เข้า Wi-Fi วงเดียวกับกล้อง"));
+    EXPECT_EQ(FTPPageTexts::addressHint(s), QStringLiteral("ต่อเครื่องนี้เข้า Wi-Fi วงเดียวกับกล้อง"));
     EXPECT_EQ(FTPPageTexts::portHint(s), QStringLiteral("หรือ 02021 หรือ 02121 ก็ได้"));
     EXPECT_EQ(FTPPageTexts::passwordHint(s), QStringLiteral("5 ตัว · กดรูปตาเพื่อดู"));
     s.showPassword = true;

@@ -38,11 +38,8 @@ TEST(LogLineParse, MarksTimesAndPlainGlyphs)
     }
 }
 
-TEST(NumberFormats, SizesAndGroupedNumbers)
+TEST(NumberFormats, GroupedNumbers)
 {
-    EXPECT_EQ(TextFormats::size(1073741823.0), QStringLiteral("1024 MB"));
-    EXPECT_EQ(TextFormats::size(1073741824.0), QStringLiteral("1.00 GB"));
-    EXPECT_EQ(TextFormats::size(0), QStringLiteral("0 MB"));
     EXPECT_EQ(TextFormats::num(std::nullopt), QStringLiteral("—"));
     EXPECT_EQ(TextFormats::num(1234567), QStringLiteral("1,234,567"));
 }

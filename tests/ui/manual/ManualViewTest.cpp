@@ -105,7 +105,7 @@ TEST(ManualView, OpensAtTheChosenTopicAndQuestion)
         const char* topic;
         QStringList open_;
     } cases[] = {
-        {"status fix link", [](UIState& ui) { ui.showFix(QStringLiteral("ติด Wi-Fi โรงแรม เปิด Safari ล็อกอินใหม่")); }, "fix",
+        {"status fix link", [](UIState& ui) { ui.showFix(QStringLiteral("ติด Wi-Fi โรงแรม เปิดเบราว์เซอร์ล็อกอินใหม่")); }, "fix",
          {"captive"}},
         {"status fix, FTP title", [](UIState& ui) { ui.showFix(QStringLiteral("ตู้รับไฟล์ FTP เปิดพอร์ตไม่ได้")); }, "fix",
          {"ftpport"}},

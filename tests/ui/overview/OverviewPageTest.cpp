@@ -146,7 +146,7 @@ TEST(OverviewPageShow, StripsCarryTheirOwnTexts)
     EXPECT_EQ(soon->title(), QStringLiteral("งาน \"งานแต่ง คุณเอ & คุณบี\" จะถูกลบในอีก 3 วัน (3 ต.ค. 69)"));
     EXPECT_TRUE(soon->button()->isVisibleTo(&page));
     DeleteSoonStrip* due = page.deleteSoonStrips()[1];
-    EXPECT_EQ(due->detail(), QStringLiteral("แขกเปิดแกลเลอรีไม่ได้แล้ว · ถึงวันลบแล้ว เว็บกำลังลบออก (รูปใน Mac ยังอยู่)"));
+    EXPECT_EQ(due->detail(), QStringLiteral("แขกเปิดแกลเลอรีไม่ได้แล้ว · ถึงวันลบแล้ว เว็บกำลังลบออก (รูปในเครื่องนี้ยังอยู่)"));
     EXPECT_FALSE(due->button()->isVisibleTo(&page));
 
     // Deleted today and not hidden: restore first, the reveal button plain.

@@ -107,6 +107,29 @@ TEST(PreflightPage, LightroomLightExplainsTheFTPRouteOnlyWhenGreen)
     EXPECT_FALSE(PreflightPageSnapshot::lrDetail(std::nullopt));
 }
 
+TEST(PreflightLight, RedLightTitleNamesWhatFailed)
+{
+    using ID = PreflightItem::ID;
+    using L = PreflightLevel;
+    PreflightReport report;
+    report.items = {{ID::code, QStringLiteral("รหัสเชิญ"), {}, L::ok, {}},
+                    {ID::disk, QStringLiteral("พื้นที่ว่างในเครื่อง"), {}, L::bad, {}},
+                    {ID::testUpload, QStringLiteral("ส่งรูปทดสอบขึ้นเว็บ"), {}, L::bad, {}}};
+    const QString fallback = QStringLiteral("รหัสยังไม่พร้อม");
+    const QList<ID> code{ID::code, ID::testUpload};
+    EXPECT_EQ(PreflightPageSnapshot::failedTitle(report, code, fallback), QStringLiteral("ส่งรูปทดสอบขึ้นเว็บ ไม่ผ่าน"));
+    EXPECT_EQ(PreflightPageSnapshot::failedTitle(report, {ID::plugin}, fallback), fallback);
+    EXPECT_EQ(PreflightPageSnapshot::failedTitle(std::nullopt, code, fallback), fallback);
+
+    PreflightLight light({QStringLiteral("รหัสพร้อม"), QStringLiteral("ok"), QStringLiteral("bad"), QStringLiteral("key.fill")});
+    light.setBadTitle(QStringLiteral("ส่งรูปทดสอบขึ้นเว็บ ไม่ผ่าน"));
+    light.set(false, false);
+    EXPECT_TRUE(shownTexts(&light).contains(QStringLiteral("ส่งรูปทดสอบขึ้นเว็บ ไม่ผ่าน")));
+    EXPECT_FALSE(shownTexts(&light).contains(QStringLiteral("รหัสพร้อม"))) << "a red card never claims to be ready";
+    light.set(true, false);
+    EXPECT_TRUE(shownTexts(&light).contains(QStringLiteral("รหัสพร้อม")));
+}
+
 TEST(PreflightLight, LineAndColourByResult)
 {
     const PreflightLight::Texts t{QStringLiteral("รหัสพร้อม"), QStringLiteral("ok"), QStringLiteral("bad"), QStringLiteral("key.fill")};

@@ -35,7 +35,7 @@ TEST(StudioFmt, BytesDaysJobsAndQuota)
         {static_cast<qint64>(12.6 * GiB), "13 GB"},
     };
     for (const auto& [n, text] : bytes)
-        EXPECT_EQ(StudioFmt::bytes(n), text) << n;
+        EXPECT_EQ(Fmt::bytes(n), text) << n;
 
     EXPECT_EQ(StudioFmt::days(0), QStringLiteral("ไม่จำกัด"));
     EXPECT_EQ(StudioFmt::days(60), QStringLiteral("60 วัน"));
@@ -106,8 +106,8 @@ TEST(StudioBanner, ColourLabelsAndButtonsFollowTheItem)
     const std::vector<Case> cases{
         {LightLevel::bad, {BannerAction::of(A::dismiss)}, 0, false, true},
         {LightLevel::bad, {BannerAction::of(A::none)}, 0, false, false},
-        {LightLevel::bad, {BannerAction::of(A::openSafari), BannerAction::of(A::dismiss)}, 1, true, true},
-        {LightLevel::warn, {BannerAction::of(A::openSafari), BannerAction::of(A::dismiss)}, 1, false, true},
+        {LightLevel::bad, {BannerAction::of(A::openBrowser), BannerAction::of(A::dismiss)}, 1, true, true},
+        {LightLevel::warn, {BannerAction::of(A::openBrowser), BannerAction::of(A::dismiss)}, 1, false, true},
         {LightLevel::bad, {BannerAction::of(A::sendReport), BannerAction::of(A::showPreflight)}, 2, true, false},
     };
     QList<BannerAction> pressed;
@@ -317,7 +317,7 @@ TEST(BannerActions, EachActionDoesItsOneThing)
         {BannerAction::openDownload(QUrl("file:///tmp/app.run")), true, true, {}, {}, Tab::sync},
         {BannerAction::openDownload(QUrl("javascript:alert(1)")), true, true, {}, {}, Tab::sync},
         {BannerAction::of(A::none), true, true, {}, {}, Tab::sync},
-        {BannerAction::of(A::openSafari), false, true, {}, {"open " + StudioUI::hotspotURL().toString()}, Tab::sync},
+        {BannerAction::of(A::openBrowser), false, true, {}, {"open " + StudioUI::hotspotURL().toString()}, Tab::sync},
         {BannerAction::of(A::reenterCode), true, true, {}, {"confirm", "logout"}, Tab::overview},
         {BannerAction::of(A::reenterCode), true, false, {}, {"confirm"}, Tab::sync},
         {BannerAction::of(A::reenterCode), false, true, {}, {}, Tab::sync},

@@ -1,0 +1,212 @@
+// One moment of the application, drawn by every page that shows the same
+// values: the overview, the sidebar, the FTP page, the settings page's studio
+// card and web row, and the report. Each value has one source and must read
+// the same wherever it is shown.
+#include "TestSupport.h"
+#include "cameras/FTPCameraBook.h"
+#include "cameras/FTPPageAdapter.h"
+#include "cameras/FTPSideStatus.h"
+#include "core/Fmt.h"
+#include "platform/SettingsStore.h"
+#include "status/OverviewAdapter.h"
+#include "status/OverviewModel.h"
+#include "status/ThumbStore.h"
+#include "tools/ReportBuilder.h"
+#include "ui/ftppage/FTPPageTexts.h"
+#include "ui/kit/TextLabel.h"
+#include "ui/overview/OverviewPage.h"
+#include "ui/overview/RouteBand.h"
+#include "ui/overview/SystemCard.h"
+#include "ui/window/SettingsPage.h"
+#include "ui/window/SideFooter.h"
+#include "ui/window/StudioStatusCard.h"
+#include "web/StudioNotifications.h"
+#include "web/StudioStanding.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QDateTime now(QDate(2026, 12, 17), QTime(14, 0, 0));
+constexpr qint64 MiB = 1048576;
+constexpr qint64 GiB = 1073741824;
+
+QStringList shownTexts(QWidget* root)
+{
+    QStringList out;
+    for (auto* label : root->findChildren<TextLabel*>())
+        if (label->isVisibleTo(root) && !label->text().isEmpty())
+            out.append(label->text());
+    return out;
+}
+
+bool anyContains(const QStringList& texts, const QString& part)
+{
+    return std::any_of(texts.begin(), texts.end(), [&part](const QString& t) { return t.contains(part); });
+}
+
+FTPEvent upload(int i, const QDateTime& at)
+{
+    FTPEvent e;
+    e.kind = FTPEventKind::upload;
+    e.time = at;
+    e.ip = QStringLiteral("192.168.1.31");
+    e.detail = QStringLiteral("IMG_000%1.JPG · 2048 KB · 0.1 วิ · 281115 KB/วิ").arg(i);
+    return e;
+}
+
+// A camera that logs out after each photo sent its fourth photo 30 s ago;
+// the studio's storage page was read before these photos (0 bytes) and the
+// studio record after them (1.5 MB); the web's photo count of the event is
+// still the one read after the first photo.
+class OneTruthTest : public ::testing::Test {
+protected:
+    OneTruthTest()
+        : settings(home.path() + QStringLiteral("/s.json"))
+        , book(settings, now)
+        , standing(settings, notices, [](const QString&) {})
+        , model([] { return now; }, [](const QStringList&) { return std::nullopt; },
+                [](const QStringList&, int) { return QImage(); })
+        , thumbs([] { return now; }, [](const QStringList&, int) { return QImage(); })
+    {
+        StudioInfo studio;
+        studio.id = QStringLiteral("st1");
+        studio.name = QStringLiteral("Studio A");
+        studio.status = StudioStatus::active;
+        studio.limits.maxBytes = 25 * GiB;
+        standing.setStorage(0, std::nullopt);
+        studio.usageBytes = MiB + MiB / 2;
+        standing.setStudio(studio);
+
+        ftp.enabled = true;
+        ftp.portState = FTPPortState::ok;
+        ftp.listeningPorts = {21, 2121};
+        ftp.primaryIP = QStringLiteral("192.168.1.40");
+        ftp.stats.lastConnectedAt = now.addSecs(-60);
+        ftp.stats.lastReceived = now.addSecs(-30);
+        ftp.stats.receivedToday = 4;
+        ftp.stats.avgSeconds = 0.1;
+        for (int i = 4; i >= 1; --i)
+            ftp.events.append(upload(i, now.addSecs(-30 * (5 - i))));
+
+        engine.running = true;
+        engine.webURL = QStringLiteral("https://gallery.example.org");
+        engine.storageBytes = standing.storageBytes();
+        for (int i = 4; i >= 1; --i)
+            engine.recentUploads.append({QStringLiteral("Wedding"), QStringLiteral("IMG_000%1.jpg").arg(i),
+                                         now.addSecs(-20 * (5 - i)).toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"))});
+        engine.uploadedToday = 4;
+    }
+
+    OverviewSnapshot overview()
+    {
+        OverviewInputs in;
+        in.now = now;
+        in.engine = engine;
+        in.ftp = ftp;
+        in.runtime = OverviewRuntime{{}, std::nullopt, standing.studio(), UploaderState::idle};
+        EventMeta meta;
+        meta.code = QStringLiteral("ev0001");
+        meta.folder = QStringLiteral("Wedding");
+        meta.title = QStringLiteral("งานแต่ง");
+        meta.date = QStringLiteral("17 December 2026");
+        in.events.current = meta;
+        in.events.metasLoaded = true;
+        in.events.stats.insert(meta.code, EventStats{1, 10, 2, now.addSecs(-300)});
+        return OverviewAdapter::make(in, model, thumbs, book);
+    }
+
+    testsupport::TempHome home;
+    SettingsStore settings;
+    FTPCameraBook book;
+    StudioNotifications notices;
+    StudioStanding standing;
+    OverviewModel model;
+    ThumbStore thumbs;
+    FTPServerView ftp;
+    EngineView engine;
+};
+
+} // namespace
+
+TEST_F(OneTruthTest, EveryPageShowsTheSameCameraStorageAndPhotos)
+{
+    const OverviewSnapshot snap = overview();
+    OverviewPage page;
+    page.resize(1300, 1000);
+    page.show(snap);
+    const QStringList overviewTexts = shownTexts(&page);
+
+    FTPPageInputs ftpIn;
+    ftpIn.ftp = ftp;
+    ftpIn.now = now;
+    const FTPPageSnapshot ftpPage = FTPPageAdapter::make(ftpIn, book, settings);
+    const QString sidebarCamera = FTPSideStatus::of(ftp, now, book).text;
+
+    SideFooter footer;
+    footer.show({false, true, 0, standing.storageText().value_or(QString())});
+    SettingsPage settingsPage;
+    SettingsPageSnapshot settingsSnap = SettingsPageSnapshot::demo(QStringLiteral("studio"));
+    settingsSnap.studio = standing.studio();
+    settingsSnap.storageText = standing.storageText().value_or(QString());
+    settingsPage.show(settingsSnap);
+    const QStringList settingsTexts = shownTexts(&settingsPage);
+
+    ReportContext report;
+    report.studio = standing.studio();
+    report.now = now;
+    const QString reportText = ReportBuilder::build(report);
+
+    // The camera: connected on the overview, the sidebar and the FTP page alike.
+    ASSERT_TRUE(snap.camera);
+    EXPECT_EQ(SystemCard::linkPill(*snap.camera).first, QStringLiteral("เชื่อมต่ออยู่"));
+    EXPECT_EQ(FTPPageTexts::livePill(ftpPage).text, QStringLiteral("กล้องเชื่อมต่ออยู่"));
+    EXPECT_EQ(sidebarCamera, QStringLiteral("กล้องต่ออยู่ · 4 รูป"));
+
+    // The studio's storage: one number, one format.
+    const QString used = Fmt::bytes(MiB + MiB / 2);
+    EXPECT_EQ(used, QStringLiteral("2 MB"));
+    EXPECT_TRUE(overviewTexts.contains(used)) << overviewTexts.join(" | ").toStdString();
+    EXPECT_TRUE(shownTexts(&footer).contains(QStringLiteral("พื้นที่สตูดิโอ 2 MB / 25 GB")));
+    EXPECT_TRUE(settingsTexts.contains(QStringLiteral("2 MB / 25 GB"))) << "the web row";
+    EXPECT_TRUE(settingsTexts.contains(QStringLiteral("ใช้พื้นที่ 2 MB / 25 GB"))) << "the studio card";
+    EXPECT_TRUE(reportText.contains(QStringLiteral("โควตา: ใช้ 2 MB / 25 GB")));
+    for (const QString& other : {QStringLiteral("0 MB"), QStringLiteral("1 MB")}) {
+        EXPECT_FALSE(anyContains(overviewTexts, other)) << other.toStdString();
+        EXPECT_FALSE(anyContains(settingsTexts, other)) << other.toStdString();
+        EXPECT_FALSE(reportText.contains(QStringLiteral("ใช้ ") + other)) << other.toStdString();
+    }
+
+    // The photos: the strip and its link count the same photos.
+    EXPECT_TRUE(overviewTexts.contains(QStringLiteral("4 รูปล่าสุด")));
+    EXPECT_TRUE(anyContains(overviewTexts, QStringLiteral("ดูทั้งหมด 4 รูป")) || snap.eventPhotos == 4);
+    EXPECT_EQ(snap.hero->photos, 4);
+
+    // The average and the speed: known, so never "no data"; the speed in MB.
+    EXPECT_FALSE(overviewTexts.contains(QStringLiteral("ยังไม่มีข้อมูล")));
+    EXPECT_TRUE(overviewTexts.contains(QStringLiteral("≈ 274.5 MB/วิ"))) << overviewTexts.join(" | ").toStdString();
+
+    // Dates in Thai with the Buddhist-era year, on the header and the hero card.
+    EXPECT_TRUE(overviewTexts.contains(QStringLiteral("วันพฤหัสบดี 17 ธันวาคม 2569")));
+    EXPECT_TRUE(overviewTexts.contains(QStringLiteral("17 ธันวาคม 2569")));
+    EXPECT_FALSE(anyContains(overviewTexts, QStringLiteral("December")));
+}
+
+TEST_F(OneTruthTest, TheRouteClaimsAllIsWellOnlyWhenNothingWarns)
+{
+    OverviewSnapshot snap = overview();
+    snap.status.level = LightLevel::warn; // a warning card above the route
+    ASSERT_EQ(snap.issues(), 0);
+    EXPECT_FALSE(snap.allClear());
+    EXPECT_EQ(RouteBand::pillText(snap.issues(), !snap.allClear()), QString());
+
+    snap.status.level = LightLevel::ok;
+    for (RouteNode& n : snap.route)
+        n.state = Health::State::ok;
+    EXPECT_TRUE(snap.allClear());
+    EXPECT_EQ(RouteBand::pillText(snap.issues(), !snap.allClear()), QStringLiteral("ปกติทุกจุด"));
+    snap.route[0].state = Health::State::warn; // a weak camera's orange light, its label still fine
+    snap.route[0].labelState = Health::State::ok;
+    EXPECT_EQ(snap.issues(), 0);
+    EXPECT_FALSE(snap.allClear());
+}
