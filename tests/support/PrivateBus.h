@@ -18,6 +18,7 @@ public:
     PrivateBus& operator=(const PrivateBus&) = delete;
 
     bool isRunning() const { return !m_address.isEmpty(); }
+    QString address() const { return m_address; }
     // A new connection to the bus (each has its own unique name).
     QDBusConnection connect();
 
