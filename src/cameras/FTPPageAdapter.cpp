@@ -57,8 +57,10 @@ FTPPageSnapshot make(const FTPPageInputs& in, const FTPCameraBook& book, const S
     s.macIP = ftp.primaryIP;
     s.subnetPrefix = ftp.subnetPrefix;
     s.ports = ftp.listeningPorts;
+    s.portDenied = ftp.lowPortDenied;
     s.username = ftp.username;
     s.password = ftp.password;
+    s.passwordNote = ftp.passwordStoreError;
     s.route = ftp.route;
     s.job = ftp.job;
     s.inboxDir = ftp.inboxDir;

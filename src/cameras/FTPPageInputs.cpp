@@ -28,6 +28,8 @@ FTPServerView FTPServerView::of(const FTPServer& ftp)
     v.lastCheckFrom = ftp.lastCheckFrom();
     v.lastError = ftp.lastError();
     v.portError = ftp.portError();
+    v.lowPortDenied = ftp.lowPortDenied();
+    v.passwordStoreError = ftp.passwordStoreError();
     v.cameras = ftp.cameras();
     return v;
 }

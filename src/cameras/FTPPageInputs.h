@@ -47,6 +47,8 @@ struct FTPServerView {
     QString lastCheckFrom;
     QString lastError;
     QString portError;
+    bool lowPortDenied = false; // port 21 failed for lack of the right to open it
+    QString passwordStoreError; // the system's store does not keep the password
     QMap<QString, FTPCameraStats> cameras; // per-camera counters by address
 
     static FTPServerView of(const FTPServer& ftp);

@@ -54,8 +54,10 @@ struct FTPPageSnapshot {
     std::optional<QString> macIP;
     std::optional<QString> subnetPrefix; // e.g. "192.168.1."
     QList<quint16> ports;                // listening FTP ports, in the server's order
+    bool portDenied = false;             // this computer does not let the application open port 21
     QString username;
     QString password;
+    QString passwordNote; // why the system's store does not keep the password, and where it is
     bool showPassword = false;
     FTPRoute route = FTPRoute::lightroom;
     QString job;

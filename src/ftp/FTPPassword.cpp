@@ -1,6 +1,7 @@
 #include "ftp/FTPPassword.h"
 
 #include "core/Background.h"
+#include "core/PrivateFile.h"
 #include "platform/CredentialStore.h"
 #include "platform/SettingsStore.h"
 
@@ -9,7 +10,6 @@
 #include <QFileInfo>
 #include <QPointer>
 #include <QRandomGenerator>
-#include <QSaveFile>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -27,23 +27,22 @@ QString readKept(const QString& path)
     return QString::fromUtf8(f.readAll()).trimmed();
 }
 
-// Readable and writable by the user alone.
+// Readable and writable by the user alone, from its creation on.
 bool writeKept(const QString& path, const QString& password)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || !f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
-        return false;
-    f.write(password.toUtf8());
-    return f.commit();
+    return PrivateFile::replace(path, password.toUtf8());
 }
 
-QString problemText(const QString& reason, bool inFile)
-{
-    return QStringLiteral("เก็บรหัสผ่าน FTP ในที่เก็บรหัสผ่านของระบบไม่ได้ (") + reason
-        + (inFile ? QStringLiteral(") — เก็บไว้ในไฟล์ของแอพแทน จนกว่าที่เก็บรหัสผ่านจะพร้อม")
-                  : QStringLiteral(") — รหัสนี้ใช้ได้เฉพาะรอบนี้"));
-}
+// What the FTP page shows beside the password while the system's store does
+// not keep it.
+const QString kTemporary = QStringLiteral("ที่เก็บรหัสผ่านล็อกอยู่ — รหัสนี้ใช้ชั่วคราว ปลดล็อกแล้วรหัสเดิมจะกลับมา");
+const QString kInFile =
+    QStringLiteral("ที่เก็บรหัสผ่านไม่รับรหัส — เก็บไว้ในไฟล์ของแอพแทน ใช้ต่อได้");
+const QString kNoService =
+    QStringLiteral("เครื่องนี้ไม่มีที่เก็บรหัสผ่าน — เก็บไว้ในไฟล์ของแอพ ใช้ต่อได้");
+const QString kNowhere =
+    QStringLiteral("เก็บรหัสไม่ได้ทั้งในที่เก็บรหัสผ่านและในไฟล์ — ใช้ได้เฉพาะรอบนี้");
 
 // The private file's reads, writes and removals, one after another in order.
 QThreadPool& fileQueue()
@@ -123,27 +122,37 @@ void FTPPassword::readStore()
 
 void FTPPassword::stored(const CredentialStore::Result& r)
 {
+    // The password of this run, or a new one when none is known yet.
+    const auto current = [this] { return m_known ? m_value : random(); };
     switch (r.status) {
     case CredentialStore::Status::ok:
         if (!r.value.isEmpty()) {
             adopt(r.value, Kept::store);
-            setStoreError({});
+            setStoreError({}, {});
             return;
         }
         [[fallthrough]];
     case CredentialStore::Status::notFound: {
         // Nothing kept yet: this run's password (or a new one) becomes the kept one.
-        const QString password = m_known ? m_value : random();
+        const QString password = current();
         adopt(password, Kept::unsaved);
         keep(password);
         return;
     }
+    case CredentialStore::Status::noService: {
+        // No store in this session: the private file keeps the password,
+        // and the next start uses it again.
+        const QString password = current();
+        adopt(password, Kept::unsaved);
+        keepInFile(password, r);
+        return;
+    }
     case CredentialStore::Status::unavailable:
         // Never overwrite a password the store may still hold: this one
-        // serves until the store can be read.
+        // serves until the store can be read, and is kept nowhere.
         if (!m_known)
             adopt(random(), Kept::unread);
-        setStoreError(problemText(r.error, false));
+        setStoreError(kTemporary, r.error);
         return;
     }
 }
@@ -172,26 +181,27 @@ void FTPPassword::keep(const QString& password)
                             if (password != self->m_value)
                                 return; // replaced meanwhile
                             if (r.status != CredentialStore::Status::ok) {
-                                self->keepInFile(password, r.error);
+                                self->keepInFile(password, r);
                                 return;
                             }
                             self->m_kept = Kept::store;
                             self->m_settings.remove(kLegacyPasswordKey);
                             (void)QtConcurrent::run(&fileQueue(), [path = self->m_keptFile] { QFile::remove(path); });
-                            self->setStoreError({});
+                            self->setStoreError({}, {});
                         });
 }
 
-void FTPPassword::keepInFile(const QString& password, const QString& reason)
+void FTPPassword::keepInFile(const QString& password, const CredentialStore::Result& refused)
 {
     onFileQueue(
         this, [path = m_keptFile, password] { return writeKept(path, password); },
-        [this, password, reason](bool written) {
+        [this, password, refused](bool written) {
             if (password != m_value || m_kept == Kept::store)
                 return; // replaced, or taken by the store meanwhile (the file goes after this write)
             if (written)
                 m_settings.remove(kLegacyPasswordKey); // safely elsewhere now
-            setStoreError(problemText(reason, written));
+            const bool none = refused.status == CredentialStore::Status::noService;
+            setStoreError(!written ? kNowhere : none ? kNoService : kInFile, refused.error);
         });
 }
 
@@ -206,13 +216,13 @@ void FTPPassword::storeChanged()
         keep(m_value);
 }
 
-void FTPPassword::setStoreError(const QString& text)
+void FTPPassword::setStoreError(const QString& text, const QString& reason)
 {
     if (text == m_storeError)
         return;
     m_storeError = text;
     if (!text.isEmpty())
-        m_log(text);
+        m_log(reason.isEmpty() ? text : text + QStringLiteral(" (") + reason + QLatin1Char(')'));
     emit storeErrorChanged();
 }
 

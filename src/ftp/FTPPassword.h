@@ -9,12 +9,15 @@
 
 class SettingsStore;
 
-// The cameras' FTP password. Kept in the system's credential store; while
-// the store refuses it (none running, locked), kept in a private file of the
-// application (owner-only) and moved into the store once it takes it. Never
-// kept in the settings: a copy there from an earlier installation is moved
-// out. Everything here answers later: nothing waits for the store or the
-// disk, and `known()` turns true once the password can be used.
+// The cameras' FTP password. Kept in the system's credential store; where
+// the session has no store, or the store refuses a new password, kept in a
+// private file of the application (owner-only, used again at the next
+// start) and moved into the store once it takes it. A store that cannot be
+// read (locked) may hold the cameras' password: it is never overwritten, and
+// a password made meanwhile is kept nowhere. Never kept in the settings: a
+// copy there from an earlier installation is moved out. Everything here
+// answers later: nothing waits for the store or the disk, and `known()`
+// turns true once the password can be used.
 class FTPPassword final : public QObject {
     Q_OBJECT
 public:
@@ -28,8 +31,8 @@ public:
     // Empty until known.
     QString value() const { return m_value; }
     bool known() const { return m_known; }
-    // A Thai text when the credential store could not keep the password;
-    // empty otherwise.
+    // A Thai text, shown beside the password, when the credential store does
+    // not keep it (and where it is kept instead); empty otherwise.
     QString storeError() const { return m_storeError; }
 
     void regenerate();
@@ -54,10 +57,10 @@ private:
     void stored(const CredentialStore::Result& read);
     void adopt(const QString& password, Kept kept);
     void keep(const QString& password);
-    void keepInFile(const QString& password, const QString& reason);
+    void keepInFile(const QString& password, const CredentialStore::Result& refused);
     // The store may take or give the password now.
     void storeChanged();
-    void setStoreError(const QString& text);
+    void setStoreError(const QString& text, const QString& reason);
 
     SettingsStore& m_settings;
     CredentialStore& m_credentials;

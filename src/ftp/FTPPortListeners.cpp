@@ -8,6 +8,7 @@
 #include <QSet>
 #include <QTimer>
 
+#include <cerrno>
 #include <unistd.h>
 
 FTPPortListeners::FTPPortListeners(QList<quint16> ports, quint16 checkPort, std::function<QDateTime()> now,
@@ -84,6 +85,8 @@ void FTPPortListeners::close()
     m_busySince.clear();
     qDeleteAll(m_listeners);
     m_listeners.clear();
+    for (quint16 port : m_ports)
+        setDenied(port, false);
     if (!m_listeningPorts.isEmpty()) {
         m_listeningPorts.clear();
         emit listeningPortsChanged();
@@ -120,6 +123,8 @@ void FTPPortListeners::listenerState(quint16 port, TcpListener* listener, int er
 {
     if (m_listeners.value(port) != listener)
         return; // a replaced or removed listener
+    if (port != m_checkPort)
+        setDenied(port, error == EACCES || error == EPERM);
     if (error != 0) {
         m_listeners.remove(port);
         listener->deleteLater();
@@ -200,6 +205,17 @@ void FTPPortListeners::setReady(quint16 port, bool ready)
     if (!now.isEmpty())
         dropProblem();
     syncState();
+}
+
+void FTPPortListeners::setDenied(quint16 port, bool denied)
+{
+    const bool was = lowPortDenied();
+    if (denied)
+        m_denied.insert(port);
+    else
+        m_denied.remove(port);
+    if (was != lowPortDenied())
+        emit lowPortDeniedChanged();
 }
 
 void FTPPortListeners::dropProblem()

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QSet>
 
 #include <functional>
 
@@ -33,6 +34,9 @@ public:
     FTPPortState state() const { return m_state; }
     // The Thai text of the current port problem; empty when there is none.
     QString problem() const { return m_problem; }
+    // An FTP port failed because this computer does not let the application
+    // open ports below 1024 (it is not root and has not been given the right).
+    bool lowPortDenied() const { return !m_denied.isEmpty(); }
 
     // Whether the server is switched on: only then are ports opened,
     // retried and connections taken.
@@ -54,6 +58,7 @@ signals:
     void listeningPortsChanged();
     void listeningChanged();
     void checkListeningChanged();
+    void lowPortDeniedChanged();
     void stateChanged();
     // A failed attempt set the problem text (again).
     void problemRaised(const QString& text);
@@ -65,6 +70,7 @@ private:
     void listenerState(quint16 port, TcpListener* listener, int error);
     void retry(quint16 port, int error, const QString& text);
     void setReady(quint16 port, bool ready);
+    void setDenied(quint16 port, bool denied);
     void dropProblem();
     void syncState();
     QString portList() const;
@@ -86,4 +92,5 @@ private:
     QHash<quint16, QTimer*> m_retries;
     QHash<quint16, double> m_backoff;
     QHash<quint16, QDateTime> m_busySince;
+    QSet<quint16> m_denied; // FTP ports whose last attempt lacked the right
 };

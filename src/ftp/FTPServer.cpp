@@ -48,7 +48,7 @@ FTPServer::FTPServer(FTPServerEnv env, QObject* parent)
                   .loginMs = m_env.loginMs,
                   .refusedLoginMs = m_env.refusedLoginMs,
                   .backlogMs = m_env.backlogMs},
-                 {m_env.maxSessions, m_env.maxSessionsPerAddress, m_env.failedLoginWindowMs},
+                 {m_env.maxSessions, m_env.maxSessionsPerAddress, m_env.maxWaitingSessions, m_env.failedLoginWindowMs},
                  [this] { return password(); },
                  [this] { return m_lanIPs; }, m_store, m_tally, m_problem, m_events)
     , m_check({m_env.now, [this] { return m_lanIPs; }, [this] { return listeningPorts(); }, username(),
@@ -69,6 +69,7 @@ FTPServer::FTPServer(FTPServerEnv env, QObject* parent)
     connect(&m_ports, &FTPPortListeners::listeningChanged, this, &FTPServer::listeningChanged);
     connect(&m_ports, &FTPPortListeners::checkListeningChanged, this, &FTPServer::checkListeningChanged);
     connect(&m_ports, &FTPPortListeners::stateChanged, this, &FTPServer::portStateChanged);
+    connect(&m_ports, &FTPPortListeners::lowPortDeniedChanged, this, &FTPServer::lowPortDeniedChanged);
     connect(&m_ports, &FTPPortListeners::problemRaised, &m_problem, &FTPProblem::set);
     connect(&m_ports, &FTPPortListeners::problemCleared, &m_problem, &FTPProblem::clearIf);
     connect(&m_ports, &FTPPortListeners::cameraConnected, &m_sessions, &FTPSessionBook::accept);

@@ -66,12 +66,16 @@ public:
     QString lastError() const { return m_problem.text(); }
     // The Thai text of the current port problem; empty when there is none.
     QString portError() const { return m_ports.problem(); }
+    // Port 21 (or another FTP port below 1024) failed for lack of the right
+    // to open it.
+    bool lowPortDenied() const { return m_ports.lowPortDenied(); }
     FTPStats stats() const { return m_tally.stats(); }
     FTPCameraLedger camLedger() const { return m_tally.ledger(); }
     QMap<QString, FTPCameraStats> cameras() const { return m_tally.ledger().cams; }
     QStringList lanIPs() const { return m_lanIPs; }
-    // A Thai text when the system's credential store could not keep the
-    // password (it then holds for this run only); empty otherwise.
+    // A Thai text, shown beside the password, when the system's credential
+    // store does not keep it: where it is kept instead, or that it holds for
+    // this run only; empty otherwise.
     QString passwordStoreError() const { return m_password.storeError(); }
 
     // ---- plain properties ----
@@ -116,6 +120,7 @@ signals:
     void eventsChanged();
     void listeningChanged();
     void portStateChanged();
+    void lowPortDeniedChanged();
     void lastErrorChanged();
     void statsChanged();
     void camLedgerChanged();

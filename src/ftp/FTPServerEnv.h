@@ -53,12 +53,14 @@ struct FTPServerEnv {
     int checkCloseMs = 5'000;  // a phone-check connection lives at most this long
     int selfTestLimitMs = 15'000;
     double stallSeconds = 300; // an upload without new data this long is given up
-    int loginMs = 60'000;      // for a camera to log in after connecting
+    int loginMs = 15'000;      // for a camera to log in after connecting
     int refusedLoginMs = 1'000; // before the reply to a wrong password
     int backlogMs = 30'000;    // for a client to read the replies that piled up
     int failedLoginWindowMs = 60'000; // repeated failed logins from one address: one log line per window
 
-    // Camera sessions at once, in all and from one address.
+    // Camera sessions at once, in all and from one address, and of those
+    // not logged in yet.
     int maxSessions = 128;
     int maxSessionsPerAddress = 16;
+    int maxWaitingSessions = 16;
 };

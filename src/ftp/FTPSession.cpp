@@ -128,6 +128,13 @@ void FTPSession::close(const QString& why)
     end(false, why);
 }
 
+void FTPSession::dismiss()
+{
+    if (!m_closed)
+        send(QStringLiteral("421 Too many connections"));
+    close(QStringLiteral("full"));
+}
+
 void FTPSession::send(const QString& text)
 {
     if (m_ended)

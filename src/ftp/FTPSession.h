@@ -40,6 +40,8 @@ public:
     void start();
     // Ends the session from this side (never counted as a drop).
     void close(const QString& why = QStringLiteral("local"));
+    // Ends a session that has not logged in, to make way for a new one.
+    void dismiss();
 
     bool authed() const { return m_authed; }
     quint16 port() const { return m_port; }

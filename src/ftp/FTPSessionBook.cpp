@@ -8,8 +8,14 @@
 #include "ftp/TcpConnection.h"
 #include "platform/OpenFileLimit.h"
 
+#include <sys/socket.h>
+
 namespace {
 
+// A control connection carries short replies: a small send buffer keeps a
+// client that never reads them from pinning megabytes of the system's
+// memory, and lets its session notice such a client after a few replies.
+constexpr int kControlSendBuffer = 16 * 1024;
 constexpr int kDescriptorsPerSession = 5;
 constexpr long kReservedDescriptors = 256;
 
@@ -48,20 +54,40 @@ int FTPSessionBook::sessionCap(int limit, long openFiles)
     return int(std::clamp((openFiles - kReservedDescriptors) / kDescriptorsPerSession, 0L, long(limit)));
 }
 
-bool FTPSessionBook::refuse(const QString& ip) const
+qsizetype FTPSessionBook::fromAddress(const QString& ip) const
 {
-    if (m_sessions.size() >= sessionCap(m_limits.sessions, OpenFileLimit::soft()))
-        return true;
-    const auto fromIP = std::count_if(m_sessions.begin(), m_sessions.end(),
-                                      [&ip](const FTPSession* s) { return s->remoteIP() == ip; });
-    return fromIP >= m_limits.perAddress;
+    return std::count_if(m_sessions.begin(), m_sessions.end(),
+                         [&ip](const FTPSession* s) { return s->remoteIP() == ip; });
+}
+
+// Closes waiting sessions while they are too many, or while they take the
+// place a new connection needs: each time the oldest of the address that
+// has most of them, so that a camera's own login is the last to go.
+void FTPSessionBook::makeWay(int cap)
+{
+    while (!m_waiting.isEmpty() && (m_waiting.size() >= m_limits.waiting || m_sessions.size() >= cap)) {
+        QHash<QString, int> perIP;
+        int most = 0;
+        for (const FTPSession* s : std::as_const(m_waiting))
+            most = std::max(most, ++perIP[s->remoteIP()]);
+        const auto victim = std::find_if(m_waiting.begin(), m_waiting.end(),
+                                         [&](const FTPSession* s) { return perIP.value(s->remoteIP()) == most; });
+        FTPSession* session = *victim;
+        m_waiting.erase(victim);
+        session->dismiss();
+    }
 }
 
 void FTPSessionBook::accept(quint16 port, int fd)
 {
+    setsockopt(fd, SOL_SOCKET, SO_SNDBUF, &kControlSendBuffer, sizeof kControlSendBuffer);
     auto* conn = new TcpConnection(fd);
     const QString ip = FTPNet::ip(conn->peerHost());
-    if (refuse(ip)) {
+    const int cap = sessionCap(m_limits.sessions, OpenFileLimit::soft());
+    const bool addressFull = fromAddress(ip) >= m_limits.perAddress;
+    if (!addressFull)
+        makeWay(cap);
+    if (addressFull || m_sessions.size() >= cap) {
         if (!m_refusing)
             log(ip, QStringLiteral("refused"),
                 QStringLiteral("การเชื่อมต่อเต็ม (") + QString::number(m_sessions.size()) + QStringLiteral(" รายการ)"));
@@ -72,6 +98,7 @@ void FTPSessionBook::accept(quint16 port, int fd)
     }
     auto* session = new FTPSession(conn, *this, port, this);
     m_sessions.insert(session);
+    m_waiting.append(session);
     session->start();
 }
 
@@ -81,10 +108,12 @@ void FTPSessionBook::closeAll()
     for (FTPSession* s : sessions)
         s->close(QStringLiteral("stop"));
     m_sessions.clear();
+    m_waiting.clear();
 }
 
 void FTPSessionBook::authed(FTPSession* session)
 {
+    m_waiting.removeOne(session);
     const QString ip = session->remoteIP();
     if (FTPNet::isLoopback(ip))
         return;
@@ -96,6 +125,7 @@ void FTPSessionBook::ended(FTPSession* session, const FTPSessionEnd& end)
 {
     if (!m_sessions.remove(session))
         return;
+    m_waiting.removeOne(session);
     session->deleteLater();
     m_refusing = false;
     const bool cameraLeft = std::none_of(m_sessions.begin(), m_sessions.end(), [](const FTPSession* s) {

@@ -17,6 +17,7 @@ class TcpConnection;
 struct FTPSessionLimits {
     int sessions = 128;  // in all (fewer when the open-file limit is low)
     int perAddress = 16; // from one address
+    int waiting = 16;    // not logged in yet; these make way for a new connection
     int failedLoginWindowMs = 60'000; // failed logins from one address after the first: one line per window
 };
 
@@ -40,7 +41,9 @@ public:
     ~FTPSessionBook() override;
 
     // A camera connected on `port`; the book owns the descriptor. Past the
-    // limits the connection is refused with "421".
+    // limits the connection is refused with "421". Sessions that have not
+    // logged in never keep it out: when they are too many, the oldest of the
+    // address that holds most of them is closed to make way.
     void accept(quint16 port, int fd);
     // The sessions allowed at once with `openFiles` descriptors: each takes
     // up to five (control, data listener, data, file, pump thread), and a
@@ -83,7 +86,8 @@ private:
         QString detail;
     };
 
-    bool refuse(const QString& ip) const;
+    qsizetype fromAddress(const QString& ip) const;
+    void makeWay(int cap);
     void reportFailures(const QString& ip, Failures& failures);
     void endFailureWindow();
 
@@ -96,6 +100,7 @@ private:
     FTPProblem& m_problem;
     FTPEventLog& m_events;
     QSet<FTPSession*> m_sessions;
+    QList<FTPSession*> m_waiting; // not logged in yet, oldest first
     QHash<QString, Failures> m_failures;
     QTimer m_failureWindow;
     bool m_refusing = false; // a refusal was logged; the next is logged once a session ended

@@ -17,7 +17,7 @@ struct FTPSessionTimes {
     int dataWaitMs = 30'000;   // for a data connection after a transfer command
     int watchMs = 10'000;      // between two stall checks of an upload
     double stallSeconds = 300; // an upload without new data this long is given up
-    int loginMs = 60'000;      // to log in after connecting
+    int loginMs = 15'000;      // to log in after connecting
     int refusedLoginMs = 1'000; // before the reply to a wrong password
     int loginAttempts = 3;     // wrong passwords before the connection is closed
     int backlogMs = 30'000;    // for a client to read the replies that piled up

@@ -14,13 +14,14 @@ public:
     enum class Status {
         ok,          // the secret was read or written
         notFound,    // the store answered: nothing is kept under this key
-        unavailable, // no store could be reached, or it refused (locked, time-out)
+        unavailable, // a store is there but refused (locked, no answer in time): it may hold the secret
+        noService,   // this session has no store at all (no session bus, no secret service)
     };
 
     struct Result {
         Status status = Status::unavailable;
         QString value; // the secret when a read succeeded
-        QString error; // a readable reason when status is `unavailable`
+        QString error; // a readable reason when status is `unavailable` or `noService`
         bool operator==(const Result&) const = default;
     };
 

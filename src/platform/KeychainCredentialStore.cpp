@@ -3,6 +3,10 @@
 #include <qt6keychain/keychain.h>
 
 #include <QDBusConnection>
+#include <QDBusMetaType>
+#include <QDBusObjectPath>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
 #include <QDBusServiceWatcher>
 #include <QLoggingCategory>
 #include <QTimer>
@@ -13,32 +17,32 @@ Q_LOGGING_CATEGORY(lcKeychain, "vorbel.keychain")
 
 namespace {
 
+using Attributes = QMap<QString, QString>;
+
 const QString kSecretService = QStringLiteral("org.freedesktop.secrets");
+const QString kSecretPath = QStringLiteral("/org/freedesktop/secrets");
+const QString kSecretInterface = QStringLiteral("org.freedesktop.Secret.Service");
+// The names under which a store that QtKeychain uses answers on the session bus.
+const QStringList kStoreNames{kSecretService, QStringLiteral("org.kde.kwalletd6"), QStringLiteral("org.kde.kwalletd5"),
+                              QStringLiteral("org.kde.kwalletd")};
 
-CredentialStore::Result failure(const QKeychain::Job& job)
-{
-    if (job.error() == QKeychain::EntryNotFound)
-        return {CredentialStore::Status::notFound, {}, {}};
-    qCWarning(lcKeychain) << "secret service:" << job.errorString();
-    return {CredentialStore::Status::unavailable, {}, job.errorString()};
-}
-
-// Starts the job and answers once: with `answer` of the finished job, or
+// Starts the job and answers once: through `answer` of the finished job, or
 // "unavailable" when the time limit comes first (the job then ends unheard).
 void run(QKeychain::Job* job, std::chrono::milliseconds limit,
-         std::function<CredentialStore::Result(const QKeychain::Job&)> answer, CredentialStore::Reply reply)
+         std::function<void(const QKeychain::Job&, CredentialStore::Reply)> answer, CredentialStore::Reply reply)
 {
     auto once = std::make_shared<CredentialStore::Reply>(std::move(reply));
-    QObject::connect(job, &QKeychain::Job::finished, job, [once, answer = std::move(answer)](QKeychain::Job* done) {
+    const CredentialStore::Reply give = [once](const CredentialStore::Result& r) {
         if (*once)
-            std::exchange(*once, nullptr)(answer(*done));
-    });
-    QTimer::singleShot(limit, job, [once] {
+            std::exchange(*once, nullptr)(r);
+    };
+    QObject::connect(job, &QKeychain::Job::finished, job,
+                     [give, answer = std::move(answer)](QKeychain::Job* done) { answer(*done, give); });
+    QTimer::singleShot(limit, job, [once, give] {
         if (!*once)
             return;
         qCWarning(lcKeychain) << "secret service did not answer in time";
-        std::exchange(*once, nullptr)(
-            {CredentialStore::Status::unavailable, {}, QStringLiteral("the secret service did not answer")});
+        give({CredentialStore::Status::unavailable, {}, QStringLiteral("the secret service did not answer")});
     });
     job->setAutoDelete(true);
     // Started on the next turn of the event loop, so that even a job that
@@ -46,11 +50,34 @@ void run(QKeychain::Job* job, std::chrono::milliseconds limit,
     QTimer::singleShot(0, job, [job] { job->start(); });
 }
 
+// Calls `method` of the message bus itself and hands the names it lists to `done`.
+void listNames(QDBusConnection bus, const QString& method, QObject* context,
+               std::function<void(const QStringList& names)> done)
+{
+    const QDBusMessage m = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"),
+                                                          QStringLiteral("/org/freedesktop/DBus"),
+                                                          QStringLiteral("org.freedesktop.DBus"), method);
+    auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(m), context);
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, context,
+                     [done = std::move(done)](QDBusPendingCallWatcher* w) {
+                         w->deleteLater();
+                         const QDBusPendingReply<QStringList> names = *w;
+                         done(names.isError() ? QStringList() : names.value());
+                     });
+}
+
+bool anyStore(const QStringList& names)
+{
+    return std::any_of(kStoreNames.begin(), kStoreNames.end(),
+                       [&names](const QString& n) { return names.contains(n); });
+}
+
 } // namespace
 
 KeychainCredentialStore::KeychainCredentialStore(std::chrono::milliseconds limit)
     : m_limit(limit)
 {
+    qDBusRegisterMetaType<Attributes>();
 }
 
 void KeychainCredentialStore::read(const QString& service, const QString& key, Reply reply)
@@ -59,9 +86,13 @@ void KeychainCredentialStore::read(const QString& service, const QString& key, R
     job->setInsecureFallback(false);
     job->setKey(key);
     run(job, m_limit,
-        [](const QKeychain::Job& done) {
-            const auto& readJob = static_cast<const QKeychain::ReadPasswordJob&>(done);
-            return done.error() == QKeychain::NoError ? Result{Status::ok, readJob.textData(), {}} : failure(done);
+        [this, service, key](const QKeychain::Job& done, Reply give) {
+            if (done.error() == QKeychain::NoError)
+                give({Status::ok, static_cast<const QKeychain::ReadPasswordJob&>(done).textData(), {}});
+            else if (done.error() == QKeychain::EntryNotFound)
+                confirmAbsent(service, key, std::move(give));
+            else
+                failed(done.errorString(), std::move(give));
         },
         std::move(reply));
 }
@@ -73,13 +104,63 @@ void KeychainCredentialStore::write(const QString& service, const QString& key, 
     job->setKey(key);
     job->setTextData(secret);
     run(job, m_limit,
-        [secret](const QKeychain::Job& done) {
+        [this, secret](const QKeychain::Job& done, Reply give) {
             if (done.error() == QKeychain::NoError)
-                return Result{Status::ok, secret, {}};
-            const Result r = failure(done);
-            return r.status == Status::notFound ? Result{Status::unavailable, {}, done.errorString()} : r;
+                give({Status::ok, secret, {}});
+            else
+                failed(done.errorString(), std::move(give));
         },
         std::move(reply));
+}
+
+// A locked keyring hides its items from a lookup, which then reads as "not
+// found"; the secret service still lists them, as locked.
+void KeychainCredentialStore::confirmAbsent(const QString& service, const QString& key, Reply reply)
+{
+    QDBusMessage m = QDBusMessage::createMethodCall(kSecretService, kSecretPath, kSecretInterface,
+                                                    QStringLiteral("SearchItems"));
+    m << QVariant::fromValue(Attributes{{QStringLiteral("server"), service}, {QStringLiteral("user"), key}});
+    auto* watcher = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(m), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [reply](QDBusPendingCallWatcher* w) {
+        w->deleteLater();
+        const QDBusPendingReply<QList<QDBusObjectPath>, QList<QDBusObjectPath>> found = *w;
+        if (found.isError()) {
+            const QDBusError error = found.error();
+            // No secret service: the answer came from another store and stands.
+            if (error.type() == QDBusError::ServiceUnknown
+                || error.name() == QLatin1String("org.freedesktop.DBus.Error.NameHasNoOwner"))
+                reply({Status::notFound, {}, {}});
+            else
+                reply({Status::unavailable, {}, found.error().message()});
+            return;
+        }
+        if (!found.argumentAt<1>().isEmpty()) {
+            qCWarning(lcKeychain) << "secret service: the keyring is locked";
+            reply({Status::unavailable, {}, QStringLiteral("the keyring is locked")});
+            return;
+        }
+        reply({Status::notFound, {}, {}});
+    });
+}
+
+// Tells a store that refused from a session that has none.
+void KeychainCredentialStore::failed(const QString& error, Reply reply)
+{
+    qCWarning(lcKeychain) << "secret service:" << error;
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected()) {
+        reply({Status::noService, {}, error});
+        return;
+    }
+    listNames(bus, QStringLiteral("ListNames"), this, [this, bus, error, reply](const QStringList& running) {
+        if (anyStore(running)) {
+            reply({Status::unavailable, {}, error});
+            return;
+        }
+        listNames(bus, QStringLiteral("ListActivatableNames"), this, [error, reply](const QStringList& startable) {
+            reply({anyStore(startable) ? Status::unavailable : Status::noService, {}, error});
+        });
+    });
 }
 
 void KeychainCredentialStore::watch(std::function<void()> changed)
@@ -88,10 +169,8 @@ void KeychainCredentialStore::watch(std::function<void()> changed)
     QDBusConnection bus = QDBusConnection::sessionBus();
     auto* arrival = new QDBusServiceWatcher(kSecretService, bus, QDBusServiceWatcher::WatchForRegistration, this);
     connect(arrival, &QDBusServiceWatcher::serviceRegistered, this, &KeychainCredentialStore::collectionChanged);
-    const QString service = QStringLiteral("org.freedesktop.Secret.Service");
     for (const QString& signal : {QStringLiteral("CollectionChanged"), QStringLiteral("CollectionCreated")})
-        bus.connect(kSecretService, QStringLiteral("/org/freedesktop/secrets"), service, signal, this,
-                    SLOT(collectionChanged()));
+        bus.connect(kSecretService, kSecretPath, kSecretInterface, signal, this, SLOT(collectionChanged()));
 }
 
 void KeychainCredentialStore::collectionChanged()

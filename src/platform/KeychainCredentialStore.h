@@ -8,8 +8,9 @@
 
 // The desktop's secret service (Secret Service over D-Bus, or KWallet)
 // through QtKeychain's asynchronous jobs. Never falls back to a plain-text
-// copy: a machine without a reachable store answers `unavailable`, and so
-// does a store that has not answered within the time limit.
+// copy: a session without any store answers `noService`; a store that
+// refuses (a locked keyring, whose items a lookup cannot see) or has not
+// answered within the time limit answers `unavailable`.
 class KeychainCredentialStore final : public QObject, public CredentialStore {
     Q_OBJECT
 public:
@@ -25,6 +26,9 @@ private slots:
     void collectionChanged();
 
 private:
+    void confirmAbsent(const QString& service, const QString& key, Reply reply);
+    void failed(const QString& error, Reply reply);
+
     std::chrono::milliseconds m_limit;
     std::function<void()> m_changed;
 };

@@ -71,6 +71,9 @@ StatusSummary StatusSummary::make(const EngineView& e, const QList<AlertKind>& a
                 QStringLiteral("กำลังลองใหม่อัตโนมัติ · ดูรายละเอียดในหน้า การส่งรูป")};
     if (h.diskFree && *h.diskFree < SyncEngine::diskLowBytes)
         return {LightLevel::warn, AlertKinds::title(AlertKind::disk), AlertKinds::fix(AlertKind::disk)};
+    if (ftp && !ftp->passwordStoreError.isEmpty())
+        return {LightLevel::warn, QStringLiteral("รหัสผ่าน FTP ไม่ได้อยู่ในที่เก็บรหัสผ่านของระบบ"),
+                ftp->passwordStoreError};
     if (h.plugin == Health::State::ok || withoutPlugin)
         return {LightLevel::ok, QStringLiteral("พร้อมใช้งาน"), QString()};
     if (h.pluginText == kPluginLogMissing)

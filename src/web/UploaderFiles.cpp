@@ -1,11 +1,12 @@
 #include "web/UploaderFiles.h"
 
+#include "core/PrivateFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 
-#include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -33,17 +34,9 @@ bool append(const QString& path, const QString& line)
     const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
     if (fd < 0)
         return false;
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        done += n;
-    }
+    const bool written = PrivateFile::writeAll(fd, bytes);
     const bool closed = ::close(fd) == 0;
-    return done == bytes.size() && closed;
+    return written && closed;
 }
 
 bool writeAtomic(const QString& path, const QString& text)

@@ -4,10 +4,15 @@
 
 #include "QtPrinters.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
+
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -88,7 +93,8 @@ TEST(FTPPassword, RefusingStoreNeverLeavesThePasswordInTheSettings)
     EXPECT_EQ(storedPassword(legacy.credentials), "oldpass9");
     EXPECT_TRUE(legacy.server->passwordStoreError().isEmpty());
 
-    // Without a store and without an earlier password: one for this run, kept nowhere.
+    // With a locked store and without an earlier password: one for this run,
+    // kept nowhere (the store may hold the cameras' password).
     ServerRig none;
     none.credentials.reachable = false;
     FTPServer& t = known(none);
@@ -139,6 +145,85 @@ TEST(FTPPassword, StoreUnlockedLaterGivesBackTheKeptPassword)
     EXPECT_EQ(changed.count(), 1);
     EXPECT_TRUE(s.passwordStoreError().isEmpty());
     EXPECT_EQ(rig.credentials.writes, 0); // the kept password was never overwritten
+}
+
+TEST(FTPPassword, LockedStoreAtStartNeverReplacesTheCamerasPassword)
+{
+    ServerRig rig;
+    rig.credentials.secrets.insert(kSlot, "abcd2345");
+    rig.credentials.reachable = false; // locked at login
+    FTPServer& s = known(rig);
+    settle();
+    EXPECT_NE(s.password(), "abcd2345");
+    EXPECT_EQ(s.passwordStoreError(),
+              "ที่เก็บรหัสผ่านล็อกอยู่ — รหัสนี้ใช้ชั่วคราว ปลดล็อกแล้วรหัสเดิมจะกลับมา");
+    EXPECT_FALSE(QFileInfo::exists(keptFile(rig)));
+
+    // Unlocked before the next start: the cameras' password is back, untouched.
+    rig.credentials.reachable = true;
+    EXPECT_EQ(restarted(rig).password(), "abcd2345");
+    settle();
+    EXPECT_EQ(rig.credentials.writes, 0);
+    EXPECT_TRUE(rig.server->passwordStoreError().isEmpty());
+}
+
+// Many desktops run no secret service: the password lives in the private
+// file and holds from start to start; a service that appears later takes it.
+TEST(FTPPassword, WithoutASecretServiceThePasswordHoldsAcrossStarts)
+{
+    ServerRig rig;
+    rig.credentials.present = false;
+    FTPServer& s = known(rig);
+    const QString made = s.password();
+    EXPECT_TRUE(isPasswordText(made));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !s.passwordStoreError().isEmpty(); }));
+    EXPECT_EQ(s.passwordStoreError(), "เครื่องนี้ไม่มีที่เก็บรหัสผ่าน — เก็บไว้ในไฟล์ของแอพ ใช้ต่อได้");
+    EXPECT_EQ(readFile(keptFile(rig)), made.toUtf8());
+    EXPECT_FALSE(rig.logLines().join('\n').contains(made));
+
+    for (int start = 0; start < 2; ++start)
+        EXPECT_EQ(restarted(rig).password(), made);
+
+    rig.credentials.present = true;
+    rig.credentials.announce();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !QFileInfo::exists(keptFile(rig)); }));
+    EXPECT_EQ(storedPassword(rig.credentials), made);
+    EXPECT_TRUE(rig.server->passwordStoreError().isEmpty());
+    EXPECT_EQ(restarted(rig).password(), made);
+}
+
+// The private file is never readable by others, not even for a moment:
+// it is made with its final mode, whatever the umask.
+TEST(FTPPassword, PrivateFileIsPrivateFromItsCreation)
+{
+    ServerRig rig;
+    rig.credentials.reachable = false;
+    rig.settings.setValue("ftpPassword", "oldpass9"); // to be moved out of the settings
+    const QString dir = QFileInfo(keptFile(rig)).absolutePath();
+    ASSERT_TRUE(QDir().mkpath(dir));
+    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(inotify_add_watch(watch, QFile::encodeName(dir).constData(), IN_CREATE | IN_ATTRIB), 0);
+    const mode_t before = umask(0);
+    known(rig);
+    const bool kept = testsupport::waitUntil([&] { return readFile(keptFile(rig)) == "oldpass9"; });
+    umask(before);
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(QFileInfo(keptFile(rig)).permissions(),
+              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser);
+    // No file of the folder had its mode changed after it was made.
+    alignas(inotify_event) char buffer[4096];
+    int created = 0;
+    for (ssize_t n; (n = read(watch, buffer, sizeof buffer)) > 0;) {
+        for (char* p = buffer; p < buffer + n;) {
+            const auto* e = reinterpret_cast<const inotify_event*>(p);
+            EXPECT_FALSE(e->mask & IN_ATTRIB) << e->name;
+            created += (e->mask & IN_CREATE) ? 1 : 0;
+            p += sizeof(inotify_event) + e->len;
+        }
+    }
+    EXPECT_GE(created, 1);
+    close(watch);
 }
 
 TEST(FTPPassword, NothingWaitsForTheStore)

@@ -1,5 +1,6 @@
 // The port listeners: opening, the retries of a port that cannot be opened,
 // the problem text and the condensed state.
+#include "FtpTestClient.h"
 #include "ServerRig.h"
 
 #include "QtPrinters.h"
@@ -7,11 +8,16 @@
 #include "ftp/FTPPortListeners.h"
 #include "ftp/TcpListener.h"
 
+#include <QFile>
+#include <QProcess>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
+#include <linux/capability.h>
+#include <sched.h>
 #include <netinet/in.h>
+#include <sys/syscall.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -171,4 +177,98 @@ TEST(FTPPortListeners, CheckPortStartsThenFailsThenOpens)
     EXPECT_FALSE(rig.listeners.checkFailed());
     rig.listeners.close();
     EXPECT_FALSE(rig.listeners.checkFailed());
+}
+
+namespace {
+
+// Takes the right to open ports below 1024 from this thread (the one that
+// opens the listeners) while it lives, as a normal user lacks it.
+class WithoutLowPorts {
+public:
+    WithoutLowPorts()
+    {
+        if (syscall(SYS_capget, &m_header, m_saved) != 0)
+            return;
+        __user_cap_data_struct lowered[2] = {m_saved[0], m_saved[1]};
+        lowered[0].effective &= ~(1u << CAP_NET_BIND_SERVICE);
+        m_dropped = syscall(SYS_capset, &m_header, lowered) == 0;
+    }
+    ~WithoutLowPorts()
+    {
+        if (m_dropped)
+            syscall(SYS_capset, &m_header, m_saved);
+    }
+    bool dropped() const { return m_dropped; }
+
+private:
+    __user_cap_header_struct m_header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct m_saved[2]{};
+    bool m_dropped = false;
+};
+
+} // namespace
+
+// A normal user may not open port 21 on a computer that keeps the low ports
+// for root: the listeners say so (the FTP page tells how to give the right),
+// and forget it once the port opens or the server stops.
+TEST(FTPPortListeners, LowPortWithoutTheRightIsToldApart)
+{
+    QFile start("/proc/sys/net/ipv4/ip_unprivileged_port_start");
+    if (!start.open(QIODevice::ReadOnly) || start.readAll().trimmed().toInt() <= 19)
+        GTEST_SKIP() << "this computer lets everyone open low ports";
+    WithoutLowPorts normalUser;
+    ASSERT_TRUE(normalUser.dropped());
+    PartsRig parts;
+    FTPPortListeners listeners({19, freePort()}, freePort(), parts.now, parts.events);
+    QSignalSpy denied(&listeners, &FTPPortListeners::lowPortDeniedChanged);
+    listeners.setActive(true);
+    listeners.open();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return listeners.lowPortDenied(); }));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return listeners.state() == FTPPortState::ok; }));
+    EXPECT_EQ(listeners.listeningPorts().size(), 1);
+    EXPECT_TRUE(listeners.problem().isEmpty()); // the other port serves: no problem text
+    listeners.close();
+    EXPECT_FALSE(listeners.lowPortDenied());
+    EXPECT_EQ(denied.count(), 2);
+
+    // A port that is merely taken is not a missing right.
+    PortsRig taken;
+    TcpListener other;
+    ASSERT_EQ(other.listen(taken.ports[0]), 0);
+    taken.listeners.open();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return taken.listeners.state() == FTPPortState::ok; }));
+    testsupport::processEvents();
+    EXPECT_FALSE(taken.listeners.lowPortDenied());
+}
+
+// The arrangement ./run.sh makes: a normal user on a computer that lets its
+// users open ports from 21 up. Port 21 opens, without a restart, once the
+// setting allows it, and a camera logs in on it. Runs in a network namespace
+// of its own, whose setting the test may change.
+TEST(FTPPortListeners, PortTwentyOneForANormalUserOnceAllowed)
+{
+    if (unshare(CLONE_NEWNET) != 0)
+        GTEST_SKIP() << "cannot make a network namespace (not root?)";
+    ASSERT_EQ(QProcess::execute("ip", {"link", "set", "lo", "up"}), 0);
+    QFile start("/proc/sys/net/ipv4/ip_unprivileged_port_start");
+    WithoutLowPorts normalUser;
+    ASSERT_TRUE(normalUser.dropped());
+    ServerRig rig;
+    rig.env.ports = {21, 2121};
+    rig.env.checkPort = 2122;
+    FTPServer& s = rig.make();
+    s.setEnabled(true);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return s.lowPortDenied() && s.listeningPorts() == QList<quint16>{2121}; }));
+
+    ASSERT_TRUE(start.open(QIODevice::WriteOnly) && start.write("21\n") == 3);
+    start.close();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return s.listeningPorts() == QList<quint16>{21, 2121}; },
+                                       std::chrono::seconds(30)));
+    EXPECT_FALSE(s.lowPortDenied());
+    const QString reply = onWorker([pass = s.password()] {
+        FtpTestClient camera("127.0.0.1", 21);
+        camera.connect();
+        return camera.login("vorbel", pass);
+    });
+    EXPECT_EQ(reply, "230 Logged in");
 }

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 namespace {
@@ -421,21 +422,19 @@ TEST(FTPSession, ClientThatNeverReadsItsRepliesIsClosed)
             const int fd = socket(family, SOCK_STREAM | SOCK_CLOEXEC, 0);
             const int size = 4096;
             setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &size, sizeof size);
+            // Only a guard against hanging: the close comes well before.
+            const timeval guard{60, 0};
+            setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &guard, sizeof guard);
             return fd;
         });
         c.open();
         QByteArray feats;
         for (int i = 0; i < 4096; ++i)
             feats += "FEAT\r\n";
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (std::chrono::steady_clock::now() < until) {
-            if (::send(c.fd(), feats.constData(), feats.size(), MSG_NOSIGNAL | MSG_DONTWAIT) >= 0)
-                continue;
-            if (errno != EAGAIN)
-                return errno;
-            usleep(10'000);
+        // Sends until the server closes the connection under the commands.
+        while (::send(c.fd(), feats.constData(), feats.size(), MSG_NOSIGNAL) >= 0) {
         }
-        return 0;
+        return errno;
     });
     EXPECT_TRUE(error == ECONNRESET || error == EPIPE) << error;
 }
@@ -489,6 +488,35 @@ TEST(FTPSession, SessionLimits)
     const QList<std::tuple<int, long, int>> caps{{128, 20'000, 128}, {128, 1024, 128}, {128, 512, 51}, {128, 100, 0}};
     for (const auto& [limit, files, cap] : caps)
         EXPECT_EQ(FTPSessionBook::sessionCap(limit, files), cap) << files;
+}
+
+// Guests on the event network that hold connections without logging in
+// never keep a camera out: the waiting ones make way, the oldest of the
+// address holding most first, and a logged-in camera is never touched.
+TEST(FTPSession, IdleGuestsNeverKeepACameraOut)
+{
+    SessionRig rig;
+    rig.env.maxSessions = 12;
+    rig.env.maxWaitingSessions = 6;
+    rig.restart();
+    const QStringList r = onWorker([port = rig.ftpPort(), pass = rig.server->password()] {
+        std::vector<std::unique_ptr<FtpTestClient>> guests;
+        const auto guest = [&](const QString& from) {
+            guests.push_back(std::make_unique<FtpTestClient>("127.0.0.1", port));
+            return guests.back()->connect(from);
+        };
+        FtpTestClient first("127.0.0.1", port), second("127.0.0.1", port);
+        QStringList out{first.connect("127.0.0.2"), first.login("vorbel", pass)};
+        for (int g = 0; g < 8; ++g) // eight guests, two idle connections each
+            for (int i = 0; i < 2; ++i)
+                guest(QStringLiteral("127.0.0.%1").arg(10 + g));
+        for (int i = 0; i < 20; ++i) // and one that keeps connecting
+            guest(QStringLiteral("127.0.0.30"));
+        out << second.connect("127.0.0.3") << second.login("vorbel", pass) << first.cmd("NOOP");
+        return out;
+    });
+    EXPECT_EQ(r, (QStringList{"220 VORBEL VI VADI FTP ready", "230 Logged in", "220 VORBEL VI VADI FTP ready",
+                              "230 Logged in", "200 OK"}));
 }
 
 TEST(FTPSession, StalledUploadsNeverKeepANewCameraWaiting)

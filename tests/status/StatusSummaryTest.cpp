@@ -46,6 +46,8 @@ TEST(StatusSummary, RulesInPriorityOrder)
     };
     const FTPServerView direct = ftpOn(FTPRoute::direct);
     const FTPServerView busy = ftpOn(FTPRoute::lightroom, FTPPortState::busy);
+    FTPServerView unkept = ftpOn(FTPRoute::direct);
+    unkept.passwordStoreError = QStringLiteral("password note");
     EngineView off = ready();
     off.running = false;
     EngineView offNoFolder = off;
@@ -100,6 +102,9 @@ TEST(StatusSummary, RulesInPriorityOrder)
         {"disk low", diskLow, {}, {}, {}, L::warn, AlertKinds::title(K::disk), AlertKinds::fix(K::disk)},
         {"disk not measured", diskUnknown, {}, {}, {}, L::ok, QStringLiteral("พร้อมใช้งาน"), {}},
         {"direct route ignores the plug-in", pluginWarn, {}, direct, {}, L::ok, QStringLiteral("พร้อมใช้งาน"), {}},
+        {"a password the system's store does not keep is never hidden", ready(), {}, unkept, {}, L::warn,
+         QStringLiteral("รหัสผ่าน FTP ไม่ได้อยู่ในที่เก็บรหัสผ่านของระบบ"), QStringLiteral("password note")},
+        {"the disk comes first", diskLow, {}, unkept, {}, L::warn, AlertKinds::title(K::disk), AlertKinds::fix(K::disk)},
         {"plug-in log missing", noLog, {}, {}, {}, L::warn, QStringLiteral("ไม่พบ log ปลั๊กอิน Lightroom"),
          QStringLiteral("เปิดปลั๊กอินใน Lightroom 1 ครั้ง หรือติดตั้งปลั๊กอินใหม่ในหน้า ตั้งค่า")},
         {"no plug-in can be at work", noPlugin, {}, {}, {}, L::ok, QStringLiteral("พร้อมใช้งาน"), {}},

@@ -13,8 +13,10 @@ void MemoryCredentialStore::read(const QString& service, const QString& key, Rep
     ++reads;
     later(
         [this, slot = slot(service, key)]() -> Result {
+            if (!present)
+                return {Status::noService, {}, QStringLiteral("no secret service")};
             if (!reachable)
-                return {Status::unavailable, {}, QStringLiteral("no secret service")};
+                return {Status::unavailable, {}, QStringLiteral("the keyring is locked")};
             const auto it = secrets.constFind(slot);
             if (it == secrets.constEnd())
                 return {Status::notFound, {}, {}};
@@ -27,8 +29,10 @@ void MemoryCredentialStore::write(const QString& service, const QString& key, co
 {
     later(
         [this, slot = slot(service, key), secret]() -> Result {
+            if (!present)
+                return {Status::noService, {}, QStringLiteral("no secret service")};
             if (!reachable)
-                return {Status::unavailable, {}, QStringLiteral("no secret service")};
+                return {Status::unavailable, {}, QStringLiteral("the keyring is locked")};
             ++writes;
             secrets.insert(slot, secret);
             return {Status::ok, secret, {}};

@@ -10,9 +10,10 @@
 // A credential store held in memory: the test double of the system's store.
 // Answers on the next turn of the event loop, like the real one; with
 // `holding` set, answers wait until `answer()` lets them go. `reachable`
-// false makes every call answer `unavailable`, like a machine without a
-// running secret service (or with a locked one); `announce()` tells the
-// watcher that it may have changed.
+// false makes every call answer `unavailable`, like a locked keyring that
+// may hold the secret; `present` false makes every call answer `noService`,
+// like a session without any secret service; `announce()` tells the watcher
+// that it may have changed.
 class MemoryCredentialStore final : public CredentialStore {
 public:
     ~MemoryCredentialStore() override;
@@ -32,6 +33,7 @@ public:
     int waiting() const { return int(m_held.size()); }
 
     bool reachable = true;
+    bool present = true;
     bool holding = false;
     int reads = 0;
     int writes = 0;

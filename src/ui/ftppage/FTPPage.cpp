@@ -83,7 +83,8 @@ FTPPage::FTPPage(FTPPageActions actions, FTPPageState& state, const QString& hom
                 new FTPStrip(QStringLiteral("person.crop.circle.badge.xmark"), fix(QStringLiteral("ftpnotfound"))),
                 new FTPStrip(QStringLiteral("exclamationmark.triangle.fill"), fix(QStringLiteral("ftpport"))),
                 new FTPStrip(QStringLiteral("exclamationmark.triangle.fill"), fix(QStringLiteral("ftpport"))),
-                new FTPStrip(QStringLiteral("exclamationmark.triangle.fill"), close)};
+                new FTPStrip(QStringLiteral("exclamationmark.triangle.fill"), close),
+                new FTPStrip(QStringLiteral("exclamationmark.triangle.fill"), nullptr)};
     for (FTPStrip* strip : std::as_const(m_strips)) {
         strip->hide();
         inner->addWidget(strip);

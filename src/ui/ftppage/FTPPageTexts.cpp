@@ -53,11 +53,22 @@ QList<Notice> notices(const FTPPageSnapshot& s)
     if (!s.busyBlock() && s.portBusy)
         list.append({Notice::Kind::portBusy, warn, QStringLiteral("เปิดพอร์ตรับรูปไม่ได้ — มีโปรแกรมอื่นใช้อยู่"),
                      QStringLiteral("ปิดโปรแกรม FTP ตัวอื่นที่เปิดค้างไว้ · แอพลองเปิดใหม่ให้เอง ไม่ต้องกดอะไร")});
+    else if (!s.busyBlock() && s.port21Missing() && s.portDenied)
+        list.append({Notice::Kind::port21, warn,
+                     QStringLiteral("เครื่องนี้ยังไม่ให้สิทธิ์แอพเปิดพอร์ต 21 — ยังรับได้ที่พอร์ต ") + s.mainPort(),
+                     QStringLiteral("ให้สิทธิ์ด้วยการเปิดแอพผ่าน ./run.sh (ใส่รหัส sudo) แล้วแอพจะเปิดพอร์ต 21 "
+                                    "เองในครึ่งนาที · หรือแก้ช่อง Port ในกล้องเป็น ")
+                         + s.mainPort()});
     else if (!s.busyBlock() && s.port21Missing())
         list.append({Notice::Kind::port21, warn, QStringLiteral("เปิดพอร์ต 21 ไม่ได้ — ยังรับได้ที่พอร์ต ") + s.mainPort(),
                      QStringLiteral("แก้ช่อง Port ในกล้องเป็น ") + s.mainPort()});
     if (!s.portBusy && !s.errorText.isEmpty())
         list.append({Notice::Kind::error, warn, s.errorText, QString()});
+    // Said under the password where its tile shows, here otherwise.
+    const bool passwordTile = s.stage == Stage::waiting && !s.busyBlock() && !s.idle();
+    if (!s.passwordNote.isEmpty() && !passwordTile)
+        list.append({Notice::Kind::password, warn, QStringLiteral("รหัสผ่าน FTP ไม่ได้อยู่ในที่เก็บรหัสผ่านของระบบ"),
+                     s.passwordNote});
     return list;
 }
 
@@ -95,6 +106,8 @@ QString portHint(const FTPPageSnapshot& s)
 
 QString passwordHint(const FTPPageSnapshot& s)
 {
+    if (!s.passwordNote.isEmpty())
+        return s.passwordNote;
     return QString::number(s.password.size()) + QStringLiteral(" ตัว · ")
         + (s.showPassword ? QStringLiteral("กดรูปตาเพื่อซ่อน") : QStringLiteral("กดรูปตาเพื่อดู"));
 }

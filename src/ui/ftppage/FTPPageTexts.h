@@ -20,7 +20,7 @@ QString secondsText(const std::optional<double>& seconds);
 
 // One notice strip above the stage card.
 struct Notice {
-    enum class Kind { directSendOff, login, portBusy, port21, error };
+    enum class Kind { directSendOff, login, portBusy, port21, error, password };
     Kind kind;
     QString symbol;
     QString title;

@@ -76,6 +76,12 @@ TEST(FTPPageTexts, NoticesFollowTheirConditions)
              s.errorText = QStringLiteral("ผิดพลาด");
          }, {Kind::portBusy}},
         {"error", [](FTPPageSnapshot& s) { s.errorText = QStringLiteral("ผิดพลาด"); }, {Kind::error}},
+        {"password note under the password tile", [](FTPPageSnapshot& s) { s.passwordNote = QStringLiteral("n"); },
+         {}},
+        {"password note without the tile", [](FTPPageSnapshot& s) {
+             s.stage = Stage::live;
+             s.passwordNote = QStringLiteral("n");
+         }, {Kind::password}},
     };
     for (const Case& c : cases) {
         FTPPageSnapshot s = FTPPageDemo::make(Demo::waiting);
@@ -90,6 +96,13 @@ TEST(FTPPageTexts, NoticesFollowTheirConditions)
     ASSERT_EQ(n.size(), 1);
     EXPECT_EQ(n[0].title, QStringLiteral("เปิดพอร์ต 21 ไม่ได้ — ยังรับได้ที่พอร์ต 02121"));
     EXPECT_EQ(n[0].detail, QStringLiteral("แก้ช่อง Port ในกล้องเป็น 02121"));
+    s.portDenied = true; // a normal user, and the computer keeps port 21 for root
+    const auto denied = FTPPageTexts::notices(s);
+    ASSERT_EQ(denied.size(), 1);
+    EXPECT_EQ(denied[0].kind, FTPPageTexts::Notice::Kind::port21);
+    EXPECT_EQ(denied[0].title, QStringLiteral("เครื่องนี้ยังไม่ให้สิทธิ์แอพเปิดพอร์ต 21 — ยังรับได้ที่พอร์ต 02121"));
+    EXPECT_EQ(denied[0].detail, QStringLiteral("ให้สิทธิ์ด้วยการเปิดแอพผ่าน ./run.sh (ใส่รหัส sudo) แล้วแอพจะเปิดพอร์ต 21 "
+                                               "เองในครึ่งนาที · หรือแก้ช่อง Port ในกล้องเป็น 02121"));
 
     s = FTPPageDemo::make(Demo::waiting);
     s.stage = Stage::live;
@@ -113,6 +126,8 @@ TEST(FTPPageTexts, CameraValuesAndHints)
     EXPECT_EQ(FTPPageTexts::passwordHint(s), QStringLiteral("5 ตัว · กดรูปตาเพื่อดู"));
     s.showPassword = true;
     EXPECT_EQ(FTPPageTexts::passwordHint(s), QStringLiteral("5 ตัว · กดรูปตาเพื่อซ่อน"));
+    s.passwordNote = QStringLiteral("เก็บไว้ในไฟล์");
+    EXPECT_EQ(FTPPageTexts::passwordHint(s), QStringLiteral("เก็บไว้ในไฟล์"));
     s.subnetPrefix = QStringLiteral("192.168.1.");
     EXPECT_EQ(FTPPageTexts::addressHint(s), QStringLiteral("กล้องต้องอยู่วง 192.168.1.x"));
     s.ports = {2121};
