@@ -33,7 +33,7 @@ bool resized(const QString& job, const QString& name)
     return QFileInfo::exists(job + "/" + name + ".jpg") && QFileInfo::exists(job + "/thumbs/" + name + ".jpg");
 }
 
-// Waits (polling) until the photo and its thumbnail are on disk.
+// Waits (looking every 5 ms) until the photo and its thumbnail are on disk.
 void waitResized(const QString& job, const QString& name)
 {
     const auto limit = bench::Clock::now() + std::chrono::seconds(60);
@@ -42,7 +42,7 @@ void waitResized(const QString& job, const QString& name)
             std::fprintf(stderr, "missing output for %s\n", qPrintable(name));
             return;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
 }
 

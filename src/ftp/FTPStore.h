@@ -97,9 +97,9 @@ public:
     // the photos it took in but did not resize, off the main thread. Call
     // before the first camera can connect: files made from then on are kept.
     void sweepTemps(const QString& inboxDir, const QString& outRoot);
-    // Tries again the photos that wait for room on the disk (the first one;
-    // the others follow once it succeeds). Also runs by itself every
-    // `retryMs` while photos wait, and after any resize that succeeds.
+    // Tries again the photos that wait for room on the disk: the first one,
+    // by itself every `retryMs` while photos wait. All of them are tried as
+    // soon as any resize succeeds.
     void retryWaiting();
     // Counts the files waiting in the inbox (Lightroom route) off the main
     // thread; the tally has the count when the listing is done.
