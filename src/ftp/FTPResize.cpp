@@ -3,12 +3,10 @@
 #include "ftp/PhotoExif.h"
 #include "ftp/PhotoImage.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
-#include <QImageWriter>
 
 namespace {
 
@@ -40,13 +38,10 @@ Made writeFailure(const QFile& file)
 // Encodes, tags and writes beside the target, then renames into place.
 Made write(const QImage& image, int quality, const PhotoExif& exif, const QString& dst)
 {
-    QByteArray jpeg;
-    QBuffer buffer(&jpeg);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "jpeg");
-    writer.setQuality(quality);
-    if (!writer.write(image) || !exif.applyTo(jpeg))
+    std::optional<QByteArray> encoded = PhotoImage::jpeg(image, quality);
+    if (!encoded || !exif.applyTo(*encoded))
         return Made::unwritten;
+    const QByteArray& jpeg = *encoded;
     const QString tmp = dst + QStringLiteral(".tmp");
     QFile out(tmp);
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
