@@ -3,10 +3,8 @@
 #include "ftp/PhotoExif.h"
 #include "ftp/PhotoImage.h"
 
-#include <QBuffer>
 #include <QFileInfo>
 #include <QImage>
-#include <QImageWriter>
 
 namespace {
 
@@ -36,14 +34,10 @@ Made failure(int error)
 // The photo encoded as a tagged JPEG; empty when the encoder failed.
 QByteArray encoded(const QImage& image, int quality, const PhotoExif& exif)
 {
-    QByteArray jpeg;
-    QBuffer buffer(&jpeg);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "jpeg");
-    writer.setQuality(quality);
-    if (!writer.write(image) || !exif.applyTo(jpeg))
+    std::optional<QByteArray> jpeg = PhotoImage::jpeg(image, quality);
+    if (!jpeg || !exif.applyTo(*jpeg))
         return {};
-    return jpeg;
+    return *jpeg;
 }
 
 // Writes `jpeg` beside `dst` under a hidden temporary name, then renames it

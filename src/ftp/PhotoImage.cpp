@@ -3,7 +3,9 @@
 #include "ftp/DecodeBudget.h"
 #include "ftp/HeifImage.h"
 
+#include <QBuffer>
 #include <QImageReader>
+#include <QImageWriter>
 
 namespace PhotoImage {
 
@@ -71,6 +73,18 @@ std::optional<Loaded> loadUpright(const QString& path, int maxEdge)
     if (image.isNull())
         return std::nullopt;
     return Loaded{image, false, {}};
+}
+
+std::optional<QByteArray> jpeg(const QImage& image, int quality)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setQuality(quality);
+    if (!writer.write(image) || bytes.isEmpty())
+        return std::nullopt;
+    return bytes;
 }
 
 } // namespace PhotoImage

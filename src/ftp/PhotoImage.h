@@ -34,4 +34,8 @@ struct Loaded {
 // one needs (DecodeBudget::shared()).
 std::optional<Loaded> loadUpright(const QString& path, int maxEdge);
 
+// `image` encoded in memory as a baseline JPEG of `quality` without
+// metadata; none when it cannot be encoded.
+std::optional<QByteArray> jpeg(const QImage& image, int quality);
+
 } // namespace PhotoImage

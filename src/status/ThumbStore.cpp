@@ -18,8 +18,8 @@ QString ThumbStore::key(const Upload& upload, const QStringList& sources)
 QImage ThumbStore::image(const Upload& upload, const QStringList& sources)
 {
     const QString k = key(upload, sources);
-    if (const auto it = m_images.constFind(k); it != m_images.cend())
-        return it.value();
+    if (const QImage* held = m_images.object(k))
+        return *held;
     const QDateTime now = m_now();
     if (const auto it = m_tried.constFind(k); it != m_tried.cend() && it.value().msecsTo(now) <= retrySecs * 1000)
         return {};
@@ -35,14 +35,8 @@ QImage ThumbStore::image(const Upload& upload, const QStringList& sources)
 
 void ThumbStore::put(const QString& key, const QImage& image)
 {
-    m_images.insert(key, image);
-    m_order.append(key);
-    while (m_order.size() > limit) {
-        const QString old = m_order.takeFirst();
-        if (!m_order.contains(old)) {
-            m_images.remove(old);
-            m_tried.remove(old);
-        }
-    }
+    // A picture dropped from the cache later loads again at once.
+    m_images.insert(key, new QImage(image));
+    m_tried.remove(key);
     emit changed();
 }

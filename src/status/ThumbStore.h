@@ -2,10 +2,10 @@
 
 #include "core/Upload.h"
 
+#include <QCache>
 #include <QDateTime>
 #include <QHash>
 #include <QImage>
-#include <QList>
 #include <QObject>
 #include <QStringList>
 
@@ -14,7 +14,7 @@
 // Small pictures of sent photos for the pages that list them. Answers at
 // once from memory; a missing picture is loaded in the background (at most
 // once per photo in 30 seconds) and announced with changed(). Holds at most
-// 40 pictures, dropping the one stored first. Main thread.
+// 40 pictures, dropping the one used least recently. Main thread.
 class ThumbStore : public QObject {
     Q_OBJECT
 public:
@@ -39,7 +39,6 @@ private:
 
     const std::function<QDateTime()> m_now;
     const Load m_load;
-    QHash<QString, QImage> m_images;
-    QHash<QString, QDateTime> m_tried;
-    QList<QString> m_order; // oldest stored first
+    QCache<QString, QImage> m_images{limit};
+    QHash<QString, QDateTime> m_tried; // loads of pictures not held, by when they were started
 };

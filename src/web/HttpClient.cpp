@@ -5,17 +5,13 @@
 #include <curl/curl.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-// How long the pump sleeps with nothing running; a new request wakes it.
-constexpr int kIdlePollMs = 60'000;
-// The longest sleep while transfers run, so that a stall is noticed in time.
-constexpr int kBusyPollMs = 1'000;
+// The longest sleep of the pump: a new request wakes it, and curl's own
+// timers (time-outs, low speed) wake it sooner.
+constexpr int kPollMs = 60'000;
 
 void initCurlOnce()
 {
@@ -59,27 +55,10 @@ QNetworkReply::NetworkError networkError(CURLcode code)
     }
 }
 
-// Bytes moved either way, and when they last moved.
-struct Stall {
-    curl_off_t moved = 0;
-    Clock::time_point lastMove = Clock::now();
-};
-
-// Every byte either way restarts the stall clock.
-int progressed(void* stall, curl_off_t, curl_off_t downloaded, curl_off_t, curl_off_t uploaded)
+// Milliseconds for curl from seconds, at least 1 (0 would mean "no limit").
+long milliseconds(double seconds)
 {
-    auto* s = static_cast<Stall*>(stall);
-    if (downloaded + uploaded != s->moved) {
-        s->moved = downloaded + uploaded;
-        s->lastMove = Clock::now();
-    }
-    return 0;
-}
-
-size_t collect(char* data, size_t size, size_t count, void* body)
-{
-    static_cast<QByteArray*>(body)->append(data, qsizetype(size * count));
-    return size * count;
+    return std::isfinite(seconds) ? long(std::clamp(seconds * 1000.0, 1.0, 2.0e9)) : 2'000'000'000L;
 }
 
 } // namespace
@@ -90,12 +69,20 @@ struct HttpClient::Transfer {
     CURL* easy = nullptr;
     curl_slist* headers = nullptr;
     QByteArray body;
-    Stall stall;
+    bool tooLong = false; // the reply went past request.maxReply
 
-    Clock::duration allowed() const
+    // Takes the reply's bytes as curl decoded them; a reply longer than the
+    // request takes ends the transfer at once.
+    static size_t collect(char* data, size_t size, size_t count, void* transfer)
     {
-        const double seconds = std::isfinite(request.timeout) ? std::clamp(request.timeout, 0.001, 1e6) : 1e6;
-        return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+        auto* t = static_cast<Transfer*>(transfer);
+        const size_t n = size * count;
+        if (qint64(n) > t->request.maxReply - t->body.size()) {
+            t->tooLong = true;
+            return CURL_WRITEFUNC_ERROR;
+        }
+        t->body.append(data, qsizetype(n));
+        return n;
     }
 
     ~Transfer()
@@ -175,8 +162,7 @@ void HttpClient::pump()
             HttpExchange x = outcome(*t, message->data.result);
             finish(std::move(t), std::move(x));
         }
-        expireStalled();
-        curl_multi_poll(m_multi, nullptr, 0, pollMilliseconds(), nullptr);
+        curl_multi_poll(m_multi, nullptr, 0, kPollMs, nullptr);
     }
 }
 
@@ -220,23 +206,35 @@ bool HttpClient::start(Transfer& t)
     // No proxy from the environment: the application's connections go direct.
     curl_easy_setopt(easy, CURLOPT_PROXY, "");
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    // A name lookup still running when its transfer ends is left to finish
+    // on its own: waiting for it would hold every other request and the quit.
+    curl_easy_setopt(easy, CURLOPT_QUICK_EXIT, 1L);
     if (!m_trustedRoots.isEmpty()) {
+        // Only these roots: neither the built-in bundle nor the built-in folder.
         curl_blob roots{const_cast<char*>(m_trustedRoots.constData()), size_t(m_trustedRoots.size()), CURL_BLOB_NOCOPY};
         curl_easy_setopt(easy, CURLOPT_CAINFO_BLOB, &roots);
+        curl_easy_setopt(easy, CURLOPT_CAINFO, nullptr);
+        curl_easy_setopt(easy, CURLOPT_CAPATH, nullptr);
     }
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &collect);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &t.body);
-    curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &progressed);
-    curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &t.stall);
+    // Silence, a drip under a byte a second, and the whole exchange are each bounded.
+    const long quiet = milliseconds(r.timeout);
+    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, quiet);
+    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, std::max(1L, (quiet + 999) / 1000));
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, milliseconds(r.total.value_or(4 * r.timeout)));
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::collect);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &t);
 
-    t.stall.lastMove = Clock::now();
     return curl_multi_add_handle(m_multi, easy) == CURLM_OK;
 }
 
 HttpExchange HttpClient::outcome(Transfer& t, int code)
 {
     HttpExchange x;
+    if (t.tooLong) {
+        x.error = QNetworkReply::ProtocolFailure;
+        return x;
+    }
     if (code != CURLE_OK) {
         x.error = networkError(CURLcode(code));
         return x;
@@ -257,30 +255,4 @@ void HttpClient::finish(std::unique_ptr<Transfer> t, HttpExchange x)
         curl_multi_remove_handle(m_multi, t->easy);
     QMetaObject::invokeMethod(
         this, [done = std::move(t->done), x = std::move(x)] { done(x); }, Qt::QueuedConnection);
-}
-
-void HttpClient::expireStalled()
-{
-    const Clock::time_point now = Clock::now();
-    for (auto it = m_running.begin(); it != m_running.end();) {
-        if (now - (*it)->stall.lastMove < (*it)->allowed()) {
-            ++it;
-            continue;
-        }
-        std::unique_ptr<Transfer> t = std::move(*it);
-        it = m_running.erase(it);
-        finish(std::move(t), HttpExchange{0, {}, QNetworkReply::TimeoutError, std::nullopt});
-    }
-}
-
-int HttpClient::pollMilliseconds() const
-{
-    if (m_running.empty())
-        return kIdlePollMs;
-    const Clock::time_point now = Clock::now();
-    auto soonest = Clock::duration::max();
-    for (const auto& t : m_running)
-        soonest = std::min(soonest, t->stall.lastMove + t->allowed() - now);
-    const auto ms = std::chrono::ceil<std::chrono::milliseconds>(soonest).count();
-    return int(std::clamp<long long>(ms, 1, kBusyPollMs));
 }

@@ -16,7 +16,9 @@
 // the socket takes it. Redirects are not followed, no cookie or cache is
 // kept, and certificate errors are never ignored. The answer of each request
 // comes back on the thread this object lives in; requests still running when
-// it is destroyed are dropped without an answer.
+// it is destroyed are dropped without an answer. Each request is bounded in
+// time and in the length of its reply (see HttpRequest), and none waits for
+// another.
 class HttpClient : public QObject {
     Q_OBJECT
 public:
@@ -35,8 +37,6 @@ private:
     bool start(Transfer& t);
     HttpExchange outcome(Transfer& t, int code);
     void finish(std::unique_ptr<Transfer> t, HttpExchange x);
-    void expireStalled();
-    int pollMilliseconds() const;
 
     const QByteArray m_trustedRoots;
     void* m_multi = nullptr; // CURLM*, touched only on the pump thread after construction

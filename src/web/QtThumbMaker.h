@@ -4,8 +4,9 @@
 
 // Makes thumbnails in-process: the JPEG decoder scales while it decodes (the
 // fast path for large photos), the camera's orientation is applied, and the
-// result is written as a baseline JPEG without metadata. Thread-safe.
+// result is encoded as a baseline JPEG without metadata. Thread-safe.
 class QtThumbMaker : public ThumbMaker {
 public:
-    bool make(const QString& src, const QString& dst, int maxEdge, int quality) const override;
+    QImage decode(const QString& src, int maxEdge) const override;
+    QByteArray encode(const QImage& image, int quality) const override;
 };

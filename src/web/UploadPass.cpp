@@ -111,6 +111,8 @@ PassResult UploadPass::conclude()
             snap.state = closing ? UploaderState::closing : UploaderState::idle;
             m_limits.setQuotaBytesUntil(std::nullopt);
         }
+        // Refusals of single photos stay on show as the last error and in
+        // their own log lines; they are no failure of the pass.
         if (m_errors.isEmpty()) {
             if (snap.quotaJobs) {
                 snap.lastError = shown(ApiError::local(ApiCode::quota_jobs, {}).thai());
@@ -119,9 +121,6 @@ PassResult UploadPass::conclude()
                 snap.lastError.clear();
                 snap.lastErrorCode.reset();
             }
-        } else {
-            // Photos failed: the pass does not end as if all went well.
-            resultError = snap.lastError;
         }
     }
 

@@ -29,7 +29,7 @@ struct PassRequest {
 // What a pass achieved.
 struct PassResult {
     int uploaded = 0; // full photos sent
-    QString error;    // Thai text of what ended or marred the pass; empty when nothing did
+    QString error;    // Thai text of a network or back-end failure that stopped the pass; empty otherwise
     UploaderSnapshot snapshot;
 
     bool operator==(const PassResult&) const = default;

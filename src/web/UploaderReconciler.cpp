@@ -9,6 +9,17 @@
 #include "web/UploaderScan.h"
 #include "web/WebAPI.h"
 
+namespace {
+
+// Whether a ledger time is not earlier than `since` (both as UploaderFiles::iso writes them).
+bool finishedSince(const QString& at, const QString& since)
+{
+    const QDateTime t = QDateTime::fromString(at, Qt::ISODate);
+    return t.isValid() && t >= QDateTime::fromString(since, Qt::ISODate);
+}
+
+} // namespace
+
 UploaderReconciler::UploaderReconciler(WebAPI& api, const UploaderConfig& config, UploaderLists& lists, UploaderScan& scan,
                                        UploaderJournal& journal, TaskOwner& tasks)
     : m_api(api)
@@ -36,6 +47,9 @@ QCoro::Task<void> UploaderReconciler::reconcile(QString code)
     const std::optional<QString> folder = m_lists.folderOf(code);
     if (!folder)
         co_return;
+    // A pass left behind may still finish photos while the list is on its
+    // way: rows finished since it was asked for are newer than the list.
+    const QString asked = UploaderFiles::iso(now());
     QCoro::Task<ApiResult<QList<WebPhoto>>> listing = UploaderRetry::answer(m_tasks, m_api.photos(code));
     const ApiResult<QList<WebPhoto>> r = co_await listing;
     m_last.insert(code, now());
@@ -60,6 +74,8 @@ QCoro::Task<void> UploaderReconciler::reconcile(QString code)
     int onWeb = 0;
     for (const LocalFile& f : files) {
         const std::optional<LedgerRow> row = m_lists.row(code, f.name);
+        if (row && row->fullDone() && finishedSince(row->fullAt, asked))
+            continue;
         const bool matches = row && row->same(f);
         const auto listed = web.constFind(f.name);
         const bool isListed = listed != web.cend();

@@ -66,7 +66,7 @@ QCoro::Task<void> UploaderSender::send(Item item, std::shared_ptr<UploadPass> pa
         m_thumbsAhead.erase(ahead);
     }
     if (item.needThumb && !made)
-        made = m_thumbnailer.prepare(item.code, item.file);
+        made = m_thumbnailer.prepare(item.file);
     if (item.needFull) {
         QCoro::Task<UploadOutcome> sending = putFull(item, pass);
         const UploadOutcome full = co_await sending;
@@ -87,7 +87,7 @@ void UploaderSender::prepare(const Item& item)
     if (item.needFull && !m_readsAhead.contains(key))
         m_readsAhead.insert(key, startRead(item.file));
     if (item.needThumb && !m_thumbsAhead.contains(key))
-        m_thumbsAhead.insert(key, m_thumbnailer.prepare(item.code, item.file));
+        m_thumbsAhead.insert(key, m_thumbnailer.prepare(item.file));
 }
 
 void UploaderSender::forgetPrepared()
@@ -207,7 +207,7 @@ QCoro::Task<UploadOutcome> UploaderSender::putThumb(Item item, bool retryFull, s
                                                     std::optional<QFuture<std::optional<UploaderThumbnailer::Thumb>>> made)
 {
     QCoro::Task<std::optional<std::optional<UploaderThumbnailer::Thumb>>> making =
-        value(made ? *made : m_thumbnailer.prepare(item.code, item.file));
+        value(made ? *made : m_thumbnailer.prepare(item.file));
     const std::optional<std::optional<UploaderThumbnailer::Thumb>> thumb = co_await making;
     if (!thumb || !*thumb)
         co_return thumbFailure(item);
@@ -254,7 +254,7 @@ QCoro::Task<UploadOutcome> UploaderSender::putThumb(Item item, bool retryFull, s
         }
         if (e.code == ApiCode::too_large) {
             if (!shrunkForServer && mayShrink) {
-                QCoro::Task<std::optional<std::optional<QByteArray>>> remaking = value(m_thumbnailer.smaller(item.code, item.file));
+                QCoro::Task<std::optional<std::optional<QByteArray>>> remaking = value(m_thumbnailer.smaller(item.file));
                 const std::optional<std::optional<QByteArray>> smaller = co_await remaking;
                 if (smaller && *smaller) {
                     data = **smaller;

@@ -5,7 +5,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QThreadPool>
-#include <QUuid>
 
 namespace {
 
@@ -33,37 +32,34 @@ std::optional<QByteArray> bytesOf(const QString& path)
     return data;
 }
 
-// A made thumbnail in the cache, read and removed; `quality` first, then
-// `smaller` when given and the first is too large.
-std::optional<UploaderThumbnailer::Thumb> made(const ThumbMaker& maker, const QString& src, const QString& cache,
-                                               int quality, std::optional<int> smaller)
+// A thumbnail made in memory from the photo decoded once: at `quality`, and
+// at `smaller` from the same pixels when given and the first is too large.
+std::optional<UploaderThumbnailer::Thumb> made(const ThumbMaker& maker, const QString& src, int quality,
+                                               std::optional<int> smaller)
 {
-    bool shrunk = false;
-    bool ok = maker.make(src, cache, UploaderThumbnailer::edge, quality) && QFileInfo(cache).size() > 0;
-    if (ok && smaller && QFileInfo(cache).size() > UploaderThumbnailer::maxBytes) {
-        ok = maker.make(src, cache, UploaderThumbnailer::edge, *smaller) && QFileInfo(cache).size() > 0;
-        shrunk = true;
-    }
-    std::optional<QByteArray> data = ok ? bytesOf(cache) : std::nullopt;
-    QFile::remove(cache);
-    if (!data)
+    const QImage image = maker.decode(src, UploaderThumbnailer::edge);
+    if (image.isNull())
         return std::nullopt;
-    return UploaderThumbnailer::Thumb{std::move(*data), !shrunk && smaller.has_value()};
+    QByteArray data = maker.encode(image, quality);
+    const bool shrink = smaller && data.size() > UploaderThumbnailer::maxBytes;
+    if (shrink)
+        data = maker.encode(image, *smaller);
+    if (data.isEmpty())
+        return std::nullopt;
+    return UploaderThumbnailer::Thumb{std::move(data), !shrink && smaller.has_value()};
 }
 
 } // namespace
 
-UploaderThumbnailer::UploaderThumbnailer(QString cacheDir, std::shared_ptr<const ThumbMaker> maker, QThreadPool& pool)
-    : m_cacheDir(std::move(cacheDir))
-    , m_maker(std::move(maker))
+UploaderThumbnailer::UploaderThumbnailer(std::shared_ptr<const ThumbMaker> maker, QThreadPool& pool)
+    : m_maker(std::move(maker))
     , m_pool(pool)
 {
 }
 
-QFuture<std::optional<UploaderThumbnailer::Thumb>> UploaderThumbnailer::prepare(const QString& code, const LocalFile& file) const
+QFuture<std::optional<UploaderThumbnailer::Thumb>> UploaderThumbnailer::prepare(const LocalFile& file) const
 {
-    const QString cache = cachePath(code, file);
-    return QtConcurrent::run(&m_pool, [maker = m_maker, file, cache]() -> std::optional<Thumb> {
+    return QtConcurrent::run(&m_pool, [maker = m_maker, file]() -> std::optional<Thumb> {
         const QString existing = QFileInfo(file.path).path() + QStringLiteral("/thumbs/") + file.name;
         if (reusable(QFileInfo(existing), file.mtime)) {
             std::optional<QByteArray> data = bytesOf(existing);
@@ -71,25 +67,18 @@ QFuture<std::optional<UploaderThumbnailer::Thumb>> UploaderThumbnailer::prepare(
                 return std::nullopt;
             return Thumb{std::move(*data), true};
         }
-        return made(*maker, file.path, cache, kFirstQuality, kSmallerQuality);
+        return made(*maker, file.path, kFirstQuality, kSmallerQuality);
     });
 }
 
-QFuture<std::optional<QByteArray>> UploaderThumbnailer::smaller(const QString& code, const LocalFile& file) const
+QFuture<std::optional<QByteArray>> UploaderThumbnailer::smaller(const LocalFile& file) const
 {
-    const QString cache = cachePath(code, file);
-    return QtConcurrent::run(&m_pool, [maker = m_maker, file, cache]() -> std::optional<QByteArray> {
-        std::optional<Thumb> thumb = made(*maker, file.path, cache, kSmallerQuality, std::nullopt);
+    return QtConcurrent::run(&m_pool, [maker = m_maker, file]() -> std::optional<QByteArray> {
+        std::optional<Thumb> thumb = made(*maker, file.path, kSmallerQuality, std::nullopt);
         if (!thumb)
             return std::nullopt;
         return std::move(thumb->data);
     });
-}
-
-QString UploaderThumbnailer::cachePath(const QString& code, const LocalFile& file) const
-{
-    return m_cacheDir + QLatin1Char('/') + code + QLatin1Char('-')
-        + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper().left(8) + QLatin1Char('-') + file.name;
 }
 
 bool UploaderThumbnailer::giveUp(const QString& code, const LocalFile& file)

@@ -14,8 +14,8 @@
 class QThreadPool;
 
 // The thumbnails of the photos: the one beside a photo ("thumbs/<name>") when
-// it is small enough and not older than the photo, otherwise one made in the
-// state folder's "thumbcache" at quality 70, or 50 when that is too large.
+// it is small enough and not older than the photo, otherwise one made in
+// memory at quality 70, or 50 when that is too large.
 // The making runs on the pool, so it can go on while the photo is sent. It
 // also counts the failures of a photo's thumbnail: the third one gives up.
 // Used on the uploader's thread; the futures finish on the pool.
@@ -30,22 +30,18 @@ public:
         bool mayShrink = true;
     };
 
-    UploaderThumbnailer(QString cacheDir, std::shared_ptr<const ThumbMaker> maker, QThreadPool& pool);
+    UploaderThumbnailer(std::shared_ptr<const ThumbMaker> maker, QThreadPool& pool);
 
-    // The thumbnail of `file` of event `code`; nothing when it could be neither reused nor made.
-    QFuture<std::optional<Thumb>> prepare(const QString& code, const LocalFile& file) const;
+    // The thumbnail of `file`; nothing when it could be neither reused nor made.
+    QFuture<std::optional<Thumb>> prepare(const LocalFile& file) const;
     // A thumbnail made at the smaller quality (the back end found the first too large).
-    QFuture<std::optional<QByteArray>> smaller(const QString& code, const LocalFile& file) const;
+    QFuture<std::optional<QByteArray>> smaller(const LocalFile& file) const;
 
     // Counts a failure of this version's thumbnail; true on the third, which
     // starts the count over.
     bool giveUp(const QString& code, const LocalFile& file);
 
 private:
-    // A file of its own in the cache, for one making.
-    QString cachePath(const QString& code, const LocalFile& file) const;
-
-    const QString m_cacheDir;
     const std::shared_ptr<const ThumbMaker> m_maker;
     QThreadPool& m_pool;
     QHash<QString, int> m_failures;

@@ -17,7 +17,7 @@ UploaderWorker::UploaderWorker(WebAPI& api, UploaderConfig config, QObject* pare
     , m_journal(m_dir, m_config.clock)
     , m_limits(m_config)
     , m_scan(m_config, m_lists, m_limits, m_pool, *m_tasks)
-    , m_thumbnailer(m_dir + QStringLiteral("/thumbcache"), m_config.thumbMaker, m_pool)
+    , m_thumbnailer(m_config.thumbMaker, m_pool)
     , m_reconciler(api, m_config, m_lists, m_scan, m_journal, *m_tasks)
     , m_workList(api, m_config, m_lists, m_limits, m_scan, m_reconciler, m_journal, *m_tasks)
     , m_sender(api, m_config, m_lists, m_limits, m_reconciler, m_thumbnailer, m_journal, m_usage, m_pool, *m_tasks)

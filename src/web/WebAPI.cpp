@@ -14,6 +14,10 @@ namespace {
 
 const QString kPrivacyTitle = QString::fromUtf8("นโยบายความเป็นส่วนตัว");
 
+// The longest plain page read (the privacy page, the captive-portal probe).
+constexpr qint64 kPageReply = 4LL * 1024 * 1024;
+// The longest photo list of one event: tens of thousands of photos.
+constexpr qint64 kPhotoListReply = 32LL * 1024 * 1024;
 
 bool isArray(const QJsonObject& o, const char* key)
 {
@@ -180,7 +184,7 @@ QFuture<WebGeneration> WebAPI::webGeneration()
         const QUrl privacy(WebTransport::trimmedBase(config().base) + QStringLiteral("/privacy"), QUrl::StrictMode);
         if (!privacy.isValid() || !WebTransport::allowedBase(privacy))
             return resolve(WebGeneration::unknown);
-        HttpRequest request{privacy, "GET", {{"cache-control", "no-store"}}, std::nullopt, config().timeout};
+        HttpRequest request{privacy, "GET", {{"cache-control", "no-store"}}, std::nullopt, config().timeout, std::nullopt, kPageReply};
         m_transport.exchange(std::move(request), [resolve](const Exchange& x) {
             if (x.error || x.status == 0 || (x.status >= 300 && x.status <= 399))
                 return resolve(WebGeneration::unknown);
@@ -195,7 +199,8 @@ QFuture<std::optional<bool>> WebAPI::captiveProbeOK()
     return m_transport.onOwnThread<std::optional<bool>>([this](auto resolve) {
         if (!config().captiveProbe || !config().captiveProbe->isValid())
             return resolve(std::nullopt);
-        m_transport.exchange(HttpRequest{*config().captiveProbe, "GET", {}, std::nullopt, 10}, [resolve](const Exchange& x) {
+        HttpRequest probe{*config().captiveProbe, "GET", {}, std::nullopt, 10, std::nullopt, kPageReply};
+        m_transport.exchange(std::move(probe), [resolve](const Exchange& x) {
             if (x.error || x.status == 0)
                 return resolve(std::nullopt);
             resolve(x.status == 200 && QString::fromUtf8(x.body).contains(QLatin1String("Success")));
@@ -264,6 +269,7 @@ QFuture<ApiResult<QList<WebPhoto>>> WebAPI::photos(const QString& code)
     Endpoint e;
     e.method = "GET";
     e.path = QStringLiteral("events/") + pathEscape(code) + QStringLiteral("/photos");
+    e.maxReply = kPhotoListReply;
     e.accept = [](const QJsonObject& o) { return isArray(o, "photos"); };
     return call<QList<WebPhoto>>(std::move(e), [](const QJsonObject& o, int) {
         QList<WebPhoto> out;

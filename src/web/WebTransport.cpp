@@ -138,7 +138,7 @@ void WebTransport::sendWithKey(const Endpoint& endpoint, const std::optional<QSt
     }
 
     HttpRequest request{*address, endpoint.method, {{"x-admin-key", key->toLatin1()}}, endpoint.body,
-                        endpoint.timeout.value_or(m_config.timeout)};
+                        endpoint.timeout.value_or(m_config.timeout), std::nullopt, endpoint.maxReply};
     addCommonHeaders(request);
     request.headers.append(endpoint.headers);
     if (endpoint.body)

@@ -40,6 +40,7 @@ public:
         std::optional<QByteArray> body;
         QByteArray contentType;
         std::optional<double> timeout; // seconds; the configured one when absent
+        qint64 maxReply = HttpRequest::kJsonReply; // the longest reply the call can need
         std::function<bool(const QJsonObject&)> accept;
     };
 

@@ -83,13 +83,32 @@ TEST(ThumbStore, RetriesAfterThirtySecondsAndKeepsForty)
         store.image(upload(i), sources);
     ASSERT_TRUE(testsupport::waitUntil([&] { return changed.count() == 41; }));
     EXPECT_EQ(store.size(), 40);
-    // The one stored first left together with its try, so it loads again at once.
+    // The one dropped loads again at once.
     const int before = loads;
     int missing = 0;
     for (int i = 1; i <= 41; ++i)
         missing += store.image(upload(i), sources).isNull() ? 1 : 0;
     EXPECT_EQ(missing, 1);
     ASSERT_TRUE(testsupport::waitUntil([&] { return loads == before + 1; }));
+}
+
+TEST(ThumbStore, DropsThePictureUsedLeastRecently)
+{
+    ThumbStore store([] { return t0; }, [](const QStringList&, int) { return tiny(); });
+    const QStringList sources{QStringLiteral("/out")};
+    QSignalSpy changed(&store, &ThumbStore::changed);
+    auto load = [&](int i) {
+        const qsizetype before = changed.count();
+        store.image(upload(i), sources);
+        ASSERT_TRUE(testsupport::waitUntil([&] { return changed.count() == before + 1; }));
+    };
+    for (int i = 1; i <= ThumbStore::limit; ++i)
+        load(i);
+    EXPECT_FALSE(store.image(upload(1), sources).isNull()); // the first, used again
+    load(ThumbStore::limit + 1);
+    EXPECT_FALSE(store.image(upload(1), sources).isNull());
+    EXPECT_TRUE(store.image(upload(2), sources).isNull());
+    EXPECT_EQ(store.size(), ThumbStore::limit);
 }
 
 TEST(OverviewModel, GuestViewRises)

@@ -104,6 +104,13 @@ FakeHttpReply FakeHttpReply::delayed(int ms) const
     return r;
 }
 
+FakeHttpReply FakeHttpReply::dripped(int ms) const
+{
+    FakeHttpReply r = *this;
+    r.dripMs = ms;
+    return r;
+}
+
 // One client connection: parses requests one after the other and answers
 // each before reading the next.
 class FakeHttpServer::Connection : public QObject {
@@ -220,10 +227,36 @@ private:
         for (const auto& [name, value] : reply.headers)
             head += name + ": " + value + "\r\n";
         head += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\nConnection: keep-alive\r\n\r\n";
+        if (reply.dripMs > 0) {
+            m_socket->write(head);
+            drip(reply.body, reply.dripMs);
+            return;
+        }
         m_socket->write(head + reply.body);
+        answered();
+    }
+
+    void answered()
+    {
         m_busy = false;
         // A request that arrived while this one was answered waits in the buffer.
         QTimer::singleShot(0, this, &Connection::readMore);
+    }
+
+    // Writes `rest` a byte every `ms` milliseconds, then takes the next request.
+    void drip(QByteArray rest, int ms)
+    {
+        auto* timer = new QTimer(this);
+        connect(timer, &QTimer::timeout, this, [this, timer, rest]() mutable {
+            if (rest.isEmpty()) {
+                timer->deleteLater();
+                answered();
+                return;
+            }
+            m_socket->write(rest.left(1));
+            rest.remove(0, 1);
+        });
+        timer->start(ms);
     }
 
     QTcpSocket* m_socket;
@@ -287,5 +320,15 @@ QSslConfiguration FakeHttpServer::serverTls()
 
 QList<QSslCertificate> FakeHttpServer::trustedRoots()
 {
-    return {QSslCertificate(readFile(QStringLiteral(VORBEL_FAKE_TLS_DIR "/fake-studio.crt")))};
+    return {QSslCertificate(readFile(certificateFile()))};
+}
+
+QString FakeHttpServer::certificateFile()
+{
+    return QStringLiteral(VORBEL_FAKE_TLS_DIR "/fake-studio.crt");
+}
+
+QList<QSslCertificate> FakeHttpServer::otherRoots()
+{
+    return {QSslCertificate(readFile(QStringLiteral(VORBEL_FAKE_TLS_DIR "/other-root.crt")))};
 }

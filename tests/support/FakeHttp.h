@@ -44,6 +44,7 @@ struct FakeHttpReply {
     QByteArray body;
     QList<QPair<QByteArray, QByteArray>> headers; // Content-Length is added
     int delayMs = 0;                              // wait this long before answering or dropping
+    int dripMs = 0;                               // send the body a byte at a time, this many ms apart
 
     static FakeHttpReply json(int status, const QJsonObject& object);
     static FakeHttpReply text(int status, const QByteArray& body,
@@ -52,6 +53,7 @@ struct FakeHttpReply {
     static FakeHttpReply dropped();
     static FakeHttpReply hanging();
     FakeHttpReply delayed(int ms) const;
+    FakeHttpReply dripped(int ms) const;
 };
 
 // A small HTTP/1.1 server on 127.0.0.1 for tests: keep-alive connections,
@@ -75,6 +77,9 @@ public:
     // certificates a client trusts to accept it.
     static QSslConfiguration serverTls();
     static QList<QSslCertificate> trustedRoots();
+    // The server's certificate as a PEM file, and a root that did not sign it.
+    static QString certificateFile();
+    static QList<QSslCertificate> otherRoots();
 
     // Closes every open connection (hanging ones included).
     void closeConnections();

@@ -3,12 +3,16 @@
 #include "core/AppPaths.h"
 
 #include <QFuture>
+#include <QList>
+#include <QPair>
+#include <QStringList>
 #include <QString>
 #include <QTemporaryDir>
 #include <QtGlobal>
 
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <type_traits>
 
 namespace testsupport {
@@ -55,5 +59,18 @@ T await(const QFuture<T>& future, std::chrono::milliseconds limit = std::chrono:
     if constexpr (!std::is_void_v<T>)
         return future.result();
 }
+
+// Where the current test runs: in the test program as started, or again in
+// a process of its own with the system's files it needs replaced.
+//
+// runAgainIsolated() starts this program again for the current test alone,
+// in private user and mount namespaces (and a private network holding only a
+// working loopback when `network`), with each (file, target) of `binds`
+// mounted over its target and `env` added to the environment; it gives the
+// exit code, or none when the system offers no such namespaces. In there,
+// isolated() is true.
+bool isolated();
+std::optional<int> runAgainIsolated(const QList<QPair<QString, QString>>& binds, bool network,
+                                    const QStringList& env = {});
 
 } // namespace testsupport

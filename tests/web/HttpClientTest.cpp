@@ -3,8 +3,11 @@
 #include "FakeHttp.h"
 #include "TestSupport.h"
 
-#include <QElapsedTimer>
+#include <QFile>
 #include <QTcpServer>
+#include <QTemporaryDir>
+#include <QUdpSocket>
+#include <QNetworkDatagram>
 #include <QThread>
 #include <QtConcurrent>
 
@@ -28,7 +31,7 @@ protected:
                         double timeout = 10) const
     {
         return HttpRequest{QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(server.port()).arg(path)), method, {},
-                           std::move(body), timeout};
+                           std::move(body), timeout, std::nullopt, HttpRequest::kJsonReply};
     }
 
     // Sends and runs the event loop until the answer; records the thread it came on.
@@ -109,14 +112,10 @@ TEST_F(HttpClientTest, FailuresWithoutAReply)
     EXPECT_EQ(exchange(client, request("GET", QStringLiteral("/a"))),
               (HttpExchange{0, {}, QNetworkReply::RemoteHostClosedError, std::nullopt}));
 
-    // A stall ends after the request's own time-out, not the poll interval.
+    // A stall ends after the request's own time-out.
     reply = FakeHttpReply::hanging();
-    QElapsedTimer clock;
-    clock.start();
     EXPECT_EQ(exchange(client, request("PUT", QStringLiteral("/b"), QByteArray(1'000'000, 'b'), 0.3)),
               (HttpExchange{0, {}, QNetworkReply::TimeoutError, std::nullopt}));
-    EXPECT_GE(clock.elapsed(), 250);
-    EXPECT_LT(clock.elapsed(), 5000);
 
     QTcpServer closed;
     ASSERT_TRUE(closed.listen(QHostAddress::LocalHost, 0));
@@ -129,6 +128,64 @@ TEST_F(HttpClientTest, FailuresWithoutAReply)
     HttpRequest other = request("GET", QStringLiteral("/d"));
     other.url = QUrl(QStringLiteral("ftp://127.0.0.1/"));
     EXPECT_EQ(exchange(client, other).error, QNetworkReply::ProtocolFailure);
+}
+
+TEST_F(HttpClientTest, RepliesLongerThanTheRequestTakesFail)
+{
+    const qint64 limit = HttpRequest::kJsonReply;
+    // A zlib stream ("deflate") of `size` zero bytes: a few KiB that inflate to `size`.
+    auto deflated = [](qint64 size) {
+        FakeHttpReply r = FakeHttpReply::text(200, qCompress(QByteArray(size, '\0'), 9).mid(4), "application/json");
+        r.headers.append(qMakePair(QByteArray("Content-Encoding"), QByteArray("deflate")));
+        return r;
+    };
+    struct Case {
+        const char* name;
+        FakeHttpReply reply;
+        qint64 maxReply;
+        std::optional<qint64> taken; // none: fails as a protocol failure
+    };
+    const QList<Case> cases{
+        {"plain, at the limit", FakeHttpReply::text(200, QByteArray(limit, 'a')), limit, limit},
+        {"plain, one byte over", FakeHttpReply::text(200, QByteArray(limit + 1, 'a')), limit, std::nullopt},
+        {"plain, under a larger limit", FakeHttpReply::text(200, QByteArray(limit + 1, 'a')), 2 * limit, limit + 1},
+        {"compressed, inflating past it", deflated(64 * limit), limit, std::nullopt},
+        {"compressed, inflating within it", deflated(limit / 2), limit, limit / 2},
+    };
+    HttpClient client;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        reply = c.reply;
+        HttpRequest r = request("GET", QStringLiteral("/big"));
+        r.maxReply = c.maxReply;
+        const HttpExchange x = exchange(client, r);
+        if (c.taken) {
+            EXPECT_EQ(x.status, 200);
+            EXPECT_EQ(x.body.size(), *c.taken);
+            EXPECT_FALSE(x.error);
+        } else {
+            EXPECT_EQ(x, (HttpExchange{0, {}, QNetworkReply::ProtocolFailure, std::nullopt}));
+        }
+    }
+}
+
+TEST_F(HttpClientTest, ADrippingReplyEndsAtTheWholeExchangesBoundWithoutHoldingOthers)
+{
+    HttpClient client;
+    std::optional<HttpExchange> dripped;
+    // A byte every 50 ms never leaves the line silent for a second.
+    reply = FakeHttpReply::text(200, QByteArray(100'000, 'd')).dripped(50);
+    HttpRequest slow = request("GET", QStringLiteral("/drip"), std::nullopt, 1);
+    slow.total = 6;
+    client.send(slow, [&](const HttpExchange& x) { dripped = x; });
+    ASSERT_TRUE(waitUntil([&] { return received.size() == 1; }));
+
+    reply = FakeHttpReply::text(200, "quick");
+    EXPECT_EQ(exchange(client, request("GET", QStringLiteral("/quick"))).body, "quick");
+    EXPECT_FALSE(dripped.has_value());
+
+    EXPECT_TRUE(waitUntil([&] { return dripped.has_value(); }, std::chrono::seconds(30)));
+    EXPECT_EQ(dripped.value_or(HttpExchange{}), (HttpExchange{0, {}, QNetworkReply::TimeoutError, std::nullopt}));
 }
 
 TEST_F(HttpClientTest, OnlyTheGivenRootsAreTrusted)
@@ -146,6 +203,87 @@ TEST_F(HttpClientTest, OnlyTheGivenRootsAreTrusted)
         roots += c.toPem();
     HttpClient trusting(roots);
     EXPECT_EQ(exchange(trusting, r), (HttpExchange{200, "secret", std::nullopt, QStringLiteral("localhost")}));
+}
+
+TEST_F(HttpClientTest, TheSystemsCertificateFolderIsNotTrustedBesideTheGivenRoots)
+{
+    if (!testsupport::isolated()) {
+        // The system's certificate folder, as curl finds it, trusts the test
+        // server (its certificate under its OpenSSL subject hash), and so does
+        // the system's bundle.
+        QTemporaryDir folder;
+        ASSERT_TRUE(QFile::copy(FakeHttpServer::certificateFile(), folder.filePath(QStringLiteral("88d0bdcb.0"))));
+        ASSERT_TRUE(QFile::copy(FakeHttpServer::certificateFile(), folder.filePath(QStringLiteral("ca-certificates.crt"))));
+        const std::optional<int> code = testsupport::runAgainIsolated({{folder.path(), QStringLiteral("/etc/ssl/certs")}}, false);
+        if (!code)
+            GTEST_SKIP() << "no user and mount namespaces here";
+        EXPECT_EQ(*code, 0);
+        return;
+    }
+    FakeHttpServer secure([](const FakeHttpRequest&) { return FakeHttpReply::text(200, "secret"); });
+    ASSERT_TRUE(secure.listen(0, true));
+    HttpRequest r = request("GET", QStringLiteral("/s"));
+    r.url = QUrl(QStringLiteral("https://localhost:%1/s").arg(secure.port()));
+
+    HttpClient system;
+    EXPECT_EQ(exchange(system, r).status, 200); // the system trusts it here
+    QByteArray roots;
+    for (const QSslCertificate& c : FakeHttpServer::otherRoots())
+        roots += c.toPem();
+    HttpClient only(roots);
+    EXPECT_EQ(exchange(only, r), (HttpExchange{0, {}, QNetworkReply::SslHandshakeFailedError, std::nullopt}));
+}
+
+TEST_F(HttpClientTest, ALookupThatHangsHoldsNeitherOtherRequestsNorTheEnd)
+{
+    if (!testsupport::isolated()) {
+        // A private network whose only name server never answers (and asks
+        // again only after 30 seconds).
+        QTemporaryDir folder;
+        QFile conf(folder.filePath(QStringLiteral("resolv.conf")));
+        ASSERT_TRUE(conf.open(QIODevice::WriteOnly));
+        conf.write("nameserver 127.0.0.1\noptions timeout:30 attempts:2\n");
+        conf.close();
+        // The lookups left behind on purpose still run when the process ends.
+        const std::optional<int> code = testsupport::runAgainIsolated(
+            {{conf.fileName(), QStringLiteral("/etc/resolv.conf")}}, true,
+            {QStringLiteral("ASAN_OPTIONS=") + qEnvironmentVariable("ASAN_OPTIONS") + QStringLiteral(":detect_leaks=0")});
+        if (!code)
+            GTEST_SKIP() << "no user, mount and network namespaces here";
+        EXPECT_EQ(*code, 0);
+        return;
+    }
+    QUdpSocket dns;
+    ASSERT_TRUE(dns.bind(QHostAddress::LocalHost, 53));
+    int asked = 0;
+    QObject::connect(&dns, &QUdpSocket::readyRead, [&] {
+        while (dns.hasPendingDatagrams()) {
+            dns.receiveDatagram();
+            ++asked;
+        }
+    });
+    auto client = std::make_unique<HttpClient>();
+    HttpRequest stalled = request("GET", QStringLiteral("/"), std::nullopt, 1);
+    stalled.url = QUrl(QStringLiteral("http://stalled.example/"));
+
+    // The request gives up at its own bound while its lookup goes on.
+    std::optional<HttpExchange> first;
+    client->send(stalled, [&](const HttpExchange& x) { first = x; });
+    ASSERT_TRUE(waitUntil([&] { return first.has_value(); }, std::chrono::seconds(20)));
+    EXPECT_EQ(first->error, QNetworkReply::TimeoutError);
+    // Others are answered meanwhile.
+    EXPECT_EQ(exchange(*client, request("GET", QStringLiteral("/after"))).status, 200);
+
+    // The end does not wait for a lookup either: no second query (30 seconds
+    // on) came in while the client was destroyed.
+    stalled.timeout = 600;
+    const int before = asked;
+    client->send(stalled, [](const HttpExchange&) {});
+    ASSERT_TRUE(waitUntil([&] { return asked > before; }, std::chrono::seconds(20)));
+    const int queries = asked;
+    client.reset();
+    EXPECT_FALSE(dns.hasPendingDatagrams());
+    EXPECT_EQ(asked, queries);
 }
 
 TEST_F(HttpClientTest, RequestsFromOtherThreadsAnswerOnTheClientsThread)

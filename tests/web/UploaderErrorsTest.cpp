@@ -90,7 +90,7 @@ TEST_F(UploaderErrors, PassErrorsBecomeStatesAndBackOffs)
         {ApiError::local(ApiCode::unexpected, {}, 200), UploaderState::backoff, 15, {}, 0, true, true},
         {ApiError::local(ApiCode::offline, {}), UploaderState::offline, 15, {}, 0, true, true},
         {ApiError::local(ApiCode::captive, {}), UploaderState::captive, 30, {}, 0, false, false},
-        {ApiError::local(ApiCode::bad_name, {}, 400), {}, {}, {}, 0, false, true},
+        {ApiError::local(ApiCode::bad_name, {}, 400), {}, {}, {}, 0, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(qPrintable(ApiCodes::rawValue(c.error.code) + QString::number(c.error.status)));
@@ -200,8 +200,8 @@ TEST_F(UploaderErrors, AConclusionWithoutAStopShowsWhatHappened)
     EXPECT_EQ(r.snapshot.state, UploaderState::idle);
     EXPECT_TRUE(r.snapshot.quotaJobs);
     EXPECT_EQ(r.snapshot.lastErrorCode, ApiCode::quota_jobs);
-    // The refusal itself was noted in that pass: the pass says what failed.
-    EXPECT_EQ(r.error, ApiError::local(ApiCode::quota_jobs, {}).thai());
+    // The refusal of new events is no failure of the pass.
+    EXPECT_EQ(r.error, QString());
     advance(60);
     r = pass(*w); // no new attempt inside the window, nothing noted
     EXPECT_EQ(r.error, QString());
@@ -214,22 +214,46 @@ TEST_F(UploaderErrors, AConclusionWithoutAStopShowsWhatHappened)
     EXPECT_FALSE(r.snapshot.lastErrorCode.has_value());
 }
 
-TEST_F(UploaderErrors, APassWhosePhotosFailedDoesNotEndClean)
+// A refused photo without a stop: the refusal stays on show and in the
+// photo's own log line, but the pass itself did not fail.
+struct Refusal {
+    const char* name;
+    QString code;
+    int status;
+    QString line; // the photo's own log line; empty when it has none
+    bool pending; // the photo still waits to be sent (the pass then counts as stuck)
+};
+
+class UploaderRefusals : public UploaderFixture, public ::testing::WithParamInterface<Refusal> {};
+
+TEST_P(UploaderRefusals, EndThePassWithoutAnError)
 {
+    const Refusal& c = GetParam();
     auto w = worker();
     photo(QStringLiteral("Job"), QStringLiteral("a.jpg"));
-    studio.script(QStringLiteral("PUT"), QStringLiteral("events/*/upload/*"), FakeStudio::error(409, QStringLiteral("conflict")));
+    studio.script(QStringLiteral("PUT"), QStringLiteral("events/*/upload/*"), FakeStudio::error(c.status, c.code));
+    const ApiCode code = *ApiCodes::fromRaw(c.code);
     const QDateTime started = now();
     const PassResult r = pass(*w);
     EXPECT_EQ(r.uploaded, 0);
     EXPECT_EQ(r.snapshot.state, UploaderState::idle);
-    EXPECT_EQ(r.error, ApiError::local(ApiCode::conflict, {}).thai());
-    EXPECT_EQ(r.snapshot.lastErrorCode, ApiCode::conflict);
-    EXPECT_EQ(r.snapshot.stuckSince, started);
-    advance(60);
-    EXPECT_EQ(pass(*w).uploaded, 1);
-    EXPECT_FALSE(w->snapshot().stuckSince.has_value());
+    EXPECT_EQ(r.error, QString());
+    EXPECT_EQ(r.snapshot.lastError, Graphemes::fit(ApiError::local(code, {}).thai(), 120));
+    EXPECT_EQ(r.snapshot.lastErrorCode, code);
+    EXPECT_EQ(r.snapshot.stuckSince, c.pending ? std::optional<QDateTime>(started) : std::nullopt);
+    if (!c.line.isEmpty()) {
+        EXPECT_TRUE(r.snapshot.recentLog.join(QLatin1Char('\n')).contains(c.line));
+    }
+    advance(660);
+    EXPECT_EQ(pass(*w).uploaded, c.code == QLatin1String("bad_name") ? 0 : 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    , UploaderRefusals,
+    ::testing::Values(Refusal{"conflict", QStringLiteral("conflict"), 409, {}, true},
+                      Refusal{"closed", QStringLiteral("closed"), 409, QStringLiteral("⚠ Job: ") + ApiCodes::thai(ApiCode::closed), false},
+                      Refusal{"badName", QStringLiteral("bad_name"), 400, QStringLiteral("⚠ a.jpg: ") + ApiCodes::thai(ApiCode::bad_name), false}),
+    [](const ::testing::TestParamInfo<Refusal>& info) { return std::string(info.param.name); });
 
 TEST_F(UploaderErrors, TheStorageQuotaHoldsFullPhotosButNotThumbnails)
 {

@@ -18,29 +18,35 @@
 #include <atomic>
 #include <memory>
 
-// A thumbnail maker that writes a few JPEG-looking bytes, or fails; sizes
-// per quality can be set to exercise the size rules. Thread-safe.
+// A thumbnail maker whose encodings are a few JPEG-looking bytes of a size
+// set per quality (to exercise the size rules), or whose decoding fails.
+// Thread-safe.
 class FakeThumbMaker : public ThumbMaker {
 public:
-    mutable std::atomic<int> calls{0};
-    mutable std::atomic<int> failures{0}; // the next calls that fail
+    mutable std::atomic<int> calls{0};    // decodes
+    mutable std::atomic<int> failures{0}; // the next decodes that fail
     std::atomic<qint64> bytesAt70{2000};
     std::atomic<qint64> bytesAt50{1000};
 
-    bool make(const QString&, const QString& dst, int maxEdge, int quality) const override
+    QImage decode(const QString&, int maxEdge) const override
     {
         ++calls;
-        QFile::remove(dst);
         if (maxEdge != 480)
-            return false;
+            return {};
         if (failures.load() > 0) {
             --failures;
-            return false;
+            return {};
         }
+        QImage image(4, 3, QImage::Format_RGB32);
+        image.fill(Qt::gray);
+        return image;
+    }
+
+    QByteArray encode(const QImage&, int quality) const override
+    {
         QByteArray data(quality >= 70 ? bytesAt70.load() : bytesAt50.load(), char(quality));
         data.replace(0, 3, QByteArray("\xFF\xD8\xFF", 3));
-        QFile f(dst);
-        return f.open(QIODevice::WriteOnly) && f.write(data) == data.size();
+        return data;
     }
 };
 

@@ -333,13 +333,26 @@ TEST_F(UploaderPassFlow, AStopRequestReachesThePassThroughTheUploader)
 {
     for (const char* name : {"1.jpg", "2.jpg", "3.jpg"})
         photo(QStringLiteral("A"), QLatin1String(name));
+    // The pass is held at the new event of job A until the stop has reached it.
+    bool asked = false;
+    studio.script(QStringLiteral("POST"), QStringLiteral("events"), [&](const FakeHttpRequest&) -> std::optional<FakeHttpReply> {
+        asked = true;
+        return FakeHttpReply::hanging();
+    }, 1);
     WebUploader uploader(*api, config());
     std::stop_source stop;
+    const QFuture<PassResult> f = uploader.pass(request(4), stop.get_token());
+    ASSERT_TRUE(testsupport::waitUntil([&] { return asked; }));
     stop.request_stop();
-    const PassResult r = testsupport::await(uploader.pass(request(4), stop.get_token()));
-    // Stopped before its work list was made: nothing to send.
+    testsupport::await(uploader.takeNewLog()); // runs on the executor after the stop
+    studio.closeConnections();
+    const PassResult r = testsupport::await(f);
+    // Stopped: the failed request is not the pass's failure, and it neither
+    // tries again nor sends anything.
     EXPECT_EQ(r.uploaded, 0);
+    EXPECT_EQ(r.snapshot.state, UploaderState::idle);
     EXPECT_EQ(r.snapshot.pending, 3);
+    EXPECT_EQ(studio.received(QStringLiteral("POST"), QStringLiteral("events")).size(), 1);
 }
 
 TEST_F(UploaderPassFlow, UploadsInFlightStayWithinTheWindow)

@@ -76,6 +76,28 @@ TEST_F(UploaderReconcile, BringsTheLedgerInLineWithTheWeb)
     EXPECT_FALSE(w->snapshot().nameClash.has_value());
 }
 
+TEST_F(UploaderReconcile, RowsFinishedWhileTheListWasOnItsWayStayDone)
+{
+    // A pass left behind finishes "late.jpg" after the list was asked for:
+    // the list cannot hold it, and it must not be sent again.
+    const LocalFile lost = local(QStringLiteral("lost.jpg"));
+    const LocalFile late = local(QStringLiteral("late.jpg"));
+    w->lists().setRow(code, lost.name, sent(lost));
+    LedgerRow finished;
+    studio.script(QStringLiteral("GET"), QStringLiteral("events/*/photos"), [&](const FakeHttpRequest&) -> std::optional<FakeHttpReply> {
+        advance(1);
+        finished = LedgerRow{late.size, late.mtimeKey(), QStringLiteral("m"), UploaderFiles::iso(now()), QStringLiteral("-")};
+        w->lists().setRow(code, late.name, finished);
+        return FakeHttpReply::json(200, {{QStringLiteral("photos"), QJsonArray()}});
+    }, 1);
+
+    reconcile();
+
+    EXPECT_EQ(row(late.name), finished);
+    EXPECT_EQ(row(lost.name)->fullAt, QStringLiteral("-"));
+    EXPECT_TRUE(log().contains(QStringLiteral("↺ เทียบกับเว็บ: Job ไม่พบบนเว็บ 1 รูป — จะส่งใหม่")));
+}
+
 TEST_F(UploaderReconcile, AnEmptyWebListMakesEverySentPhotoMissing)
 {
     const LocalFile a = local(QStringLiteral("a.jpg"));

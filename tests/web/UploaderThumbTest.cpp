@@ -2,6 +2,7 @@
 
 #include "web/QtThumbMaker.h"
 
+#include <QBuffer>
 #include <QImage>
 #include <QImageReader>
 
@@ -27,7 +28,6 @@ protected:
     UploadOutcome put(bool retryFull = true) { return run(*w, w->sender().putThumb(it, retryFull, passOf(*w))); }
     QByteArray sentThumb() { return studio.event(code)->thumbs.value(QStringLiteral("a.jpg")).data; }
     QString thumbAt() { return w->lists().row(code, QStringLiteral("a.jpg")).value_or(LedgerRow{}).thumbAt; }
-    QStringList cacheFiles() const { return QDir(stateDir() + QStringLiteral("/thumbcache")).entryList(QDir::Files); }
     QString log() const { return w->snapshot().recentLog.join(QLatin1Char('\n')); }
 
     QString existing(qint64 size, double secondsBeforePhoto)
@@ -51,7 +51,6 @@ TEST_F(UploaderThumb, SendsAMadeThumbnailAndRecordsIt)
     EXPECT_EQ(sentThumb().size(), 2000);
     EXPECT_EQ(thumbAt(), QStringLiteral("2026-03-04T05:06:07Z"));
     EXPECT_EQ(lines(QStringLiteral("sync.log")).value(0).section(QStringLiteral("INFO  : "), 1), QStringLiteral("Job/thumbs/a.jpg: Copied (new)"));
-    EXPECT_TRUE(cacheFiles().isEmpty());
     // The modification time sent is the photo's.
     EXPECT_EQ(studio.event(code)->thumbs.value(QStringLiteral("a.jpg")).mtime, it.file.mtimeKey().toLatin1());
 }
@@ -86,7 +85,6 @@ TEST_F(UploaderThumb, ThreeFailuresGiveUpTheThumbnailOfThatVersion)
     // The count was removed: a changed photo starts a new one.
     it.file.mtime += 5;
     EXPECT_EQ(put(), failed);
-    EXPECT_TRUE(cacheFiles().isEmpty());
 }
 
 TEST_F(UploaderThumb, AnUnreadableThumbnailBesideThePhotoIsAFailureWithoutMaking)
@@ -99,10 +97,11 @@ TEST_F(UploaderThumb, AnUnreadableThumbnailBesideThePhotoIsAFailureWithoutMaking
 
 TEST_F(UploaderThumb, SizeRules)
 {
-    // Made too large: remade at quality 50 and sent whatever its size.
+    // Made too large: encoded again at quality 50 from the same decoding and sent whatever its size.
     thumbs->bytesAt70 = 500000;
     thumbs->bytesAt50 = 450000;
     EXPECT_EQ(put(), UploadOutcome::uploaded(450000));
+    EXPECT_EQ(thumbs->calls, 1);
 
     // Refused as too large: one remake at 50 and one resend; refused again: given up quietly.
     thumbs->bytesAt70 = 2000;
@@ -120,7 +119,6 @@ TEST_F(UploaderThumb, SizeRules)
     EXPECT_EQ(put(), UploadOutcome::skipped(ApiCode::too_large));
     EXPECT_EQ(put(), UploadOutcome::skipped(ApiCode::too_large));
     EXPECT_EQ(log().count(QStringLiteral("⚠ รูปย่อของ a.jpg ใหญ่เกิน — ข้ามรูปย่อ")), 1);
-    EXPECT_TRUE(cacheFiles().isEmpty());
 }
 
 TEST_F(UploaderThumb, DigestRefusedTwiceGoesToThePhotoTable)
@@ -164,7 +162,7 @@ TEST_F(UploaderThumb, MarkingKeepsWhatStillHolds)
     EXPECT_EQ(row(), (LedgerRow{1000, key, QStringLiteral("m"), QStringLiteral("2026-03-04T05:06:07Z"), QStringLiteral("x")}));
 }
 
-TEST(QtThumbMakerTest, MakesAJpegWithinTheLongEdge)
+TEST(QtThumbMakerTest, DecodesUprightWithinTheLongEdgeAndEncodesAJpeg)
 {
     QTemporaryDir dir;
     struct Case {
@@ -176,32 +174,24 @@ TEST(QtThumbMakerTest, MakesAJpegWithinTheLongEdge)
         image.fill(Qt::darkCyan);
         const QString src = dir.filePath(QStringLiteral("src's photo.jpg"));
         ASSERT_TRUE(image.save(src, "JPEG", 90));
-        const QString dst = dir.filePath(QStringLiteral("thumb.jpg"));
-        QFile stale(dst);
-        stale.open(QIODevice::WriteOnly);
-        stale.write("old");
-        stale.close();
-        ASSERT_TRUE(QtThumbMaker().make(src, dst, 480, 70));
-        QImageReader reader(dst);
+        const QImage decoded = QtThumbMaker().decode(src, 480);
+        EXPECT_EQ(decoded.size(), c.expected);
+        QByteArray bytes = QtThumbMaker().encode(decoded, 70);
+        QBuffer buffer(&bytes);
+        QImageReader reader(&buffer);
         EXPECT_EQ(reader.format(), "jpeg");
         EXPECT_EQ(reader.size(), c.expected);
     }
-    EXPECT_FALSE(QtThumbMaker().make(dir.filePath(QStringLiteral("missing.jpg")), dir.filePath(QStringLiteral("t.jpg")), 480, 70));
-    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("t.jpg"))));
+    EXPECT_TRUE(QtThumbMaker().decode(dir.filePath(QStringLiteral("missing.jpg")), 480).isNull());
 }
 
 TEST(QtThumbMakerTest, TheLowerQualityMakesASmallerFile)
 {
-    QTemporaryDir dir;
-    QImage image(1600, 1200, QImage::Format_RGB32);
+    QImage image(480, 360, QImage::Format_RGB32);
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
             image.setPixel(x, y, qRgb((x * 7) % 256, (y * 13) % 256, (x * y) % 256));
-    const QString src = dir.filePath(QStringLiteral("src.jpg"));
-    ASSERT_TRUE(image.save(src, "JPEG", 95));
-    ASSERT_TRUE(QtThumbMaker().make(src, dir.filePath(QStringLiteral("70.jpg")), 480, 70));
-    ASSERT_TRUE(QtThumbMaker().make(src, dir.filePath(QStringLiteral("50.jpg")), 480, 50));
-    EXPECT_LT(QFileInfo(dir.filePath(QStringLiteral("50.jpg"))).size(), QFileInfo(dir.filePath(QStringLiteral("70.jpg"))).size());
+    EXPECT_LT(QtThumbMaker().encode(image, 50).size(), QtThumbMaker().encode(image, 70).size());
 }
 
 } // namespace

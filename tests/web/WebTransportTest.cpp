@@ -221,6 +221,16 @@ TEST_F(WebTransportPipeline, TransportOutcomes)
     EXPECT_EQ(errorOf(send(transport(), get(QStringLiteral("trash")))).code, ApiCode::offline);
 }
 
+TEST_F(WebTransportPipeline, RepliesLongerThanTheEndpointTakesAreUnexpected)
+{
+    const QByteArray big = "{\"pad\":\"" + QByteArray(HttpRequest::kJsonReply, 'p') + "\"}";
+    studio.script(QStringLiteral("GET"), QStringLiteral("me"), FakeHttpReply::text(200, big, "application/json"), 2);
+    EXPECT_EQ(errorOf(send(transport(), get(QStringLiteral("me")))), ApiError::local(ApiCode::unexpected, QString()));
+    Endpoint larger = get(QStringLiteral("me"));
+    larger.maxReply = 2 * HttpRequest::kJsonReply;
+    EXPECT_TRUE(await(send(transport(), larger)).ok());
+}
+
 TEST_F(WebTransportPipeline, CertificateErrorsAreNeverIgnored)
 {
     FakeStudio secure(FakeStudio::Options{true, 0});
