@@ -188,7 +188,8 @@ DesktopApp::DesktopApp(AppModel& model, QObject* parent)
         connect(&ftp, signal, this, &DesktopApp::scheduleRedraw);
         connect(&ftp, signal, m_status.get(), &StatusItem::changed);
     }
-    connect(m_window.get(), &MainWindow::shown, this, &DesktopApp::scheduleRedraw);
+    // Drawn before the window first paints.
+    connect(m_window.get(), &MainWindow::shown, this, &DesktopApp::redraw);
     m_window->installEventFilter(this);
     qApp->installEventFilter(this);
     connect(&model.slides(), &SlideshowController::browserFailed, this, &DesktopApp::slideshowWithoutBrowser);

@@ -195,9 +195,13 @@ TEST_F(DesktopXvfb, PagesWaitWhileTheWindowIsAwayAndALaterLaunchBringsItBack)
     window.close();
     ASSERT_TRUE(testsupport::waitUntil([&] { return window.isMinimized(); }));
     model->engine().appendLog(QStringLiteral("unseen line"));
-    // The redraw the change asked for has run (a later one queues behind it).
+    // The redraw the change asked for is due now: a timer started after it
+    // with the same zero wait fires after it.
     bool later = false;
-    QTimer::singleShot(0, [&] { QTimer::singleShot(0, [&] { later = true; }); });
+    QTimer after;
+    after.setSingleShot(true);
+    QObject::connect(&after, &QTimer::timeout, [&] { later = true; });
+    after.start(0);
     ASSERT_TRUE(testsupport::waitUntil([&] { return later; }));
     EXPECT_FALSE(logShows(QStringLiteral("unseen line")));
 
