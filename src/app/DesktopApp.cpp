@@ -84,12 +84,9 @@ DesktopApp::DesktopApp(AppModel& model, QObject* parent)
     m_sync = new SyncPage(SyncPageActions::bind(engine, openPath, [this] { return m_window.get(); }));
     m_window->setPage(Tab::sync, m_sync);
     // The studio's pages, where the photographer logs in; the view lives on
-    // without the window. It is made once the window is on screen, so that
-    // the web engine's view does not hold the window back.
-    connect(m_window.get(), &MainWindow::shown, this, [this] {
-        if (!m_webView)
-            m_window->setPage(Tab::web, m_webView = new WebView(m_model.web()));
-    });
+    // without the window. (Made with the window: a web view added later makes
+    // the shown window be made again for its drawing surface, which flickers.)
+    m_window->setPage(Tab::web, new WebView(model.web()));
 
     SettingsPageActions settings;
     if (LoginItem::ofThisProgram().available()) {
@@ -188,7 +185,8 @@ DesktopApp::DesktopApp(AppModel& model, QObject* parent)
         connect(&ftp, signal, this, &DesktopApp::scheduleRedraw);
         connect(&ftp, signal, m_status.get(), &StatusItem::changed);
     }
-    connect(m_window.get(), &MainWindow::shown, this, &DesktopApp::scheduleRedraw);
+    // Drawn before the window first paints.
+    connect(m_window.get(), &MainWindow::shown, this, &DesktopApp::redraw);
     m_window->installEventFilter(this);
     qApp->installEventFilter(this);
     connect(&model.slides(), &SlideshowController::browserFailed, this, &DesktopApp::slideshowWithoutBrowser);

@@ -21,7 +21,6 @@ class SettingsPage;
 class StudioActions;
 class SingleInstance;
 class SyncPage;
-class WebView;
 class QWidget;
 
 // The application as the user sees it: the main window with its pages and
@@ -74,7 +73,6 @@ private:
     PreflightPage* m_preflight;
     OverviewPage* m_overview = nullptr;
     ManualView* m_manual = nullptr;
-    WebView* m_webView = nullptr;
     ManualFTPLiveModel* m_manualLive = nullptr;
     QRSheet* m_qrSheet = nullptr;
     std::unique_ptr<StatusItem> m_status;

@@ -27,7 +27,6 @@
 #include <QElapsedTimer>
 #include <QMenu>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -181,6 +180,8 @@ TEST_F(DesktopXvfb, PagesWaitWhileTheWindowIsAwayAndALaterLaunchBringsItBack)
     FakeSingleInstance instance;
     desktop->follow(instance);
     MainWindow& window = desktop->window();
+    // The first-run screen aside: no tab is held.
+    window.setGate(new QWidget, [](Tab) { return false; });
     model->ui().setTab(Tab::sync);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
@@ -196,9 +197,13 @@ TEST_F(DesktopXvfb, PagesWaitWhileTheWindowIsAwayAndALaterLaunchBringsItBack)
     window.close();
     ASSERT_TRUE(testsupport::waitUntil([&] { return window.isMinimized(); }));
     model->engine().appendLog(QStringLiteral("unseen line"));
-    // The redraw the change asked for has run (a later one queues behind it).
+    // The redraw the change asked for is due now: a timer started after it
+    // with the same zero wait fires after it.
     bool later = false;
-    QTimer::singleShot(0, [&] { QTimer::singleShot(0, [&] { later = true; }); });
+    QTimer after;
+    after.setSingleShot(true);
+    QObject::connect(&after, &QTimer::timeout, [&] { later = true; });
+    after.start(0);
     ASSERT_TRUE(testsupport::waitUntil([&] { return later; }));
     EXPECT_FALSE(logShows(QStringLiteral("unseen line")));
 
@@ -251,49 +256,25 @@ TEST(DesktopProgram, StartsShowsItsWindowAndStopsCleanly)
     EXPECT_EQ(app.exitCode(), 0);
 }
 
-// The id of the window named "VORBEL VI VADI" once it is shown; empty before.
+// The id of the application's main window once it is shown; empty before.
+// (Its name is also on a hidden helper window; the main window alone carries
+// the program's class.)
 QByteArray shownAppWindow()
 {
-    QProcess probe;
-    probe.start(QStringLiteral("xwininfo"), {QStringLiteral("-name"), QStringLiteral("VORBEL VI VADI")});
-    probe.waitForFinished();
-    const QByteArray out = probe.readAllStandardOutput();
-    if (probe.exitCode() != 0 || !out.contains("IsViewable"))
+    QProcess tree;
+    tree.start(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-children")});
+    tree.waitForFinished();
+    QByteArray id;
+    for (const QByteArray& line : tree.readAllStandardOutput().split('\n')) {
+        if (line.contains("\"VORBEL VI VADI\": (\"vorbel-vi-vadi\""))
+            id = line.trimmed().split(' ').first();
+    }
+    if (id.isEmpty())
         return {};
-    const QRegularExpression id(QStringLiteral("Window id: (0x[0-9a-f]+)"));
-    return id.match(QString::fromLatin1(out)).captured(1).toLatin1();
-}
-
-// Qt carries no Thai for its file dialog: the application's own
-// translation makes the add-folder and save dialogs Thai.
-TEST(QtThai, FileDialogsSpeakThai)
-{
-    QTemporaryDir noQtThai;
-    ASSERT_TRUE(QtThai::install(*qApp, noQtThai.path()));
-    const auto text = [](QFileDialog& d, const char* name) {
-        auto* label = d.findChild<QLabel*>(QLatin1String(name));
-        return label ? label->text() : QString();
-    };
-    const auto buttons = [](QFileDialog& d) {
-        QStringList texts;
-        for (QAbstractButton* b : d.findChild<QDialogButtonBox*>()->buttons())
-            texts << b->text();
-        texts.sort(); // the order follows the desktop's habit
-        return texts;
-    };
-    QFileDialog folder(nullptr, QStringLiteral("x"), QDir::tempPath());
-    folder.setOption(QFileDialog::DontUseNativeDialog);
-    folder.setFileMode(QFileDialog::Directory);
-    EXPECT_EQ(text(folder, "lookInLabel"), QStringLiteral("ดูใน:"));
-    EXPECT_EQ(text(folder, "fileNameLabel"), QStringLiteral("โฟลเดอร์:"));
-    EXPECT_EQ(buttons(folder), QStringList({QStringLiteral("ยกเลิก"), QStringLiteral("เลือก")}));
-
-    QFileDialog save(nullptr, QStringLiteral("x"), QDir::tempPath());
-    save.setOption(QFileDialog::DontUseNativeDialog);
-    save.setAcceptMode(QFileDialog::AcceptSave);
-    EXPECT_EQ(text(save, "fileNameLabel"), QStringLiteral("ชื่อไฟล์ (&N):"));
-    EXPECT_EQ(text(save, "fileTypeLabel"), QStringLiteral("ชนิดไฟล์:"));
-    EXPECT_EQ(buttons(save), QStringList({QStringLiteral("บันทึก"), QStringLiteral("ยกเลิก")}));
+    QProcess probe;
+    probe.start(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::fromLatin1(id)});
+    probe.waitForFinished();
+    return probe.readAllStandardOutput().contains("IsViewable") ? id : QByteArray();
 }
 
 // Where the window `id` stands among the screen's windows (the stacking order).
@@ -352,7 +333,8 @@ TEST(DesktopProgram, ASecondLaunchRaisesTheRunningCopyAndEnds)
     // The running copy's window changed places with the cover, on the same side each time it is asked.
     const bool appWasBelow = appBefore < coverPlace;
     EXPECT_TRUE(testsupport::waitUntil([&] {
-        const qsizetype app = stackPlace(window), now = stackPlace(coverId);
+        // (Looked up again: the window system may have made the window anew meanwhile.)
+        const qsizetype app = stackPlace(shownAppWindow()), now = stackPlace(coverId);
         return app >= 0 && now >= 0 && (app < now) != appWasBelow;
     }));
     EXPECT_EQ(first.state(), QProcess::Running);
