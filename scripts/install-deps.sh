@@ -7,6 +7,7 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config ccache
   qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-l10n-tools qt6-svg-dev
   qt6-multimedia-dev qt6-webengine-dev qt6-webchannel-dev qtkeychain-qt6-dev qcoro-qt6-dev
+  qt6-xdgdesktopportal-platformtheme
   libexiv2-dev libqrencode-dev libheif-dev libjpeg62-turbo-dev
   libcanberra-dev sound-theme-freedesktop zbar-tools libcurl4-openssl-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
