@@ -67,4 +67,6 @@ private:
     std::unique_ptr<StatusItem> m_status;
     QTimer m_redraw;
     QTimer m_ticker;
+    // Why the last change of launch at login failed, shown on the settings page.
+    QString m_loginItemError;
 };
