@@ -40,6 +40,7 @@
 #include "ui/window/Sidebar.h"
 #include "ui/window/StatusItem.h"
 #include "core/Links.h"
+#include "core/UIState.h"
 
 #include <QApplication>
 #include <QClipboard>
