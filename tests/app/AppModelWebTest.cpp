@@ -471,6 +471,9 @@ TEST(AppModelWeb, SettingsPageReinstallsThePluginAndLogsOut)
     logout->click();
     EXPECT_EQ(model.ui().tab(), Tab::overview);
     EXPECT_EQ(window.tab(), Tab::overview);
+    // The log-out finishes (the key is forgotten) before the application goes.
+    EXPECT_TRUE(testsupport::waitUntil(
+        [&] { return testsupport::await(model.runtime().keyStore().read()) == AdminKeyRead::none(); }));
 }
 
 TEST(AppModelWeb, PhotographerLogsInOnTheStudiosPageInTheWebTab)
