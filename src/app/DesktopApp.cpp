@@ -9,12 +9,14 @@
 #include "cameras/FTPPageInputs.h"
 #include "cameras/FTPPageState.h"
 #include "cameras/FTPSideStatus.h"
+#include "core/AppPaths.h"
 #include "core/Links.h"
 #include "core/LoginItem.h"
 #include "core/SyncEngine.h"
 #include "core/ThaiTime.h"
 #include "core/UIState.h"
 #include "core/VersionInfo.h"
+#include "core/WhenReady.h"
 #include "events/CloudInfo.h"
 #include "events/TrashWatch.h"
 #include "status/AlertCenter.h"
@@ -31,6 +33,7 @@
 #include "ui/ftppage/FTPPage.h"
 #include "ui/ftppage/FTPTestRun.h"
 #include "ui/kit/Palette.h"
+#include "ui/kit/WebHolder.h"
 #include "ui/kit/WebView.h"
 #include "ui/manual/ManualPageAdapter.h"
 #include "ui/manual/ManualView.h"
@@ -43,6 +46,7 @@
 #include "ui/overview/QRSheet.h"
 #include "ui/window/FolderActions.h"
 #include "ui/window/MainWindow.h"
+#include "ui/window/PluginVersions.h"
 #include "ui/window/PreflightPage.h"
 #include "ui/window/SettingsPage.h"
 #include "ui/window/SettingsPageAdapter.h"
@@ -50,6 +54,7 @@
 #include "ui/window/SlideshowController.h"
 #include "ui/window/SyncPage.h"
 #include "ui/window/SyncPageAdapter.h"
+#include "ui/window/WebTab.h"
 #include "web/WebRuntime.h"
 
 #include <QApplication>
@@ -62,6 +67,7 @@
 #include <QPushButton>
 #include <QSystemTrayIcon>
 #include <QUrl>
+#include <QWebEngineView>
 
 namespace {
 
@@ -86,12 +92,15 @@ DesktopApp::DesktopApp(AppModel& model, QObject* parent)
     // The studio's pages, where the photographer logs in; the view lives on
     // without the window. (Made with the window: a web view added later makes
     // the shown window be made again for its drawing surface, which flickers.)
-    m_window->setPage(Tab::web, new WebView(model.web()));
+    m_window->setPage(Tab::web, new WebTab(new WebView(model.web()), [&model] { model.web().view().reload(); }));
 
     SettingsPageActions settings;
     if (LoginItem::ofThisProgram().available()) {
         settings.setLoginItem = [this](bool on) {
-            LoginItem::ofThisProgram().set(on);
+            QString reason;
+            const bool done = LoginItem::ofThisProgram().set(on, &reason);
+            const AppPaths paths = AppPaths::live();
+            m_loginItemError = done ? QString() : SettingsPageAdapter::loginItemProblem(on, reason, paths.configHome, paths.home);
             scheduleRedraw(); // the switch reads back what the system holds
         };
     }
@@ -100,8 +109,20 @@ DesktopApp::DesktopApp(AppModel& model, QObject* parent)
             QDesktopServices::openUrl(*url);
     };
     settings.setAlertSound = [this](bool on) { SettingsStore::standard().setValue(kAlertSound, on); };
-    settings.logout = [this] { m_studio->logout(); };
+    settings.logout = [this] {
+        // The overview shows at once, while the runtime still logs out.
+        if (m_studio->logout())
+            m_model.ui().setTab(Tab::overview);
+    };
     settings.sendReport = [this] { m_studio->sendReport(); };
+    settings.reinstallPlugin = [this] {
+        // The result shows through the runtime's install result; the versions
+        // are read afresh once the copy is done.
+        whenReady(m_model.tools().setup().installPlugin(), this, [this](const PluginInstallResult&) {
+            PluginVersions::forget();
+            scheduleRedraw();
+        });
+    };
     m_settings = new SettingsPage(settings);
     m_window->setPage(Tab::settings, m_settings);
     makeFTPPage();
@@ -178,6 +199,7 @@ DesktopApp::DesktopApp(AppModel& model, QObject* parent)
         connect(&runtime, signal, this, &DesktopApp::scheduleRedraw);
     }
     connect(&model.tools().reports(), &ReportSender::reportStateChanged, this, &DesktopApp::scheduleRedraw);
+    connect(&model.tools().setup(), &SetupProgress::pluginInstallChanged, this, &DesktopApp::scheduleRedraw);
     FTPServer& ftp = model.ftp();
     for (auto signal : {&FTPServer::enabledChanged, &FTPServer::listeningChanged, &FTPServer::portStateChanged,
                         &FTPServer::statsChanged, &FTPServer::camLedgerChanged, &FTPServer::lastErrorChanged,
@@ -304,7 +326,8 @@ void DesktopApp::redraw()
         const bool sound = store.contains(kAlertSound) ? store.boolean(kAlertSound) : true;
         const LoginItem item = LoginItem::ofThisProgram();
         const std::optional<bool> login = item.available() ? std::optional(item.isOn()) : std::nullopt;
-        m_settings->show(SettingsPageAdapter::make(engine, runtime, m_model.tools().reports().reportState(), login, sound));
+        m_settings->show(SettingsPageAdapter::make(engine, runtime, m_model.tools().reports().reportState(),
+                                                   m_model.tools().setup().pluginInstall(), login, m_loginItemError, sound));
     }
 }
 

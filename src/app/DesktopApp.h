@@ -79,4 +79,6 @@ private:
     bool m_quitting = false;
     QTimer m_redraw;
     QTimer m_ticker;
+    // Why the last change of launch at login failed, shown on the settings page.
+    QString m_loginItemError;
 };

@@ -5,6 +5,7 @@
 // same with the studio key kept only by the studio's own page, until logout.
 #include "app/AppModel.h"
 #include "app/DesktopApp.h"
+#include "ui/window/WebTab.h"
 
 #include "FakeStudio.h"
 #include "ImageFixtures.h"
@@ -27,27 +28,32 @@
 #include "ui/kit/WebHolder.h"
 #include "tools/OnboardingModel.h"
 #include "ui/kit/OvButton.h"
-#include "ui/kit/WebView.h"
+#include "ui/kit/TextLabel.h"
 #include "ui/manual/ManualView.h"
 #include "ui/onboarding/AgreementStep.h"
 #include "ui/onboarding/KeyStep.h"
 #include "ui/onboarding/OnboardingPage.h"
 #include "ui/onboarding/PluginStep.h"
 #include "ui/window/MainWindow.h"
+#include "ui/window/SettingsPageSnapshot.h"
 #include "ui/window/SlideshowController.h"
 #include "ui/window/Sidebar.h"
 #include "ui/window/StatusItem.h"
 #include "core/Links.h"
+#include "core/UIState.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QDir>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTcpServer>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -81,7 +87,11 @@ struct StudioHome {
     SettingsStore settings{home.paths().settingsFile()};
     FakeStudio studio;
 
-    StudioHome() { settings.setValue("webURL", studio.base().toString()); }
+    StudioHome()
+    {
+        settings.setValue("vorbelMode", "web"); // a member installation (its keys would mark an older one)
+        settings.setValue("webURL", studio.base().toString());
+    }
 
     AppModelEnv env()
     {
@@ -405,6 +415,70 @@ TEST(AppModelWeb, StatusMenuOpensAndClosesTheSlideshowAndCopiesTheGuestLink)
 // The studio's pages in the main window's web tab: the photographer types
 // the key into the page's login form with the keyboard, and the application
 // takes it from the page's storage.
+// Answers the next question box with `choice` once it is on screen.
+static void answer(const QString& choice)
+{
+    QTimer::singleShot(0, [choice] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return answer(choice);
+        for (QAbstractButton* b : box->buttons()) {
+            if (b->text() == choice)
+                b->click();
+        }
+    });
+}
+
+// The settings page in the running application: the plug-in's reinstall
+// button answers with its result line, and a confirmed logout shows the
+// overview at once.
+TEST(AppModelWeb, SettingsPageReinstallsThePluginAndLogsOut)
+{
+    StudioHome s;
+    AppModel model(s.env());
+    DesktopApp desktop(model);
+    MainWindow& window = desktop.window();
+    window.setGate(new QWidget, [](Tab) { return false; }); // the set-up screen aside
+    window.onPick(Tab::settings);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return window.tab() == Tab::settings; }));
+    QWidget* page = window.page(Tab::settings);
+    const auto button = [page](const QString& text) -> OvButton* {
+        for (auto* b : page->findChildren<OvButton*>()) {
+            if (b->text() == text)
+                return b;
+        }
+        return nullptr;
+    };
+    const auto shows = [page](const QString& text) {
+        for (auto* label : page->findChildren<TextLabel*>()) {
+            if (label->isVisibleTo(page) && label->text() == text)
+                return true;
+        }
+        return false;
+    };
+
+    // This build carries no plug-in: the folders are made and the line says so.
+    OvButton* reinstall = button(QStringLiteral("ติดตั้งปลั๊กอินใหม่"));
+    ASSERT_NE(reinstall, nullptr);
+    reinstall->click();
+    const QString noPlugin = SettingsPageSnapshot::installLine(PluginInstallResult::notBundled())->text;
+    EXPECT_TRUE(testsupport::waitUntil([&] { return shows(noPlugin); }));
+    EXPECT_TRUE(QFileInfo(s.home.paths().tetherIn()).isDir());
+
+    OvButton* logout = button(QStringLiteral("ออกจากระบบ / เปลี่ยนรหัส"));
+    ASSERT_NE(logout, nullptr);
+    answer(QStringLiteral("ยกเลิก"));
+    logout->click();
+    EXPECT_EQ(model.ui().tab(), Tab::settings);
+    answer(QStringLiteral("ออกจากระบบ"));
+    logout->click();
+    EXPECT_EQ(model.ui().tab(), Tab::overview);
+    EXPECT_EQ(window.tab(), Tab::overview);
+    // The log-out finishes (the key is forgotten) before the application goes.
+    EXPECT_TRUE(testsupport::waitUntil(
+        [&] { return testsupport::await(model.runtime().keyStore().read()) == AdminKeyRead::none(); }));
+}
+
 TEST(AppModelWeb, PhotographerLogsInOnTheStudiosPageInTheWebTab)
 {
     StudioHome s;
@@ -419,13 +493,20 @@ TEST(AppModelWeb, PhotographerLogsInOnTheStudiosPageInTheWebTab)
     window.onPick(Tab::web);
     QWebEngineView& view = model.web().view();
     ASSERT_TRUE(testsupport::waitUntil([&] { return window.tab() == Tab::web; }));
-    ASSERT_NE(qobject_cast<WebView*>(window.currentPage()), nullptr);
+    auto* tab = qobject_cast<WebTab*>(window.currentPage());
+    ASSERT_NE(tab, nullptr);
     EXPECT_TRUE(window.currentPage()->isAncestorOf(&view));
     EXPECT_TRUE(view.isVisible());
 
     const QString admin = s.studio.base().toString() + "/admin";
     ASSERT_TRUE(testsupport::waitUntil([&] { return model.web().loaded() == admin && !model.web().loading(); },
                                        std::chrono::seconds(20)));
+    // The tab's reload button loads the page shown again.
+    const int loads = s.studio.received("GET", "/admin").size();
+    EXPECT_EQ(tab->reloadButton()->toolTip(), QStringLiteral("โหลดหน้าใหม่"));
+    tab->reloadButton()->click();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return s.studio.received("GET", "/admin").size() == loads + 1; }));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !model.web().loading(); }));
     std::optional<QVariant> focused;
     model.web().ui().runJavaScript("document.getElementById('key').focus(); document.activeElement.id",
                                    [&focused](const QVariant& v) { focused = v; });

@@ -3,10 +3,13 @@
 #include "core/Links.h"
 #include "core/SyncEngine.h"
 #include "core/VersionInfo.h"
+#include "ui/kit/WebRoute.h"
 #include "ui/kit/WebScript.h"
 #include "ui/kit/WebScriptHandler.h"
 
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QPalette>
 #include <QPointer>
 #include <QWebChannel>
@@ -167,6 +170,32 @@ void WebHolder::open(const QUrl& url)
         return;
     }
     load(url);
+}
+
+void WebHolder::go(const QUrl& url)
+{
+    const QUrl shown = m_ui->url();
+    if (!shown.isEmpty() && url.hasFragment() && WebRoute::sameDocument(shown, url)) {
+        // The address goes into the script as a JSON string, quoted and escaped.
+        const QByteArray list = QJsonDocument(QJsonArray{url.toString(QUrl::FullyEncoded)}).toJson(QJsonDocument::Compact);
+        const QString address = QString::fromUtf8(list.mid(1, list.size() - 2));
+        m_ui->runJavaScript(QStringLiteral("history.replaceState(null, '', ") + address
+                            + QStringLiteral("); location.reload();"));
+        return;
+    }
+    load(url);
+}
+
+void WebHolder::clearTestKey(std::function<void()> done)
+{
+    const QUrl shown = m_ui->url();
+    if (shown.isEmpty() || !Links::origin(shown.toString())) {
+        done();
+        return;
+    }
+    m_ui->runJavaScript(
+        QStringLiteral("(function(){ try { sessionStorage.removeItem('vorbelTestKey'); } catch (e) {} return true; })()"),
+        [done = std::move(done)](const QVariant&) { done(); });
 }
 
 bool WebHolder::slotOK(const QString& slot)

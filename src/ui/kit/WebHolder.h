@@ -57,6 +57,14 @@ public:
     // A deep link: on the same page with a letters-and-digits fragment the
     // page changes its fragment and reloads itself; otherwise it is loaded.
     void open(const QUrl& url);
+    // A deep link to any address: on the page shown (WebRoute::sameDocument)
+    // with a fragment the page takes the whole address in place and reloads
+    // itself; otherwise it is loaded.
+    void go(const QUrl& url);
+    // Removes the test key a page may keep in its session storage; `done`
+    // runs once the page answered, or at once when the view shows no page
+    // with an origin.
+    void clearTestKey(std::function<void()> done);
     // One web-storage value of the page on screen, when it shows `origin`
     // and has finished loading; notReady otherwise, also when another load
     // started before the answer came. `done` runs once, on the main thread.

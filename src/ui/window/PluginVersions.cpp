@@ -1,6 +1,7 @@
 #include "ui/window/PluginVersions.h"
 
 #include "core/VersionInfo.h"
+#include "tools/PluginInstaller.h"
 
 #include <QElapsedTimer>
 #include <QHash>
@@ -51,6 +52,12 @@ std::optional<QString> installed(const QString& pluginDir)
 std::optional<QString> running(const QString& logPath)
 {
     return cached(QStringLiteral("r") + logPath, [&] { return VersionInfo::runningPluginVersion(logPath); });
+}
+
+std::optional<QString> bundled(const AppPaths& paths)
+{
+    return cached(QStringLiteral("b") + paths.bundledPlugin.value_or(QString()),
+                  [&] { return PluginInstaller::bundledVersion(paths); });
 }
 
 void forget()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/AppPaths.h"
+
 #include <QString>
 
 #include <optional>
@@ -10,6 +12,8 @@ namespace PluginVersions {
 
 std::optional<QString> installed(const QString& pluginDir);
 std::optional<QString> running(const QString& logPath);
+// The version of the plug-in the application carries; none without one.
+std::optional<QString> bundled(const AppPaths& paths);
 // Reads everything afresh next time (after a reinstall).
 void forget();
 

@@ -105,12 +105,19 @@ SettingsPage::SettingsPage(SettingsPageActions actions, QWidget* parent)
             ->wrap());
     loginRow->addLayout(loginTexts, 1);
     m_loginItem = new UISwitch;
+    m_loginItem->setObjectName(QStringLiteral("loginItem"));
     connect(m_loginItem, &QAbstractButton::toggled, this, [this](bool on) {
         if (m_actions.setLoginItem)
             m_actions.setLoginItem(on);
+        // The switch shows what the system holds: the next snapshot says
+        // whether the change took.
+        m_loginItem->setOn(m_shown.loginItem.value_or(false));
     });
     loginRow->addWidget(m_loginItem, 0, Qt::AlignTop);
     login->body()->addLayout(loginRow);
+    m_loginError = (new TextLabel(UIText::caption))->wrap();
+    m_loginError->setColor(Palette::red());
+    login->body()->addWidget(m_loginError);
     page->addWidget(login);
 
     // Web.
@@ -165,12 +172,15 @@ SettingsPage::SettingsPage(SettingsPageActions actions, QWidget* parent)
     where->setSpacing(6);
     m_modules = new PathCopyRow;
     where->addWidget(m_modules);
+    auto* reinstallRow = hbox(10);
     if (m_actions.reinstallPlugin) {
-        auto* reinstall = new OvButton(QStringLiteral("arrow.down.app"), QStringLiteral("ติดตั้งปลั๊กอินใหม่"), false, true);
-        reinstall->setToolTip(QStringLiteral("ก๊อปปลั๊กอินที่มากับแอพ ไปทับตัวในเครื่อง แล้วปิด-เปิด Lightroom 1 ครั้ง"));
-        connect(reinstall, &QAbstractButton::clicked, this, [this] { m_actions.reinstallPlugin(); });
-        where->addWidget(reinstall, 0, Qt::AlignLeft);
+        m_reinstall = new OvButton(QStringLiteral("arrow.down.app"), QStringLiteral("ติดตั้งปลั๊กอินใหม่"), false, true);
+        connect(m_reinstall, &QAbstractButton::clicked, this, [this] { m_actions.reinstallPlugin(); });
+        reinstallRow->addWidget(m_reinstall, 0, Qt::AlignVCenter);
     }
+    m_installLine = (new TextLabel(UIText::caption))->wrap();
+    reinstallRow->addWidget(m_installLine, 1);
+    where->addLayout(reinstallRow);
     pg->addLayout(where, 4, 1);
     plugin->body()->addLayout(pg);
     page->addWidget(plugin);
@@ -227,6 +237,8 @@ void SettingsPage::show(const SettingsPageSnapshot& s)
 
     m_loginSection->setVisible(s.loginItem.has_value());
     m_loginItem->setOn(s.loginItem.value_or(false));
+    m_loginError->setVisible(!s.loginItemError.isEmpty());
+    m_loginError->setTextIfChanged(s.loginItemError);
 
     m_webURL->setTextIfChanged(s.webURL);
     m_webURL->setToolTip(s.webURL);
@@ -243,6 +255,14 @@ void SettingsPage::show(const SettingsPageSnapshot& s)
     m_pluginOut->design(s.pluginOut.isEmpty() ? KitFont::Design::plain : KitFont::Design::mono);
     m_pluginOut->setSecondary(s.pluginOut.isEmpty());
     m_modules->set(s.modulesPath, s.modulesShown);
+    if (m_reinstall)
+        m_reinstall->setToolTip(s.reinstallTip());
+    const std::optional<SettingsPageSnapshot::Line> line = SettingsPageSnapshot::installLine(s.pluginInstall);
+    m_installLine->setVisible(line.has_value());
+    if (line) {
+        m_installLine->setTextIfChanged(line->text);
+        m_installLine->setColor(Palette::of(this).tint(line->tint));
+    }
 
     m_sound->setOn(s.alertSound);
     m_version->setTextIfChanged(QStringLiteral("VORBEL VI VADI ") + s.version);

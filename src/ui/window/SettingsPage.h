@@ -33,6 +33,7 @@ private:
     SendReportButton* m_report = nullptr;
     QWidget* m_loginSection;
     UISwitch* m_loginItem;
+    TextLabel* m_loginError;
     TextLabel* m_webURL;
     Dot* m_cloudDot;
     TextLabel* m_storage;
@@ -43,6 +44,8 @@ private:
     TextLabel* m_restartHint;
     TextLabel* m_pluginOut;
     PathCopyRow* m_modules;
+    OvButton* m_reinstall = nullptr;
+    TextLabel* m_installLine;
     UISwitch* m_sound;
     TextLabel* m_version;
     TextLabel* m_device;

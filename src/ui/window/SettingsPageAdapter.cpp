@@ -9,7 +9,8 @@
 namespace SettingsPageAdapter {
 
 SettingsPageSnapshot make(const SyncEngine& engine, const WebRuntime& runtime, const ReportSendState& report,
-                          std::optional<bool> loginItem, bool alertSound)
+                          const std::optional<PluginInstallResult>& pluginInstall, std::optional<bool> loginItem,
+                          const QString& loginItemError, bool alertSound)
 {
     const AppPaths& paths = engine.paths();
     SettingsPageSnapshot s;
@@ -22,16 +23,27 @@ SettingsPageSnapshot make(const SyncEngine& engine, const WebRuntime& runtime, c
     s.pluginText = engine.health().pluginText;
     s.pluginInstalled = PluginVersions::installed(paths.installedPlugin());
     s.pluginRunning = PluginVersions::running(engine.pluginLog());
+    s.pluginBundled = PluginVersions::bundled(paths);
+    s.pluginInstall = pluginInstall;
     if (!engine.health().pluginOut.isEmpty())
         s.pluginOut = SyncPageAdapter::tilde(engine.health().pluginOut, paths.home);
     s.modulesPath = paths.lrModules();
     s.modulesShown = SyncPageAdapter::tilde(s.modulesPath, paths.home);
     s.loginItem = loginItem;
+    s.loginItemError = loginItemError;
     s.alertSound = alertSound;
     s.version = VersionInfo::current().display;
     s.deviceName = runtime.device().name;
     s.deviceId = runtime.device().id;
     return s;
+}
+
+QString loginItemProblem(bool on, const QString& reason, const QString& configHome, const QString& home)
+{
+    const QString folder = SyncPageAdapter::tilde(configHome + QStringLiteral("/autostart"), home);
+    return (on ? QStringLiteral("ตั้งให้แอพเปิดเองเมื่อเปิดเครื่องไม่ได้ — เขียนไฟล์ในโฟลเดอร์ ")
+               : QStringLiteral("เลิกให้แอพเปิดเองเมื่อเปิดเครื่องไม่ได้ — ลบไฟล์ในโฟลเดอร์ "))
+        + folder + QStringLiteral(" ไม่ได้") + (reason.isEmpty() ? QString() : QStringLiteral(" (") + reason + QLatin1Char(')'));
 }
 
 } // namespace SettingsPageAdapter

@@ -8,10 +8,44 @@ bool SettingsPageSnapshot::pluginRestartNeeded() const
     return pluginInstalled && pluginRunning && VersionInfo::compare(*pluginRunning, *pluginInstalled) != 0;
 }
 
+QString SettingsPageSnapshot::reinstallTip() const
+{
+    return QStringLiteral("ก๊อปปลั๊กอินที่มากับแอพ") + (pluginBundled ? QStringLiteral(" (") + *pluginBundled + QLatin1Char(')') : QString())
+        + QStringLiteral(" ไปทับตัวในเครื่อง แล้วปิด-เปิด Lightroom 1 ครั้ง");
+}
+
+std::optional<SettingsPageSnapshot::Line> SettingsPageSnapshot::installLine(const std::optional<PluginInstallResult>& result)
+{
+    if (!result)
+        return std::nullopt;
+    using Kind = PluginInstallResult::Kind;
+    switch (result->kind) {
+    case Kind::installed:
+        return Line{QStringLiteral("ติดตั้งแล้ว ") + result->version + QStringLiteral(" — ปิด-เปิด Lightroom Classic 1 ครั้ง"),
+                    Tint::orange};
+    case Kind::updated:
+        return Line{QStringLiteral("อัปเดตแล้ว ") + result->from + QStringLiteral(" → ") + result->to
+                        + QStringLiteral(" — ปิด-เปิด Lightroom Classic 1 ครั้ง"),
+                    Tint::orange};
+    case Kind::upToDate:
+        return Line{QStringLiteral("เป็นเวอร์ชันล่าสุดแล้ว (") + result->version + QLatin1Char(')'), Tint::green};
+    case Kind::failed:
+        return Line{QStringLiteral("ติดตั้งไม่สำเร็จ: ") + result->message, Tint::red};
+    case Kind::notBundled:
+        // Builds for this system carry no plug-in: nothing is broken, the
+        // photo folders were made and the FTP direct route needs none.
+        return Line{QStringLiteral("แอพรุ่นนี้ไม่มีปลั๊กอิน Lightroom มาด้วย เพราะ Lightroom Classic ไม่มีบน Linux — "
+                                   "สร้างโฟลเดอร์รูปให้แล้ว ใช้กล้องส่ง FTP โหมดส่งเลยแทน"),
+                    Tint::orange};
+    }
+    return std::nullopt;
+}
+
 QStringList SettingsPageSnapshot::demoStates()
 {
-    return {QStringLiteral("fresh"), QStringLiteral("studio"), QStringLiteral("plugin-mismatch"), QStringLiteral("paused"),
-            QStringLiteral("unlimited")};
+    return {QStringLiteral("fresh"),     QStringLiteral("studio"),    QStringLiteral("plugin-mismatch"),
+            QStringLiteral("paused"),    QStringLiteral("unlimited"), QStringLiteral("no-plugin"),
+            QStringLiteral("login-failed")};
 }
 
 SettingsPageSnapshot SettingsPageSnapshot::demo(const QString& state)
@@ -25,6 +59,16 @@ SettingsPageSnapshot SettingsPageSnapshot::demo(const QString& state)
     s.pluginText = QStringLiteral("ยังไม่ตรวจ");
     if (state == QLatin1String("fresh"))
         return s;
+    if (state == QLatin1String("no-plugin")) {
+        // A build without a plug-in after the reinstall button was pressed.
+        s.pluginInstall = PluginInstallResult::notBundled();
+        return s;
+    }
+    if (state == QLatin1String("login-failed")) {
+        s.loginItemError = QStringLiteral("ตั้งให้แอพเปิดเองเมื่อเปิดเครื่องไม่ได้ — เขียนไฟล์ในโฟลเดอร์ ~/.config/autostart "
+                                          "ไม่ได้ (Permission denied)");
+        return s;
+    }
     StudioSample::Args studio;
     studio.name = QStringLiteral("สตูดิโอแสงทอง");
     studio.contact = QStringLiteral("@saengthong");
@@ -47,7 +91,10 @@ SettingsPageSnapshot SettingsPageSnapshot::demo(const QString& state)
     s.plugin = Health::State::ok;
     s.pluginText = QStringLiteral("ปลั๊กอินเฝ้าโฟลเดอร์อยู่ · ล่าสุด 2 นาทีที่แล้ว");
     s.pluginInstalled = QStringLiteral("2.4.1");
+    s.pluginBundled = QStringLiteral("2.4.1");
     s.pluginRunning = state == QLatin1String("plugin-mismatch") ? QStringLiteral("2.3.0") : QStringLiteral("2.4.1");
+    if (state == QLatin1String("plugin-mismatch"))
+        s.pluginInstall = PluginInstallResult::updated(QStringLiteral("2.3.0"), QStringLiteral("2.4.1"));
     s.pluginOut = QStringLiteral("~/Pictures/Vorbel_OUT");
     s.loginItem = true;
     s.deviceName = QStringLiteral("studio-laptop");

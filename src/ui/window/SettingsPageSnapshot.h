@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/Health.h"
+#include "platform/Tint.h"
+#include "tools/PluginInstallResult.h"
 #include "tools/ReportSendState.h"
 #include "web/StudioInfo.h"
 
@@ -21,10 +23,13 @@ struct SettingsPageSnapshot {
     QString pluginText;
     std::optional<QString> pluginInstalled;
     std::optional<QString> pluginRunning;
+    std::optional<QString> pluginBundled; // the version the application carries
+    std::optional<PluginInstallResult> pluginInstall; // the last install or update of this run
     QString pluginOut;     // shown form; empty when the plug-in reported none
     QString modulesPath;   // full path, for copying
     QString modulesShown;  // "~" form
     std::optional<bool> loginItem; // none where launch at login is not offered
+    QString loginItemError;        // why the last change of launch at login failed; empty when it did not
     bool alertSound = true;
     QString version;
     QString deviceName;
@@ -35,8 +40,18 @@ struct SettingsPageSnapshot {
     // The installed and running plug-in versions differ (Lightroom must be
     // restarted to use the installed one).
     bool pluginRestartNeeded() const;
+    // The reinstall button's tooltip, with the carried version when known.
+    QString reinstallTip() const;
 
-    // "fresh", "studio", "plugin-mismatch", "paused", "unlimited".
+    struct Line {
+        QString text;
+        Tint tint = Tint::green;
+        bool operator==(const Line&) const = default;
+    };
+    // The line beside the reinstall button for the last install result; none without one.
+    static std::optional<Line> installLine(const std::optional<PluginInstallResult>& result);
+
+    // "fresh", "studio", "plugin-mismatch", "paused", "unlimited", "no-plugin", "login-failed".
     static QStringList demoStates();
     static SettingsPageSnapshot demo(const QString& state);
 };

@@ -6,6 +6,7 @@
 #include "status/OverviewDemo.h"
 #include "ui/ftppage/FTPPage.h"
 #include "ui/kit/PageScroll.h"
+#include "ui/kit/TextLabel.h"
 #include "ui/kit/UIScale.h"
 #include "ui/manual/ManualView.h"
 #include "ui/onboarding/OnboardingPage.h"
@@ -17,6 +18,7 @@
 #include "ui/window/StudioBannerView.h"
 #include "ui/window/StudioSample.h"
 #include "ui/window/SyncPage.h"
+#include "ui/window/WebTab.h"
 
 #include <QApplication>
 #include <QLinearGradient>
@@ -103,6 +105,7 @@ QList<Shot> shots()
         list.append({rawValue(Tab::sync), state});
     for (const QString& state : SettingsPageSnapshot::demoStates())
         list.append({rawValue(Tab::settings), state});
+    list.append({rawValue(Tab::web), QStringLiteral("page")});
     for (const QString& state : ftpStates())
         list.append({rawValue(Tab::ftp), state});
     for (const QString& state : OnboardingSnapshot::demoStates())
@@ -256,6 +259,12 @@ std::unique_ptr<MainWindow> window(const Shot& shot)
         auto* page = new SettingsPage(actions);
         page->show(SettingsPageSnapshot::demo(shot.state));
         w->setPage(tab, page);
+    } else if (tab == Tab::web) {
+        // The studio's pages need the web engine: a plain page stands in for them.
+        auto* stand = new QWidget;
+        auto* column = new QVBoxLayout(stand);
+        column->addWidget((new TextLabel(UIText::body, QStringLiteral("หน้าเว็บของสตูดิโอ")))->secondary(), 0, Qt::AlignCenter);
+        w->setPage(tab, new WebTab(stand, [] {}));
     } else if (tab == Tab::manual) {
         auto* page = new ManualView;
         page->show(ManualPageSnapshot::demo(shot.state));

@@ -1,6 +1,7 @@
 // Reading the studio key's slot through the page on screen, against the
 // fake studio's administrator page in a real web engine.
 #include "ui/kit/WebHolder.h"
+#include "ui/kit/WebRoute.h"
 
 #include "core/Links.h"
 #include "WebRig.h"
@@ -84,6 +85,61 @@ TEST_F(WebHolderTest, OpenChangesTheFragmentInPlaceOrLoads)
     holder.open(QUrl(rig.origin() + "/card#a-b"));
     ASSERT_TRUE(testsupport::waitUntil([&] { return holder.ui().url().path() == "/card" && !holder.loading(); }));
     EXPECT_EQ(holder.loaded(), QString()); // deep links are not the holder's own address
+}
+
+TEST_F(WebHolderTest, GoTakesTheWholeAddressInPlaceOrLoads)
+{
+    ASSERT_TRUE(webrig::load(holder.ui(), rig.page("/admin")));
+    const int requests = rig.studio.received("GET", "/admin").size();
+
+    // Same page, any fragment (a hyphen too): the page takes it and reloads itself.
+    holder.go(QUrl(rig.origin() + "/admin#event-12"));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return holder.ui().url().fragment() == "event-12" && !holder.loading(); }));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return rig.studio.received("GET", "/admin").size() == requests + 1; }));
+
+    // Another query is another page: loaded.
+    holder.go(QUrl(rig.origin() + "/admin?tab=trash#top"));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return holder.ui().url().query() == "tab=trash" && !holder.loading(); }));
+    EXPECT_EQ(holder.ui().url().fragment(), "top");
+    EXPECT_EQ(holder.loaded(), QString());
+}
+
+TEST_F(WebHolderTest, ClearTestKeyEmptiesTheSessionSlot)
+{
+    // No page yet: done at once.
+    bool done = false;
+    holder.clearTestKey([&done] { done = true; });
+    EXPECT_TRUE(done);
+
+    ASSERT_TRUE(webrig::load(holder.ui(), rig.page("/admin")));
+    webrig::run(holder.ui(), "sessionStorage.setItem('vorbelTestKey', 'k'); sessionStorage.setItem('other', 'o')");
+    done = false;
+    holder.clearTestKey([&done] { done = true; });
+    ASSERT_TRUE(testsupport::waitUntil([&] { return done; }));
+    EXPECT_EQ(webrig::run(holder.ui(), "sessionStorage.getItem('vorbelTestKey') === null"), QVariant(true));
+    EXPECT_EQ(webrig::run(holder.ui(), "sessionStorage.getItem('other')"), QVariant("o"));
+}
+
+TEST(WebRoute, SameDocumentIgnoresOnlyTheFragmentAndLetterCaseOfSchemeAndHost)
+{
+    const QUrl base("https://Studio.example:8443/admin?x=1#a");
+    const std::vector<std::tuple<const char*, QUrl, bool>> cases = {
+        {"other fragment", QUrl("https://studio.example:8443/admin?x=1#b"), true},
+        {"no fragment", QUrl("HTTPS://studio.EXAMPLE:8443/admin?x=1"), true},
+        {"other scheme", QUrl("http://studio.example:8443/admin?x=1#a"), false},
+        {"other port", QUrl("https://studio.example/admin?x=1#a"), false},
+        {"path in other letter case", QUrl("https://studio.example:8443/Admin?x=1#a"), false},
+        {"other query", QUrl("https://studio.example:8443/admin?x=2#a"), false},
+        {"no query", QUrl("https://studio.example:8443/admin#a"), false},
+        {"empty query", QUrl("https://studio.example:8443/admin?#a"), false},
+        {"no host", QUrl("https:/admin?x=1#a"), false},
+    };
+    for (const auto& [name, other, same] : cases) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(WebRoute::sameDocument(base, other), same);
+        EXPECT_EQ(WebRoute::sameDocument(other, base), same);
+    }
+    EXPECT_TRUE(WebRoute::sameDocument(QUrl("/admin"), QUrl("/admin#x"))); // both without scheme and host
 }
 
 } // namespace

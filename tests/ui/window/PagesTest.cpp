@@ -185,6 +185,75 @@ TEST(SettingsPageShow, HidesWhatIsNotOffered)
         EXPECT_FALSE(button->isVisibleTo(&page) && button->text() == QStringLiteral("ออกจากระบบ / เปลี่ยนรหัส"));
 }
 
+OvButton* buttonLabelled(QWidget* root, const QString& text)
+{
+    for (auto* button : root->findChildren<OvButton*>()) {
+        if (button->text() == text)
+            return button;
+    }
+    return nullptr;
+}
+
+// The plug-in's reinstall button with its tooltip, and the last install's
+// result beside it.
+TEST(SettingsPageShow, ReinstallButtonAndItsResult)
+{
+    int pressed = 0;
+    SettingsPageActions actions;
+    actions.reinstallPlugin = [&pressed] { ++pressed; };
+    SettingsPage page(actions);
+    SettingsPageSnapshot s = SettingsPageSnapshot::demo(QStringLiteral("fresh"));
+    page.show(s);
+    OvButton* reinstall = buttonLabelled(&page, QStringLiteral("ติดตั้งปลั๊กอินใหม่"));
+    ASSERT_NE(reinstall, nullptr);
+    EXPECT_TRUE(reinstall->isVisibleTo(&page));
+    EXPECT_EQ(reinstall->toolTip(), s.reinstallTip());
+    reinstall->click();
+    EXPECT_EQ(pressed, 1);
+    const QStringList before = shownTexts(&page);
+
+    s.pluginInstall = PluginInstallResult::notBundled();
+    page.show(s);
+    const QString line = SettingsPageSnapshot::installLine(s.pluginInstall)->text;
+    EXPECT_TRUE(shownTexts(&page).contains(line));
+    EXPECT_FALSE(before.contains(line));
+    s.pluginBundled = QStringLiteral("2.4.1");
+    s.pluginInstall = PluginInstallResult::upToDate(QStringLiteral("2.4.1"));
+    page.show(s);
+    EXPECT_TRUE(shownTexts(&page).contains(QStringLiteral("เป็นเวอร์ชันล่าสุดแล้ว (2.4.1)")));
+    EXPECT_FALSE(shownTexts(&page).contains(line));
+    EXPECT_EQ(reinstall->toolTip(), s.reinstallTip());
+}
+
+// The switch shows what the system holds: a refused change flips it back and
+// the page says why.
+TEST(SettingsPageShow, LoginSwitchFollowsTheSystemAndSaysWhyAChangeFailed)
+{
+    QList<bool> asked;
+    SettingsPageActions actions;
+    actions.setLoginItem = [&asked](bool on) { asked << on; };
+    SettingsPage page(actions);
+    SettingsPageSnapshot s = SettingsPageSnapshot::demo(QStringLiteral("fresh"));
+    page.show(s);
+    auto* toggle = page.findChild<UISwitch*>(QStringLiteral("loginItem"));
+    ASSERT_NE(toggle, nullptr);
+    ASSERT_TRUE(toggle->isVisibleTo(&page));
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        toggle->click();
+        EXPECT_FALSE(toggle->isChecked());
+        s.loginItemError = SettingsPageSnapshot::demo(QStringLiteral("login-failed")).loginItemError;
+        page.show(s); // the same refusal twice: the same snapshot
+        EXPECT_FALSE(toggle->isChecked());
+        EXPECT_TRUE(shownTexts(&page).contains(s.loginItemError));
+    }
+    EXPECT_EQ(asked, (QList<bool>{true, true}));
+    s.loginItem = true;
+    s.loginItemError.clear();
+    page.show(s);
+    EXPECT_TRUE(toggle->isChecked());
+    EXPECT_FALSE(shownTexts(&page).join('\n').contains(QStringLiteral("ไม่ได้ (Permission")));
+}
+
 TEST(MainWindowRouter, PickingATabAsksAndShowsWhatIsToldOnly)
 {
     MainWindow window(QStringLiteral("1.0"));

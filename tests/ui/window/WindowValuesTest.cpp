@@ -1,5 +1,6 @@
 #include "ui/window/MainWindow.h"
 #include "ui/window/MenuModel.h"
+#include "ui/window/SettingsPageAdapter.h"
 #include "ui/window/SettingsPageSnapshot.h"
 #include "ui/window/StudioTexts.h"
 #include "ui/window/SyncPageAdapter.h"
@@ -87,6 +88,43 @@ TEST(PluginRestartHint, OnlyWhenBothVersionsAreKnownAndDiffer)
         s.pluginRunning = c.running;
         EXPECT_EQ(s.pluginRestartNeeded(), c.hint);
     }
+}
+
+TEST(PluginInstallLine, EveryResultHasItsTextAndColour)
+{
+    using Result = PluginInstallResult;
+    using Line = SettingsPageSnapshot::Line;
+    const std::vector<std::pair<std::optional<Result>, std::optional<Line>>> cases{
+        {std::nullopt, std::nullopt},
+        {Result::installed("2.4"), Line{QStringLiteral("ติดตั้งแล้ว 2.4 — ปิด-เปิด Lightroom Classic 1 ครั้ง"), Tint::orange}},
+        {Result::updated("2.3", "2.4"),
+         Line{QStringLiteral("อัปเดตแล้ว 2.3 → 2.4 — ปิด-เปิด Lightroom Classic 1 ครั้ง"), Tint::orange}},
+        {Result::upToDate("2.4"), Line{QStringLiteral("เป็นเวอร์ชันล่าสุดแล้ว (2.4)"), Tint::green}},
+        {Result::failed(QStringLiteral("ก๊อปปลั๊กอินไม่ได้")), Line{QStringLiteral("ติดตั้งไม่สำเร็จ: ก๊อปปลั๊กอินไม่ได้"), Tint::red}},
+        {Result::notBundled(),
+         Line{QStringLiteral("แอพรุ่นนี้ไม่มีปลั๊กอิน Lightroom มาด้วย เพราะ Lightroom Classic ไม่มีบน Linux — "
+                             "สร้างโฟลเดอร์รูปให้แล้ว ใช้กล้องส่ง FTP โหมดส่งเลยแทน"),
+              Tint::orange}},
+    };
+    for (const auto& [result, line] : cases)
+        EXPECT_EQ(SettingsPageSnapshot::installLine(result), line);
+}
+
+TEST(PluginReinstallTip, CarriedVersionInBracketsWhenKnown)
+{
+    SettingsPageSnapshot s;
+    EXPECT_EQ(s.reinstallTip(), QStringLiteral("ก๊อปปลั๊กอินที่มากับแอพ ไปทับตัวในเครื่อง แล้วปิด-เปิด Lightroom 1 ครั้ง"));
+    s.pluginBundled = QStringLiteral("2.4.1");
+    EXPECT_EQ(s.reinstallTip(), QStringLiteral("ก๊อปปลั๊กอินที่มากับแอพ (2.4.1) ไปทับตัวในเครื่อง แล้วปิด-เปิด Lightroom 1 ครั้ง"));
+}
+
+TEST(LoginItemProblem, SaysWhatFailedWhereAndWhy)
+{
+    EXPECT_EQ(SettingsPageAdapter::loginItemProblem(true, QStringLiteral("Permission denied"), "/home/a/.config", "/home/a"),
+              QStringLiteral("ตั้งให้แอพเปิดเองเมื่อเปิดเครื่องไม่ได้ — เขียนไฟล์ในโฟลเดอร์ ~/.config/autostart ไม่ได้ "
+                             "(Permission denied)"));
+    EXPECT_EQ(SettingsPageAdapter::loginItemProblem(false, QString(), "/etc/xdg", "/home/a"),
+              QStringLiteral("เลิกให้แอพเปิดเองเมื่อเปิดเครื่องไม่ได้ — ลบไฟล์ในโฟลเดอร์ /etc/xdg/autostart ไม่ได้"));
 }
 
 TEST(HomeShortening, EveryOccurrenceOfHomeBecomesTilde)
