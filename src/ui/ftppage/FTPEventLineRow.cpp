@@ -30,7 +30,7 @@ FTPEventLineRow::FTPEventLineRow(bool showIP, QWidget* parent)
     row->addWidget(m_ip);
     UIScale::shared().watch(this, [this, row](double s) {
         row->setSpacing(int(12 * s));
-        m_time->setFixedWidth(int(70 * s));
+        m_time->setMinimumWidth(int(70 * s));
     });
 }
 
