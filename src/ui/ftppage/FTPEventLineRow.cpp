@@ -9,6 +9,8 @@
 
 #include <QHBoxLayout>
 
+#include <algorithm>
+
 FTPEventLineRow::FTPEventLineRow(bool showIP, QWidget* parent)
     : QWidget(parent)
     , m_showIP(showIP)
@@ -30,7 +32,6 @@ FTPEventLineRow::FTPEventLineRow(bool showIP, QWidget* parent)
     row->addWidget(m_ip);
     UIScale::shared().watch(this, [this, row](double s) {
         row->setSpacing(int(12 * s));
-        m_time->setFixedWidth(int(70 * s));
     });
 }
 
@@ -39,6 +40,9 @@ void FTPEventLineRow::show(const FTPEvent& ev, const QString& username, const st
     const FTPEventLine line = FTPEventLine::of(ev, username, camera);
     const Palette look = Palette::of(this);
     m_time->setTextIfChanged(FTPPageTexts::hhmmss(ev.time));
+    // Every line's time takes the same room (70, more for wider digits),
+    // so the icons line up.
+    m_time->setFixedWidth(std::max(int(70 * UIScale::shared().factor()), m_time->sizeHint().width()));
     const bool muted = line.tone == FTPEventLine::Tone::muted;
     m_icon->setLook(muted ? IconTile::Look::plain : IconTile::Look::tint);
     m_icon->set(line.symbol, muted ? Palette::gray() : look.tint(line.color));

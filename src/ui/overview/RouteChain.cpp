@@ -4,12 +4,15 @@
 #include "ui/overview/Connector.h"
 #include "ui/overview/RouteNodeView.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
 // A connector is at least this wide and reaches this far under each side.
 constexpr double kLeast = 12;
 constexpr double kUnder = 32;
+// The narrowest a station may become when the row is short of room.
+constexpr double kNarrowest = 70;
 } // namespace
 
 RouteChain::RouteChain(QWidget* parent)
@@ -68,7 +71,8 @@ QSize RouteChain::minimumSizeHint() const
     const qsizetype n = m_nodes.size();
     if (n == 0)
         return {0, 0};
-    const int node = Boxes::px(110, m_scale);
+    // Stations may give up some of their 110 points in a narrow column.
+    const int node = Boxes::px(kNarrowest, m_scale);
     const int gap = Boxes::px(kLeast, m_scale);
     int height = 0;
     for (qsizetype i = 0; i < n; ++i)
@@ -78,7 +82,10 @@ QSize RouteChain::minimumSizeHint() const
 
 QSize RouteChain::sizeHint() const
 {
-    return minimumSizeHint();
+    const qsizetype n = m_nodes.size();
+    if (n == 0)
+        return {0, 0};
+    return {int(n) * Boxes::px(110, m_scale) + int(n - 1) * Boxes::px(kLeast, m_scale), minimumSizeHint().height()};
 }
 
 void RouteChain::resizeEvent(QResizeEvent* event)
@@ -96,16 +103,18 @@ void RouteChain::place()
     if (n == 0)
         return;
     const double s = m_scale;
-    const int node = Boxes::px(110, s);
+    const int node = std::clamp(int((width() - (n - 1) * kLeast * s) / n), Boxes::px(kNarrowest, s), Boxes::px(110, s));
     const int height = minimumSizeHint().height();
     const double gap = n > 1 ? std::max(kLeast * s, double(width() - n * node) / double(n - 1)) : 0;
+    // Under the stations, up to 1 point short of their discs' edge.
+    const int under = std::min(int(kUnder * s), int(node / 2.0 - 23 * s));
     for (qsizetype i = 0; i < n; ++i) {
         const int x = int(std::lround(i * (node + gap)));
         m_views[i]->setGeometry(x, 0, node, height);
         if (i >= 1) {
-            const int from = int(std::lround((i - 1) * (node + gap))) + node - int(kUnder * s);
+            const int from = int(std::lround((i - 1) * (node + gap))) + node - under;
             m_connectors[i - 1]->setGeometry(from, int(std::lround((RouteNodeView::discCentre - 1) * s)),
-                                             x + int(kUnder * s) - from, 2);
+                                             x + under - from, 2);
             m_connectors[i - 1]->lower();
         }
     }

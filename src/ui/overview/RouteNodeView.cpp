@@ -54,17 +54,16 @@ RouteNodeView::RouteNodeView(QWidget* parent)
     : QWidget(parent)
     , m_disc(new Disc)
     , m_badge(new StateBadge(m_disc))
-    , m_name((new TextLabel(UIText::caption))->weight(QFont::DemiBold))
+    , m_name((new TextLabel(UIText::caption))->weight(QFont::DemiBold)->elide(Qt::ElideRight))
     , m_label((new TextLabel(UIText::caption2))->elide(Qt::ElideRight))
 {
     auto* column = Boxes::column(5, this);
     column->addWidget(m_disc, 0, Qt::AlignHCenter);
-    column->addWidget(m_name, 0, Qt::AlignHCenter);
+    column->addWidget(m_name);
     column->addWidget(m_label);
     m_name->setAlignment(Qt::AlignHCenter);
     m_label->setAlignment(Qt::AlignHCenter);
     Boxes::scaled(this, [this](double s) {
-        setFixedWidth(Boxes::px(110, s));
         // The badge's disc (17 across) ends 4 right and 3 below the disc's
         // bottom-trailing corner; its ring reaches 2 further.
         const double right = (kSide + 44 + 4) * s, bottom = (44 + 3) * s;

@@ -9,7 +9,8 @@ class TextLabel;
 
 // One station of a manual diagram, calm: a neutral disc with the station's
 // symbol and the badge of its state, the name and the short label under it,
-// centred in a column 110 points wide. No tint, detail or fix link.
+// centred in a column 110 points wide (the chain may narrow it). No tint,
+// detail or fix link.
 class RouteNodeView : public QWidget {
     Q_OBJECT
 public:

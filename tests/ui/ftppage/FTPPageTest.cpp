@@ -665,6 +665,7 @@ TEST(FTPPageValues, EventLinesLineUpAndCutAtTheirEnd)
         row.QWidget::show();
         QApplication::processEvents();
         iconX.append(row.icon()->x());
+
         EXPECT_LE(row.titleLabel()->geometry().right(), row.width()) << rawValue(ev.kind).toStdString();
     }
     EXPECT_EQ(iconX[0], iconX[1]);
