@@ -452,7 +452,7 @@ TEST_F(SyncEngineTest, FolderChangesPlanAPassForEachPhotoWhenItIsOldEnough)
     laters.clear();
     wake();
     ASSERT_EQ(web.passes.size(), 2u);
-    web.finish(1, 1);
+    web.finish(1);
     ASSERT_EQ(laters.size(), 1u);
     EXPECT_EQ(laters[0].ms, 500) << "and the second photo's half a second later";
     uptime = 1001.55;
@@ -460,7 +460,7 @@ TEST_F(SyncEngineTest, FolderChangesPlanAPassForEachPhotoWhenItIsOldEnough)
     laters.clear();
     wake();
     ASSERT_EQ(web.passes.size(), 3u);
-    web.finish(2, 1);
+    web.finish(2);
     EXPECT_TRUE(laters.empty());
 
     // A change that is old enough already needs no wake-up: the pass now takes it.

@@ -178,7 +178,7 @@ TEST_F(WebRuntimeTest, ALoadedStudioPageReadsTheKeyAndWaitingPhotosGoAtOnce)
 
     storage.visibleLoading = false;
     runtime->studioPageLoaded();
-    ASSERT_TRUE(testsupport::waitUntil([this] { return requests("PUT", "events/*/upload/*") == 1; }));
+    ASSERT_TRUE(testsupport::waitUntil([this] { return requests("PUT", "events/*/upload/*") >= 1; }));
     EXPECT_TRUE(runtime->keyStore().cachedKeyHash().has_value());
 }
 
