@@ -304,7 +304,8 @@ void DesktopApp::redraw()
     side.ftpText = ftp.text;
     const int issues = RouteModel::issueCount(EngineView::of(engine), m_model.alerts().active(), &ftpView,
                                               m_model.trash().active(), now);
-    side.footer = {m_model.onboarding().state().showing(), engine.running(), issues, engine.storageText()};
+    side.footer = {m_model.onboarding().state().showing(), engine.running(), issues,
+                   runtime.storageText().value_or(engine.storageText())};
     m_window->sidebar()->show(side);
 
     // Only the page on screen is brought up to date; the others follow when shown.

@@ -69,7 +69,8 @@ OverviewSnapshot make(const OverviewInputs& in, OverviewModel& model, ThumbStore
             s.onboarding = in.runtime->onboarding;
         if (const auto& studio = in.runtime->studio) {
             s.studioName = studio->name;
-            s.studioUsage = StudioUsage{e.storageBytes.value_or(double(studio->usageBytes)), double(studio->limits.maxBytes),
+            // The record's used bytes follow the latest storage answer: the same figure as every other page.
+            s.studioUsage = StudioUsage{double(studio->usageBytes), double(studio->limits.maxBytes),
                                         studio->jobsActive, studio->limits.maxJobs, studio->unlimited()};
         }
     }

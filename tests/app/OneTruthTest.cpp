@@ -23,6 +23,8 @@
 #include "web/StudioNotifications.h"
 #include "web/StudioStanding.h"
 
+#include <QRegularExpression>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -43,6 +45,13 @@ QStringList shownTexts(QWidget* root)
 bool anyContains(const QStringList& texts, const QString& part)
 {
     return std::any_of(texts.begin(), texts.end(), [&part](const QString& t) { return t.contains(part); });
+}
+
+// A size as a whole figure ("0 MB" in "ใช้ 0 MB", not in "30 MB").
+bool showsSize(const QStringList& texts, const QString& size)
+{
+    const QRegularExpression whole(QStringLiteral("(^|\\s)") + QRegularExpression::escape(size));
+    return std::any_of(texts.begin(), texts.end(), [&whole](const QString& t) { return whole.match(t).hasMatch(); });
 }
 
 FTPEvent upload(int i, const QDateTime& at)
@@ -172,9 +181,9 @@ TEST_F(OneTruthTest, EveryPageShowsTheSameCameraStorageAndPhotos)
     EXPECT_TRUE(settingsTexts.contains(QStringLiteral("ใช้พื้นที่ 2 MB / 25 GB"))) << "the studio card";
     EXPECT_TRUE(reportText.contains(QStringLiteral("โควตา: ใช้ 2 MB / 25 GB")));
     for (const QString& other : {QStringLiteral("0 MB"), QStringLiteral("1 MB")}) {
-        EXPECT_FALSE(anyContains(overviewTexts, other)) << other.toStdString();
-        EXPECT_FALSE(anyContains(settingsTexts, other)) << other.toStdString();
-        EXPECT_FALSE(reportText.contains(QStringLiteral("ใช้ ") + other)) << other.toStdString();
+        EXPECT_FALSE(showsSize(overviewTexts, other)) << other.toStdString();
+        EXPECT_FALSE(showsSize(settingsTexts, other)) << other.toStdString();
+        EXPECT_FALSE(showsSize(reportText.split(QLatin1Char('\n')), other)) << other.toStdString();
     }
 
     // The photos: the strip and its link count the same photos.

@@ -352,11 +352,14 @@ TEST_F(FTPPageAdapterTest, SidebarStatus)
     EXPECT_EQ(side(v), (FTPSideStatus::Line{Tint::green, FTPSideStatus::multiText(2, 37)}));
     EXPECT_EQ(FTPSideStatus::multiText(2, 37), QStringLiteral("กล้องต่ออยู่ 2 ตัว · 37 รูป"));
 
-    // One live row but nobody logged in per the server's statistics.
+    // One live row but nobody logged in per the server's statistics: a
+    // photo of the last 2 minutes still counts as connected, as on every page.
     v.cameras.remove("192.168.1.21");
     v.stats.connectedFrom.reset();
     v.stats.receivedToday = 5;
     v.stats.lastReceived = kNow.addSecs(-20);
+    EXPECT_EQ(side(v), (FTPSideStatus::Line{Tint::green, QStringLiteral("กล้องต่ออยู่ · 5 รูป")}));
+    v.stats.lastReceived = kNow.addSecs(-180);
     EXPECT_EQ(side(v), (FTPSideStatus::Line{Tint::orange, QStringLiteral("กล้องเงียบ · 5 รูป")}));
     v.stats.connectedFrom = QStringLiteral("192.168.1.20");
     EXPECT_EQ(side(v), (FTPSideStatus::Line{Tint::green, QStringLiteral("กล้องต่ออยู่ · 5 รูป")}));

@@ -320,11 +320,11 @@ TEST_F(OverviewAdapterTest, RuntimeStudioAndOnboarding)
     EXPECT_FALSE(s.onboarding);
     EXPECT_EQ(s.studioName, QStringLiteral("Studio"));
     EXPECT_EQ(s.studioUsage, (StudioUsage{500, 1000, 3, 60, false}));
-    in.engine.storageBytes = 700;
+    in.engine.storageBytes = 700; // an older copy of the storage figure: the record is the one source
     in.runtime->onboarding->foldersReady = false;
     in.alerts = {AlertKind::studio};
     s = make();
-    EXPECT_EQ(s.studioUsage->used, 700);
+    EXPECT_EQ(s.studioUsage->used, 500);
     EXPECT_EQ(s.onboarding, (OnboardingProgress{true, true, false, true}));
     // The banner reaches the page whole, with the buttons it offers.
     EXPECT_EQ(s.statusBanner(), paused);

@@ -10,10 +10,12 @@
 HourlyChart::HourlyChart(QWidget* parent)
     : QWidget(parent)
 {
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     Boxes::scaled(this, [this](double s) {
         m_scale = s;
-        setMinimumHeight(Boxes::px(150, s));
+        // The chart keeps its height however tall the card grows beside a
+        // taller neighbour: one busy hour never turns into a tower.
+        setFixedHeight(Boxes::px(150, s));
         update();
     });
 }

@@ -33,7 +33,8 @@ TodayCard::TodayCard(const OverviewActions& actions, QWidget* parent)
     }
     body()->addLayout(figures);
     body()->addSpacing(22);
-    body()->addWidget(m_chart, 1);
+    body()->addStretch(1);
+    body()->addWidget(m_chart);
     Boxes::scaled(this, [this](double s) {
         body()->setContentsMargins(Boxes::px(22, s), Boxes::px(20, s), Boxes::px(22, s), Boxes::px(22, s));
     });

@@ -18,7 +18,8 @@ SettingsPageSnapshot make(const SyncEngine& engine, const WebRuntime& runtime, c
     s.report = report;
     s.webURL = engine.webURL();
     s.cloud = engine.health().cloud;
-    s.storageText = engine.storageText();
+    // The studio card and this row read the same storage figure.
+    s.storageText = runtime.storageText().value_or(engine.storageText());
     s.plugin = engine.health().plugin;
     s.pluginText = engine.health().pluginText;
     s.pluginInstalled = PluginVersions::installed(paths.installedPlugin());

@@ -2,6 +2,7 @@
 
 #include "core/VersionInfo.h"
 #include "ui/window/StudioSample.h"
+#include "web/StudioStanding.h"
 
 bool SettingsPageSnapshot::pluginRestartNeeded() const
 {
@@ -87,7 +88,10 @@ SettingsPageSnapshot SettingsPageSnapshot::demo(const QString& state)
         s.report = ReportSendState::sent(QDateTime(QDate(2026, 10, 7), QTime(14, 5)));
     }
     s.cloud = Health::State::ok;
-    s.storageText = QStringLiteral("12.4 GB / 50 GB");
+    // The web row shows the studio card's figure, as in the application.
+    s.storageText = s.studio ? StudioStanding::storageLine(s.studio->usageBytes, s.studio->limits.maxBytes,
+                                                           s.studio->unlimited())
+                             : QString();
     s.plugin = Health::State::ok;
     s.pluginText = QStringLiteral("ปลั๊กอินเฝ้าโฟลเดอร์อยู่ · ล่าสุด 2 นาทีที่แล้ว");
     s.pluginInstalled = QStringLiteral("2.4.1");

@@ -295,7 +295,7 @@ std::unique_ptr<MainWindow> window(const Shot& shot)
     Sidebar::State side;
     side.pending = shot.state == QLatin1String("failing") ? 148 : 12;
     side.ftpText = QStringLiteral("ปิดอยู่");
-    side.footer = {false, true, shot.state == QLatin1String("failing") ? 2 : 0, QStringLiteral("12.4 GB / 50 GB")};
+    side.footer = {false, true, shot.state == QLatin1String("failing") ? 2 : 0, QStringLiteral("1.8 GB / 25 GB")}; // the overview demo's studio
     w->sidebar()->show(side);
     w->showTab(tab);
 

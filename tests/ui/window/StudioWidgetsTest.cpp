@@ -1,3 +1,4 @@
+#include "core/Fmt.h"
 #include "core/UIState.h"
 #include "ui/kit/CloseButton.h"
 #include "ui/kit/HLine.h"
