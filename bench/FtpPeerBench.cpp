@@ -7,17 +7,24 @@
 //
 // FOLDER is where the peer lets USER store files ("incoming/"), LOCAL the
 // same folder on this machine (emptied after each round).
+//
+// Both servers run in processes of their own, each in a session of its own
+// (as vsftpd puts each connection): this server is ftp_serve_bench, started
+// afresh for each round; the cameras are threads of this process, and the
+// program saving files is this program again (`ftp_peer_bench --disk-load`,
+// until its standard input closes), in a session of its own too.
 #include "BenchSupport.h"
-#include "platform/GlibcHeap.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <fcntl.h>
+#include <string_view>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -35,6 +42,37 @@ struct Target {
     QString user;
     QString password;
     QString folder; // prefix of the stored names
+};
+
+// Another program, in a session of its own (so in a scheduling group of its
+// own), that runs until this one closes its standard input or ends.
+class Child {
+public:
+    explicit Child(const QString& program, const QStringList& arguments = {})
+    {
+        m_process.setProgram(QCoreApplication::applicationDirPath() + QLatin1Char('/') + program);
+        m_process.setArguments(arguments);
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_process.setChildProcessModifier([] { ::setsid(); });
+        m_process.start();
+        if (!m_process.waitForStarted())
+            std::fprintf(stderr, "cannot start %s\n", qPrintable(program));
+    }
+    ~Child()
+    {
+        m_process.closeWriteChannel();
+        m_process.waitForFinished(-1);
+    }
+    // The next line it prints, without the line end.
+    QString line()
+    {
+        while (!m_process.canReadLine() && m_process.waitForReadyRead(-1)) {
+        }
+        return QString::fromUtf8(m_process.readLine()).trimmed();
+    }
+
+private:
+    QProcess m_process;
 };
 
 // Another program saving files: 64 MB written and synced, again and again.
@@ -92,7 +130,7 @@ double replyAfterLastByte(const Target& t, const QByteArray& data, const QString
 // MB/s of 4 cameras sending at once while another program saves files.
 double throughputUnderLoad(const Target& t, const QByteArray& data, const QString& tag)
 {
-    DiskLoad load;
+    Child load(QStringLiteral("ftp_peer_bench"), {QStringLiteral("--disk-load")});
     const auto t0 = bench::Clock::now();
     bench::runParallel(kCameras, [&](int index) {
         bench::Camera camera(t.port, t.password, t.user);
@@ -110,7 +148,13 @@ double throughputUnderLoad(const Target& t, const QByteArray& data, const QStrin
 
 int main(int argc, char** argv)
 {
-    GlibcHeap::useOneArena(); // as the application does
+    if (argc == 2 && std::string_view(argv[1]) == "--disk-load") {
+        DiskLoad load;
+        char byte;
+        while (::read(STDIN_FILENO, &byte, 1) > 0) {
+        }
+        return 0;
+    }
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() < 6) {
@@ -130,8 +174,9 @@ int main(int argc, char** argv)
         double appReply, appRate;
         {
             // A fresh server per round, files stored in its own inbox.
-            bench::Server server(FTPRoute::lightroom);
-            const Target app{server.port(), QStringLiteral("vorbel"), server.ftp().password(), QString()};
+            Child server(QStringLiteral("ftp_serve_bench"));
+            const quint16 port = quint16(server.line().section(QLatin1Char(' '), 1).toUInt());
+            const Target app{port, QStringLiteral("vorbel"), server.line().section(QLatin1Char(' '), 1), QString()};
             appReply = replyAfterLastByte(app, small, tag);
             appRate = throughputUnderLoad(app, large, tag);
         }

@@ -115,7 +115,7 @@ int main(int argc, char** argv)
         rounds = QByteArray(argv[2]).toInt();
 
     Studio studio;
-    WebAPI api(apiConfig(*studio.studio), [key = studio.studio->studioKey] { return QtFuture::makeReadyFuture(std::optional<QString>(key)); });
+    WebAPI api(apiConfig(studio.studio->base()), [key = studio.studio->studioKey] { return QtFuture::makeReadyFuture(std::optional<QString>(key)); });
 
     out << "photos sent | pass, nothing new | pending count | pass, one new photo (ms, medians of " << rounds << ")\n";
     std::optional<Figures> first;

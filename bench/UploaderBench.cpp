@@ -7,9 +7,18 @@
 //     minimum age (the auto-send loop adds its own wait and tick).
 // upload_pass_bench measures what a pass costs as the photos already sent grow.
 // Waits run an event loop. Prints its figures; run by hand from the release
-// build. `uploader_bench --photo PATH` only writes the photo it sends (and
-// its thumbnail beside it, PATH.thumb.jpg) for a peer to send the same bytes;
-// `uploader_bench --uploads` stops after the throughput figures.
+// build.
+//   uploader_bench --photo PATH     only writes the photo it sends (and its
+//                                   thumbnail beside it, PATH.thumb.jpg) for a
+//                                   peer to send the same bytes
+//   uploader_bench --uploads        stops after the throughput figures
+//   uploader_bench --studio URL --key KEY (--transfers N | --single)
+//                                   sends to a studio running elsewhere (the
+//                                   fake-studio program, fresh for each run):
+//                                   the throughput with N transfers, printing
+//                                   first "ready at US" (microseconds since the
+//                                   epoch) when the photos are in the folder and
+//                                   the pass starts; or one photo request alone
 #include "web/QtThumbMaker.h"
 #include "web/WebAPI.h"
 #include "web/WebUploader.h"
@@ -17,6 +26,7 @@
 #include "UploaderBenchSupport.h"
 
 #include <QBuffer>
+#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -26,6 +36,7 @@
 #include <QTextStream>
 
 #include <algorithm>
+#include <chrono>
 
 namespace {
 
@@ -53,21 +64,83 @@ QByteArray cameraJpeg(qint64 bytes)
     return out;
 }
 
+constexpr int kPhotos = 200;
+
+// Median ms of one request of the client alone: the photo's upload.
+double singleRequestMs(WebAPI& api, const QByteArray& photo)
+{
+    const CreatedEvent e = await(api.createEventDetailed(QStringLiteral("Bare"), QStringLiteral("1 January 2026"))).value();
+    const QString md5 = WebUploader::md5(photo);
+    QList<double> ms;
+    for (int i = 0; i < 20; ++i) {
+        QElapsedTimer t;
+        t.start();
+        await(api.upload(e.meta.code, QStringLiteral("bare%1.jpg").arg(i), photo, md5, 0, false));
+        ms.append(double(t.nsecsElapsed()) / 1e6);
+    }
+    return median(ms);
+}
+
+// One pass sending kPhotos photos from a fresh folder with `transfers` at once.
+void throughput(WebAPI& api, const QByteArray& photo, int transfers, bool printReady, QTextStream& out)
+{
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    QTemporaryDir home;
+    const AppPaths paths = AppPaths::underHome(home.path());
+    for (int i = 0; i < kPhotos; ++i)
+        writePhoto(paths.vorbelOut() + QStringLiteral("/Bench/IMG_%1.JPG").arg(i, 4, 10, QLatin1Char('0')), photo, now.addSecs(-600 + i));
+    WebUploader uploader(api, UploaderConfig(paths, [] { return QDateTime::currentDateTimeUtc(); }, now.addDays(-1)));
+    PassRequest request;
+    request.roots = {paths.vorbelOut()};
+    request.minAge = 0;
+    request.transfers = transfers;
+    if (printReady) {
+        const auto us = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::system_clock::now().time_since_epoch());
+        out << "ready at " << qlonglong(us.count()) << "\n";
+    }
+    QElapsedTimer t;
+    t.start();
+    const PassResult r = await(uploader.pass(request));
+    const double seconds = double(t.nsecsElapsed()) / 1e9;
+    out << QString::asprintf("transfers %d: %d photos in %.2f s = %.1f photos/s, %.1f MB/s of photos (thumbnails made and sent too)%s\n",
+                             transfers, r.uploaded, seconds, r.uploaded / seconds, r.uploaded * double(photo.size()) / seconds / 1e6,
+                             r.error.isEmpty() ? "" : " ERROR");
+    out.flush();
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    QCommandLineParser parser;
+    const QCommandLineOption photoOption(QStringLiteral("photo"), QStringLiteral("Only write the photo and its thumbnail."), QStringLiteral("PATH"));
+    const QCommandLineOption uploadsOption(QStringLiteral("uploads"), QStringLiteral("Stop after the throughput figures."));
+    const QCommandLineOption studioOption(QStringLiteral("studio"), QStringLiteral("A running studio's address."), QStringLiteral("URL"));
+    const QCommandLineOption keyOption(QStringLiteral("key"), QStringLiteral("Its studio key."), QStringLiteral("KEY"));
+    const QCommandLineOption transfersOption(QStringLiteral("transfers"), QStringLiteral("With --studio: one pass with N transfers."), QStringLiteral("N"));
+    const QCommandLineOption singleOption(QStringLiteral("single"), QStringLiteral("With --studio: one photo request alone."));
+    parser.addOptions({photoOption, uploadsOption, studioOption, keyOption, transfersOption, singleOption});
+    parser.process(app);
+
     QTextStream out(stdout);
-    constexpr int kPhotos = 200;
     const QByteArray photo = cameraJpeg(3 * 1000 * 1000);
-    if (argc == 3 && QByteArray(argv[1]) == "--photo") {
+    if (parser.isSet(photoOption)) {
         // The photo and its thumbnail as files, for a peer to send the same bytes.
-        const QString path = QString::fromLocal8Bit(argv[2]);
+        const QString path = parser.value(photoOption);
         writePhoto(path, photo, QDateTime::currentDateTimeUtc());
         return QtThumbMaker().make(path, path + QStringLiteral(".thumb.jpg"), 480, 70) ? 0 : 1;
     }
-    const bool uploadsOnly = argc == 2 && QByteArray(argv[1]) == "--uploads";
+    if (parser.isSet(studioOption)) {
+        WebAPI api(apiConfig(QUrl(parser.value(studioOption))),
+                   [key = parser.value(keyOption)] { return QtFuture::makeReadyFuture(std::optional<QString>(key)); });
+        if (parser.isSet(singleOption))
+            out << QString::asprintf("one photo upload request alone: median %.1f ms\n", singleRequestMs(api, photo));
+        else
+            throughput(api, photo, parser.value(transfersOption).toInt(), true, out);
+        return 0;
+    }
+    const bool uploadsOnly = parser.isSet(uploadsOption);
     out << "photo: " << photo.size() << " bytes, 3000x2000 JPEG; " << kPhotos << " photos\n";
     {
         // What one thumbnail costs on its own (decoded scaled, written at quality 70).
@@ -81,46 +154,19 @@ int main(int argc, char** argv)
     }
 
     Studio studio;
-    WebAPI api(apiConfig(*studio.studio), [key = studio.studio->studioKey] { return QtFuture::makeReadyFuture(std::optional<QString>(key)); });
-    const QDateTime now = QDateTime::currentDateTimeUtc();
-    {
-        // One request of the client alone, for comparison: the photo's upload.
-        const CreatedEvent e = await(api.createEventDetailed(QStringLiteral("Bare"), QStringLiteral("1 January 2026"))).value();
-        const QString md5 = WebUploader::md5(photo);
-        QList<double> ms;
-        for (int i = 0; i < 20; ++i) {
-            QElapsedTimer t;
-            t.start();
-            await(api.upload(e.meta.code, QStringLiteral("bare%1.jpg").arg(i), photo, md5, 0, false));
-            ms.append(double(t.nsecsElapsed()) / 1e6);
-        }
-        out << QString::asprintf("one photo upload request alone: median %.1f ms\n", median(ms));
-    }
+    WebAPI api(apiConfig(studio.studio->base()), [key = studio.studio->studioKey] { return QtFuture::makeReadyFuture(std::optional<QString>(key)); });
+    // One request of the client alone, for comparison.
+    out << QString::asprintf("one photo upload request alone: median %.1f ms\n", singleRequestMs(api, photo));
 
     for (int transfers : {1, 4, 8}) {
-        QTemporaryDir home;
-        const AppPaths paths = AppPaths::underHome(home.path());
-        for (int i = 0; i < kPhotos; ++i)
-            writePhoto(paths.vorbelOut() + QStringLiteral("/Bench/IMG_%1.JPG").arg(i, 4, 10, QLatin1Char('0')), photo, now.addSecs(-600 + i));
         studio.clear();
-        WebUploader uploader(api, UploaderConfig(paths, [] { return QDateTime::currentDateTimeUtc(); }, now.addDays(-1)));
-        PassRequest request;
-        request.roots = {paths.vorbelOut()};
-        request.minAge = 0;
-        request.transfers = transfers;
-        QElapsedTimer t;
-        t.start();
-        const PassResult r = await(uploader.pass(request));
-        const double seconds = double(t.nsecsElapsed()) / 1e9;
-        out << QString::asprintf("transfers %d: %d photos in %.2f s = %.1f photos/s, %.1f MB/s of photos (thumbnails made and sent too)%s\n",
-                                 transfers, r.uploaded, seconds, r.uploaded / seconds, r.uploaded * double(photo.size()) / seconds / 1e6,
-                                 r.error.isEmpty() ? "" : " ERROR");
-        out.flush();
+        throughput(api, photo, transfers, false, out);
     }
     if (uploadsOnly)
         return 0;
 
     // Latency: one photo at a time into an idle uploader.
+    const QDateTime now = QDateTime::currentDateTimeUtc();
     {
         QTemporaryDir home;
         const AppPaths paths = AppPaths::underHome(home.path());

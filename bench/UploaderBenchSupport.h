@@ -75,10 +75,10 @@ struct Studio {
     }
 };
 
-inline WebAPIConfig apiConfig(const FakeStudio& studio)
+inline WebAPIConfig apiConfig(const QUrl& studio)
 {
     WebAPIConfig c;
-    c.base = studio.base();
+    c.base = studio;
     c.device = DeviceIdentity{QStringLiteral("bench-0123456789"), QStringLiteral("Bench"), std::nullopt};
     c.captiveProbe.reset();
     return c;

@@ -7,12 +7,13 @@
 #   bench/peers/ftp-vs-vsftpd.sh [ROUNDS]
 #
 # Needs root (to install and start vsftpd). Compare the ratios, not the
-# absolute values, and only from a quiet machine: vsftpd starts a session
-# (setsid) for each connection, so with the kernel's automatic process groups
-# each of its transfers gets a CPU share of its own, while this benchmark's
-# one process holds the whole server and the cameras. Once other programs
-# keep every core busy, that alone puts vsftpd ahead; the load average is
-# printed with the figures.
+# absolute values. Each server runs in a process of its own, the cameras in
+# another and the program saving files in a third: this server is started as
+# ftp_serve_bench in a session of its own, the writer too. vsftpd still
+# starts a session (setsid) for each connection, so with the kernel's
+# automatic process groups each of its transfers gets a CPU share of its own
+# where this server's connections share one; on a machine kept busy by other
+# programs that favours vsftpd. The load average is printed with the figures.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 rounds="${1:-3}"
@@ -23,7 +24,7 @@ fi
 vsftpd_bin="$(command -v vsftpd || echo /usr/sbin/vsftpd)"
 
 cmake --preset release >/dev/null
-cmake --build --preset release -j3 --target ftp_peer_bench ftp_direct_bench >/dev/null
+cmake --build --preset release -j3 --target ftp_peer_bench ftp_serve_bench ftp_direct_bench >/dev/null
 
 work="$(mktemp -d /tmp/vorbel-vsftpd-XXXXXX)"
 pid=""

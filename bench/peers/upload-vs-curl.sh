@@ -5,6 +5,14 @@
 # photo request alone. Run both in the same run: other load on the machine
 # shows in both columns. Builds the release targets it needs; installs curl
 # when it is missing.
+# Both sides send to the fake-studio program, a fresh one for each figure, in
+# a process of its own; the uploader benchmark and each curl lane are
+# processes of their own too. Each rate counts from the photos being ready
+# (in the folder for the application, which finds them itself, with no
+# minimum age and no timer; curl's configs already written) to the last
+# reply; the studio's log of when each request was whole splits that into
+# the wait for the first request, for the first photo, and the transfer from
+# the first request on.
 #   bench/peers/upload-vs-curl.sh
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -34,7 +42,7 @@ BASE=""
 start_studio() {
     local port
     port="$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])')"
-    "$STUDIO_BIN" --port "$port" --key "$KEY" >"$WORK/studio.log" 2>&1 &
+    "$STUDIO_BIN" --port "$port" --key "$KEY" --timed >"$WORK/studio.log" 2>&1 &
     STUDIO_PID=$!
     BASE="http://127.0.0.1:$port"
     for _ in $(seq 50); do curl -s -o /dev/null "$BASE/hotspot-detect.html" && break; sleep 0.1; done
@@ -81,23 +89,54 @@ lane_config() { # code lane lanes -> config on stdout
     done
 }
 
-now() { date +%s.%N; }
-curl_rate() { # transfers -> photos/s
+now_us() { echo $(($(date +%s%N) / 1000)); }
+# From the studio's log: "RATE FIRST_MS PUT_MS TRANSFER_RATE" for photos ready
+# at START_US and the last reply at END_US: photos/s from ready, ms from ready
+# until the studio had the first request whole and the first photo whole,
+# photos/s from the first request on.
+split_times() { # start_us end_us
+    python3 - "$1" "$2" "$PHOTOS" "$WORK/studio.log" <<'PY'
+import sys
+start, end, photos, log = int(sys.argv[1]), int(sys.argv[2]), int(sys.argv[3]), sys.argv[4]
+first = put = None
+for line in open(log):
+    f = line.split()
+    if len(f) < 3 or not f[0].isdigit() or int(f[0]) < start:
+        continue
+    t = int(f[0])
+    first = t if first is None else min(first, t)
+    if f[1] == "PUT":
+        put = t if put is None else min(put, t)
+print(f"{photos / ((end - start) / 1e6):.1f} {(first - start) / 1e3:.1f} {(put - start) / 1e3:.1f} {photos / ((end - first) / 1e6):.1f}")
+PY
+}
+curl_rate() { # transfers -> split_times
     local code start end lane
     start_studio
     code="$(event "curl$1")"
     for lane in $(seq 0 $(($1 - 1))); do lane_config "$code" "$lane" "$1" | joined >"$WORK/lane$lane.cfg"; done
     local pids=()
-    start="$(now)"
+    start="$(now_us)"
     for lane in $(seq 0 $(($1 - 1))); do curl -s -K "$WORK/lane$lane.cfg" >/dev/null & pids+=($!); done
     wait "${pids[@]}"
-    end="$(now)"
+    end="$(now_us)"
     local got
     got="$(curl -s "$BASE/api/admin/events/$code/photos" -H "x-admin-key: $KEY" |
         python3 -c 'import json,sys; print(len(json.load(sys.stdin)["photos"]))')"
     stop_studio
     [ "$got" -eq "$PHOTOS" ] || echo "curl sent $got of $PHOTOS photos" >&2
-    python3 -c "print(f'{$PHOTOS / ($end - $start):.1f}')"
+    split_times "$start" "$end"
+}
+app_rate() { # transfers -> split_times
+    local out start end
+    start_studio
+    out="$("$BENCH" --studio "$BASE" --key "$KEY" --transfers "$1")"
+    echo "$out" >>"$WORK/app.txt"
+    stop_studio
+    grep -q "transfers $1: $PHOTOS photos" <<<"$out" || echo "the application: $out" >&2
+    start="$(sed -n 's/^ready at \([0-9]*\)$/\1/p' <<<"$out")"
+    end="$(sed -n "s/^transfers $1: .* in \([0-9.]*\) s = .*/\1/p" <<<"$out")"
+    split_times "$start" "$(python3 -c "print(int($start + $end * 1e6))")"
 }
 curl_single() { # median ms of one photo request alone, on a kept-alive connection
     local code i
@@ -110,29 +149,38 @@ curl_single() { # median ms of one photo request alone, on a kept-alive connecti
     "$SINGLE" "$BASE" "$KEY" "$code" "$WORK/photo.jpg" >>"$WORK/single.txt"
     stop_studio
 }
+app_single() { # median ms of one photo request alone through the uploader's client
+    start_studio
+    "$BENCH" --studio "$BASE" --key "$KEY" --single | sed -n 's/^one photo upload request alone: median \([0-9.]*\) ms/\1/p'
+    stop_studio
+}
 
 ROUNDS="${ROUNDS:-3}"
-app_rate() { sed -n "s/^transfers $2: .* = \([0-9.]*\) photos\/s.*/\1/p" <<<"$1"; }
-app_one() { sed -n 's/^one photo upload request alone: median \([0-9.]*\) ms/\1/p' <<<"$1"; }
 ratio() { python3 -c "print(f'{$1 / $2:.2f}')"; }
+load() { cut -d' ' -f1 /proc/loadavg; }
+row() { printf '| %-5s | %-52s | %-12s | %-12s | %-5s | %-5s |\n' "$@"; }
 
-printf '| %-8s | %-44s | %-14s | %-14s | %-5s |\n' "Round" "What" "This app" "curl" "Ratio"
-printf '|%s|%s|%s|%s|%s|\n' "----------" "----------------------------------------------" "----------------" "----------------" "-------"
+echo "$(nproc) cores; load average before: $(cut -d' ' -f1-3 /proc/loadavg)"
+row "Round" "What" "This app" "curl" "Ratio" "Load"
+printf '|%s|%s|%s|%s|%s|%s|\n' "-------" "------------------------------------------------------" "--------------" "--------------" "-------" "-------"
 for round in $(seq "$ROUNDS"); do
-    # The application and curl one after the other in each round, so that
+    # The application and curl one after the other for each figure, so that
     # load from elsewhere on the machine shows in both columns.
-    APP="$("$BENCH" --uploads)"
-    echo "$APP" >>"$WORK/app.txt"
     for t in 1 4 8; do
-        a="$(app_rate "$APP" "$t")"
-        c="$(curl_rate "$t")"
-        printf '| %-8s | %-44s | %-14s | %-14s | %-5s |\n' "$round" "$PHOTOS photos + thumbnails, $t transfer(s)" "$a photos/s" "$c photos/s" "$(ratio "$a" "$c")"
+        read -r a a_first a_put a_xfer <<<"$(app_rate "$t")"
+        read -r c c_first c_put c_xfer <<<"$(curl_rate "$t")"
+        l="$(load)"
+        row "$round" "$PHOTOS photos + thumbnails, $t transfer(s), from ready" "$a photos/s" "$c photos/s" "$(ratio "$a" "$c")" "$l"
+        row "$round" "  ready -> first request whole at the studio" "$a_first ms" "$c_first ms" "" "$l"
+        row "$round" "  ready -> first photo whole at the studio" "$a_put ms" "$c_put ms" "" "$l"
+        row "$round" "  first request -> last reply" "$a_xfer photos/s" "$c_xfer photos/s" "$(ratio "$a_xfer" "$c_xfer")" "$l"
     done
-    a="$(app_one "$APP")"
+    a="$(app_single)"
     c="$(curl_single)"
-    printf '| %-8s | %-44s | %-14s | %-14s | %-5s |\n' "$round" "one photo request alone (median)" "$a ms" "$c ms" "$(ratio "$c" "$a")"
+    row "$round" "one photo request alone (median)" "$a ms" "$c ms" "$(ratio "$c" "$a")" "$(load)"
 done
-echo "(curl sends a thumbnail made beforehand; the application makes each one while the photo goes up)"
+echo "(curl sends a thumbnail made beforehand; the application makes each one while the photo goes up."
+echo " The application's first request creates the event; curl's event is made before its photos are ready.)"
 echo
 echo "One photo PUT alone, same fake studio as curl's figure in each round:"
 cat "$WORK/single.txt"

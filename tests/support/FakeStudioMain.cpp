@@ -1,7 +1,7 @@
 // fake-studio: runs the fake studio web back end on 127.0.0.1 so the
 // application can be tried end to end without a real studio.
 //
-//   fake-studio [--port N] [--tls] [--key KEY] [--delay MS] [--verbose]
+//   fake-studio [--port N] [--tls] [--key KEY] [--delay MS] [--verbose] [--timed]
 //
 // Point the application's web address at the printed address and enter the
 // printed studio key. It keeps everything in memory; stop it with Ctrl-C.
@@ -10,6 +10,8 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QTextStream>
+
+#include <chrono>
 
 int main(int argc, char** argv)
 {
@@ -24,7 +26,10 @@ int main(int argc, char** argv)
     const QCommandLineOption keyOption(QStringLiteral("key"), QStringLiteral("The studio key to accept (24 letters and digits)."), QStringLiteral("KEY"));
     const QCommandLineOption delayOption(QStringLiteral("delay"), QStringLiteral("Delay every reply by MS milliseconds."), QStringLiteral("MS"), QStringLiteral("0"));
     const QCommandLineOption verboseOption(QStringLiteral("verbose"), QStringLiteral("Print every request."));
-    parser.addOptions({portOption, tlsOption, keyOption, delayOption, verboseOption});
+    const QCommandLineOption timedOption(QStringLiteral("timed"),
+                                         QStringLiteral("Print every request with the time, in microseconds since the epoch, "
+                                                        "it was whole: \"TIME METHOD TARGET\"."));
+    parser.addOptions({portOption, tlsOption, keyOption, delayOption, verboseOption, timedOption});
     parser.process(app);
 
     FakeStudio studio(FakeStudio::Options{parser.isSet(tlsOption), quint16(parser.value(portOption).toUInt())});
@@ -41,6 +46,16 @@ int main(int argc, char** argv)
     if (parser.isSet(verboseOption)) {
         studio.script(QStringLiteral("*"), QStringLiteral("/**"), [&out](const FakeHttpRequest& r) {
             out << r.method << ' ' << r.target << " (" << r.body.size() << " bytes)\n";
+            out.flush();
+            return std::optional<FakeHttpReply>();
+        });
+    }
+
+    if (parser.isSet(timedOption)) {
+        studio.script(QStringLiteral("*"), QStringLiteral("/**"), [&out](const FakeHttpRequest& r) {
+            const qint64 whole = std::chrono::duration_cast<std::chrono::microseconds>(
+                                     std::chrono::system_clock::now().time_since_epoch()).count();
+            out << whole << ' ' << r.method << ' ' << r.target << "\n";
             out.flush();
             return std::optional<FakeHttpReply>();
         });
