@@ -378,6 +378,7 @@ TEST(AppModelWeb, StatusMenuOpensAndClosesTheSlideshowAndCopiesTheGuestLink)
     };
     AppModel model(env);
     DesktopApp desktop(model);
+    desktop.window().show(); // pages are drawn only while the window can be seen
     ASSERT_TRUE(testsupport::waitUntil([&] { return model.cloud().current().has_value(); }, std::chrono::seconds(20)));
 
     StatusItem& item = desktop.statusItem();
@@ -438,6 +439,7 @@ TEST(AppModelWeb, SettingsPageReinstallsThePluginAndLogsOut)
     AppModel model(s.env());
     DesktopApp desktop(model);
     MainWindow& window = desktop.window();
+    window.show(); // pages are drawn only while the window can be seen
     window.setGate(new QWidget, [](Tab) { return false; }); // the set-up screen aside
     window.onPick(Tab::settings);
     ASSERT_TRUE(testsupport::waitUntil([&] { return window.tab() == Tab::settings; }));

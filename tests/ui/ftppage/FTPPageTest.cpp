@@ -67,6 +67,7 @@ struct Rig {
     QStringList calls;
     FTPPageState state;
     int newPasswords = 0;
+    int delivered = 0; // times the page asked for a delivered photo to be recorded
     std::unique_ptr<FTPPage> page;
 
     Rig()
@@ -90,7 +91,7 @@ struct Rig {
         a.openTrash = [this] { calls << "openTrash"; };
         a.revealFolder = [this](const QString& path) { calls << "revealFolder:" + path; };
         a.openFolder = [this](const QString& path) { calls << "openFolder:" + path; };
-        a.persistDelivered = [this] { calls << "persistDelivered"; };
+        a.persistDelivered = [this] { ++delivered; };
         page = std::make_unique<FTPPage>(a, state, QStringLiteral("/home/photo"), [this] { ++newPasswords; });
         page->resize(1200, 900);
         page->QWidget::show();
@@ -295,19 +296,19 @@ TEST(FTPPage, ControlsReachTheirActions)
 TEST(FTPPage, AppearingAndNewlyTickedStepsRecordADeliveredPhoto)
 {
     Rig r;
-    EXPECT_EQ(r.calls.filter("persistDelivered").size(), 1) << "the page appeared";
+    EXPECT_EQ(r.delivered, 1) << "the page appeared";
     FTPPageSnapshot s = demo(Demo::waiting);
     s.steps = FTPPageSnapshot::stepList(true, true, false, false, FTPRoute::direct);
     r.show(s);
     s.username = QStringLiteral("other"); // another snapshot, the same ticks
     r.show(s);
-    EXPECT_EQ(r.calls.filter("persistDelivered").size(), 1);
+    EXPECT_EQ(r.delivered, 1);
     s.steps = FTPPageSnapshot::stepList(true, true, true, false, FTPRoute::direct);
     r.show(s);
-    EXPECT_EQ(r.calls.filter("persistDelivered").size(), 2);
+    EXPECT_EQ(r.delivered, 2);
     r.page->hide();
     r.page->QWidget::show();
-    EXPECT_EQ(r.calls.filter("persistDelivered").size(), 3) << "and appeared again";
+    EXPECT_EQ(r.delivered, 3) << "and appeared again";
 }
 
 TEST(FTPPage, DeletedFoldersShowTheirFirstTwoStrips)
