@@ -9,6 +9,7 @@
 struct FTPStats {
     qint64 receivedToday = 0;                 // files stored today
     qint64 pending = 0;                       // Lightroom: files waiting in the inbox; direct: resizes in flight
+    qint64 leftInInbox = 0;                   // direct: files an earlier Lightroom route left in the inbox
     std::optional<double> avgSeconds;         // mean transfer time of the last 50 files today
     qint64 drops = 0;                         // camera connections lost today
     std::optional<QDateTime> lastReceived;    // kept across days

@@ -77,7 +77,14 @@ FTPStore::FTPStore(std::function<Destination()> destination, FTPTally& tally, FT
     m_retry.setSingleShot(true);
     m_retry.setInterval(retryMs);
     connect(&m_retry, &QTimer::timeout, this, &FTPStore::retryWaiting);
-    connect(&m_inboxCount, &FTPInboxCount::counted, &m_tally, &FTPTally::setPending);
+    // A listing asked before a switch of route is forgotten, so a count is
+    // always of the route in use.
+    connect(&m_inboxCount, &FTPInboxCount::counted, this, [this](qint64 files) {
+        if (m_destination().route == FTPRoute::direct)
+            m_tally.setLeftInInbox(files);
+        else
+            m_tally.setPending(files);
+    });
 }
 
 FTPStore::~FTPStore()
@@ -465,21 +472,18 @@ QList<FTPStore::Resize> FTPStore::resumable(const QStringList& jobDirs)
 
 void FTPStore::recount()
 {
-    const Destination where = m_destination();
-    if (where.route == FTPRoute::direct)
-        return;
-    m_inboxCount.ask(where.inboxDir);
+    m_inboxCount.ask(m_destination().inboxDir);
 }
 
 void FTPStore::routeChanged(FTPRoute route)
 {
-    if (route == FTPRoute::direct) {
-        // `pending` is the photos not yet in place now, whatever a listing under way finds.
-        m_inboxCount.forget();
-        m_tally.setPending(outstanding());
-    } else {
-        recount();
-    }
+    // Whatever a listing under way finds belongs to the other route.
+    m_inboxCount.forget();
+    if (route == FTPRoute::direct)
+        m_tally.setPending(outstanding()); // the photos not yet in place now
+    else
+        m_tally.setLeftInInbox(0); // the inbox's files are `pending` again
+    recount();
 }
 
 QString FTPStore::uploadDetail(const QString& name, qint64 bytes, double seconds)

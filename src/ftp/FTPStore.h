@@ -101,8 +101,9 @@ public:
     // by itself every `retryMs` while photos wait. All of them are tried as
     // soon as any resize succeeds.
     void retryWaiting();
-    // Counts the files waiting in the inbox (Lightroom route) off the main
-    // thread; the tally has the count when the listing is done.
+    // Counts the files waiting in the inbox off the main thread; the tally
+    // has the count when the listing is done: as `pending` on the Lightroom
+    // route, as `leftInInbox` on the direct route (photos nothing resizes).
     void recount();
     // `pending` means something else on each route: counts it anew.
     void routeChanged(FTPRoute route);

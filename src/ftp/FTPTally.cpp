@@ -149,6 +149,13 @@ void FTPTally::addPending(qint64 delta)
     setPending(qMax<qint64>(0, m_stats.pending + delta));
 }
 
+void FTPTally::setLeftInInbox(qint64 files)
+{
+    FTPStats s = m_stats;
+    s.leftInInbox = files;
+    setStats(s);
+}
+
 void FTPTally::setStats(const FTPStats& stats)
 {
     if (m_stats == stats)

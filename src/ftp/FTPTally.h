@@ -51,6 +51,7 @@ public:
     void cameraReceived(const QString& ip, qint64 bytes, double seconds, const QString& safeName);
     void setPending(qint64 pending);
     void addPending(qint64 delta);
+    void setLeftInInbox(qint64 files);
 
 signals:
     void statsChanged();

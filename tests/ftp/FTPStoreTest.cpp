@@ -137,7 +137,8 @@ TEST(FTPStore, LightroomRouteMovesIntoTheInboxAndCounts)
 }
 
 // On the direct route `pending` is the resizes in flight: a listing of the
-// inbox that ends after the switch does not overwrite it.
+// inbox that ends after the switch does not overwrite it. What the Lightroom
+// route left in the inbox is counted apart, as photos still waiting there.
 TEST(FTPStore, DirectRouteWinsOverALateInboxListing)
 {
     PartsRig parts;
@@ -157,13 +158,19 @@ TEST(FTPStore, DirectRouteWinsOverALateInboxListing)
     listings.runNext();
     EXPECT_EQ(parts.tally.stats().pending, 0);
     EXPECT_FALSE(shown.contains(3));
+    ASSERT_EQ(listings.jobs.size(), 1u); // the inbox, listed for the direct route
+    listings.runNext();
+    EXPECT_EQ(parts.tally.stats().pending, 0);
+    EXPECT_EQ(parts.tally.stats().leftInInbox, 3);
+    store.recount(); // the next tick: still there
+    listings.runNext();
+    EXPECT_EQ(parts.tally.stats().leftInInbox, 3);
 
     // Back to the inbox while an old listing still runs: only the listing
     // asked after the switch is shown.
-    store.recount(); // on the direct route: nothing to list
-    EXPECT_TRUE(listings.jobs.empty());
     where.route = FTPRoute::lightroom;
     store.routeChanged(FTPRoute::lightroom);
+    EXPECT_EQ(parts.tally.stats().leftInInbox, 0);
     where.route = FTPRoute::direct;
     store.routeChanged(FTPRoute::direct);
     where.route = FTPRoute::lightroom;
@@ -174,6 +181,7 @@ TEST(FTPStore, DirectRouteWinsOverALateInboxListing)
     ASSERT_EQ(listings.jobs.size(), 1u);
     listings.runNext();
     EXPECT_EQ(parts.tally.stats().pending, 4);
+    EXPECT_EQ(parts.tally.stats().leftInInbox, 0);
 }
 
 TEST(FTPStore, UploadDetailWarnsOfSlowWiFiOnBigFiles)

@@ -200,9 +200,12 @@ Line livePill(const FTPPageSnapshot& s)
 
 std::optional<Note> receivedNote(const FTPPageSnapshot& s)
 {
-    if (s.stats.receivedToday <= 0 && s.stats.pending <= 0)
-        return std::nullopt;
     const bool direct = s.route == FTPRoute::direct;
+    // On the direct route nothing resizes what an earlier Lightroom route
+    // left in the inbox: those photos still wait there.
+    const qint64 left = direct ? s.stats.leftInInbox : 0;
+    if (s.stats.receivedToday <= 0 && s.stats.pending <= 0 && left <= 0)
+        return std::nullopt;
     if (s.stats.pending > 0) {
         const QString n = QString::number(s.stats.pending);
         return Note{QStringLiteral("clock"),
@@ -210,6 +213,9 @@ std::optional<Note> receivedNote(const FTPPageSnapshot& s)
                            : QStringLiteral("รอ Lightroom หยิบ ") + n + QStringLiteral(" รูป"),
                     Tint::orange};
     }
+    if (left > 0)
+        return Note{QStringLiteral("clock"), QStringLiteral("รอ Lightroom หยิบ ") + QString::number(left) + QStringLiteral(" รูป"),
+                    Tint::orange};
     return Note{QStringLiteral("checkmark"),
                 direct ? QStringLiteral("ย่อรูปครบแล้ว") : QStringLiteral("Lightroom หยิบครบ"), Tint::green};
 }

@@ -31,6 +31,11 @@ OnboardingPage::OnboardingPage(OnboardingActions actions, QWidget* parent)
     QVBoxLayout* page = scroll->column();
 
     auto* card = new Card;
+    // Its steps wrap by width (the studio card's rows stack when narrow), so
+    // it is not held to its size hint, which a layout takes as the most a
+    // Maximum card may have: the stretch under it keeps it no taller than its
+    // height for its width.
+    card->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     QVBoxLayout* body = card->body();
     body->setSpacing(0);
 

@@ -160,6 +160,39 @@ TEST(FTPPageTexts, IdleFacts)
               QStringLiteral("กล้อง A (Z6) ต่อล่าสุด 10:02 · รับรูปล่าสุด 09:58 (กล้อง B) · กล้องอื่นวันนี้อีก 1 ตัว"));
 }
 
+// The note under today's count: photos an earlier Lightroom route left in
+// the inbox were never resized, so the direct route shows them as waiting.
+TEST(FTPPageTexts, ReceivedNoteTellsWhatStillWaits)
+{
+    using Note = FTPPageTexts::Note;
+    const auto waiting = [](const char* text) { return Note{QStringLiteral("clock"), QString::fromUtf8(text), Tint::orange}; };
+    const auto done = [](const char* text) { return Note{QStringLiteral("checkmark"), QString::fromUtf8(text), Tint::green}; };
+    struct Case {
+        const char* name;
+        FTPRoute route;
+        qint64 received, pending, left;
+        std::optional<Note> expected;
+    };
+    const QList<Case> cases{
+        {"nothing today", FTPRoute::direct, 0, 0, 0, std::nullopt},
+        {"direct, all resized", FTPRoute::direct, 5, 0, 0, done("ย่อรูปครบแล้ว")},
+        {"direct, resizing", FTPRoute::direct, 5, 2, 0, waiting("กำลังย่อรูป 2 รูป")},
+        {"direct, left in the inbox", FTPRoute::direct, 5, 0, 1, waiting("รอ Lightroom หยิบ 1 รูป")},
+        {"direct, left in the inbox, none today", FTPRoute::direct, 0, 0, 3, waiting("รอ Lightroom หยิบ 3 รูป")},
+        {"direct, resizing and left", FTPRoute::direct, 5, 2, 3, waiting("กำลังย่อรูป 2 รูป")},
+        {"lightroom, waiting", FTPRoute::lightroom, 5, 4, 0, waiting("รอ Lightroom หยิบ 4 รูป")},
+        {"lightroom, all picked", FTPRoute::lightroom, 5, 0, 0, done("Lightroom หยิบครบ")},
+    };
+    for (const Case& c : cases) {
+        FTPPageSnapshot s;
+        s.route = c.route;
+        s.stats.receivedToday = c.received;
+        s.stats.pending = c.pending;
+        s.stats.leftInInbox = c.left;
+        EXPECT_EQ(FTPPageTexts::receivedNote(s), c.expected) << c.name;
+    }
+}
+
 TEST(FTPPageTexts, AdviceFollowsEachCamerasOwnSignal)
 {
     const QString router = QStringLiteral("เรา") + QChar(0x2060) + QStringLiteral("เตอร์");
