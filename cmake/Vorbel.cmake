@@ -17,7 +17,7 @@ endfunction()
 # tests that run web pages: the engine's own code trips the sanitizer's
 # new/delete size check, which is turned off for them.
 function(vorbel_test name)
-  cmake_parse_arguments(ARG "GUI;WEBENGINE" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "GUI;WEBENGINE;SERIAL" "" "SOURCES;LIBS" ${ARGN})
   if(ARG_WEBENGINE)
     set(ARG_GUI ON)
   endif()
@@ -38,6 +38,9 @@ function(vorbel_test name)
   endif()
   set(properties ENVIRONMENT_MODIFICATION "ASAN_OPTIONS=string_append:${asan}"
                  ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VORBEL_TEST=1")
+  if(ARG_SERIAL)
+    list(APPEND properties RUN_SERIAL TRUE)
+  endif()
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
     PROPERTIES ${properties})

@@ -228,16 +228,11 @@ TEST(MainWindowRule, SkipsDialogsHiddenWindowsAndTheSlideshow)
 }
 
 // The built program's environment: its own home, drawn on the X server.
-// Its leak check at exit is off: on xcb, a Qt plug-in that is unloaded
-// before the check leaves one 128-byte block of Qt's own behind, which the
-// checker cannot trace to a module; our code's leaks are checked in-process
-// by every other test.
 QProcessEnvironment programEnvironment(const QTemporaryDir& home)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("HOME"), home.path());
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    env.insert(QStringLiteral("ASAN_OPTIONS"), env.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":detect_leaks=0"));
     return env;
 }
 

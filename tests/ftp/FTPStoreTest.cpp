@@ -79,7 +79,8 @@ struct StoreRig : PartsRig {
         std::optional<FTPStore::Result> result;
         FTPStore::Upload up{temp, name, bytes.size(), 2.0, isTest, ip, ip.startsWith("127."), {}};
         via.store(up, [&result](FTPStore::Result r) { result = r; });
-        testsupport::waitUntil([&] { return result.has_value(); });
+        // A bound against a hang only: a loaded machine may take its time.
+        testsupport::waitUntil([&] { return result.has_value(); }, std::chrono::seconds(60));
         return result;
     }
 
