@@ -3,6 +3,9 @@
 #include "core/Background.h"
 
 #include <QFuture>
+#include <QFutureWatcher>
+
+#include <optional>
 
 #include <type_traits>
 #include <utility>
@@ -26,4 +29,20 @@ void whenReady(const QFuture<T>& future, QObject* context, Then then)
             });
         });
     }
+}
+
+// Calls `then(result)` in `owner`'s thread once `future` has ended, with the
+// result, or with nothing when it was cancelled; never once `owner` is gone.
+// For objects on any thread (call it on `owner`'s own): the watch is a child
+// of `owner` and goes with it.
+template <typename T, typename Then>
+void whenEnded(const QFuture<T>& future, QObject* owner, Then then)
+{
+    auto* watcher = new QFutureWatcher<T>(owner);
+    QObject::connect(watcher, &QFutureWatcherBase::finished, watcher, [watcher, then = std::move(then)]() mutable {
+        const QFuture<T> ended = watcher->future();
+        watcher->deleteLater();
+        then(ended.isCanceled() || ended.resultCount() == 0 ? std::optional<T>() : std::optional<T>(ended.result()));
+    });
+    watcher->setFuture(future);
 }

@@ -1,5 +1,6 @@
 #include "web/StudioKeyEntry.h"
 
+#include "core/WhenReady.h"
 #include "platform/SettingsStore.h"
 #include "web/InviteCode.h"
 #include "web/PDPA.h"
@@ -11,6 +12,8 @@
 #include "web/WebAPI.h"
 #include "web/WebRuntimeEnv.h"
 #include "web/WebUploader.h"
+
+#include <QPromise>
 
 namespace {
 
@@ -162,19 +165,20 @@ void StudioKeyEntry::finishOnboarding()
 
 QFuture<void> StudioKeyEntry::logout()
 {
-    return m_keyStore.clear()
-        .then(this,
-              [this](bool) {
-                  m_standing.clearBadKey();
-                  m_standing.setCodeOK(false);
-                  m_standing.setStudio(std::nullopt);
-                  m_env.defaults->remove(kOnboardingDone);
-                  return m_uploader.setGate(UploaderState::noKey);
-              })
-        .unwrap()
-        .then(this, [this] {
+    // Ends cancelled when the application closes before the log-out is through.
+    auto done = std::make_shared<QPromise<void>>();
+    done->start();
+    whenReady(m_keyStore.clear(), this, [this, done](bool) {
+        m_standing.clearBadKey();
+        m_standing.setCodeOK(false);
+        m_standing.setStudio(std::nullopt);
+        m_env.defaults->remove(kOnboardingDone);
+        whenReady(m_uploader.setGate(UploaderState::noKey), this, [this, done] {
             m_notices.post(StudioNotifications::vorbelKeyChanged);
             m_log(QStringLiteral("ออกจากระบบสตูดิโอแล้ว — ใส่รหัสเชิญใหม่ในหน้า ภาพรวม"));
             emit setupChanged();
+            done->finish();
         });
+    });
+    return done->future();
 }

@@ -2,6 +2,7 @@
 
 #include "core/Links.h"
 #include "core/ResumeOnce.h"
+#include "core/WhenReady.h"
 #include "web/InviteCode.h"
 
 #include <QJsonArray>
@@ -21,6 +22,12 @@ std::shared_ptr<QPromise<T>> startedPromise()
     auto promise = std::make_shared<QPromise<T>>();
     promise->start();
     return promise;
+}
+
+// The storage's answer, or nothing when it was dropped (the page went).
+QFuture<std::optional<QString>> answered(QFuture<std::optional<QString>> future)
+{
+    return future.onCanceled([] { return std::optional<QString>(); });
 }
 
 template <typename T>
@@ -122,9 +129,8 @@ bool StudioKeyStore::current(const ReadTag& tag) const
 
 void StudioKeyStore::readHidden(const ReadTag& tag, const std::function<void(AdminKeyRead)>& resolve)
 {
-    m_storage.runHidden(tag.origin, readScript(slot))
-        .onCanceled(this, [] { return std::optional<QString>(); })
-        .then(this, [this, tag, resolve](const std::optional<QString>& text) {
+    whenReady(answered(m_storage.runHidden(tag.origin, readScript(slot))), this,
+              [this, tag, resolve](const std::optional<QString>& text) {
             if (!text || !current(tag))
                 return resolve(AdminKeyRead::notReady());
             const QString key = text->trimmed();
@@ -145,9 +151,8 @@ QFuture<bool> StudioKeyStore::save(const QString& text)
         finish(promise, false);
         return future;
     }
-    m_storage.runHidden(*origin, saveScript(*key))
-        .onCanceled(this, [] { return std::optional<QString>(); })
-        .then(this, [this, promise, key, origin](const std::optional<QString>& result) {
+    whenReady(answered(m_storage.runHidden(*origin, saveScript(*key))), this,
+              [this, promise, key, origin](const std::optional<QString>& result) {
             const bool written = result == QStringLiteral("ok");
             if (written) {
                 ++m_generation; // a read made before the write must not override it
@@ -169,9 +174,8 @@ QFuture<bool> StudioKeyStore::clear()
         finish(promise, false);
         return future;
     }
-    m_storage.runHidden(*origin, clearScript())
-        .onCanceled(this, [] { return std::optional<QString>(); })
-        .then(this, [this, promise, origin](const std::optional<QString>& result) {
+    whenReady(answered(m_storage.runHidden(*origin, clearScript())), this,
+              [this, promise, origin](const std::optional<QString>& result) {
             reloadHolder(*origin);
             finish(promise, result == QStringLiteral("ok"));
         });

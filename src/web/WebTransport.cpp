@@ -6,6 +6,7 @@
 
 #include "core/AsciiText.h"
 #include "core/DeviceIdentity.h"
+#include "core/WhenReady.h"
 
 #include <QHostAddress>
 #include <QSslCertificate>
@@ -53,9 +54,9 @@ QFuture<std::optional<QString>> WebTransport::currentKey()
     // The provider is asked on the transport's own thread (the key store
     // lives on the main thread).
     return onOwnThread<std::optional<QString>>([this](auto resolve) {
-        m_key()
-            .onCanceled(this, [] { return std::optional<QString>(); })
-            .then(this, [resolve](const std::optional<QString>& key) { resolve(key); });
+        whenEnded(m_key(), this, [resolve](const std::optional<std::optional<QString>>& key) {
+            resolve(key.value_or(std::nullopt));
+        });
     });
 }
 
@@ -115,8 +116,9 @@ void WebTransport::addCommonHeaders(HttpRequest& request) const
 
 void WebTransport::send(const Endpoint& endpoint, const std::function<void(Reply)>& done)
 {
-    currentKey().then(this, [this, endpoint, done](const std::optional<QString>& key) {
-        sendWithKey(endpoint, key, done);
+    whenEnded(currentKey(), this, [this, endpoint, done](const std::optional<std::optional<QString>>& key) {
+        if (key)
+            sendWithKey(endpoint, *key, done);
     });
 }
 

@@ -191,3 +191,20 @@ TEST_F(StudioKeyStoreTest, ReadOnItsWayWhenTheAddressChangesOrTheKeyIsDropped)
     web.visiblePage = false;
     EXPECT_EQ(await(store.read()), AdminKeyRead::key(kKey));
 }
+
+TEST_F(StudioKeyStoreTest, AnswersThatComeAfterTheStoreIsGoneAreDropped)
+{
+    // A window closed while the page still writes or reads: the answers find
+    // no store and end its requests as cancelled.
+    putKey(kKey);
+    web.visiblePage = false;
+    auto gone = std::make_unique<StudioKeyStore>(web, [this] { return origin; }, nullptr, std::chrono::milliseconds(50));
+    const QList<QFuture<bool>> writes = {gone->save(kKey), gone->clear()};
+    QFuture<AdminKeyRead> reading = gone->read();
+    gone.reset();
+    EXPECT_TRUE(testsupport::waitUntil([&] {
+        return reading.isFinished() && writes[0].isFinished() && writes[1].isFinished();
+    }));
+    EXPECT_TRUE(reading.isCanceled());
+    EXPECT_TRUE(writes[0].isCanceled() && writes[1].isCanceled());
+}

@@ -287,6 +287,22 @@ TEST_F(WebTransportPipeline, WorkFromOtherThreadsRunsOnTheTransportsThread)
     EXPECT_EQ(await(await(started)), own);
 }
 
+TEST_F(WebTransportPipeline, AKeyThatComesAfterTheTransportIsGoneSendsNothing)
+{
+    // The key store may answer after the application closed the uploader's client.
+    QPromise<std::optional<QString>> answer;
+    answer.start();
+    auto gone = std::make_unique<WebTransport>(config(), [&answer] { return answer.future(); });
+    QFuture<ApiResult<QJsonObject>> asked = send(*gone, get(QStringLiteral("me")));
+    QCoreApplication::processEvents(); // the request reaches the transport, which asks for the key
+    gone.reset();
+    answer.addResult(key);
+    answer.finish();
+    EXPECT_TRUE(testsupport::waitUntil([&] { return asked.isFinished(); }));
+    EXPECT_TRUE(asked.isCanceled());
+    EXPECT_TRUE(studio.requests.isEmpty());
+}
+
 TEST(WebTransportVersionText, Pattern)
 {
     EXPECT_TRUE(WebTransport::ok(QStringLiteral("1.4.2")));
