@@ -146,8 +146,6 @@ QString FTPStore::replyText(Result result)
         return QStringLiteral("226 Transfer complete");
     case Result::failed:
         return QStringLiteral("451 Cannot store file");
-    case Result::noSpace:
-        return QStringLiteral("452 Insufficient storage");
     }
     return QStringLiteral("451 Cannot store file");
 }

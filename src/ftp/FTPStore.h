@@ -46,7 +46,6 @@ public:
         stored,  // stored, moved, resized (or the self-test file deleted)
         suspect, // set aside in _suspect
         failed,  // could not be put in place
-        noSpace, // no room on the disk for it: the camera should send it again
     };
 
     // The camera's reply to a stored upload.
