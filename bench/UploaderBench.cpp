@@ -1,7 +1,9 @@
 // Upload throughput and latency of the photo uploader against the fake
 // studio back end on loopback (the back end on a thread of its own):
 //   - photos and bytes per second for 200 photos of 3 MB with 1, 4 and 8
-//     transfers, thumbnails made and sent as in the application;
+//     transfers, thumbnails made and sent as in the application, and again
+//     with each thumbnail already beside its photo (as the direct route
+//     leaves them);
 //   - the time from a photo appearing in the output folder (its file closed)
 //     to its "Copied (new)" line, with the pass started at once and no
 //     minimum age (the auto-send loop adds its own wait and tick).
@@ -12,7 +14,7 @@
 //                                   thumbnail beside it, PATH.thumb.jpg) for a
 //                                   peer to send the same bytes
 //   uploader_bench --uploads        stops after the throughput figures
-//   uploader_bench --studio URL --key KEY (--transfers N | --single)
+//   uploader_bench --studio URL --key KEY (--transfers N [--thumbs-beside] | --single)
 //                                   sends to a studio running elsewhere (the
 //                                   fake-studio program, fresh for each run):
 //                                   the throughput with N transfers, printing
@@ -30,6 +32,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
 #include <QImage>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -66,6 +69,19 @@ QByteArray cameraJpeg(qint64 bytes)
 
 constexpr int kPhotos = 200;
 
+// The thumbnail the uploader makes of `photo` (480 pixels, quality 70).
+QByteArray thumbnailOf(const QString& photo)
+{
+    const QtThumbMaker maker;
+    return maker.encode(maker.decode(photo, 480), 70);
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return !bytes.isEmpty() && file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
 // Median ms of one request of the client alone: the photo's upload.
 double singleRequestMs(WebAPI& api, const QByteArray& photo)
 {
@@ -82,13 +98,20 @@ double singleRequestMs(WebAPI& api, const QByteArray& photo)
 }
 
 // One pass sending kPhotos photos from a fresh folder with `transfers` at once.
-void throughput(WebAPI& api, const QByteArray& photo, int transfers, bool printReady, QTextStream& out)
+// `thumb` given: each photo has it beside it in "thumbs/", as the direct
+// route leaves them, so the uploader sends it as it is.
+void throughput(WebAPI& api, const QByteArray& photo, const QByteArray& thumb, int transfers, bool printReady,
+                QTextStream& out)
 {
     const QDateTime now = QDateTime::currentDateTimeUtc();
     QTemporaryDir home;
     const AppPaths paths = AppPaths::underHome(home.path());
-    for (int i = 0; i < kPhotos; ++i)
-        writePhoto(paths.vorbelOut() + QStringLiteral("/Bench/IMG_%1.JPG").arg(i, 4, 10, QLatin1Char('0')), photo, now.addSecs(-600 + i));
+    for (int i = 0; i < kPhotos; ++i) {
+        const QString name = QStringLiteral("IMG_%1.JPG").arg(i, 4, 10, QLatin1Char('0'));
+        writePhoto(paths.vorbelOut() + QStringLiteral("/Bench/") + name, photo, now.addSecs(-600 + i));
+        if (!thumb.isEmpty())
+            writePhoto(paths.vorbelOut() + QStringLiteral("/Bench/thumbs/") + name, thumb, now);
+    }
     WebUploader uploader(api, UploaderConfig(paths, [] { return QDateTime::currentDateTimeUtc(); }, now.addDays(-1)));
     PassRequest request;
     request.roots = {paths.vorbelOut()};
@@ -102,9 +125,9 @@ void throughput(WebAPI& api, const QByteArray& photo, int transfers, bool printR
     t.start();
     const PassResult r = await(uploader.pass(request));
     const double seconds = double(t.nsecsElapsed()) / 1e9;
-    out << QString::asprintf("transfers %d: %d photos in %.2f s = %.1f photos/s, %.1f MB/s of photos (thumbnails made and sent too)%s\n",
+    out << QString::asprintf("transfers %d: %d photos in %.2f s = %.1f photos/s, %.1f MB/s of photos (thumbnails %s and sent too)%s\n",
                              transfers, r.uploaded, seconds, r.uploaded / seconds, r.uploaded * double(photo.size()) / seconds / 1e6,
-                             r.error.isEmpty() ? "" : " ERROR");
+                             thumb.isEmpty() ? "made" : "beside the photos", r.error.isEmpty() ? "" : " ERROR");
     out.flush();
 }
 
@@ -119,17 +142,25 @@ int main(int argc, char** argv)
     const QCommandLineOption studioOption(QStringLiteral("studio"), QStringLiteral("A running studio's address."), QStringLiteral("URL"));
     const QCommandLineOption keyOption(QStringLiteral("key"), QStringLiteral("Its studio key."), QStringLiteral("KEY"));
     const QCommandLineOption transfersOption(QStringLiteral("transfers"), QStringLiteral("With --studio: one pass with N transfers."), QStringLiteral("N"));
+    const QCommandLineOption besideOption(QStringLiteral("thumbs-beside"),
+                                          QStringLiteral("With --transfers: each photo's thumbnail lies beside it."));
     const QCommandLineOption singleOption(QStringLiteral("single"), QStringLiteral("With --studio: one photo request alone."));
-    parser.addOptions({photoOption, uploadsOption, studioOption, keyOption, transfersOption, singleOption});
+    parser.addOptions({photoOption, uploadsOption, studioOption, keyOption, transfersOption, besideOption, singleOption});
     parser.process(app);
 
     QTextStream out(stdout);
     const QByteArray photo = cameraJpeg(3 * 1000 * 1000);
+    QByteArray thumbnail;
+    {
+        QTemporaryDir dir;
+        writePhoto(dir.filePath(QStringLiteral("p.jpg")), photo, QDateTime::currentDateTimeUtc());
+        thumbnail = thumbnailOf(dir.filePath(QStringLiteral("p.jpg")));
+    }
     if (parser.isSet(photoOption)) {
         // The photo and its thumbnail as files, for a peer to send the same bytes.
         const QString path = parser.value(photoOption);
         writePhoto(path, photo, QDateTime::currentDateTimeUtc());
-        return QtThumbMaker().make(path, path + QStringLiteral(".thumb.jpg"), 480, 70) ? 0 : 1;
+        return writeFile(path + QStringLiteral(".thumb.jpg"), thumbnailOf(path)) ? 0 : 1;
     }
     if (parser.isSet(studioOption)) {
         WebAPI api(apiConfig(QUrl(parser.value(studioOption))),
@@ -137,7 +168,8 @@ int main(int argc, char** argv)
         if (parser.isSet(singleOption))
             out << QString::asprintf("one photo upload request alone: median %.1f ms\n", singleRequestMs(api, photo));
         else
-            throughput(api, photo, parser.value(transfersOption).toInt(), true, out);
+            throughput(api, photo, parser.isSet(besideOption) ? thumbnail : QByteArray(),
+                       parser.value(transfersOption).toInt(), true, out);
         return 0;
     }
     const bool uploadsOnly = parser.isSet(uploadsOption);
@@ -149,7 +181,7 @@ int main(int argc, char** argv)
         QElapsedTimer t;
         t.start();
         for (int i = 0; i < 20; ++i)
-            QtThumbMaker().make(dir.filePath(QStringLiteral("p.jpg")), dir.filePath(QStringLiteral("t.jpg")), 480, 70);
+            writeFile(dir.filePath(QStringLiteral("t.jpg")), thumbnailOf(dir.filePath(QStringLiteral("p.jpg"))));
         out << QString::asprintf("one thumbnail alone: %.1f ms\n", double(t.nsecsElapsed()) / 1e6 / 20);
     }
 
@@ -158,9 +190,11 @@ int main(int argc, char** argv)
     // One request of the client alone, for comparison.
     out << QString::asprintf("one photo upload request alone: median %.1f ms\n", singleRequestMs(api, photo));
 
-    for (int transfers : {1, 4, 8}) {
-        studio.clear();
-        throughput(api, photo, transfers, false, out);
+    for (const QByteArray& beside : {QByteArray(), thumbnail}) {
+        for (int transfers : {1, 4, 8}) {
+            studio.clear();
+            throughput(api, photo, beside, transfers, false, out);
+        }
     }
     if (uploadsOnly)
         return 0;

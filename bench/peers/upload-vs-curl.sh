@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Uploads side by side: the uploader benchmark (its photos, thumbnails made
-# and sent) and curl sending the same photo and thumbnail to the same fake
+# and sent; and again with each thumbnail already beside its photo) and curl sending the same photo and thumbnail to the same fake
 # studio back end, 200 photos with 1, 4 and 8 transfers at once, plus one
 # photo request alone. Run both in the same run: other load on the machine
 # shows in both columns. Builds the release targets it needs; installs curl
@@ -127,10 +127,10 @@ curl_rate() { # transfers -> split_times
     [ "$got" -eq "$PHOTOS" ] || echo "curl sent $got of $PHOTOS photos" >&2
     split_times "$start" "$end"
 }
-app_rate() { # transfers -> split_times
+app_rate() { # transfers [--thumbs-beside] -> split_times
     local out start end
     start_studio
-    out="$("$BENCH" --studio "$BASE" --key "$KEY" --transfers "$1")"
+    out="$("$BENCH" --studio "$BASE" --key "$KEY" --transfers "$1" ${2:-})"
     echo "$out" >>"$WORK/app.txt"
     stop_studio
     grep -q "transfers $1: $PHOTOS photos" <<<"$out" || echo "the application: $out" >&2
@@ -174,12 +174,18 @@ for round in $(seq "$ROUNDS"); do
         row "$round" "  ready -> first request whole at the studio" "$a_first ms" "$c_first ms" "" "$l"
         row "$round" "  ready -> first photo whole at the studio" "$a_put ms" "$c_put ms" "" "$l"
         row "$round" "  first request -> last reply" "$a_xfer photos/s" "$c_xfer photos/s" "$(ratio "$a_xfer" "$c_xfer")" "$l"
+        read -r b b_first b_put b_xfer <<<"$(app_rate "$t" --thumbs-beside)"
+        l="$(load)"
+        row "$round" "  same, each thumbnail already beside its photo" "$b photos/s" "$c photos/s" "$(ratio "$b" "$c")" "$l"
+        row "$round" "    ready -> first photo whole at the studio" "$b_put ms" "$c_put ms" "" "$l"
+        row "$round" "    first request -> last reply" "$b_xfer photos/s" "$c_xfer photos/s" "$(ratio "$b_xfer" "$c_xfer")" "$l"
     done
     a="$(app_single)"
     c="$(curl_single)"
     row "$round" "one photo request alone (median)" "$a ms" "$c ms" "$(ratio "$c" "$a")" "$(load)"
 done
-echo "(curl sends a thumbnail made beforehand; the application makes each one while the photo goes up."
+echo "(curl sends a thumbnail made beforehand; the application makes each one while the photos go up,"
+echo " or, in the rows \"already beside its photo\", finds it made, as the direct route leaves it."
 echo " The application's first request creates the event; curl's event is made before its photos are ready.)"
 echo
 echo "One photo PUT alone, same fake studio as curl's figure in each round:"

@@ -11,6 +11,7 @@
 #include "web/WebUploader.h"
 
 #include <QtConcurrent/QtConcurrentRun>
+#include <QtConcurrent/qtconcurrenttask.h>
 #include <QFile>
 #include <QScopeGuard>
 #include <QThreadPool>
@@ -86,6 +87,14 @@ void UploaderSender::prepare(const Item& item)
     const QString key = preparedKey(item.file);
     if (item.needFull && !m_readsAhead.contains(key))
         m_readsAhead.insert(key, startRead(item.file));
+    prepareThumb(item);
+}
+
+void UploaderSender::prepareThumb(const Item& item)
+{
+    if (item.needFull && m_limits.fullPhotosHeld())
+        return; // its turn sends nothing
+    const QString key = preparedKey(item.file);
     if (item.needThumb && !m_thumbsAhead.contains(key))
         m_thumbsAhead.insert(key, m_thumbnailer.prepare(item.file));
 }
@@ -113,7 +122,10 @@ QCoro::Task<std::optional<UploaderSender::FileBytes>> UploaderSender::readFile(L
 
 QFuture<std::optional<UploaderSender::FileBytes>> UploaderSender::startRead(const LocalFile& file)
 {
-    return QtConcurrent::run(&m_pool, [file]() -> std::optional<FileBytes> {
+    // Ahead of the thumbnails being made for later photos: the photo whose
+    // turn comes next must not wait for them.
+    constexpr int kBeforeThumbnails = 1;
+    return QtConcurrent::task([file]() -> std::optional<FileBytes> {
         QFile in(file.path);
         if (!in.open(QIODevice::ReadOnly))
             return std::nullopt;
@@ -122,7 +134,10 @@ QFuture<std::optional<UploaderSender::FileBytes>> UploaderSender::startRead(cons
             return std::nullopt;
         QString md5 = WebUploader::md5(data);
         return FileBytes{std::move(data), std::move(md5)};
-    });
+    })
+        .onThreadPool(m_pool)
+        .withPriority(kBeforeThumbnails)
+        .spawn();
 }
 
 QCoro::Task<UploadOutcome> UploaderSender::putFull(Item item, std::shared_ptr<UploadPass> pass)

@@ -54,6 +54,8 @@ public:
     // Starts reading the photo of `item` and making its thumbnail before its
     // turn, so that both are ready when it goes up.
     void prepare(const Item& item);
+    // Starts making the thumbnail of `item` alone, well before its turn.
+    void prepareThumb(const Item& item);
     // Drops what was prepared for photos that did not go up.
     void forgetPrepared();
 

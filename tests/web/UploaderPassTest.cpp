@@ -3,6 +3,8 @@
 #include "core/UploadLog.h"
 #include "web/UploaderFiles.h"
 
+#include <QThread>
+
 namespace {
 
 class UploaderPass : public UploaderFixture {};
@@ -316,17 +318,19 @@ TEST_F(UploaderPassFlow, EachPhotoIsReadAndItsThumbnailMadeOnceAheadOfItsTurn)
 TEST_F(UploaderPassFlow, PhotosOfAnEventSkippedDuringThePassAreNotPreparedAhead)
 {
     // The first photo finds the event closed: the rest of the event is left
-    // for later, and only the photo read ahead while the first went up was
-    // read and made into a thumbnail.
+    // for later. Besides the first, only the photos prepared while it went
+    // up (one thumbnail made ahead per thread of the pool) had a thumbnail.
     auto w = worker();
     knownJob(*w, QStringLiteral("A"));
-    for (int i = 0; i < 6; ++i)
+    const int photos = 2 * QThread::idealThreadCount() + 4;
+    for (int i = 0; i < photos; ++i)
         photo(QStringLiteral("A"), QStringLiteral("%1.jpg").arg(i), jpeg(2000 + i), now().addSecs(-3600 + i));
     studio.script(QStringLiteral("PUT"), QStringLiteral("events/*/upload/0.jpg"), FakeStudio::error(400, QStringLiteral("closed")));
     EXPECT_EQ(pass(*w, request(1)).uploaded, 0);
     EXPECT_EQ(uploads().size(), 1);
     w.reset(); // its pool ends what it started
-    EXPECT_EQ(thumbs->calls, 2);
+    EXPECT_GE(thumbs->calls, 1);
+    EXPECT_LE(thumbs->calls, 1 + QThread::idealThreadCount());
 }
 
 TEST_F(UploaderPassFlow, AStopRequestReachesThePassThroughTheUploader)
