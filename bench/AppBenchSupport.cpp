@@ -40,11 +40,16 @@ AppModelEnv studioAppEnv(const AppPaths& paths, SettingsStore& settings, const F
     settings.setValue("webURL", studio.base().toString());
     AppModelEnv env = appEnv(paths, settings);
     env.keyStorage = storage;
-    env.adjustWeb = [probe = studio.captiveProbeUrl()](WebRuntimeEnv& e) {
+    askStudioForNetwork(env, studio.base().toString());
+    return env;
+}
+
+void askStudioForNetwork(AppModelEnv& env, const QString& base)
+{
+    env.adjustWeb = [probe = QUrl(base + QStringLiteral("/hotspot-detect.html"))](WebRuntimeEnv& e) {
         e.power = std::make_shared<FakeSleepLock>();
         e.captiveProbe = probe;
     };
-    return env;
 }
 
 } // namespace bench

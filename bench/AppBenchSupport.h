@@ -18,6 +18,9 @@ AppModelEnv appEnv(const AppPaths& paths, SettingsStore& settings);
 // The same, sending to `studio` with its key already stored (in a web
 // storage held in memory) and with its captive-portal probe.
 AppModelEnv studioAppEnv(const AppPaths& paths, SettingsStore& settings, const FakeStudio& studio);
+// The network check of `env` asks the studio at `base` (the fake studio's
+// probe page) instead of the internet.
+void askStudioForNetwork(AppModelEnv& env, const QString& base);
 
 // Before the application object: lets the web engine start as root (it
 // refuses to with its sandbox on) and draws offscreen unless the platform

@@ -14,6 +14,7 @@
 #include "FakeStudio.h"
 #include "app/AppModel.h"
 #include "core/Links.h"
+#include "core/MemberMigration.h"
 #include "core/SyncEngine.h"
 #include "platform/SettingsStore.h"
 #include "ui/kit/WebHolder.h"
@@ -57,7 +58,12 @@ int measure(const QString& home, const QString& origin)
     const AppPaths paths = AppPaths::underHome(home);
     SettingsStore settings(paths.settingsFile());
     settings.setValue("webURL", origin);
+    // Installed a day ago, with auto-send on (the mode set, so the older
+    // version's keys are not taken for a legacy installation): the waiting
+    // photo is newer than what a first start leaves unsent.
+    settings.setValue(MemberMigration::modeKey, MemberMigration::memberMode);
     settings.setValue("enabled", true);
+    settings.setValue("webKeepFrom", QDateTime::currentDateTimeUtc().addDays(-1));
     // A photo waiting in the output folder, old enough to go.
     const QString photo = paths.vorbelOut() + QStringLiteral("/Bench/waiting.jpg");
     QDir().mkpath(QFileInfo(photo).path());
@@ -69,7 +75,9 @@ int measure(const QString& home, const QString& origin)
 
     QElapsedTimer clock;
     clock.start();
-    AppModel model(bench::appEnv(paths, settings));
+    AppModelEnv env = bench::appEnv(paths, settings);
+    bench::askStudioForNetwork(env, origin);
+    AppModel model(std::move(env));
     WebHolder& web = model.web();
     const QString admin = Links::adminURL(origin);
     std::optional<double> pageLoaded, firstRead;

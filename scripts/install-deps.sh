@@ -9,7 +9,7 @@ PACKAGES=(
   qt6-multimedia-dev qt6-webengine-dev qt6-webchannel-dev qtkeychain-qt6-dev qcoro-qt6-dev
   qt6-xdgdesktopportal-platformtheme
   libexiv2-dev libqrencode-dev libheif-dev libjpeg62-turbo-dev
-  libcanberra-dev sound-theme-freedesktop zbar-tools libcurl4-openssl-dev
+  libcanberra-dev sound-theme-freedesktop zbar-tools libcurl4-openssl-dev libssl-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   gnome-keyring dbus-daemon dbus-x11 xvfb xauth x11-utils
   fonts-thai-tlwg fonts-noto-core fonts-material-design-icons-iconfont

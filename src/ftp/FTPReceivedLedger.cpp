@@ -1,8 +1,8 @@
 #include "ftp/FTPReceivedLedger.h"
 
 #include "ftp/FTPInboxPlan.h"
+#include "ftp/Sha256.h"
 
-#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 
@@ -30,11 +30,7 @@ FTPReceivedLedger::FTPReceivedLedger(FileWriter& files)
 
 QByteArray FTPReceivedLedger::digest(const QString& path)
 {
-    QFile f(path);
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    if (!f.open(QIODevice::ReadOnly) || !hash.addData(&f))
-        return {};
-    return hash.result();
+    return Sha256::ofFile(path);
 }
 
 FTPReceivedLedger::Claim FTPReceivedLedger::claim(const QString& dir, const QString& name, const QByteArray& digest,

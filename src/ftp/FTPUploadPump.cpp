@@ -1,7 +1,8 @@
 #include "ftp/FTPUploadPump.h"
 
+#include "ftp/Sha256.h"
+
 #include <QByteArray>
-#include <QCryptographicHash>
 
 #include <cerrno>
 #include <poll.h>
@@ -66,7 +67,7 @@ void FTPUploadPump::run(const Done& done)
 {
     Outcome out;
     QByteArray buf(kChunk, Qt::Uninitialized);
-    QCryptographicHash hash(QCryptographicHash::Sha256);
+    Sha256 hash;
     for (;;) {
         const ssize_t n = recv(m_socket, buf.data(), buf.size(), 0);
         if (n < 0 && errno == EINTR)
@@ -79,7 +80,7 @@ void FTPUploadPump::run(const Done& done)
         if (out.writeError != 0)
             break;
         if (m_digest)
-            hash.addData(QByteArrayView(buf.constData(), n));
+            hash.add(buf.constData(), n);
         out.bytes += n;
         m_bytes.store(out.bytes);
         m_lastByte.store(Clock::now().time_since_epoch().count());
