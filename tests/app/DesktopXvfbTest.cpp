@@ -349,6 +349,38 @@ TEST(DesktopProgram, ASecondLaunchRaisesTheRunningCopyAndEnds)
     EXPECT_EQ(first.exitCode(), 0);
 }
 
+// Qt carries no Thai for its file dialog: the application's own
+// translation makes the add-folder and save dialogs Thai.
+TEST(QtThai, FileDialogsSpeakThai)
+{
+    QTemporaryDir noQtThai;
+    ASSERT_TRUE(QtThai::install(*qApp, noQtThai.path()));
+    const auto text = [](QFileDialog& d, const char* name) {
+        auto* label = d.findChild<QLabel*>(QLatin1String(name));
+        return label ? label->text() : QString();
+    };
+    const auto buttons = [](QFileDialog& d) {
+        QStringList texts;
+        for (QAbstractButton* b : d.findChild<QDialogButtonBox*>()->buttons())
+            texts << b->text();
+        texts.sort(); // the order follows the desktop's habit
+        return texts;
+    };
+    QFileDialog folder(nullptr, QStringLiteral("x"), QDir::tempPath());
+    folder.setOption(QFileDialog::DontUseNativeDialog);
+    folder.setFileMode(QFileDialog::Directory);
+    EXPECT_EQ(text(folder, "lookInLabel"), QStringLiteral("ดูใน:"));
+    EXPECT_EQ(text(folder, "fileNameLabel"), QStringLiteral("โฟลเดอร์:"));
+    EXPECT_EQ(buttons(folder), QStringList({QStringLiteral("ยกเลิก"), QStringLiteral("เลือก")}));
+
+    QFileDialog save(nullptr, QStringLiteral("x"), QDir::tempPath());
+    save.setOption(QFileDialog::DontUseNativeDialog);
+    save.setAcceptMode(QFileDialog::AcceptSave);
+    EXPECT_EQ(text(save, "fileNameLabel"), QStringLiteral("ชื่อไฟล์ (&N):"));
+    EXPECT_EQ(text(save, "fileTypeLabel"), QStringLiteral("ชนิดไฟล์:"));
+    EXPECT_EQ(buttons(save), QStringList({QStringLiteral("บันทึก"), QStringLiteral("ยกเลิก")}));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
