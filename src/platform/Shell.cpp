@@ -191,15 +191,19 @@ ShellResult run(const QString& cmd, const QMap<QString, QString>& env, double ti
     if (pipe2(fds, O_CLOEXEC) != 0)
         return {-1, QStringLiteral("cannot run: pipe")};
 
-    const pid_t pid = spawnShell(cmd, env, fds[1]);
+    pid_t pid;
+    {
+        // Started and noted in one step: a stopAll() at that moment either
+        // comes first or finds the child.
+        std::lock_guard guard(live().lock);
+        pid = spawnShell(cmd, env, fds[1]);
+        if (pid > 0)
+            live().set.insert(pid);
+    }
     close(fds[1]);
     if (pid < 0) {
         close(fds[0]);
         return {-1, QStringLiteral("cannot run: ") + QString::fromLocal8Bit(std::strerror(-pid))};
-    }
-    {
-        std::lock_guard guard(live().lock);
-        live().set.insert(pid);
     }
     PipeReader reader(fds[0]);
 
