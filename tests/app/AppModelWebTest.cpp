@@ -515,7 +515,26 @@ TEST(AppModelWeb, PhotographerLogsInOnTheStudiosPageInTheWebTab)
     ASSERT_TRUE(testsupport::waitUntil([&] { return focused.has_value(); }));
     ASSERT_EQ(focused->toString(), QStringLiteral("key"));
     QWidget* input = view.focusProxy() ? view.focusProxy() : &view;
-    QTest::keyClicks(input, s.studio.studioKey);
+    const auto pageSays = [&](const QString& script) {
+        std::optional<QVariant> said;
+        model.web().ui().runJavaScript(script, [&said](const QVariant& v) { said = v; });
+        testsupport::waitUntil([&] { return said.has_value(); });
+        return said ? said->toString() : QString();
+    };
+    // Typed as a photographer would: while the view is still taking the
+    // keyboard, its first key press can go to the view rather than the
+    // field, and then the key is typed again.
+    QApplication::setActiveWindow(&window);
+    input->setFocus(Qt::OtherFocusReason);
+    bool typed = false;
+    for (int attempt = 0; attempt < 3 && !typed; ++attempt) {
+        pageSays("document.getElementById('key').value = ''; document.getElementById('key').focus(); ''");
+        QTest::keyClicks(input, s.studio.studioKey);
+        typed = testsupport::waitUntil(
+            [&] { return pageSays("document.getElementById('key').value") == s.studio.studioKey; },
+            std::chrono::seconds(5));
+    }
+    ASSERT_TRUE(typed) << qPrintable(pageSays("document.getElementById('key').value"));
     QTest::keyClick(input, Qt::Key_Return);
 
     ASSERT_TRUE(testsupport::waitUntil([&] {
