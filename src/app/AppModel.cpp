@@ -218,6 +218,7 @@ void AppModel::wireFTP()
             return engine->folders().first();
         return fallback;
     };
+    m_ftp->resumeInterrupted();
     // The thumbnail cache learns of a photo before the engine passes it on.
     connect(m_ftp.get(), &FTPServer::received, m_thumbs.get(),
             [thumbs](const QString& path, FTPRoute, const QString& ip) {

@@ -172,11 +172,19 @@ void FTPServer::start()
     if (!m_enabled || !m_password.known())
         return;
     QDir().mkpath(m_inboxDir);
-    if (!std::exchange(m_swept, true))
-        m_store.sweepTemps(m_inboxDir, outDir());
+    resumeInterrupted();
     if (!m_env.power->isHeld())
         m_env.power->hold(QStringLiteral("Vorbel FTP"));
     m_ports.open();
+}
+
+void FTPServer::resumeInterrupted()
+{
+    const QString root = outDir();
+    if (m_sweptRoots.contains(root))
+        return;
+    m_sweptRoots.insert(root);
+    m_store.sweepTemps(m_inboxDir, root);
 }
 
 void FTPServer::stop()

@@ -29,6 +29,7 @@
 #include <QList>
 #include <QMap>
 #include <QObject>
+#include <QSet>
 #include <QStringList>
 #include <QTimer>
 
@@ -91,6 +92,11 @@ public:
 
     // ---- operations ----
     void start(); // opens the ports when switched on and the password is known
+    // Clears what an earlier run left half-done under the output root: its
+    // temporary files go, and photos it answered but had not resized yet are
+    // resized now, whether or not the server is switched on. Once per root;
+    // the owner calls it once `outDir` is set, before cameras can send.
+    void resumeInterrupted();
     void stop();
     void regeneratePassword();
     void clearError();
@@ -143,7 +149,7 @@ private:
     QString m_job;
     QString m_inboxDir;
     QStringList m_lanIPs;
-    bool m_swept = false; // temporary files of an earlier run removed
+    QSet<QString> m_sweptRoots; // output roots whose earlier run was cleared
 
     // Declared in the order they need each other; destroyed the other way.
     FTPEventLog m_events;

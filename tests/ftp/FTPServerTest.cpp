@@ -1,5 +1,6 @@
 // The server object: settings, start and stop, how its parts' state reaches
 // its consumers, the inbox count and the LAN addresses.
+#include "ImageFixtures.h"
 #include "ServerRig.h"
 
 #include "QtPrinters.h"
@@ -237,4 +238,27 @@ TEST(FTPServer, StartSweepsTemporaryFilesAnEarlierRunLeft)
     }));
     for (const QString& path : kept)
         EXPECT_TRUE(QFileInfo::exists(rig.home.path() + '/' + path)) << path.toStdString();
+}
+
+TEST(FTPServer, PhotosAnEarlierRunAnsweredAreResizedEvenWhileSwitchedOff)
+{
+    // The camera heard "226" for a photo the application had not resized when
+    // it stopped; it starts again with receiving switched off and its output
+    // in another folder than the default one.
+    ServerRig rig;
+    FTPServer& server = rig.make();
+    ASSERT_FALSE(server.enabled());
+    const QString root = rig.home.path() + "/Pictures/Delivered";
+    server.outDir = [root] { return root; };
+    rig.home.write("Pictures/Delivered/Wedding/.ftp-1A2B3C4D-DSC_0007.JPG.resize", fixtures::jpeg({3000, 2000}));
+    server.resumeInterrupted();
+    const QString job = root + "/Wedding";
+    EXPECT_TRUE(testsupport::waitUntil([&] {
+        return QFileInfo::exists(job + "/DSC_0007.jpg") && QFileInfo::exists(job + "/thumbs/DSC_0007.jpg")
+            && !QFileInfo::exists(job + "/.ftp-1A2B3C4D-DSC_0007.JPG.resize");
+    }));
+    // Asked again (switched on later), it makes no second copy.
+    server.resumeInterrupted();
+    testsupport::processEvents();
+    EXPECT_EQ(QDir(job).entryList(QDir::Files | QDir::Hidden), (QStringList{".received", "DSC_0007.jpg"}));
 }
