@@ -65,8 +65,8 @@ void FTPCheckConn::reply()
         FTPNet::isDottedQuad(local) && !FTPNet::isLoopback(local) ? std::optional<QString>(local) : std::nullopt;
     // A request from this machine's own address (loopback or LAN) gets the
     // page that says nothing about the network.
-    const bool fromMac = FTPNet::isLoopback(peer) || m_check.lanIPs().contains(peer);
-    const QByteArray body = m_check.page(address, fromMac).toUtf8();
+    const bool fromThisComputer = FTPNet::isLoopback(peer) || m_check.lanIPs().contains(peer);
+    const QByteArray body = m_check.page(address, fromThisComputer).toUtf8();
     const QByteArray head = "HTTP/1.0 200 OK\r\nContent-Type: text/html; charset=utf-8\r\nContent-Length: "
         + QByteArray::number(body.size()) + "\r\nCache-Control: no-store\r\nConnection: close\r\n\r\n";
     m_conn->send(head + body, [this] { close(); });

@@ -58,7 +58,7 @@ OnboardingModel::OnboardingModel(WebRuntime& runtime, SetupProgress& setup, AppP
     connect(&runtime, &WebRuntime::studioChanged, this, &OnboardingModel::studioChanged);
 
     QFuture<Machine> machine = QtConcurrent::run([paths = m_paths] {
-        return Machine{!PluginInstaller::lightroomClassicFound(paths.home), PluginInstaller::bundledVersion(paths).has_value()};
+        return Machine{!PluginInstaller::lightroomClassicFound(PluginInstaller::lightroomPrograms(paths.home)), PluginInstaller::bundledVersion(paths).has_value()};
     });
     whenReady(machine, this, [this](Machine machine) {
         // A step that stood at the first unfinished one follows the new counting.

@@ -174,14 +174,16 @@ PlaceOps PlaceOps::live()
     return ops;
 }
 
-bool lightroomClassicFound(const QString& home, const QString& apps)
+QString lightroomPrograms(const QString& home)
 {
-    const auto anyStartsWith = [](const QString& folder, const QString& prefix) {
-        const QStringList names = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-        return std::any_of(names.begin(), names.end(), [&](const QString& n) { return n.startsWith(prefix); });
-    };
-    return anyStartsWith(apps, QStringLiteral("Adobe Lightroom Classic"))
-        || anyStartsWith(home + QStringLiteral("/Library/Preferences"), QStringLiteral("com.adobe.LightroomClassicCC"));
+    return home + QStringLiteral("/.wine/drive_c/Program Files/Adobe");
+}
+
+bool lightroomClassicFound(const QString& programs)
+{
+    const QStringList names = QDir(programs).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    return std::any_of(names.begin(), names.end(),
+                       [](const QString& n) { return n.startsWith(QStringLiteral("Adobe Lightroom Classic")); });
 }
 
 std::optional<QString> bundledVersion(const AppPaths& paths)

@@ -32,8 +32,11 @@ inline const QString folderName = QStringLiteral("Vorbel Auto Export.lrplugin");
 // Prefix of the temporary copy's name in the modules folder.
 inline const QString tempPrefix = QStringLiteral(".Vorbel Auto Export.lrplugin.installing-");
 
-// Lightroom Classic's application in `apps` or its preferences under `home`.
-bool lightroomClassicFound(const QString& home, const QString& apps = QStringLiteral("/Applications"));
+// Where Lightroom Classic is installed for `home` on this system: it runs
+// only through Wine, under the Wine prefix's program folder.
+QString lightroomPrograms(const QString& home);
+// Lightroom Classic's program folder in `programs`.
+bool lightroomClassicFound(const QString& programs);
 // The version of the plug-in the application carries; none without one.
 std::optional<QString> bundledVersion(const AppPaths& paths);
 // The start-up update: none when no plug-in is installed; otherwise up to

@@ -35,7 +35,7 @@ QStringList head(const ReportContext& c)
           << QStringLiteral("แอพ: ") + c.version.display + QStringLiteral(" (build ") + c.version.build + QStringLiteral(")")
           << QStringLiteral("ปลั๊กอิน: ติดตั้ง ") + c.pluginInstalled.value_or(QStringLiteral("ไม่พบ"))
                  + QStringLiteral(" · Lightroom ใช้อยู่ ") + c.pluginRunning.value_or(QStringLiteral("ไม่ทราบ"))
-          << QStringLiteral("macOS: ") + c.macOS + QStringLiteral(" · ") + c.arch;
+          << QStringLiteral("ระบบ: ") + c.system + QStringLiteral(" · ") + c.arch;
     QString device = QStringLiteral("เครื่อง: ") + c.device.name + QStringLiteral(" (") + c.device.id + QStringLiteral(")");
     if (c.device.prev)
         device += QStringLiteral(" · เลขเดิม ") + *c.device.prev;

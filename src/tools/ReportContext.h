@@ -16,7 +16,7 @@ struct ReportContext {
     VersionInfo version = VersionInfo::current();
     std::optional<QString> pluginInstalled; // version of the installed plug-in folder
     std::optional<QString> pluginRunning;   // version the running plug-in logged
-    QString macOS;                          // the operating system's name and version
+    QString system;                         // the operating system's name and version
     QString arch;                           // currentArch()
     DeviceIdentity device;
     QString mode;                           // "ftpDirect", "ftp", "lr" or "idle"

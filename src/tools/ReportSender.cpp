@@ -81,7 +81,7 @@ QCoro::Task<ReportContext> ReportSender::reportContext()
     c.version = m_runtime.env().version;
     c.pluginInstalled = files.installed;
     c.pluginRunning = files.running;
-    c.macOS = ReportContext::currentSystem();
+    c.system = ReportContext::currentSystem();
     c.arch = ReportContext::currentArch();
     c.device = m_runtime.device();
     c.mode = m_runtime.statusMode();

@@ -276,15 +276,12 @@ TEST(PluginInstaller, CopyLeavesLitterAndLeftoversOut)
 TEST(PluginInstaller, LightroomClassicFound)
 {
     testsupport::TempHome home;
-    const QString apps = home.path() + "/apps";
-    EXPECT_FALSE(PluginInstaller::lightroomClassicFound(home.path() + "/missing", home.path() + "/missing-apps"));
-    home.write("Library/Preferences/com.adobe.LightroomClassicCC7.plist", "x");
-    EXPECT_TRUE(PluginInstaller::lightroomClassicFound(home.path(), apps));
-
-    testsupport::TempHome other;
-    other.write("apps/Adobe Lightroom Classic/x", "x");
-    EXPECT_TRUE(PluginInstaller::lightroomClassicFound(other.path(), other.path() + "/apps"));
-    EXPECT_FALSE(PluginInstaller::lightroomClassicFound(other.path(), other.path() + "/Library"));
+    const QString programs = PluginInstaller::lightroomPrograms(home.path());
+    EXPECT_FALSE(PluginInstaller::lightroomClassicFound(programs));
+    home.write(".wine/drive_c/Program Files/Adobe/Adobe Photoshop 2025/x", "x");
+    EXPECT_FALSE(PluginInstaller::lightroomClassicFound(programs));
+    home.write(".wine/drive_c/Program Files/Adobe/Adobe Lightroom Classic/x", "x");
+    EXPECT_TRUE(PluginInstaller::lightroomClassicFound(programs));
 }
 
 TEST(PluginInstaller, BundledVersion)

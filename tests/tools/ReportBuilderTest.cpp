@@ -13,7 +13,7 @@ ReportContext context()
     ReportContext c;
     c.version = VersionInfo(QStringLiteral("1.4.2"), QStringLiteral("1.4.2.1530"));
     c.pluginInstalled = QStringLiteral("2.0");
-    c.macOS = QStringLiteral("Debian 12");
+    c.system = QStringLiteral("Debian 12");
     c.arch = QStringLiteral("x86_64");
     c.device = DeviceIdentity{QStringLiteral("mac2-0123456789abcdef"), QStringLiteral("Studio PC"), std::nullopt};
     c.mode = QStringLiteral("lr");
@@ -36,6 +36,7 @@ TEST(ReportBuilder, HeadWithoutAStudio)
     EXPECT_EQ(l[0], QStringLiteral("=== VORBEL VI VADI · รายงานให้แอดมิน ==="));
     EXPECT_EQ(l[2], QStringLiteral("แอพ: 1.4.2 (15:30) (build 1.4.2.1530)"));
     EXPECT_EQ(l[3], QStringLiteral("ปลั๊กอิน: ติดตั้ง 2.0 · Lightroom ใช้อยู่ ไม่ทราบ"));
+    EXPECT_EQ(l[4], QStringLiteral("ระบบ: Debian 12 · x86_64"));
     EXPECT_EQ(l[7], QStringLiteral("สตูดิโอ: ยังไม่ได้ใส่รหัส / อ่านไม่ได้"));
     EXPECT_EQ(l[8], QStringLiteral("FTP: FTP ปิด"));
     EXPECT_EQ(l[11], QStringLiteral("ส่งได้ล่าสุด - · ติดตั้งแต่ - · พักถึง - · มีงานถึง -"));
