@@ -209,7 +209,7 @@ DesktopApp::DesktopApp(AppModel& model, QObject* parent)
     }
     // Drawn before the window first paints.
     connect(m_window.get(), &MainWindow::shown, this, &DesktopApp::redraw);
-    m_window->installEventFilter(this);
+    // The application's filter sees the window's events too, and the quit.
     qApp->installEventFilter(this);
     connect(&model.slides(), &SlideshowController::browserFailed, this, &DesktopApp::slideshowWithoutBrowser);
     redraw();
@@ -305,7 +305,7 @@ void DesktopApp::redraw()
     const int issues = RouteModel::issueCount(EngineView::of(engine), m_model.alerts().active(), &ftpView,
                                               m_model.trash().active(), now);
     side.footer = {m_model.onboarding().state().showing(), engine.running(), issues,
-                   runtime.storageText().value_or(engine.storageText())};
+                   runtime.storageShown()};
     m_window->sidebar()->show(side);
 
     // Only the page on screen is brought up to date; the others follow when shown.

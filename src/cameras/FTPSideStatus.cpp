@@ -60,12 +60,6 @@ FooterParts footerParts(const QString& text)
     return {QStringLiteral("รับรูป FTP"), QStringLiteral("· ") + text};
 }
 
-QString footerText(const QString& text)
-{
-    const FooterParts parts = footerParts(text);
-    return parts.rest.isEmpty() ? parts.title : parts.title + QLatin1Char(' ') + parts.rest;
-}
-
 QString dotTip(const QString& text)
 {
     return QStringLiteral("โหมด FTP: ") + text;

@@ -25,11 +25,9 @@ int activeCameras(const FTPServerView& ftp, const QDateTime& now, const FTPCamer
 int activeCameras(const QList<FTPCameraRow>& rows);
 // "กล้องต่ออยู่ N ตัว · M รูป"
 QString multiText(int cameras, qint64 photos);
-// The sidebar footer's line: a camera state reads as it is, any other state
-// is labelled as the FTP receiver's ("รับรูป FTP · ปิดอยู่").
-QString footerText(const QString& text);
-// The same line in its two parts: the bold title ("รับรูป FTP", or the camera
-// state itself) and the rest in grey ("· ปิดอยู่"; empty for a camera state).
+// The sidebar footer's line in its two parts: a camera state reads as it is
+// (the title alone); any other state is labelled as the FTP receiver's, the
+// bold title "รับรูป FTP" and the rest in grey ("· ปิดอยู่").
 struct FooterParts {
     QString title;
     QString rest;

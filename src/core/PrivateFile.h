@@ -6,10 +6,6 @@
 // Files only the user may read (secrets kept on disk).
 namespace PrivateFile {
 
-// Writes all of `bytes` to the descriptor (going on after an interrupted or
-// short write); false when a write fails.
-bool writeAll(int fd, const QByteArray& bytes);
-
 // Replaces `path` as a whole in one atomic step with `bytes`. The new file is
 // made with mode 0600 from its creation on (whatever the umask), beside the
 // old one under a hidden name, and takes its place only once every byte is

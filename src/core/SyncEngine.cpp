@@ -183,9 +183,10 @@ void SyncEngine::armFreshPhotoPasses(const QList<double>& changedAt)
         const double due = at + age + kFreshMarginSeconds;
         if (due <= now + kFreshMarginSeconds)
             continue; // old enough already: the pass asked for now takes it
-        const auto near = std::find_if(m_freshDues.begin(), m_freshDues.end(),
+        // The latest near one takes it, so raising it keeps the list in order.
+        const auto near = std::find_if(m_freshDues.rbegin(), m_freshDues.rend(),
                                        [due](double d) { return std::abs(d - due) < kFreshJoinSeconds; });
-        if (near != m_freshDues.end())
+        if (near != m_freshDues.rend())
             *near = std::max(*near, due);
         else
             m_freshDues.insert(std::upper_bound(m_freshDues.begin(), m_freshDues.end(), due), due);

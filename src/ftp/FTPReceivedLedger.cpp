@@ -1,7 +1,6 @@
 #include "ftp/FTPReceivedLedger.h"
 
 #include "ftp/FTPInboxPlan.h"
-#include "ftp/Sha256.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -26,11 +25,6 @@ const QString FTPReceivedLedger::fileName = QStringLiteral(".received");
 FTPReceivedLedger::FTPReceivedLedger(FileWriter& files)
     : m_files(files)
 {
-}
-
-QByteArray FTPReceivedLedger::digest(const QString& path)
-{
-    return Sha256::ofFile(path);
 }
 
 FTPReceivedLedger::Claim FTPReceivedLedger::claim(const QString& dir, const QString& name, const QByteArray& digest,

@@ -26,9 +26,6 @@ public:
 
     explicit FTPReceivedLedger(FileWriter& files);
 
-    // The SHA-256 of a file's bytes; empty when it cannot be read.
-    static QByteArray digest(const QString& path);
-
     struct Claim {
         QString output;      // path of the photo's output in the folder
         bool given = false;  // it was given already: the photo is sent again

@@ -6,6 +6,7 @@
 #include "ftp/FTPResize.h"
 #include "ftp/FTPTally.h"
 #include "ftp/Kilobytes.h"
+#include "ftp/Sha256.h"
 #include "platform/HeapMemory.h"
 
 #include <QDir>
@@ -17,6 +18,10 @@ namespace {
 
 constexpr qsizetype kMaxSizes = 50;
 
+// A received file's own names: ".ftp-" + an ID of kIdLength + "-" + the
+// camera's name, then ".tmp" while it arrives and ".resize" while it waits.
+const QString kTempPrefix = QStringLiteral(".ftp-");
+constexpr qsizetype kIdLength = 8;
 const QString kWaitingSuffix = QStringLiteral(".resize");
 
 bool fileExists(const QString& path)
@@ -42,9 +47,9 @@ QString waitingPath(const QString& temp, const QString& jobDir)
 QString nameOfWaiting(const QString& fileName)
 {
     QString name = fileName.chopped(kWaitingSuffix.size());
-    name.remove(0, 5); // ".ftp-"
-    if (name.size() > 9 && name.at(8) == QLatin1Char('-'))
-        name.remove(0, 9);
+    name.remove(0, kTempPrefix.size());
+    if (name.size() > kIdLength + 1 && name.at(kIdLength) == QLatin1Char('-'))
+        name.remove(0, kIdLength + 1);
     return name;
 }
 
@@ -97,8 +102,8 @@ QString FTPStore::tempPath(const QString& name)
 {
     const QString dir = m_destination().dir();
     QDir().mkpath(dir);
-    const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces).left(8).toUpper();
-    return dir + QStringLiteral("/.ftp-") + id + QLatin1Char('-') + name + QStringLiteral(".tmp");
+    const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces).left(kIdLength).toUpper();
+    return dir + QLatin1Char('/') + kTempPrefix + id + QLatin1Char('-') + name + QStringLiteral(".tmp");
 }
 
 bool FTPStore::wantsDigest() const
@@ -253,7 +258,7 @@ void FTPStore::storeDirect(const Upload& up, const QString& safe, const std::fun
 
 FTPStore::Intake FTPStore::takeIn(Resize& photo)
 {
-    const QByteArray digest = photo.up.digest.isEmpty() ? FTPReceivedLedger::digest(photo.up.temp) : photo.up.digest;
+    const QByteArray digest = photo.up.digest.isEmpty() ? Sha256::ofFile(photo.up.temp) : photo.up.digest;
     const auto claim = m_ledger.claim(photo.jobDir, photo.safe, digest,
                                       FTPInboxPlan::stem(photo.safe) + QStringLiteral(".jpg"));
     if (claim.given) {
@@ -424,7 +429,7 @@ void FTPStore::sweepTemps(const QString& inboxDir, const QString& outRoot)
             dirs << dir << dir + QStringLiteral("/thumbs");
         for (const QString& dir : dirs) {
             const QFileInfoList temps =
-                QDir(dir).entryInfoList({QStringLiteral(".ftp-*.tmp")}, QDir::Files | QDir::Hidden);
+                QDir(dir).entryInfoList({kTempPrefix + QStringLiteral("*.tmp")}, QDir::Files | QDir::Hidden);
             for (const QFileInfo& temp : temps)
                 if (temp.lastModified() < before)
                     QFile::remove(temp.absoluteFilePath());
@@ -445,7 +450,7 @@ QList<FTPStore::Resize> FTPStore::resumable(const QStringList& jobDirs)
     QList<Resize> photos;
     for (const QString& dir : jobDirs) {
         const QFileInfoList waiting =
-            QDir(dir).entryInfoList({QStringLiteral(".ftp-*") + kWaitingSuffix}, QDir::Files | QDir::Hidden);
+            QDir(dir).entryInfoList({kTempPrefix + QLatin1Char('*') + kWaitingSuffix}, QDir::Files | QDir::Hidden);
         for (const QFileInfo& file : waiting) {
             Resize photo;
             photo.up.temp = file.absoluteFilePath();
@@ -454,7 +459,7 @@ QList<FTPStore::Resize> FTPStore::resumable(const QStringList& jobDirs)
             photo.safe = FTPInboxPlan::safeName(photo.up.name);
             photo.jobDir = dir;
             photo.resumed = true;
-            const auto claim = m_ledger.claim(dir, photo.safe, FTPReceivedLedger::digest(photo.up.temp),
+            const auto claim = m_ledger.claim(dir, photo.safe, Sha256::ofFile(photo.up.temp),
                                               FTPInboxPlan::stem(photo.safe) + QStringLiteral(".jpg"));
             if (claim.given) {
                 // Resized before the stop, only not yet removed.

@@ -144,11 +144,6 @@ void FTPTally::setPending(qint64 pending)
     setStats(s);
 }
 
-void FTPTally::addPending(qint64 delta)
-{
-    setPending(qMax<qint64>(0, m_stats.pending + delta));
-}
-
 void FTPTally::setLeftInInbox(qint64 files)
 {
     FTPStats s = m_stats;

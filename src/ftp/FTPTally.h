@@ -50,7 +50,6 @@ public:
     // A file from a camera was stored.
     void cameraReceived(const QString& ip, qint64 bytes, double seconds, const QString& safeName);
     void setPending(qint64 pending);
-    void addPending(qint64 delta);
     void setLeftInInbox(qint64 files);
 
 signals:

@@ -1,6 +1,7 @@
 #include "ftp/FTPUploadPump.h"
 
 #include "ftp/Sha256.h"
+#include "platform/PosixFileWriter.h"
 
 #include <QByteArray>
 
@@ -12,21 +13,6 @@
 namespace {
 
 constexpr qsizetype kChunk = 262'144;
-
-int writeAll(int fd, const char* data, qsizetype size)
-{
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return errno;
-        }
-        data += n;
-        size -= n;
-    }
-    return 0;
-}
 
 } // namespace
 
@@ -76,7 +62,7 @@ void FTPUploadPump::run(const Done& done)
             out.dataError = n == 0 ? 0 : errno;
             break;
         }
-        out.writeError = writeAll(m_file, buf.constData(), n);
+        out.writeError = PosixFileWriter::writeAll(m_file, buf.constData(), n);
         if (out.writeError != 0)
             break;
         if (m_digest)

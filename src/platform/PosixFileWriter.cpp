@@ -10,29 +10,12 @@
 namespace {
 
 // Writes all of `bytes` to `path` opened with `flags`, then closes it.
-int writeAll(const QString& path, int flags, const QByteArray& bytes)
+int writeFile(const QString& path, int flags, const QByteArray& bytes)
 {
     const int fd = ::open(QFile::encodeName(path).constData(), flags | O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
     if (fd < 0)
         return errno;
-    const char* data = bytes.constData();
-    qsizetype left = bytes.size();
-    int error = 0;
-    while (left > 0) {
-        const ssize_t n = ::write(fd, data, size_t(left));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            error = errno;
-            break;
-        }
-        if (n == 0) {
-            error = EIO;
-            break;
-        }
-        data += n;
-        left -= n;
-    }
+    int error = PosixFileWriter::writeAll(fd, bytes.constData(), bytes.size());
     // A close error (a delayed write that found no room) counts too.
     if (::close(fd) != 0 && error == 0 && errno != EINTR)
         error = errno;
@@ -40,6 +23,23 @@ int writeAll(const QString& path, int flags, const QByteArray& bytes)
 }
 
 } // namespace
+
+int PosixFileWriter::writeAll(int fd, const char* data, qsizetype size)
+{
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size_t(size));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        if (n == 0)
+            return EIO;
+        data += n;
+        size -= n;
+    }
+    return 0;
+}
 
 PosixFileWriter& PosixFileWriter::shared()
 {
@@ -49,12 +49,12 @@ PosixFileWriter& PosixFileWriter::shared()
 
 int PosixFileWriter::write(const QString& path, const QByteArray& bytes)
 {
-    return writeAll(path, O_TRUNC, bytes);
+    return writeFile(path, O_TRUNC, bytes);
 }
 
 int PosixFileWriter::append(const QString& path, const QByteArray& bytes)
 {
-    return writeAll(path, O_APPEND, bytes);
+    return writeFile(path, O_APPEND, bytes);
 }
 
 int PosixFileWriter::rename(const QString& from, const QString& to)

@@ -7,6 +7,9 @@
 class PosixFileWriter final : public FileWriter {
 public:
     static PosixFileWriter& shared();
+    // Writes all `size` bytes to the descriptor, going on after an
+    // interrupted or short write; 0, or the errno of the write that failed.
+    static int writeAll(int fd, const char* data, qsizetype size);
 
     int write(const QString& path, const QByteArray& bytes) override;
     int append(const QString& path, const QByteArray& bytes) override;

@@ -1,6 +1,6 @@
 #include "web/UploaderFiles.h"
 
-#include "core/PrivateFile.h"
+#include "platform/PosixFileWriter.h"
 
 #include <QDir>
 #include <QFile>
@@ -34,7 +34,7 @@ bool append(const QString& path, const QString& line)
     const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
     if (fd < 0)
         return false;
-    const bool written = PrivateFile::writeAll(fd, bytes);
+    const bool written = PosixFileWriter::writeAll(fd, bytes.constData(), bytes.size()) == 0;
     const bool closed = ::close(fd) == 0;
     return written && closed;
 }

@@ -11,11 +11,11 @@
 
 namespace {
 
-// Whether a ledger time is not earlier than `since` (both as UploaderFiles::iso writes them).
-bool finishedSince(const QString& at, const QString& since)
+// Whether a ledger time (as UploaderFiles::iso writes it) is not earlier than `since`.
+bool finishedSince(const QString& at, const QDateTime& since)
 {
     const QDateTime t = QDateTime::fromString(at, Qt::ISODate);
-    return t.isValid() && t >= QDateTime::fromString(since, Qt::ISODate);
+    return t.isValid() && t >= since;
 }
 
 } // namespace
@@ -49,7 +49,7 @@ QCoro::Task<void> UploaderReconciler::reconcile(QString code)
         co_return;
     // A pass left behind may still finish photos while the list is on its
     // way: rows finished since it was asked for are newer than the list.
-    const QString asked = UploaderFiles::iso(now());
+    const QDateTime asked = QDateTime::fromString(UploaderFiles::iso(now()), Qt::ISODate);
     QCoro::Task<ApiResult<QList<WebPhoto>>> listing = UploaderRetry::answer(m_tasks, m_api.photos(code));
     const ApiResult<QList<WebPhoto>> r = co_await listing;
     m_last.insert(code, now());

@@ -300,3 +300,8 @@ QFuture<std::optional<EventStats>> WebRuntime::stats(const QString& code, const 
 {
     return launch(m_gallery->stats(code, folder));
 }
+
+QString WebRuntime::storageShown() const
+{
+    return storageText().value_or(m_engine.storageText());
+}

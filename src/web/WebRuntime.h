@@ -101,6 +101,9 @@ public:
     bool otherInstance() const { return m_standing.otherInstance(); }
     // The storage figure of the last storage read ("500 MB / 25 GB") and its bytes.
     const std::optional<QString>& storageText() const { return m_standing.storageText(); }
+    // The studio's storage as every page shows it: the web's figure, or the
+    // engine's own until the web has answered.
+    QString storageShown() const;
     std::optional<double> storageBytes() const { return m_standing.storageBytes(); }
 
     // The published values above and their policies; tests put it in any state.

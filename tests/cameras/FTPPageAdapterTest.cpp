@@ -375,7 +375,9 @@ TEST(FTPSideStatusTexts, FooterLineAndDotTip)
         {QStringLiteral("รอกล้อง"), QStringLiteral("รับรูป FTP · รอกล้อง")},
         {QStringLiteral("กล้องเงียบ · 3 รูป"), QStringLiteral("กล้องเงียบ · 3 รูป")},
     };
-    for (const auto& [text, line] : cases)
-        EXPECT_EQ(FTPSideStatus::footerText(text), line);
+    for (const auto& [text, line] : cases) {
+        const FTPSideStatus::FooterParts parts = FTPSideStatus::footerParts(text);
+        EXPECT_EQ(parts.rest.isEmpty() ? parts.title : parts.title + ' ' + parts.rest, line);
+    }
     EXPECT_EQ(FTPSideStatus::dotTip(QStringLiteral("ปิดอยู่")), QStringLiteral("โหมด FTP: ปิดอยู่"));
 }

@@ -47,9 +47,8 @@ TEST(FTPTally, LoginsAndPendingChangeOnlyWhatTheyName)
     EXPECT_FALSE(rig.tally.stats().connectedFrom);
     EXPECT_TRUE(rig.tally.stats().lastConnectedAt);
 
-    rig.tally.addPending(1);
-    rig.tally.addPending(-1);
-    rig.tally.addPending(-1); // never below nothing
+    rig.tally.setPending(1);
+    rig.tally.setPending(0);
     EXPECT_EQ(rig.tally.stats().pending, 0);
     const int before = stats.count();
     rig.tally.setPending(0);

@@ -19,7 +19,7 @@ SettingsPageSnapshot make(const SyncEngine& engine, const WebRuntime& runtime, c
     s.webURL = engine.webURL();
     s.cloud = engine.health().cloud;
     // The studio card and this row read the same storage figure.
-    s.storageText = runtime.storageText().value_or(engine.storageText());
+    s.storageText = runtime.storageShown();
     s.plugin = engine.health().plugin;
     s.pluginText = engine.health().pluginText;
     s.pluginInstalled = PluginVersions::installed(paths.installedPlugin());
