@@ -13,6 +13,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 QList<UpgradeSheet::Line> UpgradeSheet::lines(const UpgradeNotice& notice)
 {
     QList<Line> out = {
@@ -122,7 +124,9 @@ UpgradeSheet::UpgradeSheet(const UpgradeNotice& notice, std::function<void()> en
         boxRows->setSpacing(qRound(12 * s));
         help->setSpacing(qRound(8 * s));
         buttons->setSpacing(qRound(10 * s));
-        setFixedWidth(qRound(640 * s));
+        // Wide enough for its row of buttons, whose text does not shrink
+        // quite in step with the smallest sizes.
+        setFixedWidth(std::max(qRound(640 * s), buttons->sizeHint().width() + 2 * pad));
         // The wrapped lines decide the height at this width.
         setMinimumHeight(column->heightForWidth(width()));
     });

@@ -11,6 +11,7 @@
 #include "ui/window/MainWindow.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QDir>
 #include <QStyleFactory>
 
@@ -21,6 +22,8 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // As the program sets it: the upgrade sheet shows it.
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/app.vorbel.vivadi.svg")));
     if (argc != 2 && argc != 3) {
         std::fprintf(stderr, "usage: render-pages OUTDIR [PREFIX]\n");
         return 2;
