@@ -13,7 +13,7 @@ bool OnboardingSnapshot::operator==(const OnboardingSnapshot& o) const
         && agreementOpen == o.agreementOpen && agreementDetail == o.agreementDetail && scrolledToEnd == o.scrolledToEnd
         && termsURL == o.termsURL && pluginTitle == o.pluginTitle && pluginOpen == o.pluginOpen
         && pluginDetail == o.pluginDetail && installButton == o.installButton && installing == o.installing
-        && installLabel == o.installLabel && resultLine == o.resultLine && lightroomNotice == o.lightroomNotice
+        && installLabel == o.installLabel && installSymbol == o.installSymbol && resultLine == o.resultLine && lightroomNotice == o.lightroomNotice
         && folders == o.folders && modules == o.modules && nextButton == o.nextButton
         && codePanel == o.codePanel && codeDraft == o.codeDraft && error == o.error && submitEnabled == o.submitEnabled
         && studio == o.studio;
@@ -142,10 +142,13 @@ OnboardingSnapshot OnboardingSnapshot::of(const OnboardingState& state, const Ap
     s.pluginDetail = pluginDetailOf(state, pluginCarried);
     s.installButton = state.step == 2 && !isReady;
     s.installing = state.installing;
-    if (pluginCarried)
+    if (pluginCarried) {
         s.installLabel = state.installing ? QStringLiteral("กำลังติดตั้ง…") : QStringLiteral("ติดตั้งปลั๊กอิน + สร้างโฟลเดอร์");
-    else
+        s.installSymbol = QStringLiteral("puzzlepiece.extension");
+    } else {
         s.installLabel = state.installing ? QStringLiteral("กำลังสร้างโฟลเดอร์…") : QStringLiteral("สร้างโฟลเดอร์รูป");
+        s.installSymbol = QStringLiteral("folder");
+    }
     s.resultLine = resultLineOf(state.pluginResult, pluginCarried);
     if (s.resultLine && state.step != 2 && s.resultLine->tint == Tint::green)
         s.resultLine.reset();

@@ -46,6 +46,7 @@ struct OnboardingSnapshot {
     bool installButton = false;
     bool installing = false;
     QString installLabel;
+    QString installSymbol; // the plug-in, or a folder where only folders are made
     std::optional<Line> resultLine;
     bool lightroomNotice = false;
     QList<Folder> folders;   // empty until the folders are ready

@@ -346,6 +346,7 @@ TEST(OnboardingScreenTexts, FoldersOnlyWithoutACarriedPlugin)
         EXPECT_EQ(s.subtitle, QStringLiteral("3 ขั้น ประมาณ 5 นาที"));
         EXPECT_EQ(s.installButton, c.step == 2 && !c.ready);
         EXPECT_EQ(s.installLabel, c.installing ? QStringLiteral("กำลังสร้างโฟลเดอร์…") : QStringLiteral("สร้างโฟลเดอร์รูป"));
+        EXPECT_EQ(s.installSymbol, QStringLiteral("folder"));
         EXPECT_EQ(s.pluginDetail, c.detail);
         EXPECT_EQ(s.resultLine ? std::optional(s.resultLine->text) : std::nullopt, c.line);
         EXPECT_FALSE(s.lightroomNotice); // although Lightroom Classic is missing
@@ -360,6 +361,7 @@ TEST(OnboardingScreenTexts, FoldersOnlyWithoutACarriedPlugin)
     const OnboardingSnapshot s = OnboardingSnapshot::of(state, paths, true, true, std::nullopt, QDateTime());
     EXPECT_EQ(s.pluginTitle, QStringLiteral("ติดตั้งปลั๊กอิน Lightroom Classic"));
     EXPECT_EQ(s.installLabel, QStringLiteral("ติดตั้งปลั๊กอิน + สร้างโฟลเดอร์"));
+    EXPECT_EQ(s.installSymbol, QStringLiteral("puzzlepiece.extension"));
     EXPECT_EQ(s.subtitle, QStringLiteral("3 ขั้น ประมาณ 5 นาที (ไม่รวมตั้งค่า Lightroom)"));
     EXPECT_TRUE(s.lightroomNotice && s.modules.has_value() && s.nextButton);
 }

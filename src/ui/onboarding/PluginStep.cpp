@@ -83,6 +83,7 @@ void PluginStep::show(const OnboardingSnapshot& s)
     m_install->setVisible(s.installButton);
     m_install->setEnabled(!s.installing);
     m_install->setLabel(s.installLabel);
+    m_install->setSymbol(s.installSymbol);
     m_result->setVisible(s.resultLine.has_value());
     if (s.resultLine) {
         m_result->setTextIfChanged(s.resultLine->text);
