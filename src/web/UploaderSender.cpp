@@ -68,15 +68,19 @@ QCoro::Task<void> UploaderSender::send(Item item, std::shared_ptr<UploadPass> pa
     }
     if (item.needThumb && !made)
         made = m_thumbnailer.prepare(item.file);
+    // The full photo is written down while its thumbnail goes up.
+    Booking book;
     if (item.needFull) {
-        QCoro::Task<UploadOutcome> sending = putFull(item, pass);
+        QCoro::Task<UploadOutcome> sending = putFull(item, pass, &book);
         const UploadOutcome full = co_await sending;
         if (full.kind != UploadOutcome::Kind::uploaded)
             co_return;
     }
     if (item.needThumb && !pass->stopState()) {
-        QCoro::Task<UploadOutcome> thumb = putThumb(item, true, pass, made);
+        QCoro::Task<UploadOutcome> thumb = putThumb(item, true, pass, made, std::move(book));
         co_await thumb;
+    } else if (book) {
+        book();
     }
 }
 
@@ -140,7 +144,7 @@ QFuture<std::optional<UploaderSender::FileBytes>> UploaderSender::startRead(cons
         .spawn();
 }
 
-QCoro::Task<UploadOutcome> UploaderSender::putFull(Item item, std::shared_ptr<UploadPass> pass)
+QCoro::Task<UploadOutcome> UploaderSender::putFull(Item item, std::shared_ptr<UploadPass> pass, Booking* deferred)
 {
     const LocalFile& file = item.file;
     const QString key = file.path + QLatin1Char('\t') + file.mtimeKey();
@@ -179,14 +183,19 @@ QCoro::Task<UploadOutcome> UploaderSender::putFull(Item item, std::shared_ptr<Up
             [pass] { return !pass->stopState(); }, nullptr);
         const ApiResult<qint64> r = co_await sending;
         if (r.ok()) {
-            const QDateTime t = now();
-            m_lists.setRow(item.code, file.name, LedgerRow{file.size, file.mtimeKey(), md5, UploaderFiles::iso(t), QStringLiteral("-")});
-            m_journal.syncLog(item.folder + QLatin1Char('/') + file.name);
-            pass->noteSuccess();
-            pass->noteUploaded();
-            const QDateTime end = now();
-            m_usage.noteUpload(double(end.toMSecsSinceEpoch()) / 1000.0 - file.mtime, end);
-            m_journal.publish();
+            Booking book = [this, item, md5, pass, at = now()] {
+                const LocalFile& file = item.file;
+                m_lists.setRow(item.code, file.name, LedgerRow{file.size, file.mtimeKey(), md5, UploaderFiles::iso(at), QStringLiteral("-")});
+                m_journal.syncLog(item.folder + QLatin1Char('/') + file.name);
+                pass->noteSuccess();
+                pass->noteUploaded();
+                m_usage.noteUpload(double(at.toMSecsSinceEpoch()) / 1000.0 - file.mtime, at);
+                m_journal.publish();
+            };
+            if (deferred)
+                *deferred = std::move(book);
+            else
+                book();
             co_return UploadOutcome::uploaded(r.value());
         }
         const ApiError& e = r.error();
@@ -219,13 +228,22 @@ UploadOutcome UploaderSender::thumbFailure(const Item& item)
 }
 
 QCoro::Task<UploadOutcome> UploaderSender::putThumb(Item item, bool retryFull, std::shared_ptr<UploadPass> pass,
-                                                    std::optional<QFuture<std::optional<UploaderThumbnailer::Thumb>>> made)
+                                                    std::optional<ThumbFuture> made, Booking book)
 {
-    QCoro::Task<std::optional<std::optional<UploaderThumbnailer::Thumb>>> making =
-        value(made ? *made : m_thumbnailer.prepare(item.file));
-    const std::optional<std::optional<UploaderThumbnailer::Thumb>> thumb = co_await making;
-    if (!thumb || !*thumb)
+    // The full photo's booking runs before anything here waits or writes.
+    auto booked = [&book] {
+        if (book)
+            std::exchange(book, {})();
+    };
+    const ThumbFuture making = made ? *made : m_thumbnailer.prepare(item.file);
+    if (!making.isFinished())
+        booked();
+    QCoro::Task<std::optional<std::optional<UploaderThumbnailer::Thumb>>> waiting = value(making);
+    const std::optional<std::optional<UploaderThumbnailer::Thumb>> thumb = co_await waiting;
+    if (!thumb || !*thumb) {
+        booked();
         co_return thumbFailure(item);
+    }
     QByteArray data = (*thumb)->data;
     bool mayShrink = (*thumb)->mayShrink;
 
@@ -239,6 +257,7 @@ QCoro::Task<UploadOutcome> UploaderSender::putThumb(Item item, bool retryFull, s
             m_tasks, m_config,
             [api, item, data, md5] { return api->upload(item.code, item.file.name, data, md5, item.file.mtime, true); },
             [pass] { return !pass->stopState(); }, nullptr);
+        booked();
         const ApiResult<qint64> r = co_await sending;
         if (r.ok()) {
             markThumb(item, UploaderFiles::iso(now()));

@@ -42,11 +42,19 @@ public:
     // The full photo where needed, then the thumbnail, while the pass allows;
     // nothing for a photo another pass is still sending.
     QCoro::Task<void> send(Item item, std::shared_ptr<UploadPass> pass);
-    QCoro::Task<UploadOutcome> putFull(Item item, std::shared_ptr<UploadPass> pass);
+    // What is written down once a full photo is in: its ledger row, the
+    // upload log line, the pass's and the usage counts.
+    using Booking = std::function<void()>;
+    using ThumbFuture = QFuture<std::optional<UploaderThumbnailer::Thumb>>;
+    // `deferred` given: the booking of a photo that went up is left there
+    // for the caller to run, else it runs at once.
+    QCoro::Task<UploadOutcome> putFull(Item item, std::shared_ptr<UploadPass> pass, Booking* deferred = nullptr);
     // `retryFull`: a refusal for a missing full photo sends the full photo
     // again first. `made`: the thumbnail being made already (none: made now).
+    // `book`: the full photo's booking, run as soon as the thumbnail's
+    // request is on its way (or before any wait or failure).
     QCoro::Task<UploadOutcome> putThumb(Item item, bool retryFull, std::shared_ptr<UploadPass> pass,
-                                        std::optional<QFuture<std::optional<UploaderThumbnailer::Thumb>>> made = std::nullopt);
+                                        std::optional<ThumbFuture> made = std::nullopt, Booking book = {});
     // Records the thumbnail column ("skip" or the time sent) of a photo's ledger row.
     void markThumb(const Item& item, const QString& thumbAt);
     // A refusal of one photo.
@@ -64,8 +72,6 @@ private:
         QByteArray data;
         QString md5;
     };
-
-    using ThumbFuture = QFuture<std::optional<UploaderThumbnailer::Thumb>>;
 
     QDateTime now() const { return m_config.clock(); }
     // The photo's bytes and digest: read ahead where prepared, else now.

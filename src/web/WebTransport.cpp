@@ -116,16 +116,27 @@ void WebTransport::addCommonHeaders(HttpRequest& request) const
 
 void WebTransport::send(const Endpoint& endpoint, const std::function<void(Reply)>& done)
 {
-    whenEnded(currentKey(), this, [this, endpoint, done](const std::optional<std::optional<QString>>& key) {
-        if (key)
-            sendWithKey(endpoint, *key, done);
+    // A key at hand (the store keeps it once read) goes with the request at
+    // once, without a turn of the event loop; one still being read is waited for.
+    const QFuture<std::optional<QString>> key = m_key();
+    if (key.isFinished()) {
+        sendWithKey(endpoint, key.isCanceled() || key.resultCount() == 0 ? std::nullopt : key.result(), done);
+        return;
+    }
+    whenEnded(key, this, [this, endpoint, done](const std::optional<std::optional<QString>>& given) {
+        sendWithKey(endpoint, given.value_or(std::nullopt), done);
     });
 }
 
 void WebTransport::sendWithKey(const Endpoint& endpoint, const std::optional<QString>& key,
                                const std::function<void(Reply)>& done)
 {
-    auto refuse = [&done](ApiCode code, const QString& marker) { done(Reply{ApiError::local(code, marker), 0}); };
+    // A refusal is answered from the event queue, as every reply is: never
+    // inside the caller's own call.
+    auto refuse = [this, &done](ApiCode code, const QString& marker) {
+        QMetaObject::invokeMethod(
+            this, [done, reply = Reply{ApiError::local(code, marker), 0}] { done(reply); }, Qt::QueuedConnection);
+    };
     // Only a well-formed studio key ever reaches a header.
     if (!key || !InviteCode::isKey(*key))
         return refuse(ApiCode::unauthorized, ApiError::noKeyMarker());

@@ -87,6 +87,24 @@ TEST_F(UploaderThumb, ThreeFailuresGiveUpTheThumbnailOfThatVersion)
     EXPECT_EQ(put(), failed);
 }
 
+TEST_F(UploaderThumb, APhotoWhoseThumbnailIsGivenUpKeepsItsOwnRow)
+{
+    // The full photo is written down while its thumbnail is tried; the
+    // thumbnail's last failure comes after it and marks only its own column.
+    thumbs->failures = 100;
+    put();
+    put();
+    UploaderWorkList::Item both = it;
+    both.needFull = true;
+    run(*w, w->sender().send(both, passOf(*w)));
+    const LedgerRow row = w->lists().row(code, QStringLiteral("a.jpg")).value_or(LedgerRow{});
+    EXPECT_TRUE(row.same(it.file));
+    EXPECT_EQ(row.md5, WebUploader::md5(studio.event(code)->photos.value(QStringLiteral("a.jpg")).data));
+    EXPECT_TRUE(row.fullDone());
+    EXPECT_EQ(row.thumbAt, QStringLiteral("skip"));
+    EXPECT_EQ(lines(QStringLiteral("sync.log")).value(0).section(QStringLiteral("INFO  : "), 1), QStringLiteral("Job/a.jpg: Copied (new)"));
+}
+
 TEST_F(UploaderThumb, AnUnreadableThumbnailBesideThePhotoIsAFailureWithoutMaking)
 {
     QDir().mkpath(root() + QStringLiteral("/Job/thumbs/a.jpg")); // qualifies by its attributes, cannot be read

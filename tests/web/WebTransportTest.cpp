@@ -122,7 +122,10 @@ TEST_F(WebTransportPipeline, OnlyAStudioKeyIsEverSent)
     };
     for (const auto& k : refused) {
         key = k;
-        const ApiError e = errorOf(send(transport(), get(QStringLiteral("me"))));
+        // Answered from the event queue, never inside the caller's own call.
+        const QFuture<ApiResult<QJsonObject>> asked = send(transport(), get(QStringLiteral("me")));
+        EXPECT_FALSE(asked.isFinished());
+        const ApiError e = errorOf(asked);
         EXPECT_EQ(e, ApiError::local(ApiCode::unauthorized, QStringLiteral("no key"))) << k.value_or(QStringLiteral("(none)")).toStdString();
     }
     EXPECT_TRUE(studio.requests.isEmpty());
