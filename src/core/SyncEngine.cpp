@@ -16,8 +16,9 @@ namespace {
 constexpr double kWatchdogSeconds = 960;
 // A pass that has not ended this long after being asked to stop is left behind.
 constexpr double kAbandonSeconds = 60;
-// A fresh photo's extra pass comes this long after it reaches the minimum age.
-constexpr double kFreshMarginSeconds = 0.05;
+// A fresh photo's extra pass comes this long after it reaches the minimum
+// age: the timer's rounding to whole milliseconds, and a little more.
+constexpr double kFreshMarginSeconds = 0.01;
 // Extra passes due closer together than this are one pass, at the later time.
 constexpr double kFreshJoinSeconds = 0.1;
 constexpr int kMaxFreshWaitSeconds = 3600;

@@ -29,6 +29,9 @@ SyncEngineEnv SyncEngineEnv::live()
         return std::make_shared<FolderWatcher>(paths, std::move(onChange));
     };
     e.background = [](std::function<void()> job) { QThreadPool::globalInstance()->start(std::move(job)); };
-    e.later = [](int ms, std::function<void()> job) { QTimer::singleShot(ms, QCoreApplication::instance(), std::move(job)); };
+    // Never early: a fresh photo's pass is timed to the millisecond it is old enough.
+    e.later = [](int ms, std::function<void()> job) {
+        QTimer::singleShot(ms, Qt::PreciseTimer, QCoreApplication::instance(), std::move(job));
+    };
     return e;
 }

@@ -405,7 +405,7 @@ TEST_F(SyncEngineTest, FreshPhotoGetsOneMorePassOnceItIsOldEnough)
     ASSERT_EQ(web.passes.size(), 1u);
     web.finish(0);
     ASSERT_EQ(laters.size(), 1u);
-    EXPECT_EQ(laters[0].ms, 2050);
+    EXPECT_EQ(laters[0].ms, 2010);
 
     uptime += 1;
     e->tick(false, true); // a second photo a second later: the first photo's wake-up comes first
@@ -413,7 +413,7 @@ TEST_F(SyncEngineTest, FreshPhotoGetsOneMorePassOnceItIsOldEnough)
     web.finish(1);
     ASSERT_EQ(laters.size(), 1u);
 
-    uptime += 1.05;
+    uptime += 1.01;
     auto first = std::move(laters[0].job);
     laters.clear();
     first(); // the first photo is old enough now
@@ -445,9 +445,9 @@ TEST_F(SyncEngineTest, FolderChangesPlanAPassForEachPhotoWhenItIsOldEnough)
     ASSERT_EQ(web.passes.size(), 1u);
     web.finish(0);
     ASSERT_EQ(laters.size(), 1u);
-    EXPECT_EQ(laters[0].ms, 250) << "the first photo's pass comes at its own time plus the minimum age";
+    EXPECT_EQ(laters[0].ms, 210) << "the first photo's pass comes at its own time plus the minimum age";
 
-    uptime = 1001.05;
+    uptime = 1001.01;
     auto wake = std::move(laters[0].job);
     laters.clear();
     wake();
@@ -455,7 +455,7 @@ TEST_F(SyncEngineTest, FolderChangesPlanAPassForEachPhotoWhenItIsOldEnough)
     web.finish(1);
     ASSERT_EQ(laters.size(), 1u);
     EXPECT_EQ(laters[0].ms, 500) << "and the second photo's half a second later";
-    uptime = 1001.55;
+    uptime = 1001.51;
     wake = std::move(laters[0].job);
     laters.clear();
     wake();
@@ -483,7 +483,7 @@ TEST_F(SyncEngineTest, FolderChangesPlanAPassForEachPhotoWhenItIsOldEnough)
     wake();
     EXPECT_EQ(web.passes.size(), 5u);
     ASSERT_EQ(laters.size(), 1u);
-    EXPECT_EQ(laters[0].ms, 1130);
+    EXPECT_EQ(laters[0].ms, 1090);
 }
 
 TEST_F(SyncEngineTest, NoExtraPassWithoutAMinimumAgeOrWhileStopped)
