@@ -89,29 +89,29 @@ int main(int argc, char** argv)
                 jpeg.size() / 1048576.0, kPhotos, model.engine().interval(), model.engine().minAge(),
                 model.engine().transfers());
 
-    std::vector<double> total, resize, toFull, toThumb;
+    std::vector<double> total, reply, toFull, toThumb;
     bench::runParallel(1, [&](int) {
         bench::Camera camera(model.ftp().listeningPorts().first(), model.ftp().password());
         for (int i = 0; i < kPhotos; ++i) {
             const QString name = QStringLiteral("DSC_%1").arg(i, 4, 10, QLatin1Char('0'));
             bench::Clock::time_point sent;
             camera.upload(name + ".JPG", jpeg, &sent);
-            const auto replied = bench::Clock::now(); // the reply follows the resize
+            const auto replied = bench::Clock::now(); // the photo is claimed; its resize follows
             const QString stored = name + ".jpg";
             std::optional<bench::Clock::time_point> full, thumb;
             while (!(thumb = arrivals.at(arrivals.thumb, stored)))
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
             full = arrivals.at(arrivals.full, stored);
             total.push_back(ms(sent, *thumb));
-            resize.push_back(ms(sent, replied));
+            reply.push_back(ms(sent, replied));
             toFull.push_back(ms(replied, *full));
             toThumb.push_back(ms(*full, *thumb));
         }
     });
     report("end of STOR -> studio holds photo and thumbnail", total);
     std::printf("where the time goes:\n");
-    report("end of STOR -> resized on disk (226 reply)", resize);
-    report("resized -> full photo arrives (age, pass start)", toFull);
+    report("end of STOR -> 226 reply (photo claimed)", reply);
+    report("226 reply -> full photo arrives (resize, age, pass)", toFull);
     report("full photo -> thumbnail arrives", toThumb);
     return 0;
 }
