@@ -33,16 +33,24 @@ void whenReady(const QFuture<T>& future, QObject* context, Then then)
 
 // Calls `then(result)` in `owner`'s thread once `future` has ended, with the
 // result, or with nothing when it was cancelled; never once `owner` is gone.
-// For objects on any thread (call it on `owner`'s own): the watch is a child
-// of `owner` and goes with it.
+// A future that has ended already is answered at once, without a turn of
+// the event loop. For objects on any thread (call it on `owner`'s own): the
+// watch is a child of `owner` and goes with it.
 template <typename T, typename Then>
 void whenEnded(const QFuture<T>& future, QObject* owner, Then then)
 {
+    const auto result = [](const QFuture<T>& ended) {
+        return ended.isCanceled() || ended.resultCount() == 0 ? std::optional<T>() : std::optional<T>(ended.result());
+    };
+    if (future.isFinished()) {
+        then(result(future));
+        return;
+    }
     auto* watcher = new QFutureWatcher<T>(owner);
-    QObject::connect(watcher, &QFutureWatcherBase::finished, watcher, [watcher, then = std::move(then)]() mutable {
+    QObject::connect(watcher, &QFutureWatcherBase::finished, watcher, [watcher, result, then = std::move(then)]() mutable {
         const QFuture<T> ended = watcher->future();
         watcher->deleteLater();
-        then(ended.isCanceled() || ended.resultCount() == 0 ? std::optional<T>() : std::optional<T>(ended.result()));
+        then(result(ended));
     });
     watcher->setFuture(future);
 }

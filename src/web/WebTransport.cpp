@@ -117,14 +117,10 @@ void WebTransport::addCommonHeaders(HttpRequest& request) const
 void WebTransport::send(const Endpoint& endpoint, const std::function<void(Reply)>& done)
 {
     // A key at hand (the store keeps it once read) goes with the request at
-    // once, without a turn of the event loop; one still being read is waited for.
-    const QFuture<std::optional<QString>> key = m_key();
-    if (key.isFinished()) {
-        sendWithKey(endpoint, key.isCanceled() || key.resultCount() == 0 ? std::nullopt : key.result(), done);
-        return;
-    }
-    whenEnded(key, this, [this, endpoint, done](const std::optional<std::optional<QString>>& given) {
-        sendWithKey(endpoint, given.value_or(std::nullopt), done);
+    // once; one still being read is waited for.
+    whenEnded(currentKey(), this, [this, endpoint, done](const std::optional<std::optional<QString>>& key) {
+        if (key)
+            sendWithKey(endpoint, *key, done);
     });
 }
 

@@ -54,3 +54,42 @@ TEST(WhenReady, AContextGoneFirstOrACancelledFutureCallsNothing)
     ASSERT_TRUE(testsupport::waitUntil([&] { return marker; }));
     EXPECT_FALSE(called);
 }
+
+TEST(WhenEnded, AnEndedFutureAnswersAtOnceAPendingOneLaterAGoneOwnerNever)
+{
+    QObject owner;
+    std::optional<std::optional<int>> got;
+    whenEnded(QtFuture::makeReadyFuture(3), &owner, [&](std::optional<int> v) { got = v; });
+    ASSERT_TRUE(got.has_value()) << "answered inside the call";
+    EXPECT_EQ(*got, std::optional<int>(3));
+
+    got.reset();
+    QPromise<int> cancelled;
+    cancelled.start();
+    cancelled.future().cancel();
+    cancelled.finish();
+    whenEnded(cancelled.future(), &owner, [&](std::optional<int> v) { got = v; });
+    ASSERT_TRUE(got.has_value());
+    EXPECT_FALSE(got->has_value());
+
+    got.reset();
+    QPromise<int> pending;
+    pending.start();
+    whenEnded(pending.future(), &owner, [&](std::optional<int> v) { got = v; });
+    EXPECT_FALSE(got.has_value());
+    pending.addResult(5);
+    pending.finish();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return got.has_value(); }));
+    EXPECT_EQ(*got, std::optional<int>(5));
+
+    bool called = false;
+    QPromise<int> late;
+    late.start();
+    auto gone = std::make_unique<QObject>();
+    whenEnded(late.future(), gone.get(), [&](std::optional<int>) { called = true; });
+    gone.reset();
+    late.addResult(1);
+    late.finish();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(called);
+}
