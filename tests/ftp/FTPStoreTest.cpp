@@ -243,7 +243,7 @@ TEST(FTPStore, DirectRouteAnswersBeforeTheResize)
     StoreRig rig;
     rig.where.route = FTPRoute::direct;
     QSemaphore resizes;
-    rig.disk.before = [&](const ScriptedFileWriter::Call& call) {
+    rig.disk.hold = [&](const ScriptedFileWriter::Call& call) {
         if (call.op == ScriptedFileWriter::Op::makeDir) // the first step of a resize
             resizes.acquire();
     };
@@ -276,7 +276,7 @@ TEST(FTPStore, ResizesEndingAfterASwitchToLightroomLeaveTheInboxCount)
     HeldJobs listings;
     ScriptedFileWriter disk;
     QSemaphore resizes;
-    disk.before = [&](const ScriptedFileWriter::Call& call) {
+    disk.hold = [&](const ScriptedFileWriter::Call& call) {
         if (call.op == ScriptedFileWriter::Op::makeDir)
             resizes.acquire();
     };

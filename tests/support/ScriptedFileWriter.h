@@ -6,9 +6,11 @@
 #include <mutex>
 
 // The test double: the real writer, watched and made to fail on demand.
-// Every call is shown to `before` first; a call for which `fail` gives an
-// errno value fails with it, and a failing write or append first writes
-// half of its bytes, as on a disk that fills up during the write.
+// Every call may be held in `hold` (calls from other threads go on
+// meanwhile), then is shown to `before` (one call at a time); a call for
+// which `fail` gives an errno value fails with it, and a failing write or
+// append first writes half of its bytes, as on a disk that fills up during
+// the write.
 class ScriptedFileWriter final : public FileWriter {
 public:
     enum class Op { write, append, rename, remove, makeDir };
@@ -18,6 +20,7 @@ public:
         QString to; // of a rename
     };
 
+    std::function<void(const Call&)> hold;
     std::function<void(const Call&)> before;
     std::function<int(const Call&)> fail;
 
@@ -50,6 +53,8 @@ private:
     template <typename Real>
     int call(const Call& c, Real realCall, const std::function<void()>& part = {})
     {
+        if (hold)
+            hold(c);
         int error = 0;
         {
             std::lock_guard lock(m_mutex);
