@@ -176,7 +176,7 @@ SettingsPage::SettingsPage(SettingsPageActions actions, QWidget* parent)
     if (m_actions.reinstallPlugin) {
         m_reinstall = new OvButton(QStringLiteral("arrow.down.app"), QStringLiteral("ติดตั้งปลั๊กอินใหม่"), false, true);
         connect(m_reinstall, &QAbstractButton::clicked, this, [this] { m_actions.reinstallPlugin(); });
-        reinstallRow->addWidget(m_reinstall, 0, Qt::AlignVCenter);
+        reinstallRow->addWidget(m_reinstall, 0, Qt::AlignLeft | Qt::AlignVCenter);
     }
     m_installLine = (new TextLabel(UIText::caption))->wrap();
     reinstallRow->addWidget(m_installLine, 1);

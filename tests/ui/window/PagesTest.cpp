@@ -2,6 +2,7 @@
 #include "PageGallery.h"
 
 #include "ui/kit/OvButton.h"
+#include "ui/kit/PathCopyRow.h"
 #include "ui/kit/LogLine.h"
 #include "ui/kit/LogList.h"
 #include "ui/kit/TextLabel.h"
@@ -211,6 +212,13 @@ TEST(SettingsPageShow, ReinstallButtonAndItsResult)
     reinstall->click();
     EXPECT_EQ(pressed, 1);
     const QStringList before = shownTexts(&page);
+    // Without a result line the button keeps to the left, under the path.
+    page.resize(900, 2200);
+    page.QWidget::show();
+    QCoreApplication::processEvents();
+    auto* modules = page.findChild<PathCopyRow*>();
+    ASSERT_NE(modules, nullptr);
+    EXPECT_EQ(reinstall->mapTo(&page, QPoint()).x(), modules->mapTo(&page, QPoint()).x());
 
     s.pluginInstall = PluginInstallResult::notBundled();
     page.show(s);
