@@ -7,12 +7,19 @@
 # when it is missing.
 # Both sides send to the fake-studio program, a fresh one for each figure, in
 # a process of its own; the uploader benchmark and each curl lane are
-# processes of their own too. Each rate counts from the photos being ready
-# (in the folder for the application, which finds them itself, with no
-# minimum age and no timer; curl's configs already written) to the last
-# reply; the studio's log of when each request was whole splits that into
-# the wait for the first request, for the first photo, and the transfer from
-# the first request on.
+# processes of their own too. The studio digests large bodies on a pool of
+# threads, so that it stays above both clients' rates. Each rate counts from
+# the photos being ready (in the folder for the application, which finds them
+# itself, with no minimum age and no timer; curl's configs already written)
+# to the last reply; the studio's log of when each request was whole splits
+# that into the wait for the first request, for the first photo, and the
+# transfer from the first request on.
+# Like the application, curl sends 200 files of its own and the MD5 of each
+# is worked out while the photos go up: the API wants every photo's digest.
+# curl reads its whole config before it starts, so the digests in it are
+# written beforehand and each lane's photos are hashed beside its curl (the
+# time ends when both have). The rows "curl, digest once" leave that work out.
+# Each figure is given per round, then as the median over the rounds.
 #   bench/peers/upload-vs-curl.sh
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -35,6 +42,8 @@ cleanup() {
 trap cleanup EXIT
 
 "$BENCH" --photo "$WORK/photo.jpg"
+mkdir "$WORK/photos"
+for i in $(seq -w 1 "$PHOTOS"); do cp "$WORK/photo.jpg" "$WORK/photos/IMG_$i.jpg"; done
 KEY=benchkey0000000000000001
 BASE=""
 # A fresh fake studio for each measurement: it keeps every request it
@@ -80,11 +89,17 @@ ENTRY
 }
 # Entries on stdin joined into one config (curl wants "next" only between them).
 joined() { awk 'NR > 1 && /^url = / { print "next" } { print }'; }
-lane_config() { # code lane lanes -> config on stdout
+lane_photos() { # lane lanes -> the lane's photo numbers
     local i
     for i in $(seq -w 1 "$PHOTOS"); do
-        [ $(((10#$i - 1) % $3)) -eq "$2" ] || continue
-        put_entry "$BASE/api/admin/events/$1/upload/IMG_$i.jpg" "$WORK/photo.jpg" "$PHOTO_MD5"
+        [ $(((10#$i - 1) % $2)) -eq "$1" ] && echo "$i"
+    done
+    return 0
+}
+lane_config() { # code lane lanes -> config on stdout
+    local i
+    for i in $(lane_photos "$2" "$3"); do
+        put_entry "$BASE/api/admin/events/$1/upload/IMG_$i.jpg" "$WORK/photos/IMG_$i.jpg" "$PHOTO_MD5"
         put_entry "$BASE/api/admin/events/$1/upload/thumbs/IMG_$i.jpg" "$WORK/photo.jpg.thumb.jpg" "$THUMB_MD5"
     done
 }
@@ -110,14 +125,22 @@ for line in open(log):
 print(f"{photos / ((end - start) / 1e6):.1f} {(first - start) / 1e3:.1f} {(put - start) / 1e3:.1f} {photos / ((end - first) / 1e6):.1f}")
 PY
 }
-curl_rate() { # transfers -> split_times
+curl_rate() { # transfers [--digests] -> split_times
     local code start end lane
     start_studio
     code="$(event "curl$1")"
-    for lane in $(seq 0 $(($1 - 1))); do lane_config "$code" "$lane" "$1" | joined >"$WORK/lane$lane.cfg"; done
+    local files=()
+    for lane in $(seq 0 $(($1 - 1))); do
+        lane_config "$code" "$lane" "$1" | joined >"$WORK/lane$lane.cfg"
+        files[lane]="$(lane_photos "$lane" "$1" | sed "s|.*|$WORK/photos/IMG_&.jpg|" | tr '\n' ' ')"
+    done
     local pids=()
     start="$(now_us)"
-    for lane in $(seq 0 $(($1 - 1))); do curl -s -K "$WORK/lane$lane.cfg" >/dev/null & pids+=($!); done
+    for lane in $(seq 0 $(($1 - 1))); do
+        curl -s -K "$WORK/lane$lane.cfg" >/dev/null & pids+=($!)
+        # shellcheck disable=SC2086 # one argument per photo
+        [ "${2:-}" = --digests ] && { openssl md5 -binary ${files[lane]} >/dev/null & pids+=($!); }
+    done
     wait "${pids[@]}"
     end="$(now_us)"
     local got
@@ -155,37 +178,62 @@ app_single() { # median ms of one photo request alone through the uploader's cli
     stop_studio
 }
 
-ROUNDS="${ROUNDS:-3}"
+ROUNDS="${ROUNDS:-5}"
 ratio() { python3 -c "print(f'{$1 / $2:.2f}')"; }
 load() { cut -d' ' -f1 /proc/loadavg; }
-row() { printf '| %-5s | %-52s | %-12s | %-12s | %-5s | %-5s |\n' "$@"; }
+median() { tr ' ' '\n' | grep -v '^$' | sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+rate_row() { printf '| %-5s | %-9s | %-15s | %-15s | %-15s | %-15s | %-13s | %-13s | %-9s |\n' "$@"; }
+time_row() { printf '| %-5s | %-9s | %-24s | %-24s | %-24s |\n' "$@"; }
+declare -A RATES FIRSTS
 
 echo "$(nproc) cores; load average before: $(cut -d' ' -f1-3 /proc/loadavg)"
-row "Round" "What" "This app" "curl" "Ratio" "Load"
-printf '|%s|%s|%s|%s|%s|%s|\n' "-------" "------------------------------------------------------" "--------------" "--------------" "-------" "-------"
+echo
+echo "Photos/s from the photos being ready to the last reply ($PHOTOS photos, each with its thumbnail):"
+rate_row "Round" "Transfers" "App, thumbs made" "App, thumbs beside" "curl, digests" "curl, digest once" "Beside / curl" "Made / curl" "Load"
+rate_row "---" "---" "---" "---" "---" "---" "---" "---" "---"
 for round in $(seq "$ROUNDS"); do
     # The application and curl one after the other for each figure, so that
-    # load from elsewhere on the machine shows in both columns.
+    # load from elsewhere on the machine shows in every column.
     for t in 1 4 8; do
-        read -r a a_first a_put a_xfer <<<"$(app_rate "$t")"
-        read -r c c_first c_put c_xfer <<<"$(curl_rate "$t")"
-        l="$(load)"
-        row "$round" "$PHOTOS photos + thumbnails, $t transfer(s), from ready" "$a photos/s" "$c photos/s" "$(ratio "$a" "$c")" "$l"
-        row "$round" "  ready -> first request whole at the studio" "$a_first ms" "$c_first ms" "" "$l"
-        row "$round" "  ready -> first photo whole at the studio" "$a_put ms" "$c_put ms" "" "$l"
-        row "$round" "  first request -> last reply" "$a_xfer photos/s" "$c_xfer photos/s" "$(ratio "$a_xfer" "$c_xfer")" "$l"
-        read -r b b_first b_put b_xfer <<<"$(app_rate "$t" --thumbs-beside)"
-        l="$(load)"
-        row "$round" "  same, each thumbnail already beside its photo" "$b photos/s" "$c photos/s" "$(ratio "$b" "$c")" "$l"
-        row "$round" "    ready -> first photo whole at the studio" "$b_put ms" "$c_put ms" "" "$l"
-        row "$round" "    first request -> last reply" "$b_xfer photos/s" "$c_xfer photos/s" "$(ratio "$b_xfer" "$c_xfer")" "$l"
+        read -r made made_first made_put _ <<<"$(app_rate "$t")"
+        read -r beside beside_first beside_put _ <<<"$(app_rate "$t" --thumbs-beside)"
+        read -r peer peer_first peer_put _ <<<"$(curl_rate "$t" --digests)"
+        read -r once _ <<<"$(curl_rate "$t")"
+        rate_row "$round" "$t" "$made" "$beside" "$peer" "$once" "$(ratio "$beside" "$peer")" "$(ratio "$made" "$peer")" "$(load)"
+        RATES[$t,made]+="$made " RATES[$t,beside]+="$beside " RATES[$t,peer]+="$peer " RATES[$t,once]+="$once "
+        RATES[$t,rb]+="$(ratio "$beside" "$peer") " RATES[$t,rm]+="$(ratio "$made" "$peer") "
+        FIRSTS[$t,first]+="$beside_first/$made_first/$peer_first " FIRSTS[$t,put]+="$beside_put/$made_put/$peer_put "
     done
-    a="$(app_single)"
-    c="$(curl_single)"
-    row "$round" "one photo request alone (median)" "$a ms" "$c ms" "$(ratio "$c" "$a")" "$(load)"
+    RATES[single,app]+="$(app_single) " RATES[single,curl]+="$(curl_single) "
 done
+for t in 1 4 8; do
+    m() { median <<<"${RATES[$t,$1]}"; }
+    rate_row "median" "$t" "$(m made)" "$(m beside)" "$(m peer)" "$(m once)" "$(m rb)" "$(m rm)" ""
+done
+echo
+echo "Milliseconds from the photos being ready until the studio had the first request whole / the first photo whole,"
+echo "one figure per round (thumbnails beside / thumbnails made / curl):"
+time_row "Transfers" "What" "App, thumbs beside" "App, thumbs made" "curl, digests"
+time_row "---" "---" "---" "---" "---"
+for t in 1 4 8; do
+    for what in first put; do
+        label="first request"
+        [ "$what" = put ] && label="first photo"
+        cols=("" "" "")
+        for triple in ${FIRSTS[$t,$what]}; do
+            IFS=/ read -r b m c <<<"$triple"
+            cols[0]+="$b " cols[1]+="$m " cols[2]+="$c "
+        done
+        time_row "$t" "$label" "${cols[0]}" "${cols[1]}" "${cols[2]}"
+    done
+done
+echo
+echo "One photo request alone on a kept-alive connection, median ms per round:"
+echo "  the application: ${RATES[single,app]}(median $(median <<<"${RATES[single,app]}"))"
+echo "  curl:            ${RATES[single,curl]}(median $(median <<<"${RATES[single,curl]}"))"
+echo
 echo "(curl sends a thumbnail made beforehand; the application makes each one while the photos go up,"
-echo " or, in the rows \"already beside its photo\", finds it made, as the direct route leaves it."
+echo " or, in the column \"thumbs beside\", finds it made, as the direct route leaves it."
 echo " The application's first request creates the event; curl's event is made before its photos are ready.)"
 echo
 echo "One photo PUT alone, same fake studio as curl's figure in each round:"

@@ -1,6 +1,8 @@
 #include "FakeHttp.h"
 
+#include <QCryptographicHash>
 #include <QFile>
+#include <QFutureWatcher>
 #include <QJsonDocument>
 #include <QPointer>
 #include <QSslCertificate>
@@ -11,12 +13,21 @@
 #include <QTcpSocket>
 #include <QTimer>
 #include <QUrl>
+#include <QtConcurrent>
 
 namespace {
 
 // Nothing a test sends comes near this; it keeps a runaway client from
 // filling the memory of a long-running fake.
 constexpr qsizetype kMaxRequestBytes = 512LL * 1024 * 1024;
+// A body up to this size is digested at once: handing it to another thread
+// would take longer than hashing it.
+constexpr qsizetype kDigestHereBytes = 128 * 1024;
+
+QByteArray md5(const QByteArray& body)
+{
+    return QCryptographicHash::hash(body, QCryptographicHash::Md5).toBase64();
+}
 
 QByteArray reasonPhrase(int status)
 {
@@ -131,11 +142,15 @@ public:
 private:
     void readMore()
     {
-        m_buffer += m_socket->readAll();
-        if (m_buffer.size() > kMaxRequestBytes) {
+        // Straight into the buffer, which a known body length has sized already.
+        const qsizetype had = m_buffer.size();
+        const qint64 available = m_socket->bytesAvailable();
+        if (had + available > kMaxRequestBytes) {
             m_socket->abort();
             return;
         }
+        m_buffer.resize(had + available);
+        m_buffer.resize(had + qMax<qint64>(0, m_socket->read(m_buffer.data() + had, available)));
         while (!m_busy) {
             FakeHttpRequest request;
             const qsizetype used = parse(request);
@@ -144,14 +159,32 @@ private:
                     m_socket->abort();
                 return;
             }
-            m_buffer.remove(0, used);
+            request.whole = std::chrono::system_clock::now();
+            m_buffer.remove(0, used); // the front only moves: nothing is copied
             m_busy = true;
-            respond(m_handler(request));
+            if (request.hasHeader("content-md5") && request.body.size() > kDigestHereBytes) {
+                digestThenRespond(std::move(request));
+            } else {
+                if (request.hasHeader("content-md5"))
+                    request.bodyMd5 = md5(request.body);
+                respond(m_handler(request));
+            }
         }
     }
 
+    void digestThenRespond(FakeHttpRequest request)
+    {
+        auto* watcher = new QFutureWatcher<QByteArray>(this);
+        connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, request]() mutable {
+            request.bodyMd5 = watcher->result();
+            watcher->deleteLater();
+            respond(m_handler(request));
+        });
+        watcher->setFuture(QtConcurrent::run([body = request.body] { return md5(body); }));
+    }
+
     // Bytes of the buffer that form one whole request; 0 when more must come; -1 when broken.
-    qsizetype parse(FakeHttpRequest& request) const
+    qsizetype parse(FakeHttpRequest& request)
     {
         const qsizetype headEnd = m_buffer.indexOf("\r\n\r\n");
         if (headEnd < 0)
@@ -176,10 +209,19 @@ private:
             return dechunk(bodyStart, request.body);
         bool ok = true;
         const qsizetype length = request.hasHeader("content-length") ? request.header("content-length").toLongLong(&ok) : 0;
-        if (!ok || length < 0)
+        if (!ok || length < 0 || bodyStart + length > kMaxRequestBytes)
             return -1;
-        if (m_buffer.size() - bodyStart < length)
+        if (m_buffer.size() - bodyStart < length) {
+            m_buffer.reserve(bodyStart + length);
             return 0;
+        }
+        if (m_buffer.size() == bodyStart + length) {
+            // The buffer holds this request alone, as it mostly does: its
+            // body is taken, not copied.
+            request.body = std::exchange(m_buffer, QByteArray());
+            request.body.remove(0, bodyStart);
+            return bodyStart + length;
+        }
         request.body = m_buffer.mid(bodyStart, length);
         return bodyStart + length;
     }

@@ -9,6 +9,7 @@
 #include <QSslConfiguration>
 #include <QString>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -23,6 +24,10 @@ struct FakeHttpRequest {
     QByteArray query;                     // the percent-encoded query, without "?"
     QMap<QByteArray, QByteArray> headers; // names in lower case
     QByteArray body;                      // de-chunked
+    // The Base64 MD5 of the body when the request carries "content-md5"
+    // (large bodies are hashed off the server's thread); empty otherwise.
+    QByteArray bodyMd5;
+    std::chrono::system_clock::time_point whole; // when the last byte had come
 
     QByteArray header(const QByteArray& lowerCaseName) const { return headers.value(lowerCaseName); }
     bool hasHeader(const QByteArray& lowerCaseName) const { return headers.contains(lowerCaseName); }
@@ -59,6 +64,9 @@ struct FakeHttpReply {
 // A small HTTP/1.1 server on 127.0.0.1 for tests: keep-alive connections,
 // Content-Length and chunked request bodies, one request at a time per
 // connection, optional TLS with the test certificate in tests/support/tls.
+// Large bodies are digested on the global thread pool, so that many
+// connections sending photos at once are not held up by one thread hashing
+// them all.
 class FakeHttpServer : public QObject {
     Q_OBJECT
 public:

@@ -1,6 +1,5 @@
 #include "FakeStudio.h"
 
-#include <QCryptographicHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRegularExpression>
@@ -511,8 +510,7 @@ FakeHttpReply FakeStudio::upload(const FakeHttpRequest& request, const QString& 
         return error(404, QStringLiteral("not_found"));
     if (!request.hasHeader("content-length") && !request.header("transfer-encoding").contains("chunked"))
         return error(411, QStringLiteral("length_required"));
-    const QByteArray md5 = QCryptographicHash::hash(request.body, QCryptographicHash::Md5).toBase64();
-    if (request.header("content-md5") != md5)
+    if (!request.hasHeader("content-md5") || request.header("content-md5") != request.bodyMd5)
         return error(400, QStringLiteral("bad_md5"));
     const QJsonObject limits = studio.value(QLatin1String("limits")).toObject();
     const qint64 maxFileMB = limits.value(QLatin1String("maxFileMB")).toInteger(30);

@@ -53,8 +53,7 @@ int main(int argc, char** argv)
 
     if (parser.isSet(timedOption)) {
         studio.script(QStringLiteral("*"), QStringLiteral("/**"), [&out](const FakeHttpRequest& r) {
-            const qint64 whole = std::chrono::duration_cast<std::chrono::microseconds>(
-                                     std::chrono::system_clock::now().time_since_epoch()).count();
+            const qint64 whole = std::chrono::duration_cast<std::chrono::microseconds>(r.whole.time_since_epoch()).count();
             out << whole << ' ' << r.method << ' ' << r.target << "\n";
             out.flush();
             return std::optional<FakeHttpReply>();

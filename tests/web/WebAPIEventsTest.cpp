@@ -133,10 +133,15 @@ TEST_F(WebAPIEvents, UploadReplies)
         EXPECT_EQ(e.status, 200) << c.name;
     }
 
-    // The fake checks what it got against "content-md5".
-    const ApiError digest = errorOf(api().upload(QStringLiteral("abc123"), QStringLiteral("p.jpg"), data, WebUploader::md5("other"), 0, false));
-    EXPECT_EQ(digest.code, ApiCode::bad_md5);
-    EXPECT_EQ(digest.status, 400);
+    // The fake checks what it got against "content-md5", a photo-sized body
+    // (hashed off the fake's own thread) as well as a small one.
+    for (const QByteArray& body : {data, jpeg(3'000'000)}) {
+        const ApiError digest = errorOf(api().upload(QStringLiteral("abc123"), QStringLiteral("p.jpg"), body, WebUploader::md5("other"), 0, false));
+        EXPECT_EQ(digest.code, ApiCode::bad_md5) << body.size();
+        EXPECT_EQ(digest.status, 400) << body.size();
+        EXPECT_EQ(testsupport::await(api().upload(QStringLiteral("abc123"), QStringLiteral("p.jpg"), body, WebUploader::md5(body), 0, false)).value(),
+                  body.size());
+    }
 }
 
 TEST_F(WebAPIEvents, BackEndRefusalsReachTheCaller)
