@@ -378,16 +378,19 @@ QCoro::Task<void> UploaderWorker::uploadStage(QList<UploaderWorkList::Item> item
             flight->wake.notify();
         });
     };
-    // The next photo is read and its thumbnail made while those started go
-    // up; photos that end at once (their event skipped) prepare nothing.
+    // The next photo of each transfer is read and its thumbnail made while
+    // those started go up; photos that end at once (their event skipped)
+    // prepare nothing.
     // A thumbnail takes longer to make than a photo takes to go up, so those
     // of the photos after it are made meanwhile too, one per thread of the pool.
-    auto prepareNext = [this, &items, &next, count] {
+    auto prepareNext = [this, &items, &next, count, window] {
         if (next >= count)
             return;
-        m_sender.prepare(items[next]);
+        const qsizetype reads = std::min<qsizetype>(count, next + window);
+        for (qsizetype i = next; i < reads; ++i)
+            m_sender.prepare(items[i]);
         const qsizetype ahead = std::min<qsizetype>(count, next + std::max(m_pool.maxThreadCount(), 1));
-        for (qsizetype i = next + 1; i < ahead; ++i)
+        for (qsizetype i = reads; i < ahead; ++i)
             m_sender.prepareThumb(items[i]);
     };
     start();
