@@ -42,6 +42,19 @@ cleanup() {
 trap cleanup EXIT
 
 "$BENCH" --photo "$WORK/photo.jpg"
+# The studio on one half of the cores, the client on the other, as a real
+# studio runs on another computer. Left to itself, the kernel may wake the
+# studio on the core of the thread that sends to it, where it waits until
+# that thread stops sending. On an 8-core test machine that made the
+# application's step from a thumbnail to the next photo 1.1-1.5 ms slower
+# than curl's, against 0.3 ms with the cores split.
+ON_STUDIO=""
+ON_CLIENT=""
+if [ "$(nproc)" -ge 4 ]; then
+    half=$(($(nproc) / 2))
+    ON_STUDIO="taskset -c 0-$((half - 1))"
+    ON_CLIENT="taskset -c $half-$(($(nproc) - 1))"
+fi
 mkdir "$WORK/photos"
 for i in $(seq -w 1 "$PHOTOS"); do cp "$WORK/photo.jpg" "$WORK/photos/IMG_$i.jpg"; done
 KEY=benchkey0000000000000001
@@ -51,7 +64,7 @@ BASE=""
 start_studio() {
     local port
     port="$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])')"
-    "$STUDIO_BIN" --port "$port" --key "$KEY" --timed >"$WORK/studio.log" 2>&1 &
+    $ON_STUDIO "$STUDIO_BIN" --port "$port" --key "$KEY" --timed >"$WORK/studio.log" 2>&1 &
     STUDIO_PID=$!
     BASE="http://127.0.0.1:$port"
     for _ in $(seq 50); do curl -s -o /dev/null "$BASE/hotspot-detect.html" && break; sleep 0.1; done
@@ -137,9 +150,9 @@ curl_rate() { # transfers [--digests] -> split_times
     local pids=()
     start="$(now_us)"
     for lane in $(seq 0 $(($1 - 1))); do
-        curl -s -K "$WORK/lane$lane.cfg" >/dev/null & pids+=($!)
+        $ON_CLIENT curl -s -K "$WORK/lane$lane.cfg" >/dev/null & pids+=($!)
         # shellcheck disable=SC2086 # one argument per photo
-        [ "${2:-}" = --digests ] && { openssl md5 -binary ${files[lane]} >/dev/null & pids+=($!); }
+        [ "${2:-}" = --digests ] && { $ON_CLIENT openssl md5 -binary ${files[lane]} >/dev/null & pids+=($!); }
     done
     wait "${pids[@]}"
     end="$(now_us)"
@@ -153,7 +166,7 @@ curl_rate() { # transfers [--digests] -> split_times
 app_rate() { # transfers [--thumbs-beside] -> split_times
     local out start end
     start_studio
-    out="$("$BENCH" --studio "$BASE" --key "$KEY" --transfers "$1" ${2:-})"
+    out="$($ON_CLIENT "$BENCH" --studio "$BASE" --key "$KEY" --transfers "$1" ${2:-})"
     echo "$out" >>"$WORK/app.txt"
     stop_studio
     grep -q "transfers $1: $PHOTOS photos" <<<"$out" || echo "the application: $out" >&2
@@ -167,14 +180,14 @@ curl_single() { # median ms of one photo request alone, on a kept-alive connecti
     code="$(event curlone)"
     # The first request also opens the connection: left out, as in the single-PUT benchmark.
     for i in $(seq 0 20); do put_entry "$BASE/api/admin/events/$code/upload/one$i.jpg" "$WORK/photo.jpg" "$PHOTO_MD5"; done | joined >"$WORK/one.cfg"
-    curl -s -K "$WORK/one.cfg" | tail -n +2 | sort -n | sed -n 11p | python3 -c 'import sys; print(f"{float(sys.stdin.read())*1000:.1f}")'
+    $ON_CLIENT curl -s -K "$WORK/one.cfg" | tail -n +2 | sort -n | sed -n 11p | python3 -c 'import sys; print(f"{float(sys.stdin.read())*1000:.1f}")'
     # The same photo through the web client, Qt's HTTP client and a bare Qt socket, same studio.
-    "$SINGLE" "$BASE" "$KEY" "$code" "$WORK/photo.jpg" >>"$WORK/single.txt"
+    $ON_CLIENT "$SINGLE" "$BASE" "$KEY" "$code" "$WORK/photo.jpg" >>"$WORK/single.txt"
     stop_studio
 }
 app_single() { # median ms of one photo request alone through the uploader's client
     start_studio
-    "$BENCH" --studio "$BASE" --key "$KEY" --single | sed -n 's/^one photo upload request alone: median \([0-9.]*\) ms/\1/p'
+    $ON_CLIENT "$BENCH" --studio "$BASE" --key "$KEY" --single | sed -n 's/^one photo upload request alone: median \([0-9.]*\) ms/\1/p'
     stop_studio
 }
 
@@ -186,7 +199,7 @@ rate_row() { printf '| %-5s | %-9s | %-15s | %-15s | %-15s | %-15s | %-13s | %-1
 time_row() { printf '| %-5s | %-9s | %-24s | %-24s | %-24s |\n' "$@"; }
 declare -A RATES FIRSTS
 
-echo "$(nproc) cores; load average before: $(cut -d' ' -f1-3 /proc/loadavg)"
+echo "$(nproc) cores; load average before: $(cut -d' ' -f1-3 /proc/loadavg); studio: ${ON_STUDIO:-any core}; clients: ${ON_CLIENT:-any core}"
 echo
 echo "Photos/s from the photos being ready to the last reply ($PHOTOS photos, each with its thumbnail):"
 rate_row "Round" "Transfers" "App, thumbs made" "App, thumbs beside" "curl, digests" "curl, digest once" "Beside / curl" "Made / curl" "Load"
