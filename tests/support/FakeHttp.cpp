@@ -2,7 +2,6 @@
 
 #include <QCryptographicHash>
 #include <QFile>
-#include <QFutureWatcher>
 #include <QJsonDocument>
 #include <QPointer>
 #include <QSslCertificate>
@@ -11,23 +10,15 @@
 #include <QSslSocket>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QThread>
 #include <QTimer>
 #include <QUrl>
-#include <QtConcurrent>
 
 namespace {
 
 // Nothing a test sends comes near this; it keeps a runaway client from
 // filling the memory of a long-running fake.
 constexpr qsizetype kMaxRequestBytes = 512LL * 1024 * 1024;
-// A body up to this size is digested at once: handing it to another thread
-// would take longer than hashing it.
-constexpr qsizetype kDigestHereBytes = 128 * 1024;
-
-QByteArray md5(const QByteArray& body)
-{
-    return QCryptographicHash::hash(body, QCryptographicHash::Md5).toBase64();
-}
 
 QByteArray reasonPhrase(int status)
 {
@@ -123,20 +114,20 @@ FakeHttpReply FakeHttpReply::dripped(int ms) const
 }
 
 // One client connection: parses requests one after the other and answers
-// each before reading the next.
+// each before reading the next. On a thread of its own, it hands each
+// request to the server's thread and takes the reply back.
 class FakeHttpServer::Connection : public QObject {
 public:
-    Connection(QTcpSocket* socket, const Handler& handler, QObject* parent)
-        : QObject(parent)
-        , m_socket(socket)
-        , m_handler(handler)
+    Connection(QTcpSocket* socket, FakeHttpServer* server)
+        : m_socket(socket)
+        , m_server(server)
     {
         m_socket->setParent(this);
         connect(m_socket, &QTcpSocket::readyRead, this, &Connection::readMore);
-        connect(m_socket, &QTcpSocket::disconnected, this, &QObject::deleteLater);
-        readMore();
     }
 
+    // Takes what came before it was connected; on the connection's thread.
+    void start() { readMore(); }
     void close() { m_socket->abort(); }
 
 private:
@@ -162,25 +153,17 @@ private:
             request.whole = std::chrono::system_clock::now();
             m_buffer.remove(0, used); // the front only moves: nothing is copied
             m_busy = true;
-            if (request.hasHeader("content-md5") && request.body.size() > kDigestHereBytes) {
-                digestThenRespond(std::move(request));
-            } else {
-                if (request.hasHeader("content-md5"))
-                    request.bodyMd5 = md5(request.body);
-                respond(m_handler(request));
+            if (request.hasHeader("content-md5"))
+                request.bodyMd5 = QCryptographicHash::hash(request.body, QCryptographicHash::Md5).toBase64();
+            if (thread() == m_server->thread()) {
+                respond(m_server->m_handler(request));
+                continue;
             }
+            // The connection outlives every reply: the server ends it last.
+            QMetaObject::invokeMethod(m_server, [server = m_server, self = this, request] {
+                QMetaObject::invokeMethod(self, [self, reply = server->m_handler(request)] { self->respond(reply); });
+            });
         }
-    }
-
-    void digestThenRespond(FakeHttpRequest request)
-    {
-        auto* watcher = new QFutureWatcher<QByteArray>(this);
-        connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, request]() mutable {
-            request.bodyMd5 = watcher->result();
-            watcher->deleteLater();
-            respond(m_handler(request));
-        });
-        watcher->setFuture(QtConcurrent::run([body = request.body] { return md5(body); }));
     }
 
     // Bytes of the buffer that form one whole request; 0 when more must come; -1 when broken.
@@ -302,7 +285,7 @@ private:
     }
 
     QTcpSocket* m_socket;
-    const Handler& m_handler;
+    FakeHttpServer* m_server;
     QByteArray m_buffer;
     bool m_busy = false;
 };
@@ -316,6 +299,11 @@ FakeHttpServer::FakeHttpServer(Handler handler, QObject* parent)
 FakeHttpServer::~FakeHttpServer()
 {
     closeConnections();
+    for (Threaded& t : m_threaded) {
+        QMetaObject::invokeMethod(t.connection, [c = t.connection] { delete c; }, Qt::BlockingQueuedConnection);
+        t.thread->quit();
+        t.thread->wait();
+    }
 }
 
 bool FakeHttpServer::listen(quint16 port, bool tls)
@@ -341,7 +329,19 @@ void FakeHttpServer::accept()
 {
     while (QTcpSocket* socket = m_server->nextPendingConnection()) {
         ++m_accepted;
-        new Connection(socket, m_handler, this);
+        auto* c = new Connection(socket, this);
+        if (!m_threadPerConnection) {
+            c->setParent(this);
+            connect(socket, &QTcpSocket::disconnected, c, &QObject::deleteLater);
+            c->start();
+            continue;
+        }
+        auto thread = std::make_unique<QThread>();
+        thread->setObjectName(QStringLiteral("fake-http"));
+        c->moveToThread(thread.get());
+        thread->start();
+        QMetaObject::invokeMethod(c, &Connection::start);
+        m_threaded.push_back({std::move(thread), c});
     }
 }
 
@@ -349,6 +349,8 @@ void FakeHttpServer::closeConnections()
 {
     for (Connection* c : findChildren<Connection*>(Qt::FindDirectChildrenOnly))
         c->close();
+    for (const Threaded& t : m_threaded)
+        QMetaObject::invokeMethod(t.connection, &Connection::close);
 }
 
 QSslConfiguration FakeHttpServer::serverTls()

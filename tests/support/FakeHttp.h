@@ -12,9 +12,11 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QTcpServer;
 class QTcpSocket;
+class QThread;
 
 // One HTTP request as a test server received it.
 struct FakeHttpRequest {
@@ -24,8 +26,8 @@ struct FakeHttpRequest {
     QByteArray query;                     // the percent-encoded query, without "?"
     QMap<QByteArray, QByteArray> headers; // names in lower case
     QByteArray body;                      // de-chunked
-    // The Base64 MD5 of the body when the request carries "content-md5"
-    // (large bodies are hashed off the server's thread); empty otherwise.
+    // The Base64 MD5 of the body when the request carries "content-md5";
+    // empty otherwise.
     QByteArray bodyMd5;
     std::chrono::system_clock::time_point whole; // when the last byte had come
 
@@ -64,9 +66,7 @@ struct FakeHttpReply {
 // A small HTTP/1.1 server on 127.0.0.1 for tests: keep-alive connections,
 // Content-Length and chunked request bodies, one request at a time per
 // connection, optional TLS with the test certificate in tests/support/tls.
-// Large bodies are digested on the global thread pool, so that many
-// connections sending photos at once are not held up by one thread hashing
-// them all.
+// The handler always runs on the server's thread.
 class FakeHttpServer : public QObject {
     Q_OBJECT
 public:
@@ -75,6 +75,10 @@ public:
     explicit FakeHttpServer(Handler handler, QObject* parent = nullptr);
     ~FakeHttpServer() override;
 
+    // Each connection read, parsed and digested on a thread of its own, so
+    // that many clients sending photos at once are not held up by one
+    // thread (a benchmark's studio). Set before listening.
+    void setThreadPerConnection(bool on) { m_threadPerConnection = on; }
     // Listens on 127.0.0.1; port 0 picks a free one. With `tls` the server
     // speaks HTTPS with the test certificate.
     bool listen(quint16 port = 0, bool tls = false);
@@ -96,11 +100,17 @@ public:
 
 private:
     class Connection;
+    struct Threaded {
+        std::unique_ptr<QThread> thread;
+        Connection* connection; // lives on `thread` until the server ends
+    };
 
     void accept();
 
     Handler m_handler;
     std::unique_ptr<QTcpServer> m_server;
     bool m_tls = false;
+    bool m_threadPerConnection = false;
     int m_accepted = 0;
+    std::vector<Threaded> m_threaded;
 };

@@ -72,6 +72,7 @@ FakeStudio::FakeStudio(Options options, QObject* parent)
     , studio(defaultStudio())
     , m_http([this](const FakeHttpRequest& r) { return handle(r); })
 {
+    m_http.setThreadPerConnection(options.threadPerConnection);
     if (m_http.listen(options.port, options.tls))
         m_port = m_http.port();
 }

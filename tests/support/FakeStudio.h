@@ -89,6 +89,7 @@ public:
     struct Options {
         bool tls = false;
         quint16 port = 0; // 0: a free port
+        bool threadPerConnection = false; // see FakeHttpServer::setThreadPerConnection
     };
 
     struct Photo {

@@ -32,7 +32,9 @@ int main(int argc, char** argv)
     parser.addOptions({portOption, tlsOption, keyOption, delayOption, verboseOption, timedOption});
     parser.process(app);
 
-    FakeStudio studio(FakeStudio::Options{parser.isSet(tlsOption), quint16(parser.value(portOption).toUInt())});
+    // Each client connection on a thread of its own: the studio keeps up
+    // with several photos arriving at once, as a real one does.
+    FakeStudio studio(FakeStudio::Options{parser.isSet(tlsOption), quint16(parser.value(portOption).toUInt()), true});
     QTextStream out(stdout);
     if (!studio.listening()) {
         QTextStream(stderr) << "fake-studio: cannot listen on 127.0.0.1:" << parser.value(portOption) << "\n";

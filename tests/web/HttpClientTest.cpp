@@ -317,3 +317,37 @@ TEST_F(HttpClientTest, ClosingWithRequestsRunningAnswersNone)
 }
 
 } // namespace
+
+// The benchmark's studio reads each connection on a thread of its own; its
+// handler still runs on the server's thread, and it ends with a request
+// still waiting for its answer.
+TEST(FakeHttpServerThreads, HandlerOnTheServersThreadAndAnEndWithARequestHanging)
+{
+    HttpClient client;
+    QList<QThread*> handlerThreads;
+    std::optional<HttpExchange> hung;
+    {
+        FakeHttpServer server([&](const FakeHttpRequest& r) {
+            handlerThreads.append(QThread::currentThread());
+            return r.path() == QLatin1String("/h") ? FakeHttpReply::hanging() : FakeHttpReply::text(200, r.body);
+        });
+        server.setThreadPerConnection(true);
+        ASSERT_TRUE(server.listen());
+        const auto url = [&](const char* path) { return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(server.port()).arg(QLatin1String(path))); };
+        int answered = 0;
+        for (int i = 0; i < 3; ++i) {
+            client.send(HttpRequest{url("/a"), "PUT", {}, QByteArray(1'000'000, char('a' + i)), 10, std::nullopt, HttpRequest::kJsonReply},
+                        [&, i](const HttpExchange& x) {
+                            EXPECT_EQ(x.body, QByteArray(1'000'000, char('a' + i)));
+                            ++answered;
+                        });
+        }
+        ASSERT_TRUE(waitUntil([&] { return answered == 3; }));
+        client.send(HttpRequest{url("/h"), "GET", {}, std::nullopt, 10, std::nullopt, HttpRequest::kJsonReply},
+                    [&](const HttpExchange& x) { hung = x; });
+        ASSERT_TRUE(waitUntil([&] { return handlerThreads.size() == 4; }));
+    }
+    EXPECT_EQ(handlerThreads, QList<QThread*>(4, QThread::currentThread()));
+    EXPECT_TRUE(waitUntil([&] { return hung.has_value(); }));
+    EXPECT_TRUE(hung.value_or(HttpExchange{}).error.has_value());
+}
