@@ -6,19 +6,20 @@
 #include <QObject>
 
 #include <functional>
-#include <list>
 #include <memory>
-#include <mutex>
-#include <thread>
+#include <vector>
 
-// Sends HTTP requests through libcurl on a thread of its own, which keeps
-// the connections alive between requests and writes each body as fast as
-// the socket takes it. Redirects are not followed, no cookie or cache is
-// kept, and certificate errors are never ignored. The answer of each request
-// comes back on the thread this object lives in; requests still running when
-// it is destroyed are dropped without an answer. Each request is bounded in
-// time and in the length of its reply (see HttpRequest), and none waits for
-// another.
+class HttpPump;
+
+// Sends HTTP requests through libcurl on network threads of its own, which
+// keep the connections alive between requests and write each body as fast
+// as the socket takes it; several transfers at once are written side by
+// side, none waiting while one thread writes another's body. Redirects are
+// not followed, no cookie or cache is kept, and certificate errors are never
+// ignored. The answer of each request comes back on the thread this object
+// lives in; requests still running when it is destroyed are dropped without
+// an answer. Each request is bounded in time and in the length of its reply
+// (see HttpRequest), and none waits for another.
 class HttpClient : public QObject {
     Q_OBJECT
 public:
@@ -31,20 +32,5 @@ public:
     void send(HttpRequest request, std::function<void(HttpExchange)> done);
 
 private:
-    struct Transfer;
-
-    void pump();
-    bool start(Transfer& t);
-    HttpExchange outcome(Transfer& t, int code);
-    void finish(std::unique_ptr<Transfer> t, HttpExchange x);
-
-    const QByteArray m_trustedRoots;
-    void* m_multi = nullptr; // CURLM*, touched only on the pump thread after construction
-
-    std::mutex m_lock;
-    std::list<std::unique_ptr<Transfer>> m_incoming; // guarded by m_lock
-    bool m_stopping = false;                         // guarded by m_lock
-
-    std::list<std::unique_ptr<Transfer>> m_running; // pump thread only
-    std::thread m_thread;
+    std::vector<std::unique_ptr<HttpPump>> m_pumps;
 };

@@ -1,0 +1,260 @@
+#include "web/HttpPump.h"
+
+#include <QMetaObject>
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// The longest sleep of a pump: a new request wakes it, and curl's own
+// timers (time-outs, low speed) wake it sooner.
+constexpr int kPollMs = 60'000;
+
+void initCurlOnce()
+{
+    static const CURLcode once = curl_global_init(CURL_GLOBAL_DEFAULT);
+    (void)once;
+}
+
+QNetworkReply::NetworkError networkError(CURLcode code)
+{
+    switch (code) {
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY:
+        return QNetworkReply::HostNotFoundError;
+    case CURLE_COULDNT_CONNECT:
+        return QNetworkReply::ConnectionRefusedError;
+    case CURLE_OPERATION_TIMEDOUT:
+        return QNetworkReply::TimeoutError;
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CIPHER:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_ISSUER_ERROR:
+    case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+    case CURLE_SSL_INVALIDCERTSTATUS:
+        return QNetworkReply::SslHandshakeFailedError;
+    case CURLE_GOT_NOTHING:
+    case CURLE_SEND_ERROR:
+    case CURLE_RECV_ERROR:
+    case CURLE_PARTIAL_FILE:
+        return QNetworkReply::RemoteHostClosedError;
+    case CURLE_WEIRD_SERVER_REPLY:
+    case CURLE_BAD_CONTENT_ENCODING:
+    case CURLE_HTTP2:
+    case CURLE_HTTP2_STREAM:
+    case CURLE_UNSUPPORTED_PROTOCOL:
+    case CURLE_URL_MALFORMAT:
+        return QNetworkReply::ProtocolFailure;
+    default:
+        return QNetworkReply::UnknownNetworkError;
+    }
+}
+
+// Milliseconds for curl from seconds, at least 1 (0 would mean "no limit").
+long milliseconds(double seconds)
+{
+    return std::isfinite(seconds) ? long(std::clamp(seconds * 1000.0, 1.0, 2.0e9)) : 2'000'000'000L;
+}
+
+} // namespace
+
+struct HttpPump::Transfer {
+    HttpRequest request; // its body stays here while curl sends it
+    std::function<void(HttpExchange)> done;
+    CURL* easy = nullptr;
+    curl_slist* headers = nullptr;
+    QByteArray body;
+    bool tooLong = false; // the reply went past request.maxReply
+
+    // Takes the reply's bytes as curl decoded them; a reply longer than the
+    // request takes ends the transfer at once.
+    static size_t collect(char* data, size_t size, size_t count, void* transfer)
+    {
+        auto* t = static_cast<Transfer*>(transfer);
+        const size_t n = size * count;
+        if (qint64(n) > t->request.maxReply - t->body.size()) {
+            t->tooLong = true;
+            return CURL_WRITEFUNC_ERROR;
+        }
+        t->body.append(data, qsizetype(n));
+        return n;
+    }
+
+    ~Transfer()
+    {
+        if (easy)
+            curl_easy_cleanup(easy);
+        curl_slist_free_all(headers);
+    }
+};
+
+HttpPump::HttpPump(QObject* answerOn, QByteArray trustedRoots)
+    : m_answerOn(answerOn)
+    , m_trustedRoots(std::move(trustedRoots))
+{
+    initCurlOnce();
+    m_multi = curl_multi_init();
+    m_thread = std::thread([this] { run(); });
+}
+
+HttpPump::~HttpPump()
+{
+    {
+        const std::lock_guard lock(m_lock);
+        m_stopping = true;
+    }
+    curl_multi_wakeup(m_multi);
+    m_thread.join();
+    // Dropped unanswered: whoever waits on them sees their promise go.
+    for (const auto& t : m_running)
+        curl_multi_remove_handle(m_multi, t->easy);
+    m_running.clear();
+    m_incoming.clear();
+    curl_multi_cleanup(m_multi);
+}
+
+void HttpPump::send(HttpRequest request, std::function<void(HttpExchange)> done)
+{
+    ++m_load;
+    auto t = std::make_unique<Transfer>();
+    t->request = std::move(request);
+    t->done = std::move(done);
+    {
+        const std::lock_guard lock(m_lock);
+        m_incoming.push_back(std::move(t));
+    }
+    curl_multi_wakeup(m_multi);
+}
+
+void HttpPump::run()
+{
+    for (;;) {
+        std::list<std::unique_ptr<Transfer>> fresh;
+        {
+            const std::lock_guard lock(m_lock);
+            if (m_stopping)
+                return;
+            fresh.splice(fresh.end(), m_incoming);
+        }
+        for (auto& t : fresh) {
+            if (start(*t))
+                m_running.push_back(std::move(t));
+            else
+                finish(std::move(t), HttpExchange{0, {}, QNetworkReply::ProtocolFailure, std::nullopt});
+        }
+
+        int running = 0;
+        curl_multi_perform(m_multi, &running);
+        int left = 0;
+        while (CURLMsg* message = curl_multi_info_read(m_multi, &left)) {
+            if (message->msg != CURLMSG_DONE)
+                continue;
+            const auto it = std::find_if(m_running.begin(), m_running.end(),
+                                         [easy = message->easy_handle](const auto& t) { return t->easy == easy; });
+            if (it == m_running.end())
+                continue;
+            std::unique_ptr<Transfer> t = std::move(*it);
+            m_running.erase(it);
+            HttpExchange x = outcome(*t, message->data.result);
+            finish(std::move(t), std::move(x));
+        }
+        curl_multi_poll(m_multi, nullptr, 0, kPollMs, nullptr);
+    }
+}
+
+bool HttpPump::start(Transfer& t)
+{
+    CURL* easy = curl_easy_init();
+    if (!easy)
+        return false;
+    t.easy = easy;
+    const HttpRequest& r = t.request;
+
+    bool typed = false;
+    bool accepts = false;
+    for (const auto& [name, value] : r.headers) {
+        typed = typed || name.compare("content-type", Qt::CaseInsensitive) == 0;
+        accepts = accepts || name.compare("accept", Qt::CaseInsensitive) == 0;
+        // "name;" is curl's way of sending a header with an empty value.
+        t.headers = curl_slist_append(t.headers, (value.isEmpty() ? name + ';' : name + ": " + value).constData());
+    }
+    // Nothing of curl's own: no waiting for "100 Continue" before a large
+    // body, no form type on a body that has none, no "Accept: */*".
+    t.headers = curl_slist_append(t.headers, "Expect:");
+    if (r.body && !typed)
+        t.headers = curl_slist_append(t.headers, "Content-Type:");
+    if (!accepts)
+        t.headers = curl_slist_append(t.headers, "Accept:");
+
+    curl_easy_setopt(easy, CURLOPT_URL, r.url.toEncoded().constData());
+    curl_easy_setopt(easy, CURLOPT_PATH_AS_IS, 1L);
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, r.method.constData());
+    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, t.headers);
+    if (r.body) {
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(r.body->size()));
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, r.body->constData());
+    }
+    // One kept-alive HTTP/1.1 connection per transfer: parallel uploads
+    // never share one flow-control window.
+    curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_1));
+    curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+    // No proxy from the environment: the application's connections go direct.
+    curl_easy_setopt(easy, CURLOPT_PROXY, "");
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    // A name lookup still running when its transfer ends is left to finish
+    // on its own: waiting for it would hold every other request and the quit.
+    curl_easy_setopt(easy, CURLOPT_QUICK_EXIT, 1L);
+    if (!m_trustedRoots.isEmpty()) {
+        // Only these roots: neither the built-in bundle nor the built-in folder.
+        curl_blob roots{const_cast<char*>(m_trustedRoots.constData()), size_t(m_trustedRoots.size()), CURL_BLOB_NOCOPY};
+        curl_easy_setopt(easy, CURLOPT_CAINFO_BLOB, &roots);
+        curl_easy_setopt(easy, CURLOPT_CAINFO, nullptr);
+        curl_easy_setopt(easy, CURLOPT_CAPATH, nullptr);
+    }
+    // Silence, a drip under a byte a second, and the whole exchange are each bounded.
+    const long quiet = milliseconds(r.timeout);
+    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, quiet);
+    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, std::max(1L, (quiet + 999) / 1000));
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, milliseconds(r.total.value_or(4 * r.timeout)));
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::collect);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &t);
+
+    return curl_multi_add_handle(m_multi, easy) == CURLM_OK;
+}
+
+HttpExchange HttpPump::outcome(Transfer& t, int code)
+{
+    HttpExchange x;
+    if (t.tooLong) {
+        x.error = QNetworkReply::ProtocolFailure;
+        return x;
+    }
+    if (code != CURLE_OK) {
+        x.error = networkError(CURLcode(code));
+        return x;
+    }
+    long status = 0;
+    curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
+    x.status = int(status);
+    x.body = std::move(t.body);
+    char* effective = nullptr;
+    if (curl_easy_getinfo(t.easy, CURLINFO_EFFECTIVE_URL, &effective) == CURLE_OK && effective)
+        x.finalHost = QUrl(QString::fromUtf8(effective)).host();
+    return x;
+}
+
+void HttpPump::finish(std::unique_ptr<Transfer> t, HttpExchange x)
+{
+    if (t->easy)
+        curl_multi_remove_handle(m_multi, t->easy);
+    --m_load;
+    QMetaObject::invokeMethod(
+        m_answerOn, [done = std::move(t->done), x = std::move(x)] { done(x); }, Qt::QueuedConnection);
+}
