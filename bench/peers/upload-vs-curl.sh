@@ -7,13 +7,13 @@
 # when it is missing.
 # Both sides send to the fake-studio program, a fresh one for each figure, in
 # a process of its own; the uploader benchmark and each curl lane are
-# processes of their own too. The studio digests large bodies on a pool of
-# threads, so that it stays above both clients' rates. Each rate counts from
-# the photos being ready (in the folder for the application, which finds them
-# itself, with no minimum age and no timer; curl's configs already written)
-# to the last reply; the studio's log of when each request was whole splits
-# that into the wait for the first request, for the first photo, and the
-# transfer from the first request on.
+# processes of their own too. The studio reads and digests each connection
+# on a thread of its own, so that it stays above both clients' rates. Each
+# rate counts from the photos being ready (in the folder for the application,
+# which finds them itself, with no minimum age and no timer; curl's configs
+# already written) to the last reply; the studio's log of when each request
+# was whole splits that into the wait for the first request, for the first
+# photo, and the transfer from the first request on.
 # Like the application, curl sends 200 files of its own and the MD5 of each
 # is worked out while the photos go up: the API wants every photo's digest.
 # curl reads its whole config before it starts, so the digests in it are
