@@ -12,8 +12,7 @@
 # rate counts from the photos being ready (in the folder for the application,
 # which finds them itself, with no minimum age and no timer; curl's configs
 # already written) to the last reply; the studio's log of when each request
-# was whole splits that into the wait for the first request, for the first
-# photo, and the transfer from the first request on.
+# was whole gives the wait for the first request and for the first photo.
 # Like the application, curl sends 200 files of its own and the MD5 of each
 # is worked out while the photos go up: the API wants every photo's digest.
 # curl reads its whole config before it starts, so the digests in it are
@@ -118,10 +117,9 @@ lane_config() { # code lane lanes -> config on stdout
 }
 
 now_us() { echo $(($(date +%s%N) / 1000)); }
-# From the studio's log: "RATE FIRST_MS PUT_MS TRANSFER_RATE" for photos ready
-# at START_US and the last reply at END_US: photos/s from ready, ms from ready
-# until the studio had the first request whole and the first photo whole,
-# photos/s from the first request on.
+# From the studio's log: "RATE FIRST_MS PUT_MS" for photos ready at START_US
+# and the last reply at END_US: photos/s from ready, and ms from ready until
+# the studio had the first request whole and the first photo whole.
 split_times() { # start_us end_us
     python3 - "$1" "$2" "$PHOTOS" "$WORK/studio.log" <<'PY'
 import sys
@@ -135,7 +133,7 @@ for line in open(log):
     first = t if first is None else min(first, t)
     if f[1] == "PUT":
         put = t if put is None else min(put, t)
-print(f"{photos / ((end - start) / 1e6):.1f} {(first - start) / 1e3:.1f} {(put - start) / 1e3:.1f} {photos / ((end - first) / 1e6):.1f}")
+print(f"{photos / ((end - start) / 1e6):.1f} {(first - start) / 1e3:.1f} {(put - start) / 1e3:.1f}")
 PY
 }
 curl_rate() { # transfers [--digests] -> split_times
@@ -208,9 +206,9 @@ for round in $(seq "$ROUNDS"); do
     # The application and curl one after the other for each figure, so that
     # load from elsewhere on the machine shows in every column.
     for t in 1 4 8; do
-        read -r made made_first made_put _ <<<"$(app_rate "$t")"
-        read -r beside beside_first beside_put _ <<<"$(app_rate "$t" --thumbs-beside)"
-        read -r peer peer_first peer_put _ <<<"$(curl_rate "$t" --digests)"
+        read -r made made_first made_put <<<"$(app_rate "$t")"
+        read -r beside beside_first beside_put <<<"$(app_rate "$t" --thumbs-beside)"
+        read -r peer peer_first peer_put <<<"$(curl_rate "$t" --digests)"
         read -r once _ <<<"$(curl_rate "$t")"
         rate_row "$round" "$t" "$made" "$beside" "$peer" "$once" "$(ratio "$beside" "$peer")" "$(ratio "$made" "$peer")" "$(load)"
         RATES[$t,made]+="$made " RATES[$t,beside]+="$beside " RATES[$t,peer]+="$peer " RATES[$t,once]+="$once "

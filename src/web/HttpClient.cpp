@@ -6,17 +6,16 @@
 
 namespace {
 
-// Network threads: as many transfers as a photographer runs at once most
-// often, each writing its own bodies.
-constexpr int kPumps = 4;
+// Network threads at most: as many as the transfers a photographer runs by
+// default, each writing its own bodies.
+constexpr size_t kMaxPumps = 4;
 
 } // namespace
 
 HttpClient::HttpClient(QByteArray trustedRoots, QObject* parent)
     : QObject(parent)
+    , m_trustedRoots(std::move(trustedRoots))
 {
-    for (int i = 0; i < kPumps; ++i)
-        m_pumps.push_back(std::make_unique<HttpPump>(this, trustedRoots));
 }
 
 HttpClient::~HttpClient()
@@ -27,9 +26,20 @@ HttpClient::~HttpClient()
 
 void HttpClient::send(HttpRequest request, std::function<void(HttpExchange)> done)
 {
-    // The least busy thread, the first of equals: requests one after the
-    // other keep to one thread and so to its kept-alive connection.
-    const auto pump = std::min_element(m_pumps.begin(), m_pumps.end(),
-                                       [](const auto& a, const auto& b) { return a->load() < b->load(); });
-    (*pump)->send(std::move(request), std::move(done));
+    HttpPump* pump = nullptr;
+    {
+        const std::lock_guard lock(m_lock);
+        // The least busy thread, the first of equals: requests one after the
+        // other keep to one thread and so to its kept-alive connection. A new
+        // thread starts only when every one has a request on its way.
+        const auto least = std::min_element(m_pumps.begin(), m_pumps.end(),
+                                            [](const auto& a, const auto& b) { return a->load() < b->load(); });
+        if (least != m_pumps.end() && ((*least)->load() == 0 || m_pumps.size() == kMaxPumps)) {
+            pump = least->get();
+        } else {
+            m_pumps.push_back(std::make_unique<HttpPump>(this, m_trustedRoots));
+            pump = m_pumps.back().get();
+        }
+    }
+    pump->send(std::move(request), std::move(done));
 }

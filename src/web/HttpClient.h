@@ -7,14 +7,16 @@
 
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 class HttpPump;
 
-// Sends HTTP requests through libcurl on network threads of its own, which
-// keep the connections alive between requests and write each body as fast
-// as the socket takes it; several transfers at once are written side by
-// side, none waiting while one thread writes another's body. Redirects are
+// Sends HTTP requests through libcurl on network threads of its own (started
+// as requests come at once, up to four), which keep the connections alive
+// between requests and write each body as fast as the socket takes it;
+// several transfers at once are written side by side, none waiting while one
+// thread writes another's body. Redirects are
 // not followed, no cookie or cache is kept, and certificate errors are never
 // ignored. The answer of each request comes back on the thread this object
 // lives in; requests still running when it is destroyed are dropped without
@@ -32,5 +34,7 @@ public:
     void send(HttpRequest request, std::function<void(HttpExchange)> done);
 
 private:
-    std::vector<std::unique_ptr<HttpPump>> m_pumps;
+    const QByteArray m_trustedRoots;
+    std::mutex m_lock;
+    std::vector<std::unique_ptr<HttpPump>> m_pumps; // guarded by m_lock
 };

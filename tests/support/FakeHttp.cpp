@@ -14,6 +14,8 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <algorithm>
+
 namespace {
 
 // Nothing a test sends comes near this; it keeps a runaway client from
@@ -159,7 +161,8 @@ private:
                 respond(m_server->m_handler(request));
                 continue;
             }
-            // The connection outlives every reply: the server ends it last.
+            // The connection outlives every reply: the server's thread ends
+            // it, after every request it handed over.
             QMetaObject::invokeMethod(m_server, [server = m_server, self = this, request] {
                 QMetaObject::invokeMethod(self, [self, reply = server->m_handler(request)] { self->respond(reply); });
             });
@@ -299,11 +302,17 @@ FakeHttpServer::FakeHttpServer(Handler handler, QObject* parent)
 FakeHttpServer::~FakeHttpServer()
 {
     closeConnections();
-    for (Threaded& t : m_threaded) {
-        QMetaObject::invokeMethod(t.connection, [c = t.connection] { delete c; }, Qt::BlockingQueuedConnection);
-        t.thread->quit();
-        t.thread->wait();
-    }
+    for (Threaded& t : m_threaded)
+        end(t);
+}
+
+void FakeHttpServer::end(Threaded& t)
+{
+    // Every reply handed to the connection before is taken first: nothing
+    // reaches it after this.
+    QMetaObject::invokeMethod(t.connection, [c = t.connection] { delete c; }, Qt::BlockingQueuedConnection);
+    t.thread->quit();
+    t.thread->wait();
 }
 
 bool FakeHttpServer::listen(quint16 port, bool tls)
@@ -336,6 +345,15 @@ void FakeHttpServer::accept()
             c->start();
             continue;
         }
+        // The connection goes with its thread once its client has gone; the
+        // news comes after every request it handed over.
+        connect(socket, &QTcpSocket::disconnected, this, [this, c] {
+            const auto t = std::find_if(m_threaded.begin(), m_threaded.end(), [c](const Threaded& t) { return t.connection == c; });
+            if (t == m_threaded.end())
+                return;
+            end(*t);
+            m_threaded.erase(t);
+        });
         auto thread = std::make_unique<QThread>();
         thread->setObjectName(QStringLiteral("fake-http"));
         c->moveToThread(thread.get());
@@ -343,6 +361,11 @@ void FakeHttpServer::accept()
         QMetaObject::invokeMethod(c, &Connection::start);
         m_threaded.push_back({std::move(thread), c});
     }
+}
+
+int FakeHttpServer::connectionsOpen() const
+{
+    return int(findChildren<Connection*>(Qt::FindDirectChildrenOnly).size() + m_threaded.size());
 }
 
 void FakeHttpServer::closeConnections()

@@ -97,15 +97,19 @@ public:
     void closeConnections();
     // Connections accepted since listening.
     int connectionsAccepted() const { return m_accepted; }
+    // Connections whose client has not gone yet.
+    int connectionsOpen() const;
 
 private:
     class Connection;
     struct Threaded {
         std::unique_ptr<QThread> thread;
-        Connection* connection; // lives on `thread` until the server ends
+        Connection* connection; // lives on `thread` until its client or the server goes
     };
 
     void accept();
+    // Deletes the connection on its thread, then ends the thread.
+    static void end(Threaded& t);
 
     Handler m_handler;
     std::unique_ptr<QTcpServer> m_server;

@@ -319,9 +319,9 @@ TEST_F(HttpClientTest, ClosingWithRequestsRunningAnswersNone)
 } // namespace
 
 // The benchmark's studio reads each connection on a thread of its own; its
-// handler still runs on the server's thread, and it ends with a request
-// still waiting for its answer.
-TEST(FakeHttpServerThreads, HandlerOnTheServersThreadAndAnEndWithARequestHanging)
+// handler still runs on the server's thread, a connection ends with its
+// client, and the server ends with a request still waiting for its answer.
+TEST(FakeHttpServerThreads, HandlerOnTheServersThreadConnectionsEndWithTheirClientOrTheServer)
 {
     HttpClient client;
     QList<QThread*> handlerThreads;
@@ -334,15 +334,20 @@ TEST(FakeHttpServerThreads, HandlerOnTheServersThreadAndAnEndWithARequestHanging
         server.setThreadPerConnection(true);
         ASSERT_TRUE(server.listen());
         const auto url = [&](const char* path) { return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(server.port()).arg(QLatin1String(path))); };
-        int answered = 0;
-        for (int i = 0; i < 3; ++i) {
-            client.send(HttpRequest{url("/a"), "PUT", {}, QByteArray(1'000'000, char('a' + i)), 10, std::nullopt, HttpRequest::kJsonReply},
-                        [&, i](const HttpExchange& x) {
-                            EXPECT_EQ(x.body, QByteArray(1'000'000, char('a' + i)));
-                            ++answered;
-                        });
+        {
+            HttpClient gone;
+            int answered = 0;
+            for (int i = 0; i < 3; ++i) {
+                gone.send(HttpRequest{url("/a"), "PUT", {}, QByteArray(1'000'000, char('a' + i)), 10, std::nullopt, HttpRequest::kJsonReply},
+                          [&, i](const HttpExchange& x) {
+                              EXPECT_EQ(x.body, QByteArray(1'000'000, char('a' + i)));
+                              ++answered;
+                          });
+            }
+            ASSERT_TRUE(waitUntil([&] { return answered == 3; }));
+            EXPECT_EQ(server.connectionsOpen(), 3);
         }
-        ASSERT_TRUE(waitUntil([&] { return answered == 3; }));
+        EXPECT_TRUE(waitUntil([&] { return server.connectionsOpen() == 0; }));
         client.send(HttpRequest{url("/h"), "GET", {}, std::nullopt, 10, std::nullopt, HttpRequest::kJsonReply},
                     [&](const HttpExchange& x) { hung = x; });
         ASSERT_TRUE(waitUntil([&] { return handlerThreads.size() == 4; }));
