@@ -110,7 +110,10 @@ int main(int argc, char** argv)
     config.base = base;
     config.device = DeviceIdentity{QStringLiteral("bench-0123456789"), QStringLiteral("Bench"), std::nullopt};
     config.captiveProbe.reset();
-    WebAPI api(config, [key] { return QtFuture::makeReadyFuture(std::optional<QString>(key)); });
+    // The key at hand, as the application has it once the key is read.
+    WebAPI api(
+        config, [key] { return QtFuture::makeReadyFuture(std::optional<QString>(key)); },
+        [key](const QUrl&) { return std::optional<QString>(key); });
     const double client = medianMs([&](int i) {
         QFuture<ApiResult<qint64>> f = api.upload(code, QStringLiteral("client%1.jpg").arg(i), photo, md5, 0, false);
         QFutureWatcher<ApiResult<qint64>> watcher;

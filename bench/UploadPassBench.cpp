@@ -115,7 +115,8 @@ int main(int argc, char** argv)
         rounds = QByteArray(argv[2]).toInt();
 
     Studio studio;
-    WebAPI api(apiConfig(studio.studio->base()), [key = studio.studio->studioKey] { return QtFuture::makeReadyFuture(std::optional<QString>(key)); });
+    const std::unique_ptr<WebAPI> client = benchApi(studio.studio->base(), studio.studio->studioKey);
+    WebAPI& api = *client;
 
     out << "photos sent | pass, nothing new | pending count | pass, one new photo (ms, medians of " << rounds << ")\n";
     std::optional<Figures> first;

@@ -163,8 +163,8 @@ int main(int argc, char** argv)
         return writeFile(path + QStringLiteral(".thumb.jpg"), thumbnailOf(path)) ? 0 : 1;
     }
     if (parser.isSet(studioOption)) {
-        WebAPI api(apiConfig(QUrl(parser.value(studioOption))),
-                   [key = parser.value(keyOption)] { return QtFuture::makeReadyFuture(std::optional<QString>(key)); });
+        const std::unique_ptr<WebAPI> client = benchApi(QUrl(parser.value(studioOption)), parser.value(keyOption));
+        WebAPI& api = *client;
         if (parser.isSet(singleOption))
             out << QString::asprintf("one photo upload request alone: median %.1f ms\n", singleRequestMs(api, photo));
         else
@@ -186,7 +186,8 @@ int main(int argc, char** argv)
     }
 
     Studio studio;
-    WebAPI api(apiConfig(studio.studio->base()), [key = studio.studio->studioKey] { return QtFuture::makeReadyFuture(std::optional<QString>(key)); });
+    const std::unique_ptr<WebAPI> client = benchApi(studio.studio->base(), studio.studio->studioKey);
+    WebAPI& api = *client;
     // One request of the client alone, for comparison.
     out << QString::asprintf("one photo upload request alone: median %.1f ms\n", singleRequestMs(api, photo));
 

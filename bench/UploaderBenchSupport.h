@@ -2,6 +2,7 @@
 
 // What the uploader benchmarks share: waits that run an event loop, photos
 // written with a modification time, and the fake studio on a thread of its own.
+#include "web/WebAPI.h"
 #include "web/WebAPIConfig.h"
 
 #include "FakeStudio.h"
@@ -15,6 +16,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <memory>
 
 // Runs an event loop until the future is finished.
 template <typename T>
@@ -82,4 +84,13 @@ inline WebAPIConfig apiConfig(const QUrl& studio)
     c.device = DeviceIdentity{QStringLiteral("bench-0123456789"), QStringLiteral("Bench"), std::nullopt};
     c.captiveProbe.reset();
     return c;
+}
+
+// The web client as the application has it once the key is read: the key is
+// at hand for every request.
+inline std::unique_ptr<WebAPI> benchApi(const QUrl& studio, const QString& key)
+{
+    return std::make_unique<WebAPI>(
+        apiConfig(studio), [key] { return QtFuture::makeReadyFuture(std::optional<QString>(key)); },
+        [key](const QUrl&) { return std::optional<QString>(key); });
 }

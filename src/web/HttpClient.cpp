@@ -24,7 +24,7 @@ HttpClient::~HttpClient()
     m_pumps.clear();
 }
 
-void HttpClient::send(HttpRequest request, std::function<void(HttpExchange)> done)
+void HttpClient::send(HttpRequest request, std::function<void(HttpExchange)> done, Answer where)
 {
     HttpPump* pump = nullptr;
     {
@@ -41,5 +41,5 @@ void HttpClient::send(HttpRequest request, std::function<void(HttpExchange)> don
             pump = m_pumps.back().get();
         }
     }
-    pump->send(std::move(request), std::move(done));
+    pump->send(std::move(request), std::move(done), where == Answer::onNetworkThread);
 }

@@ -16,12 +16,12 @@ class HttpPump;
 // as requests come at once, up to four), which keep the connections alive
 // between requests and write each body as fast as the socket takes it;
 // several transfers at once are written side by side, none waiting while one
-// thread writes another's body. Redirects are
-// not followed, no cookie or cache is kept, and certificate errors are never
-// ignored. The answer of each request comes back on the thread this object
-// lives in; requests still running when it is destroyed are dropped without
-// an answer. Each request is bounded in time and in the length of its reply
-// (see HttpRequest), and none waits for another.
+// thread writes another's body. Redirects are not followed, no cookie or
+// cache is kept, and certificate errors are never ignored. The answer of
+// each request comes back on the thread this object lives in, or where the
+// request asks (see Answer); requests still running when it is destroyed are
+// dropped without an answer. Each request is bounded in time and in the
+// length of its reply (see HttpRequest), and none waits for another.
 class HttpClient : public QObject {
     Q_OBJECT
 public:
@@ -30,8 +30,14 @@ public:
     explicit HttpClient(QByteArray trustedRoots = {}, QObject* parent = nullptr);
     ~HttpClient() override;
 
-    // From any thread; `done` runs on this object's thread.
-    void send(HttpRequest request, std::function<void(HttpExchange)> done);
+    // Where the answer of a request is given.
+    enum class Answer {
+        onClientThread,  // this object's thread
+        onNetworkThread, // the network thread that sent it: `done` must touch nothing but what it holds itself
+    };
+
+    // From any thread.
+    void send(HttpRequest request, std::function<void(HttpExchange)> done, Answer where = Answer::onClientThread);
 
 private:
     const QByteArray m_trustedRoots;

@@ -66,6 +66,7 @@ long milliseconds(double seconds)
 struct HttpPump::Transfer {
     HttpRequest request; // its body stays here while curl sends it
     std::function<void(HttpExchange)> done;
+    bool answerHere = false; // `done` runs on the pump's thread
     CURL* easy = nullptr;
     curl_slist* headers = nullptr;
     QByteArray body;
@@ -118,12 +119,13 @@ HttpPump::~HttpPump()
     curl_multi_cleanup(m_multi);
 }
 
-void HttpPump::send(HttpRequest request, std::function<void(HttpExchange)> done)
+void HttpPump::send(HttpRequest request, std::function<void(HttpExchange)> done, bool answerHere)
 {
     ++m_load;
     auto t = std::make_unique<Transfer>();
     t->request = std::move(request);
     t->done = std::move(done);
+    t->answerHere = answerHere;
     {
         const std::lock_guard lock(m_lock);
         m_incoming.push_back(std::move(t));
@@ -255,6 +257,8 @@ void HttpPump::finish(std::unique_ptr<Transfer> t, HttpExchange x)
     if (t->easy)
         curl_multi_remove_handle(m_multi, t->easy);
     --m_load;
+    if (t->answerHere)
+        return t->done(std::move(x));
     QMetaObject::invokeMethod(
         m_answerOn, [done = std::move(t->done), x = std::move(x)] { done(x); }, Qt::QueuedConnection);
 }

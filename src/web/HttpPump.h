@@ -16,8 +16,9 @@ class QObject;
 // One network thread of the HTTP client: a libcurl multi handle that keeps
 // its connections alive between requests and writes each body as fast as
 // the socket takes it. Each answer is handed to the thread of `answerOn`,
-// which outlives the pump; requests still running when the pump is
-// destroyed are dropped without an answer.
+// which outlives the pump, or given on the pump's own thread where the
+// request asks so; requests still running when the pump is destroyed are
+// dropped without an answer.
 class HttpPump {
 public:
     // `trustedRoots`: PEM certificates to trust instead of the system's;
@@ -27,8 +28,10 @@ public:
     HttpPump(const HttpPump&) = delete;
     HttpPump& operator=(const HttpPump&) = delete;
 
-    // From any thread; `done` runs on the thread of `answerOn`.
-    void send(HttpRequest request, std::function<void(HttpExchange)> done);
+    // From any thread; `done` runs on the thread of `answerOn`, or on the
+    // pump's thread when `answerHere` (it must then touch nothing but what
+    // it holds itself).
+    void send(HttpRequest request, std::function<void(HttpExchange)> done, bool answerHere = false);
     // Requests handed in and not answered yet.
     int load() const { return m_load; }
 

@@ -74,6 +74,19 @@ std::optional<size_t> StudioKeyStore::cachedKeyHash() const
     return m_memory ? std::optional<size_t>(InviteCode::hash(*m_memory)) : std::nullopt;
 }
 
+std::optional<QString> StudioKeyStore::keyAtHand(const QString& origin) const
+{
+    const std::lock_guard lock(m_memoryLock);
+    return m_memoryOrigin == origin ? m_memory : std::nullopt;
+}
+
+void StudioKeyStore::remember(std::optional<QString> key, const QString& origin)
+{
+    const std::lock_guard lock(m_memoryLock);
+    m_memory = std::move(key);
+    m_memoryOrigin = m_memory ? origin : QString();
+}
+
 QFuture<AdminKeyRead> StudioKeyStore::read()
 {
     auto promise = startedPromise<AdminKeyRead>();
@@ -108,7 +121,7 @@ QFuture<AdminKeyRead> StudioKeyStore::read()
             return resolve(AdminKeyRead::notReady());
         switch (r.kind) {
         case AdminKeyRead::Kind::key:
-            self->m_memory = r.value;
+            self->remember(r.value, tag.origin);
             resolve(r);
             break;
         case AdminKeyRead::Kind::none:
@@ -136,7 +149,7 @@ void StudioKeyStore::readHidden(const ReadTag& tag, const std::function<void(Adm
             const QString key = text->trimmed();
             if (key.isEmpty())
                 return resolve(AdminKeyRead::none());
-            m_memory = key;
+            remember(key, tag.origin);
             resolve(AdminKeyRead::key(key));
         });
 }
@@ -156,7 +169,7 @@ QFuture<bool> StudioKeyStore::save(const QString& text)
             const bool written = result == QStringLiteral("ok");
             if (written) {
                 ++m_generation; // a read made before the write must not override it
-                m_memory = key;
+                remember(key, *origin);
                 reloadHolder(*origin);
             }
             finish(promise, written);

@@ -10,12 +10,13 @@
 #include <chrono>
 #include <cstddef>
 #include <functional>
+#include <mutex>
 #include <optional>
 
 // Keeps the studio key in the web storage of the studio page's origin (the
 // studio's own pages see the same key) with an in-memory copy, so that most
 // reads cost nothing. Nothing is written to the settings or to a file, and
-// the key is never logged or shown. Main thread only.
+// the key is never logged or shown. Main thread only, but for keyAtHand().
 class StudioKeyStore : public QObject {
     Q_OBJECT
 public:
@@ -41,9 +42,12 @@ public:
     // still on its way answers notReady.
     void forgetMemory()
     {
-        m_memory.reset();
+        remember(std::nullopt);
         ++m_generation;
     }
+    // The in-memory copy when it was read or written for `origin`, else
+    // nothing. From any thread.
+    std::optional<QString> keyAtHand(const QString& origin) const;
     // The hash of the in-memory copy (stable during this run), or nothing.
     std::optional<size_t> cachedKeyHash() const;
 
@@ -62,10 +66,14 @@ private:
     bool current(const ReadTag& tag) const;
     void readHidden(const ReadTag& tag, const std::function<void(AdminKeyRead)>& resolve);
     void reloadHolder(const QString& origin);
+    // Keeps `key` as the in-memory copy, for `origin`.
+    void remember(std::optional<QString> key, const QString& origin = {});
 
     WebKeyStorage& m_storage;
     const std::function<std::optional<QString>()> m_origin;
     const std::chrono::milliseconds m_visibleWait;
-    std::optional<QString> m_memory;
+    std::optional<QString> m_memory; // written under m_memoryLock, with the origin it belongs to
+    QString m_memoryOrigin;
+    mutable std::mutex m_memoryLock;
     quint64 m_generation = 0;
 };

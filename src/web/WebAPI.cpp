@@ -38,9 +38,9 @@ QMap<QString, qint64> numbersByFolder(const QJsonValue& value)
 
 } // namespace
 
-WebAPI::WebAPI(WebAPIConfig config, KeyProvider key, QObject* parent)
+WebAPI::WebAPI(WebAPIConfig config, KeyProvider key, KeyAtHand keyAtHand, QObject* parent)
     : QObject(parent)
-    , m_transport(std::move(config), std::move(key), this)
+    , m_transport(std::move(config), std::move(key), std::move(keyAtHand), this)
 {
 }
 
@@ -261,7 +261,8 @@ QFuture<ApiResult<qint64>> WebAPI::upload(const QString& code, const QString& fi
     e.accept = [bytes](const QJsonObject& o) {
         return okTrue(o) && JsonRead::truncated(o.value(QLatin1String("size"))) == bytes;
     };
-    return call<qint64>(std::move(e), [bytes](const QJsonObject&, int) { return ApiResult<qint64>(bytes); });
+    // Photos go from the uploader's thread straight to the network and back.
+    return m_transport.callFromHere<qint64>(std::move(e), [bytes](const QJsonObject&, int) { return ApiResult<qint64>(bytes); });
 }
 
 QFuture<ApiResult<QList<WebPhoto>>> WebAPI::photos(const QString& code)

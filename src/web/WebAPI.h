@@ -22,16 +22,19 @@
 // (never an exception).
 //
 // All calls are asynchronous: they return a QFuture that is finished on the
-// thread the WebAPI lives in; use `future.then(context, ...)` to continue on
-// another object's thread. Calls may be made from any thread and overlap
-// freely. A call still running when the WebAPI is destroyed is cancelled.
+// thread the WebAPI lives in (an upload with its key at hand: on the network
+// thread); use `future.then(context, ...)` to continue on another object's
+// thread. Calls may be made from any thread and overlap freely. A call still
+// running when the WebAPI is destroyed is cancelled.
 class WebAPI : public QObject {
     Q_OBJECT
 public:
     // Gives the studio key, or nothing when no key is set.
     using KeyProvider = WebTransport::KeyProvider;
+    // The key known without a wait for a web address; asked from any thread.
+    using KeyAtHand = WebTransport::KeyAtHand;
 
-    WebAPI(WebAPIConfig config, KeyProvider key, QObject* parent = nullptr);
+    WebAPI(WebAPIConfig config, KeyProvider key, KeyAtHand keyAtHand = {}, QObject* parent = nullptr);
     ~WebAPI() override;
 
     const WebAPIConfig& config() const { return m_transport.config(); }

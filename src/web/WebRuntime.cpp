@@ -64,11 +64,17 @@ WebRuntime::WebRuntime(WebRuntimeEnv env, SyncEngine& engine, FTPServer* ftp, QO
     config.devicePrev = [prev = &m_devicePrev] { return prev->get(); };
     config.captiveProbe = m_env.captiveProbe;
     config.clock = m_env.clock;
-    m_api = std::make_unique<WebAPI>(config, [store = m_keyStore.get()] {
-        return store->read().then([](const AdminKeyRead& r) {
-            return r.kind == AdminKeyRead::Kind::key ? std::optional<QString>(r.value) : std::nullopt;
+    m_api = std::make_unique<WebAPI>(
+        config,
+        [store = m_keyStore.get()] {
+            return store->read().then([](const AdminKeyRead& r) {
+                return r.kind == AdminKeyRead::Kind::key ? std::optional<QString>(r.value) : std::nullopt;
+            });
+        },
+        [store = m_keyStore.get()](const QUrl& base) -> std::optional<QString> {
+            const std::optional<QString> origin = Links::origin(base.toString());
+            return origin ? store->keyAtHand(*origin) : std::nullopt;
         });
-    });
 
     m_keepFrom = keepFromDate(*m_env.defaults, m_env.clock());
     UploaderConfig uploaderConfig(m_env.paths, m_env.clock, m_keepFrom);

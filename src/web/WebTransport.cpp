@@ -34,10 +34,11 @@ bool safeHeaderValue(const QByteArray& value)
 
 } // namespace
 
-WebTransport::WebTransport(WebAPIConfig config, KeyProvider key, QObject* parent)
+WebTransport::WebTransport(WebAPIConfig config, KeyProvider key, KeyAtHand keyAtHand, QObject* parent)
     : QObject(parent)
     , m_config(std::move(config))
     , m_key(std::move(key))
+    , m_keyAtHand(std::move(keyAtHand))
     , m_http(new HttpClient(pem(m_config.trustedRoots), this))
 {
 }
@@ -47,6 +48,18 @@ WebTransport::~WebTransport()
     // Requests still running are dropped before anything else goes: their
     // futures end cancelled and nothing calls back into a half-destroyed client.
     delete m_http;
+}
+
+void WebTransport::setBase(const QUrl& base)
+{
+    const std::lock_guard lock(m_baseLock);
+    m_config.base = base;
+}
+
+QUrl WebTransport::base() const
+{
+    const std::lock_guard lock(m_baseLock);
+    return m_config.base;
 }
 
 QFuture<std::optional<QString>> WebTransport::currentKey()
@@ -86,9 +99,9 @@ QString WebTransport::trimmedBase(const QUrl& base)
     return text;
 }
 
-std::optional<QUrl> WebTransport::url(const QString& path, const std::optional<QString>& query) const
+std::optional<QUrl> WebTransport::url(const QUrl& base, const QString& path, const std::optional<QString>& query)
 {
-    QString text = trimmedBase(m_config.base) + QStringLiteral("/api/admin/") + path;
+    QString text = trimmedBase(base) + QStringLiteral("/api/admin/") + path;
     if (query)
         text += QLatin1Char('?') + *query;
     const QUrl url(text, QUrl::StrictMode);
@@ -127,23 +140,56 @@ void WebTransport::send(const Endpoint& endpoint, const std::function<void(Reply
 void WebTransport::sendWithKey(const Endpoint& endpoint, const std::optional<QString>& key,
                                const std::function<void(Reply)>& done)
 {
-    // A refusal is answered from the event queue, as every reply is: never
-    // inside the caller's own call.
-    auto refuse = [this, &done](ApiCode code, const QString& marker) {
+    const QUrl to = m_config.base;
+    ApiResult<HttpRequest> built = request(endpoint, to, key);
+    if (!built.ok()) {
+        // A refusal is answered from the event queue, as every reply is:
+        // never inside the caller's own call.
         QMetaObject::invokeMethod(
-            this, [done, reply = Reply{ApiError::local(code, marker), 0}] { done(reply); }, Qt::QueuedConnection);
-    };
+            this, [done, refusal = Reply{built.error(), 0}] { done(refusal); }, Qt::QueuedConnection);
+        return;
+    }
+    exchange(built.value(), [done, accept = endpoint.accept, host = to.host()](const Exchange& x) {
+        done(reply(x, accept, host));
+    });
+}
+
+bool WebTransport::sendFromHere(const Endpoint& endpoint, std::function<void(Reply)> done)
+{
+    if (!m_keyAtHand)
+        return false;
+    // The key is asked for the address the request goes to: a key read for
+    // another address is never at hand for this one.
+    const QUrl to = base();
+    const std::optional<QString> key = m_keyAtHand(to);
+    if (!key)
+        return false;
+    ApiResult<HttpRequest> built = request(endpoint, to, key);
+    if (!built.ok())
+        return false; // refused as call() refuses it
+    m_http->send(
+        built.value(),
+        [done = std::move(done), accept = endpoint.accept, host = to.host()](const Exchange& x) {
+            done(reply(x, accept, host));
+        },
+        HttpClient::Answer::onNetworkThread);
+    return true;
+}
+
+ApiResult<HttpRequest> WebTransport::request(const Endpoint& endpoint, const QUrl& base,
+                                             const std::optional<QString>& key) const
+{
     // Only a well-formed studio key ever reaches a header.
     if (!key || !InviteCode::isKey(*key))
-        return refuse(ApiCode::unauthorized, ApiError::noKeyMarker());
-    const std::optional<QUrl> address = url(endpoint.path, endpoint.query);
+        return ApiError::local(ApiCode::unauthorized, ApiError::noKeyMarker());
+    const std::optional<QUrl> address = url(base, endpoint.path, endpoint.query);
     if (!address)
-        return refuse(ApiCode::unexpected, ApiError::badUrlMarker());
+        return ApiError::local(ApiCode::unexpected, ApiError::badUrlMarker());
     if (!allowedBase(*address))
-        return refuse(ApiCode::unexpected, ApiError::insecureUrlMarker());
+        return ApiError::local(ApiCode::unexpected, ApiError::insecureUrlMarker());
     for (const auto& header : endpoint.headers) {
         if (!safeHeaderValue(header.second))
-            return refuse(ApiCode::unexpected, ApiError::badHeaderMarker());
+            return ApiError::local(ApiCode::unexpected, ApiError::badHeaderMarker());
     }
 
     HttpRequest request{*address, endpoint.method, {{"x-admin-key", key->toLatin1()}}, endpoint.body,
@@ -152,15 +198,16 @@ void WebTransport::sendWithKey(const Endpoint& endpoint, const std::optional<QSt
     request.headers.append(endpoint.headers);
     if (endpoint.body)
         request.headers.append({"content-type", endpoint.contentType});
+    return request;
+}
 
-    const QString expectedHost = m_config.base.host();
-    auto accept = endpoint.accept;
-    exchange(std::move(request), [done, accept, expectedHost](const Exchange& x) {
-        ApiResult<QJsonObject> result = ApiClassifier::classify(x.status, x.body, x.error, x.finalHost, expectedHost);
-        if (result.ok() && accept && !accept(result.value()))
-            result = ApiError::local(ApiCode::unexpected, ApiClassifier::rawExcerpt(x.body), x.status);
-        done(Reply{std::move(result), x.status});
-    });
+WebTransport::Reply WebTransport::reply(const Exchange& x, const std::function<bool(const QJsonObject&)>& accept,
+                                        const QString& expectedHost)
+{
+    ApiResult<QJsonObject> result = ApiClassifier::classify(x.status, x.body, x.error, x.finalHost, expectedHost);
+    if (result.ok() && accept && !accept(result.value()))
+        result = ApiError::local(ApiCode::unexpected, ApiClassifier::rawExcerpt(x.body), x.status);
+    return Reply{std::move(result), x.status};
 }
 
 void WebTransport::exchange(HttpRequest request, std::function<void(Exchange)> done)

@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 
 class HttpClient;
@@ -24,12 +25,16 @@ class HttpClient;
 // cookie and no cache, and sends it through its own HTTP client.
 //
 // Everything runs on the thread the transport lives in: work handed in from
-// another thread hops there first, and every result is delivered there.
+// another thread hops there first, and every result is delivered there. The
+// one exception is callFromHere(), for callers on threads of their own.
 class WebTransport : public QObject {
     Q_OBJECT
 public:
     // Gives the studio key, or nothing when no key is set.
     using KeyProvider = std::function<QFuture<std::optional<QString>>()>;
+    // The key known without a wait for the web address `base`, or nothing
+    // (none at hand, or one read for another address). Asked from any thread.
+    using KeyAtHand = std::function<std::optional<QString>(const QUrl& base)>;
 
     // One call of the back end under "/api/admin/".
     struct Endpoint {
@@ -49,13 +54,13 @@ public:
     template <typename T>
     using Mapper = std::function<ApiResult<T>(const QJsonObject& object, int status)>;
 
-    WebTransport(WebAPIConfig config, KeyProvider key, QObject* parent = nullptr);
+    WebTransport(WebAPIConfig config, KeyProvider key, KeyAtHand keyAtHand = {}, QObject* parent = nullptr);
     ~WebTransport() override;
 
     const WebAPIConfig& config() const { return m_config; }
     // Points every later request at another web address; requests already
     // sent finish where they went. On the transport's own thread.
-    void setBase(const QUrl& base) { m_config.base = base; }
+    void setBase(const QUrl& base);
 
     // The key as the provider gives it, asked on the transport's thread; a
     // provider that gives up counts as "no key".
@@ -65,6 +70,13 @@ public:
     // endpoint's acceptance test and shapes it with `map`. From any thread.
     template <typename T>
     QFuture<ApiResult<T>> call(Endpoint endpoint, Mapper<T> map);
+    // As call(), but with the key at hand the request is built and sent on
+    // the calling thread and the future ends on the network thread, so a
+    // caller on a thread of its own is answered without waiting for the
+    // transport's thread. `map` and the endpoint's acceptance test then run
+    // on the network thread: they must touch nothing but what they hold.
+    template <typename T>
+    QFuture<ApiResult<T>> callFromHere(Endpoint endpoint, Mapper<T> map);
 
     // Runs `work` on the transport's thread; the future ends with the value
     // handed to its resolve function.
@@ -91,11 +103,20 @@ private:
 
     void send(const Endpoint& endpoint, const std::function<void(Reply)>& done);
     void sendWithKey(const Endpoint& endpoint, const std::optional<QString>& key, const std::function<void(Reply)>& done);
-    std::optional<QUrl> url(const QString& path, const std::optional<QString>& query) const;
+    // Sends `endpoint` at once when its key is at hand and nothing in it is
+    // refused; `done` then runs on the network thread. False: nothing went.
+    bool sendFromHere(const Endpoint& endpoint, std::function<void(Reply)> done);
+    // The request of `endpoint` to `base` with `key`, or why it may not go.
+    ApiResult<HttpRequest> request(const Endpoint& endpoint, const QUrl& base, const std::optional<QString>& key) const;
+    static Reply reply(const Exchange& x, const std::function<bool(const QJsonObject&)>& accept, const QString& expectedHost);
+    static std::optional<QUrl> url(const QUrl& base, const QString& path, const std::optional<QString>& query);
     void addCommonHeaders(HttpRequest& request) const;
+    QUrl base() const;
 
-    WebAPIConfig m_config;
+    WebAPIConfig m_config; // its base is written under m_baseLock, read under it off the transport's thread
+    mutable std::mutex m_baseLock;
     const KeyProvider m_key;
+    const KeyAtHand m_keyAtHand;
     HttpClient* m_http;
 };
 
@@ -122,4 +143,17 @@ QFuture<ApiResult<T>> WebTransport::call(Endpoint endpoint, Mapper<T> map)
             resolve(reply.result.ok() ? map(reply.result.value(), reply.status) : ApiResult<T>(reply.result.error()));
         });
     });
+}
+
+template <typename T>
+QFuture<ApiResult<T>> WebTransport::callFromHere(Endpoint endpoint, Mapper<T> map)
+{
+    auto promise = std::make_shared<QPromise<ApiResult<T>>>();
+    promise->start();
+    QFuture<ApiResult<T>> future = promise->future();
+    const bool sent = sendFromHere(endpoint, [promise, map](const Reply& reply) {
+        promise->addResult(reply.result.ok() ? map(reply.result.value(), reply.status) : ApiResult<T>(reply.result.error()));
+        promise->finish();
+    });
+    return sent ? future : call<T>(std::move(endpoint), std::move(map));
 }

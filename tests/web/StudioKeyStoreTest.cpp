@@ -5,6 +5,8 @@
 #include "MemoryWebKeyStorage.h"
 #include "TestSupport.h"
 
+#include <QtConcurrent>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -118,6 +120,30 @@ TEST_F(StudioKeyStoreTest, SaveWritesTheNormalisedKeyAndRemovesTheAdministratorK
     EXPECT_FALSE(await(store.save(QStringLiteral("AB12.CD34.EF56.GH78.IJ90.KL12"))));
     EXPECT_FALSE(await(store.save(QStringLiteral("x'); localStorage.clear(); ('"))));
     EXPECT_EQ(web.hiddenScripts.size(), scripts);
+}
+
+TEST_F(StudioKeyStoreTest, AKeyIsAtHandOnlyForTheAddressItWasReadFor)
+{
+    const QString other = QStringLiteral("https://other.example");
+    auto atHandElsewhere = [this](const QString& o) { return QtConcurrent::run([this, o] { return store.keyAtHand(o); }).result(); };
+    putKey(kKey);
+    EXPECT_EQ(store.keyAtHand(kOrigin), std::nullopt); // nothing read yet
+    ASSERT_EQ(await(store.read()), AdminKeyRead::key(kKey));
+    EXPECT_EQ(store.keyAtHand(kOrigin), kKey);
+    EXPECT_EQ(atHandElsewhere(kOrigin), kKey); // asked from another thread
+    EXPECT_EQ(store.keyAtHand(other), std::nullopt);
+
+    const QString saved = QStringLiteral("zz12cd34ef56gh78ij90kl12");
+    ASSERT_TRUE(await(store.save(saved)));
+    EXPECT_EQ(store.keyAtHand(kOrigin), saved);
+    store.forgetMemory();
+    EXPECT_EQ(atHandElsewhere(kOrigin), std::nullopt);
+
+    web.visiblePage = false; // read through the hidden page
+    ASSERT_EQ(await(store.read()), AdminKeyRead::key(saved));
+    EXPECT_EQ(store.keyAtHand(kOrigin), saved);
+    EXPECT_TRUE(await(store.clear()));
+    EXPECT_EQ(store.keyAtHand(kOrigin), std::nullopt);
 }
 
 TEST_F(StudioKeyStoreTest, FailedSaveKeepsTheCopy)

@@ -69,7 +69,10 @@ protected:
         c.version = VersionInfo(QStringLiteral("1.4.2"), QStringLiteral("1.4.2.1530"));
         c.device = DeviceIdentity{QStringLiteral("mac2-0123456789abcdef"), QStringLiteral("Test Mac"), std::nullopt};
         c.captiveProbe = studio.captiveProbeUrl();
-        api = std::make_unique<WebAPI>(c, [this] { return QtFuture::makeReadyFuture(key); });
+        // Photos go with the key at hand, as in the application once the key
+        // is read; a test changes `key` only between passes.
+        api = std::make_unique<WebAPI>(
+            c, [this] { return QtFuture::makeReadyFuture(key); }, [this](const QUrl&) { return key; });
         QDir().mkpath(root());
     }
 

@@ -202,6 +202,7 @@ TEST_F(WebRuntimeTest, NewWebAddressTakesTheKeyAndRequestsAtOnce)
     ASSERT_EQ(requests("GET", "me"), 1);
 
     FakeStudio other;
+    other.studioKey = QStringLiteral("otherstudio0000000000002");
     const QString otherOrigin = other.base().toString();
     storage.storageByOrigin[otherOrigin][StudioKeyStore::slot] = other.studioKey;
     storage.visibleOrigin = otherOrigin;
@@ -211,6 +212,13 @@ TEST_F(WebRuntimeTest, NewWebAddressTakesTheKeyAndRequestsAtOnce)
     EXPECT_EQ(other.received("GET", "me").first().header("x-admin-key"), other.studioKey.toLatin1());
     EXPECT_EQ(requests("GET", "me"), 1);
     EXPECT_EQ(runtime->api().config().base, other.base());
+
+    // Photos follow, with the new address's own key only.
+    photo(QStringLiteral("Wedding"), QStringLiteral("a.jpg"));
+    EXPECT_EQ(pass().uploaded, 1);
+    ASSERT_EQ(other.received("PUT", "events/*/upload/**").size(), 2); // the photo and its thumbnail
+    for (const FakeHttpRequest& r : other.requests)
+        EXPECT_EQ(r.header("x-admin-key"), other.studioKey.toLatin1()) << r.rawPath.toStdString();
 }
 
 TEST_F(WebRuntimeTest, PassSendsPhotoAndThumbnailAndDigestsTheResult)

@@ -290,6 +290,52 @@ TEST_F(WebTransportPipeline, WorkFromOtherThreadsRunsOnTheTransportsThread)
     EXPECT_EQ(await(await(started)), own);
 }
 
+TEST_F(WebTransportPipeline, WithTheKeyAtHandACallGoesFromTheCallersThreadAndIsAnsweredOnTheNetwork)
+{
+    // The uploader's photos: built where they are asked for and answered on
+    // the network thread, never waiting for the transport's thread; without
+    // a sound key at hand, exactly as call().
+    struct Case {
+        const char* name;
+        std::optional<QString> atHand;
+        bool direct;
+    };
+    const Case cases[] = {
+        {"the studio key at hand", studio.studioKey, true},
+        {"nothing at hand", std::nullopt, false},
+        {"no studio key at hand", QStringLiteral("fakestudio00000000000001\r\nx: y"), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        studio.requests.clear();
+        int keyReads = 0;
+        QList<QUrl> askedFor;
+        WebTransport t(
+            config(),
+            [&] {
+                ++keyReads;
+                return QtFuture::makeReadyFuture(key);
+            },
+            [&](const QUrl& base) {
+                askedFor.append(base);
+                return c.atHand;
+            });
+        const QUrl moved(studio.base().toString() + QStringLiteral("/"));
+        t.setBase(moved);
+        QFuture<QThread*> answeredOn =
+            t.callFromHere<QJsonObject>(get(QStringLiteral("me")), [](const QJsonObject& o, int) { return ApiResult<QJsonObject>(o); })
+                .then(QtFuture::Launch::Sync, [](const ApiResult<QJsonObject>& r) { return r.ok() ? QThread::currentThread() : nullptr; });
+        QThread* const on = await(answeredOn);
+        ASSERT_NE(on, nullptr);
+        EXPECT_EQ(askedFor, QList<QUrl>{moved}); // the key for the address the request goes to
+        EXPECT_EQ(keyReads, c.direct ? 0 : 1);
+        EXPECT_EQ(on != t.thread(), c.direct);
+        ASSERT_EQ(studio.requests.size(), 1);
+        EXPECT_EQ(studio.requests.first().header("x-admin-key"), studio.studioKey.toLatin1());
+        EXPECT_EQ(studio.requests.first().header("x-vorbel-device"), "mac2-0123456789abcdef");
+    }
+}
+
 TEST_F(WebTransportPipeline, AKeyThatComesAfterTheTransportIsGoneSendsNothing)
 {
     // The key store may answer after the application closed the uploader's client.
