@@ -149,9 +149,7 @@ void WebTransport::sendWithKey(const Endpoint& endpoint, const std::optional<QSt
             this, [done, refusal = Reply{built.error(), 0}] { done(refusal); }, Qt::QueuedConnection);
         return;
     }
-    exchange(built.value(), [done, accept = endpoint.accept, host = to.host()](const Exchange& x) {
-        done(reply(x, accept, host));
-    });
+    exchange(built.value(), replying(endpoint, to, done));
 }
 
 bool WebTransport::sendFromHere(const Endpoint& endpoint, std::function<void(Reply)> done)
@@ -167,12 +165,7 @@ bool WebTransport::sendFromHere(const Endpoint& endpoint, std::function<void(Rep
     ApiResult<HttpRequest> built = request(endpoint, to, key);
     if (!built.ok())
         return false; // refused as call() refuses it
-    m_http->send(
-        built.value(),
-        [done = std::move(done), accept = endpoint.accept, host = to.host()](const Exchange& x) {
-            done(reply(x, accept, host));
-        },
-        HttpClient::Answer::onNetworkThread);
+    m_http->send(built.value(), replying(endpoint, to, std::move(done)), HttpClient::Answer::onNetworkThread);
     return true;
 }
 
@@ -201,13 +194,15 @@ ApiResult<HttpRequest> WebTransport::request(const Endpoint& endpoint, const QUr
     return request;
 }
 
-WebTransport::Reply WebTransport::reply(const Exchange& x, const std::function<bool(const QJsonObject&)>& accept,
-                                        const QString& expectedHost)
+std::function<void(WebTransport::Exchange)> WebTransport::replying(const Endpoint& endpoint, const QUrl& to,
+                                                                   std::function<void(Reply)> done)
 {
-    ApiResult<QJsonObject> result = ApiClassifier::classify(x.status, x.body, x.error, x.finalHost, expectedHost);
-    if (result.ok() && accept && !accept(result.value()))
-        result = ApiError::local(ApiCode::unexpected, ApiClassifier::rawExcerpt(x.body), x.status);
-    return Reply{std::move(result), x.status};
+    return [done = std::move(done), accept = endpoint.accept, expectedHost = to.host()](const Exchange& x) {
+        ApiResult<QJsonObject> result = ApiClassifier::classify(x.status, x.body, x.error, x.finalHost, expectedHost);
+        if (result.ok() && accept && !accept(result.value()))
+            result = ApiError::local(ApiCode::unexpected, ApiClassifier::rawExcerpt(x.body), x.status);
+        done(Reply{std::move(result), x.status});
+    };
 }
 
 void WebTransport::exchange(HttpRequest request, std::function<void(Exchange)> done)

@@ -108,7 +108,14 @@ private:
     bool sendFromHere(const Endpoint& endpoint, std::function<void(Reply)> done);
     // The request of `endpoint` to `base` with `key`, or why it may not go.
     ApiResult<HttpRequest> request(const Endpoint& endpoint, const QUrl& base, const std::optional<QString>& key) const;
-    static Reply reply(const Exchange& x, const std::function<bool(const QJsonObject&)>& accept, const QString& expectedHost);
+    // What turns the exchange of `endpoint` with `to` into its reply for `done`.
+    static std::function<void(Exchange)> replying(const Endpoint& endpoint, const QUrl& to, std::function<void(Reply)> done);
+    // A reply shaped by `map`, or its error.
+    template <typename T>
+    static ApiResult<T> shaped(const Mapper<T>& map, const Reply& reply)
+    {
+        return reply.result.ok() ? map(reply.result.value(), reply.status) : ApiResult<T>(reply.result.error());
+    }
     static std::optional<QUrl> url(const QUrl& base, const QString& path, const std::optional<QString>& query);
     void addCommonHeaders(HttpRequest& request) const;
     QUrl base() const;
@@ -139,9 +146,7 @@ template <typename T>
 QFuture<ApiResult<T>> WebTransport::call(Endpoint endpoint, Mapper<T> map)
 {
     return onOwnThread<ApiResult<T>>([this, endpoint = std::move(endpoint), map = std::move(map)](auto resolve) {
-        send(endpoint, [resolve, map](const Reply& reply) {
-            resolve(reply.result.ok() ? map(reply.result.value(), reply.status) : ApiResult<T>(reply.result.error()));
-        });
+        send(endpoint, [resolve, map](const Reply& reply) { resolve(shaped(map, reply)); });
     });
 }
 
@@ -152,7 +157,7 @@ QFuture<ApiResult<T>> WebTransport::callFromHere(Endpoint endpoint, Mapper<T> ma
     promise->start();
     QFuture<ApiResult<T>> future = promise->future();
     const bool sent = sendFromHere(endpoint, [promise, map](const Reply& reply) {
-        promise->addResult(reply.result.ok() ? map(reply.result.value(), reply.status) : ApiResult<T>(reply.result.error()));
+        promise->addResult(shaped(map, reply));
         promise->finish();
     });
     return sent ? future : call<T>(std::move(endpoint), std::move(map));
