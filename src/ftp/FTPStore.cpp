@@ -14,6 +14,8 @@
 #include <QFileInfo>
 #include <QUuid>
 
+#include <cerrno>
+
 namespace {
 
 constexpr qsizetype kMaxSizes = 50;
@@ -51,6 +53,38 @@ QString nameOfWaiting(const QString& fileName)
     if (name.size() > kIdLength + 1 && name.at(kIdLength) == QLatin1Char('-'))
         name.remove(0, kIdLength + 1);
     return name;
+}
+
+// Copies a received file from another disk to its waiting name in `jobDir`,
+// under its temporary name until the copy is whole (the next start sweeps a
+// half copy away).
+bool copyWaiting(FileWriter& files, const QString& temp, const QString& waiting, const QString& jobDir)
+{
+    QFile received(temp);
+    if (!QDir().mkpath(jobDir) || !received.open(QIODevice::ReadOnly))
+        return false;
+    const QString copy = jobDir + QLatin1Char('/') + QFileInfo(temp).fileName();
+    int error = files.write(copy, received.readAll());
+    if (error == 0)
+        error = files.rename(copy, waiting);
+    if (error != 0) {
+        files.remove(copy);
+        return false;
+    }
+    files.remove(temp);
+    return true;
+}
+
+// Renames a received file to its waiting name in `jobDir`. The job and the
+// route are read when the transfer ends: a job folder that did not exist
+// when it began is made now, and a file that arrived in an inbox on another
+// disk is copied over.
+bool putWaiting(FileWriter& files, const QString& temp, const QString& waiting, const QString& jobDir)
+{
+    int error = files.rename(temp, waiting);
+    if (error == ENOENT && QDir().mkpath(jobDir))
+        error = files.rename(temp, waiting);
+    return error == 0 || (error == EXDEV && copyWaiting(files, temp, waiting, jobDir));
 }
 
 QString thumbOf(const QString& full)
@@ -258,21 +292,20 @@ void FTPStore::storeDirect(const Upload& up, const QString& safe, const std::fun
 
 FTPStore::Intake FTPStore::takeIn(Resize& photo)
 {
-    const QByteArray digest = photo.up.digest.isEmpty() ? Sha256::ofFile(photo.up.temp) : photo.up.digest;
-    const auto claim = m_ledger.claim(photo.jobDir, photo.safe, digest,
-                                      FTPInboxPlan::stem(photo.safe) + QStringLiteral(".jpg"));
-    if (claim.given) {
-        m_files.remove(photo.up.temp);
-        return Intake::resent;
-    }
-    photo.full = claim.output;
     const QString waiting = waitingPath(photo.up.temp, photo.jobDir);
-    if (m_files.rename(photo.up.temp, waiting) != 0) {
-        m_ledger.settle(photo.full);
+    if (!putWaiting(m_files, photo.up.temp, waiting, photo.jobDir)) {
         m_files.remove(photo.up.temp);
         return Intake::failed;
     }
     photo.up.temp = waiting;
+    const QByteArray digest = photo.up.digest.isEmpty() ? Sha256::ofFile(waiting) : photo.up.digest;
+    const auto claim = m_ledger.claim(photo.jobDir, photo.safe, digest,
+                                      FTPInboxPlan::stem(photo.safe) + QStringLiteral(".jpg"));
+    if (claim.given) {
+        m_files.remove(waiting);
+        return Intake::resent;
+    }
+    photo.full = claim.output;
     return Intake::takenIn;
 }
 

@@ -30,10 +30,11 @@ class FTPTally;
 // the system.
 //
 // On the direct route a photo is first taken in, one at a time on a worker
-// of its own: a resend of a photo the job folder already holds (or is about
+// of its own: the received file is renamed from its temporary name to a
+// waiting one (".ftp-…resize") in the job folder of the moment, made then
+// if need be; a resend of a photo the job folder already holds (or is about
 // to) is dropped; otherwise its output name is promised and noted in the
-// folder's list of received photos, and the received file is renamed from
-// its temporary name to a waiting one (".ftp-…resize"). From then on it
+// folder's list of received photos. From then on it
 // survives the application: the camera hears "226" at once, and a waiting
 // file that the resize never reached (the application stopped, or the disk
 // had no room) is resized at the next start, or when the disk has room
@@ -143,8 +144,8 @@ private:
                      const QString& detail);
     void storeSuspect(const Upload& upload, const QString& safe, const std::function<void(Result)>& reply);
     void storeDirect(const Upload& upload, const QString& safe, const std::function<void(Result)>& reply);
-    // On the intake worker: the resend check, the promise of an output and
-    // the rename to the waiting name.
+    // On the intake worker: the rename to the waiting name, the resend check
+    // and the promise of an output.
     Intake takeIn(Resize& photo);
     void takenIn(const Resize& photo, Intake intake, const std::function<void(Result)>& reply);
     // On the intake worker: the photos an earlier run took in but did not resize.

@@ -265,6 +265,59 @@ TEST(FTPStore, DirectRouteAnswersBeforeTheResize)
     EXPECT_EQ(rig.tally.stats().receivedToday, 2);
 }
 
+// The destination is read when the transfer ends: a photo whose job, route
+// or output folder changed while it arrived goes to the new job folder, made
+// then (copied there from an inbox on another disk), and the camera hears "226".
+TEST(FTPStore, PhotoGoesToAJobFolderThatAppearedDuringItsTransfer)
+{
+    const struct {
+        const char* what;
+        FTPRoute routeBefore;
+        QString jobBefore; // below the home
+        QString jobAfter;
+        bool inboxOnAnotherDisk = false;
+    } cases[] = {
+        {"job renamed", FTPRoute::direct, "Pictures/Vorbel_OUT/Wedding", "Pictures/Vorbel_OUT/Party"},
+        {"from the inbox to the direct route", FTPRoute::lightroom, "Pictures/Vorbel_OUT/Wedding",
+         "Pictures/Vorbel_OUT/Wedding"},
+        {"another output folder", FTPRoute::direct, "Pictures/Vorbel_OUT/Wedding", "Pictures/Delivered/Party"},
+        {"from an inbox on another disk", FTPRoute::lightroom, "Pictures/Vorbel_OUT/Wedding",
+         "Pictures/Vorbel_OUT/Wedding", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        StoreRig rig;
+        QDir().mkpath(rig.inbox());
+        rig.disk.fail = [&](const ScriptedFileWriter::Call& call) {
+            return c.inboxOnAnotherDisk && call.op == ScriptedFileWriter::Op::rename
+                    && call.path.startsWith(rig.inbox())
+                ? EXDEV
+                : 0;
+        };
+        rig.where.route = c.routeBefore;
+        rig.where.jobDir = rig.home.path() + '/' + c.jobBefore;
+        const QString temp = rig.store.tempPath("DSC_0001.JPG");
+        rig.home.write(temp.mid(rig.home.path().size() + 1), kPhoto);
+        rig.where.route = FTPRoute::direct;
+        rig.where.jobDir = rig.home.path() + '/' + c.jobAfter;
+        ASSERT_FALSE(QFileInfo::exists(rig.job()));
+
+        std::optional<FTPStore::Result> result;
+        rig.store.store({temp, "DSC_0001.JPG", kPhoto.size(), 1, false, kCamera, false},
+                        [&](FTPStore::Result r) { result = r; });
+        ASSERT_TRUE(testsupport::waitUntil([&] { return result.has_value(); }));
+        EXPECT_EQ(result, FTPStore::Result::stored);
+        ASSERT_TRUE(rig.settled());
+        EXPECT_EQ(rig.files(rig.job()), QStringList{"DSC_0001.jpg"});
+        EXPECT_EQ(rig.thumbs(), QStringList{"DSC_0001.jpg"});
+        EXPECT_EQ(rig.received, QStringList{rig.job() + "/DSC_0001.jpg"});
+        EXPECT_FALSE(QFileInfo::exists(temp));
+        EXPECT_EQ(rig.files(rig.inbox()), QStringList{});
+        EXPECT_EQ(rig.tally.stats().receivedToday, 1);
+        EXPECT_TRUE(rig.problem.text().isEmpty());
+    }
+}
+
 // After a switch to the Lightroom route, `pending` is the inbox's count:
 // resizes still under way leave it alone.
 TEST(FTPStore, ResizesEndingAfterASwitchToLightroomLeaveTheInboxCount)
