@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <sys/stat.h>
+
 namespace {
 
 QString photoKey(const QString& hexDigest, const QString& name)
@@ -31,7 +33,7 @@ FTPReceivedLedger::Claim FTPReceivedLedger::claim(const QString& dir, const QStr
                                                   const QString& outputName)
 {
     std::lock_guard lock(m_mutex);
-    Folder& f = folder(dir);
+    Folder& f = current(dir);
     const QString photo = digest.isEmpty() ? QString() : photoKey(QString::fromLatin1(digest.toHex()), name);
     const auto noted = photo.isEmpty() ? f.outputOf.cend() : f.outputOf.constFind(photo);
     if (noted != f.outputOf.cend() && f.photoOf.value(*noted) == photo) {
@@ -55,31 +57,69 @@ void FTPReceivedLedger::settle(const QString& output)
 {
     const QFileInfo info(output);
     std::lock_guard lock(m_mutex);
-    folder(info.path()).promised.remove(info.fileName());
+    const auto it = m_dirs.find(info.path());
+    if (it != m_dirs.end())
+        it->promised.remove(info.fileName());
 }
 
-// A full line each time; after a write that may have stopped half-way (a
-// full disk), the next line starts on a line of its own.
+// Full lines each time, the ones a full disk kept out first; after a write
+// that may have stopped half-way, the next line starts on a line of its own.
 void FTPReceivedLedger::note(Folder& f, const QString& dir, const QString& photo, const QString& output)
 {
     f.outputOf.insert(photo, output);
     f.photoOf.insert(output, photo);
-    const QByteArray line = (f.brokenTail ? "\n" : "") + (photo + QLatin1Char('\t') + output).toUtf8() + '\n';
-    f.brokenTail = m_files.append(dir + QLatin1Char('/') + fileName, line) != 0;
+    f.unwritten += (photo + QLatin1Char('\t') + output).toUtf8() + '\n';
+    const QByteArray lines = (f.brokenTail ? "\n" : "") + f.unwritten;
+    if (m_files.append(dir + QLatin1Char('/') + fileName, lines) != 0) {
+        f.stamp.reset(); // part of the lines may be in it: read again before the next claim
+        return;
+    }
+    f.unwritten.clear();
+    f.brokenTail = false;
+    if (f.stamp && f.stamp->exists)
+        f.stamp->size += lines.size();
+    else
+        f.stamp.reset(); // the file is new
 }
 
-FTPReceivedLedger::Folder& FTPReceivedLedger::folder(const QString& dir)
+FTPReceivedLedger::Stamp FTPReceivedLedger::stampOf(const QString& path)
 {
-    const auto it = m_dirs.find(dir);
-    if (it != m_dirs.end())
-        return *it;
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return {};
+    return {true, st.st_dev, st.st_ino, qint64(st.st_size)};
+}
+
+FTPReceivedLedger::Folder& FTPReceivedLedger::current(const QString& dir)
+{
     Folder& f = m_dirs[dir];
-    QFile file(dir + QLatin1Char('/') + fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return f;
-    const QByteArray text = file.readAll();
+    const QString path = dir + QLatin1Char('/') + fileName;
+    if (f.stamp != stampOf(path))
+        read(f, path);
+    return f;
+}
+
+// Whatever the folder's file held before is forgotten; the promises stay.
+void FTPReceivedLedger::read(Folder& f, const QString& path)
+{
+    f.outputOf.clear();
+    f.photoOf.clear();
+    f.stamp = Stamp{};
+    QFile file(path);
+    QByteArray text;
+    struct stat st {};
+    if (file.open(QIODevice::ReadOnly) && ::fstat(file.handle(), &st) == 0) {
+        text = file.readAll();
+        f.stamp = Stamp{true, st.st_dev, st.st_ino, text.size()};
+    }
     f.brokenTail = !text.isEmpty() && !text.endsWith('\n');
-    for (const QByteArray& line : text.split('\n')) {
+    take(f, text);
+    take(f, f.unwritten);
+}
+
+void FTPReceivedLedger::take(Folder& f, const QByteArray& lines)
+{
+    for (const QByteArray& line : lines.split('\n')) {
         const QStringList fields = QString::fromUtf8(line).split(QLatin1Char('\t'));
         if (fields.size() < 2 || fields.size() > 3 || !isHexDigest(fields[0]) || fields[1].isEmpty())
             continue;
@@ -92,5 +132,4 @@ FTPReceivedLedger::Folder& FTPReceivedLedger::folder(const QString& dir)
         f.outputOf.insert(photo, output);
         f.photoOf.insert(output, photo);
     }
-    return f;
 }

@@ -8,6 +8,9 @@
 #include <QString>
 
 #include <mutex>
+#include <optional>
+
+#include <sys/types.h>
 
 // Which photos the job folders of the direct route were given, by name and
 // content, so that a camera sending a photo again (it never heard the "226"
@@ -19,6 +22,11 @@
 // no output: it was the name with ".jpg"). A line counts only while its
 // output exists or is promised: a photo whose copy is gone (the folder was
 // emptied, or deleted and made again) is stored again when it is sent again.
+//
+// The file is what counts, in this run as after a restart: what the ledger
+// keeps in memory is the file as it last read or wrote it, read again when
+// the file is no longer that one (the folder was deleted, or another took its
+// place), plus the lines a full disk kept out of it, written with the next.
 // Safe to use from several threads.
 class FTPReceivedLedger final {
 public:
@@ -40,14 +48,28 @@ public:
     void settle(const QString& output);
 
 private:
+    // Which file the entries were read from and written to.
+    struct Stamp {
+        bool exists = false;
+        dev_t device = 0;
+        ino_t inode = 0;
+        qint64 size = 0;
+        bool operator==(const Stamp&) const = default;
+    };
     struct Folder {
         QHash<QString, QString> outputOf; // "digest<TAB>name" -> output file name
         QHash<QString, QString> photoOf;  // output file name -> "digest<TAB>name" noted last for it
         QSet<QString> promised;           // output file names
+        QByteArray unwritten;             // lines noted while the file could not take them
+        std::optional<Stamp> stamp;       // none: to be read again
         bool brokenTail = false;          // the file may end in the middle of a line
     };
 
-    Folder& folder(const QString& dir); // read from disk on first use
+    static Stamp stampOf(const QString& path);
+    // The folder's entries as its file holds them now.
+    Folder& current(const QString& dir);
+    void read(Folder& f, const QString& path);
+    static void take(Folder& f, const QByteArray& lines);
     void note(Folder& f, const QString& dir, const QString& photo, const QString& output);
 
     FileWriter& m_files;

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <list>
 
 namespace {
 
@@ -673,6 +674,82 @@ TEST(FTPStore, PhotoSentAgainAfterItsCopyIsGoneIsStoredAgain)
         // Now it is there again, so is the resend check.
         EXPECT_EQ(rig.putVia(via, "DSC_0001.JPG", kPhoto), FTPStore::Result::stored);
         EXPECT_EQ(rig.files(rig.job()), QStringList{"DSC_0001.jpg"});
+        EXPECT_EQ(linesOfKind(rig.logLines(), "resend").size(), 1);
+    }
+}
+
+// However the photographer deletes or swaps the job folder and however often
+// the application starts again, a photo the folder holds is a resend when the
+// camera sends it again: each step below ends with the folder holding the
+// camera's DSC_0001 once, and its last sending is the only resend.
+TEST(FTPStore, OneCameraFileIsOnePhotoWhateverIsDeletedAndHoweverOftenItRestarts)
+{
+    enum class Step {
+        send,        // the camera sends DSC_0001
+        sendAnother, // ... and another photo
+        sendOther,   // DSC_0001 goes to the job "Other"
+        deleteJob,   // the job folder is deleted
+        emptyJob,    // every file in it is deleted, hidden ones too
+        remakeJob,   // ... and made again
+        swapOtherIn, // the job folder is renamed away, "Other" renamed to it
+        restart,
+    };
+    using S = Step;
+    const struct {
+        const char* what;
+        QList<Step> steps;
+    } cases[] = {
+        {"job folder deleted", {S::send, S::deleteJob, S::send, S::restart, S::send}},
+        {"job folder deleted and made again", {S::send, S::deleteJob, S::remakeJob, S::send, S::restart, S::send}},
+        {"job folder emptied, hidden files too", {S::send, S::emptyJob, S::send, S::restart, S::send}},
+        {"job folder swapped for one that holds the photo",
+         {S::sendOther, S::sendAnother, S::swapOtherIn, S::send}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        StoreRig rig;
+        rig.where.route = FTPRoute::direct;
+        const QString job = rig.job();
+        const QString other = rig.outRoot() + "/Other";
+        std::list<FTPStore> restarts;
+        FTPStore* store = &rig.store;
+        for (const Step step : c.steps) {
+            switch (step) {
+            case S::send:
+                ASSERT_EQ(rig.putVia(*store, "DSC_0001.JPG", kPhoto), FTPStore::Result::stored);
+                break;
+            case S::sendAnother:
+                ASSERT_EQ(rig.putVia(*store, "DSC_0002.JPG", fixtures::jpeg({1200, 800}, 60)),
+                          FTPStore::Result::stored);
+                break;
+            case S::sendOther:
+                rig.where.jobDir = other;
+                ASSERT_EQ(rig.putVia(*store, "DSC_0001.JPG", kPhoto), FTPStore::Result::stored);
+                rig.where.jobDir = job;
+                break;
+            case S::deleteJob:
+                ASSERT_TRUE(QDir(job).removeRecursively());
+                break;
+            case S::emptyJob:
+                for (const QString& file : QDir(job).entryList(QDir::Files | QDir::Hidden))
+                    ASSERT_TRUE(QFile::remove(job + '/' + file));
+                ASSERT_TRUE(QDir(job + "/thumbs").removeRecursively());
+                break;
+            case S::remakeJob:
+                ASSERT_TRUE(QDir().mkpath(job));
+                break;
+            case S::swapOtherIn:
+                ASSERT_TRUE(QDir().rename(job, job + "-old"));
+                ASSERT_TRUE(QDir().rename(other, job));
+                break;
+            case S::restart:
+                store = &restarts.emplace_back([&rig] { return rig.where; }, rig.tally, rig.problem, rig.events,
+                                               rig.heap, 0);
+                break;
+            }
+        }
+        EXPECT_EQ(rig.files(job), QStringList{"DSC_0001.jpg"});
+        EXPECT_EQ(rig.thumbs(), QStringList{"DSC_0001.jpg"});
         EXPECT_EQ(linesOfKind(rig.logLines(), "resend").size(), 1);
     }
 }
