@@ -19,6 +19,18 @@ QString withoutControls(const QString& text)
     return out;
 }
 
+// The last path component of a camera's name made harmless; "" when that
+// leaves nothing, or a hidden file's name.
+QString ownName(const QString& name)
+{
+    QString text = name;
+    text.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    const QStringList pieces = text.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    const QString last = pieces.isEmpty() ? QString() : pieces.last();
+    const QString safe = withoutControls(last).trimmed();
+    return safe.startsWith(QLatin1Char('.')) ? QString() : safe;
+}
+
 qsizetype extensionDot(const QString& name)
 {
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
@@ -31,14 +43,18 @@ namespace FTPInboxPlan {
 
 QString safeName(const QString& name, qint64 nowSecs)
 {
-    QString text = name;
-    text.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    const QStringList pieces = text.split(QLatin1Char('/'), Qt::SkipEmptyParts);
-    const QString last = pieces.isEmpty() ? QString() : pieces.last();
-    const QString safe = withoutControls(last).trimmed();
-    if (!safe.isEmpty() && !safe.startsWith(QLatin1Char('.')))
-        return safe;
-    return QStringLiteral("IMG_") + QString::number(nowSecs) + QStringLiteral(".jpg");
+    const QString own = ownName(name);
+    return own.isEmpty() ? QStringLiteral("IMG_") + QString::number(nowSecs) + QStringLiteral(".jpg") : own;
+}
+
+bool namedByContent(const QString& name)
+{
+    return ownName(name).isEmpty();
+}
+
+QString contentName(const QByteArray& digest)
+{
+    return QStringLiteral("IMG_") + QString::fromLatin1(digest.toHex().left(16)) + QStringLiteral(".jpg");
 }
 
 QString jobFolder(const QString& job)

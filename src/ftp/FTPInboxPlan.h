@@ -11,9 +11,16 @@ namespace FTPInboxPlan {
 
 // The name a received file is stored under: only the last path component
 // ("\" counts as "/"), control and format characters removed, blanks trimmed;
-// an empty name or one starting with "." becomes "IMG_<seconds>.jpg".
+// an empty name or one starting with "." becomes "IMG_<seconds>.jpg" while
+// the file arrives (it is stored under contentName).
 // Never leaves the destination folder; applying it twice changes nothing.
 QString safeName(const QString& name, qint64 nowSecs = QDateTime::currentSecsSinceEpoch());
+// True when a camera's name leaves no name of its own (safeName gives it the
+// stand-in above): the file is named after its content.
+bool namedByContent(const QString& name);
+// The name of such a file from the SHA-256 of its bytes: "IMG_" + the first
+// 16 hexadecimal digits + ".jpg", the same each time the camera sends it.
+QString contentName(const QByteArray& digest);
 
 // The folder name of a job ("FTP" when the name is unusable).
 QString jobFolder(const QString& job);

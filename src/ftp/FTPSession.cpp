@@ -457,7 +457,7 @@ void FTPSession::stor(const QString& arg)
 {
     abortXfer();
     const QString name = FTPInboxPlan::safeName(arg);
-    if (!m_upload->begin(name)) {
+    if (!m_upload->begin(name, FTPInboxPlan::namedByContent(arg))) {
         m_host.diskError(name);
         note(FTPEventKind::failed, name + QStringLiteral(" สร้างไฟล์ในโฟลเดอร์ปลายทางไม่ได้"));
         send(QStringLiteral("550 Cannot write"));
@@ -502,6 +502,7 @@ void FTPSession::pumped(int generation, const FTPUploadPump::Outcome& outcome)
 void FTPSession::stored(const FTPUploadPump::Outcome& outcome, const QString& name)
 {
     const double seconds = m_upload->seconds();
+    const bool byContent = m_upload->byContent();
     const std::optional<QString> temp = m_upload->release(outcome);
     m_data->finish();
     if (!temp) {
@@ -532,6 +533,7 @@ void FTPSession::stored(const FTPUploadPump::Outcome& outcome, const QString& na
     upload.isTest = upload.local && name.startsWith(FTPSelfTest::namePrefix);
     upload.ip = m_remoteIP;
     upload.digest = outcome.digest;
+    upload.byContent = byContent;
     // Commands that come meanwhile wait for this reply.
     m_replyDue = true;
     QPointer<FTPSession> self(this);

@@ -38,11 +38,12 @@ bool moveInto(const QString& temp, const QString& dir, const QString& name)
     return QFile::rename(temp, FTPInboxPlan::uniquePath(dir, name, fileExists));
 }
 
-// The waiting name in `jobDir` of a received temporary file
-// (".ftp-ID-NAME.tmp" becomes ".ftp-ID-NAME.resize").
-QString waitingPath(const QString& temp, const QString& jobDir)
+// The waiting name in `jobDir` of a received temporary file stored as
+// `safe` (".ftp-ID-NAME.tmp" becomes ".ftp-ID-SAFE.resize").
+QString waitingPath(const QString& temp, const QString& jobDir, const QString& safe)
 {
-    return jobDir + QLatin1Char('/') + QFileInfo(temp).completeBaseName() + kWaitingSuffix;
+    const QString id = QFileInfo(temp).fileName().mid(kTempPrefix.size(), kIdLength);
+    return jobDir + QLatin1Char('/') + kTempPrefix + id + QLatin1Char('-') + safe + kWaitingSuffix;
 }
 
 // The camera's file name in a waiting name.
@@ -156,7 +157,8 @@ std::optional<qint64> FTPStore::storedSize(const QString& safeName) const
 void FTPStore::store(const Upload& up, std::function<void(Result)> reply)
 {
     m_tally.roll();
-    const QString safe = FTPInboxPlan::safeName(up.name);
+    const QString safe = up.byContent && !up.digest.isEmpty() ? FTPInboxPlan::contentName(up.digest)
+                                                               : FTPInboxPlan::safeName(up.name);
     if (up.isTest) {
         QFile::remove(up.temp);
         reply(Result::stored);
@@ -292,7 +294,7 @@ void FTPStore::storeDirect(const Upload& up, const QString& safe, const std::fun
 
 FTPStore::Intake FTPStore::takeIn(Resize& photo)
 {
-    const QString waiting = waitingPath(photo.up.temp, photo.jobDir);
+    const QString waiting = waitingPath(photo.up.temp, photo.jobDir, photo.safe);
     if (!putWaiting(m_files, photo.up.temp, waiting, photo.jobDir)) {
         m_files.remove(photo.up.temp);
         return Intake::failed;

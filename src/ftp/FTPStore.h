@@ -62,6 +62,7 @@ public:
         QString ip;
         bool local = false;   // the peer is this machine (loopback)
         QByteArray digest;    // SHA-256 of the bytes as they arrived; empty when not taken
+        bool byContent = false; // the camera gave no name of its own: named after `digest`
     };
 
     // Where files go now, read at each upload.

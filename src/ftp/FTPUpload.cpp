@@ -24,7 +24,7 @@ FTPUpload::~FTPUpload()
     discard();
 }
 
-bool FTPUpload::begin(const QString& name)
+bool FTPUpload::begin(const QString& name, bool byContent)
 {
     const QString temp = m_host.tempPath(name);
     const int fd = ::open(QFile::encodeName(temp).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
@@ -36,6 +36,7 @@ bool FTPUpload::begin(const QString& name)
     m_fileFd = fd;
     m_doneBytes = 0;
     m_name = name;
+    m_byContent = byContent;
     m_began = Clock::now();
     return true;
 }
@@ -49,7 +50,7 @@ void FTPUpload::receive(TcpConnection* data, int generation)
     m_fileFd = -1;
     QPointer<FTPUpload> self(this);
     QObject* context = m_context;
-    m_pump = FTPUploadPump::start(m_host.pumpPool(), socket, file, m_host.wantsDigest(),
+    m_pump = FTPUploadPump::start(m_host.pumpPool(), socket, file, m_host.wantsDigest() || m_byContent,
                                   [context, self, generation](const FTPUploadPump::Outcome& outcome) {
                                       QMetaObject::invokeMethod(
                                           context,

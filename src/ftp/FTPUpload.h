@@ -28,7 +28,8 @@ public:
     ~FTPUpload() override;
 
     // Creates the temporary file for `name`; false when it cannot be made.
-    bool begin(const QString& name);
+    // A file named after its content (`byContent`) is hashed as it arrives.
+    bool begin(const QString& name, bool byContent);
     // Moves the data of `data` (taken over) into the file.
     void receive(TcpConnection* data, int generation);
     // The transfer ended: the file is closed and no longer this upload's;
@@ -44,6 +45,7 @@ public:
     // The camera has sent all of its data (its outcome may still be on its way).
     bool dataEnded() const { return m_pump && m_pump->peerClosed(); }
     QString name() const { return m_name; }                   // "" when none is open
+    bool byContent() const { return m_byContent; }
     qint64 bytes() const;
     Clock::time_point lastByteAt() const;
     double seconds() const { return std::chrono::duration<double>(Clock::now() - m_began).count(); }
@@ -63,6 +65,7 @@ private:
     int m_fileFd = -1; // the temporary file until its pump takes it
     std::optional<QString> m_temp;
     QString m_name;
+    bool m_byContent = false;
     qint64 m_doneBytes = 0;
     Clock::time_point m_began;
     Clock::time_point m_lastByteAt;

@@ -4,10 +4,12 @@
 #include "QtPrinters.h"
 #include "ServerRig.h"
 
+#include "ftp/FTPInboxPlan.h"
 #include "ftp/FTPNet.h"
 #include "ftp/FTPSession.h"
 #include "ftp/FTPSessionBook.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 
@@ -408,6 +410,40 @@ TEST(FTPSession, RepliesComeInCommandOrder)
         });
         const QStringList once{"150 Ready to receive", "226 Transfer complete", "200 OK", "215 UNIX Type: L8"};
         EXPECT_EQ(r, once + once) << rawValue(route).toStdString();
+    }
+}
+
+// A file the camera gives no name of its own (none, or a hidden file's name)
+// is named after its content, so that the same file sent again is known as
+// a resend and stays one photo, on both routes.
+TEST(FTPSession, FileWithoutANameOfItsOwnIsNamedAfterItsContent)
+{
+    const QString named = FTPInboxPlan::contentName(QCryptographicHash::hash(kPhoto, QCryptographicHash::Sha256));
+    for (const FTPRoute route : {FTPRoute::lightroom, FTPRoute::direct}) {
+        for (const QString& name : {QString(), QStringLiteral(".hidden.jpg"), QStringLiteral("DCIM/.hidden.jpg"),
+                                    QStringLiteral("\\.IMG_0001.JPG")}) {
+            SCOPED_TRACE((rawValue(route) + " [" + name + "]").toStdString());
+            SessionRig rig;
+            rig.server->setRoute(route);
+            rig.server->setJob("Shoot");
+            const QString folder =
+                route == FTPRoute::direct ? rig.server->outDir() + "/Shoot" : rig.server->inboxDir();
+            const QStringList replies = onWorker([&, port = rig.ftpPort(), pass = rig.server->password()] {
+                FtpTestClient c("127.0.0.1", port);
+                c.connect();
+                c.login("vorbel", pass);
+                const QString first = c.store(name, kPhoto);
+                return QStringList{first, c.store(name, kPhoto)};
+            });
+            EXPECT_EQ(replies, QStringList(2, "226 Transfer complete"));
+            // On the direct route the reply comes before the resize.
+            ASSERT_TRUE(testsupport::waitUntil([&] {
+                return rig.server->stats().receivedToday > 0
+                    && (route == FTPRoute::lightroom || rig.server->stats().pending == 0);
+            }));
+            EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{named});
+            EXPECT_EQ(rig.server->stats().receivedToday, 1);
+        }
     }
 }
 
