@@ -180,6 +180,7 @@ OverviewInputs AppModel::overviewInputs() const
     runtime.onboarding = m_tools->setup().onboarding();
     runtime.studio = m_runtime->studio();
     runtime.state = m_runtime->snapshot().state;
+    runtime.sentPhotos = m_runtime->snapshot().sentPhotos;
     in.runtime = runtime;
     in.events.created = m_cloud->created();
     in.events.current = m_cloud->current();

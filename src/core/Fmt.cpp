@@ -3,7 +3,6 @@
 #include <QLocale>
 
 #include <algorithm>
-#include <cmath>
 
 namespace Fmt {
 
@@ -31,7 +30,7 @@ QString bytes(qint64 n)
     constexpr qint64 gib = 1073741824;
     if (n >= gib) {
         const double g = double(n) / double(gib);
-        return QString::number(g, 'f', g < 10 && g != std::round(g) ? 1 : 0) + QStringLiteral(" GB");
+        return QString::number(g, 'f', g < 10 ? 1 : 0) + QStringLiteral(" GB");
     }
     return QString::number(double(n) / 1048576.0, 'f', 0) + QStringLiteral(" MB");
 }

@@ -8,8 +8,9 @@ namespace Fmt {
 QString grouped(qint64 n);
 
 // A byte count in units of 1024: below 1 GiB whole MB ("2 MB"); from 1 GiB
-// on GB, with one decimal below 10 GB unless whole ("1.5 GB", "3 GB", "12 GB").
-// No grouping; a negative count reads as 0 MB. Every page writes sizes this way.
+// on GB, with one decimal below 10 GB ("1.0 GB", "1.5 GB") and whole from
+// 10 GB on ("12 GB"). No grouping; a negative count reads as 0 MB. Every
+// page writes sizes this way.
 QString bytes(qint64 n);
 
 // A speed given in KB per second: below 1024 the grouped whole KB

@@ -23,9 +23,15 @@ LoginItem::LoginItem(QString configHome, QString executable)
 
 LoginItem LoginItem::ofThisProgram()
 {
-    const bool isApplication = QCoreApplication::instance()
-        && QFileInfo(QCoreApplication::applicationFilePath()).fileName() == QLatin1String("vorbel-vi-vadi");
-    return LoginItem(AppPaths::live().configHome, isApplication ? QCoreApplication::applicationFilePath() : QString());
+    const QString program = QCoreApplication::instance() ? QCoreApplication::applicationFilePath() : QString();
+    return ofProgram(AppPaths::live().configHome, program, QProcessEnvironment::systemEnvironment());
+}
+
+LoginItem LoginItem::ofProgram(QString configHome, const QString& program, const QProcessEnvironment& environment)
+{
+    const bool isApplication = QFileInfo(program).fileName() == QLatin1String("vorbel-vi-vadi");
+    const bool testRun = environment.value(QStringLiteral("VORBEL_TEST")) == QLatin1String("1");
+    return LoginItem(std::move(configHome), isApplication && !testRun ? program : QString());
 }
 
 bool LoginItem::isOn() const

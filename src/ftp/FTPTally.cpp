@@ -1,6 +1,8 @@
 #include "ftp/FTPTally.h"
 
+#include <QHash>
 #include <QLocale>
+#include <QSet>
 
 #include <numeric>
 
@@ -21,11 +23,39 @@ FTPTally::Earlier FTPTally::earlier(const QStringList& lines, const QDateTime& b
     Earlier out;
     out.day = QLocale::c().toString(before.toLocalTime(), QStringLiteral("yyyy-MM-dd"));
     const QString end = QLocale::c().toString(before.toLocalTime(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    // A drop counts when its session had logged in. The log tells per
+    // address the logins ("login") and the session ends (an "end" or "drop"
+    // line "why=…"); a drop's event line follows its session's end line.
+    QHash<QString, int> loggedIn;      // sessions of an address logged in and not yet ended
+    QSet<QString> endedLoggedIn;       // addresses whose session ended last had logged in
     for (const QString& line : lines) {
         // "yyyy-MM-dd HH:mm:ss" TAB ip TAB kind TAB detail; the stamps sort as text.
         const QStringList f = line.split(QLatin1Char('\t'));
-        if (f.size() < 4 || f[2] != QLatin1String("upload") || !f[0].startsWith(out.day) || f[0].size() != end.size()
-            || f[0] >= end)
+        if (f.size() < 4 || f[0].size() != end.size() || f[0] >= end)
+            continue;
+        const QString& ip = f[1];
+        const QString& kind = f[2];
+        const bool today = f[0].startsWith(out.day);
+        if (kind == QLatin1String("login")) {
+            ++loggedIn[ip];
+            continue;
+        }
+        if ((kind == QLatin1String("end") || kind == QLatin1String("drop")) && f[3].startsWith(QLatin1String("why="))) {
+            const bool wasIn = loggedIn.value(ip) > 0;
+            if (wasIn) {
+                --loggedIn[ip];
+                endedLoggedIn.insert(ip);
+            } else {
+                endedLoggedIn.remove(ip);
+            }
+            continue;
+        }
+        if (kind == QLatin1String("drop")) {
+            if (endedLoggedIn.remove(ip) && today)
+                out.drops += 1;
+            continue;
+        }
+        if (kind != QLatin1String("upload") || !today)
             continue;
         out.received += 1;
         // The detail: name · KB · seconds " วิ" · speed …
@@ -43,13 +73,14 @@ FTPTally::Earlier FTPTally::earlier(const QStringList& lines, const QDateTime& b
 void FTPTally::resume(const Earlier& earlier)
 {
     roll();
-    if (earlier.day != m_dayStamp || earlier.received <= 0)
+    if (earlier.day != m_dayStamp)
         return;
     m_durations = earlier.seconds + m_durations;
     while (m_durations.size() > kMaxDurations)
         m_durations.removeFirst();
     FTPStats s = m_stats;
     s.receivedToday += earlier.received;
+    s.drops += earlier.drops;
     if (!m_durations.isEmpty())
         s.avgSeconds = std::accumulate(m_durations.begin(), m_durations.end(), 0.0) / m_durations.size();
     setStats(s);

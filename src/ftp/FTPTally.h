@@ -18,19 +18,20 @@ class FTPTally final : public QObject {
 public:
     explicit FTPTally(std::function<QDateTime()> now, QObject* parent = nullptr);
 
-    // Photos a run before this one received today, read back from the FTP
-    // log, so that today's count goes on after a restart like the count of
-    // sent photos does.
+    // Photos and drops a run before this one had today, read back from the
+    // FTP log, so that today's counts go on after a restart like the count
+    // of sent photos does.
     struct Earlier {
         QString day;              // "yyyy-MM-dd"
         qint64 received = 0;      // camera photos logged that day
         QList<double> seconds;    // their transfer times, oldest first
+        qint64 drops = 0;         // counted drops logged that day
         bool operator==(const Earlier&) const = default;
     };
-    // The "upload" lines of the log `lines` (oldest first) stamped on the day
-    // of `before` and earlier than it.
+    // The "upload" lines and the drops of logged-in sessions in the log
+    // `lines` (oldest first) stamped on the day of `before` and earlier than it.
     static Earlier earlier(const QStringList& lines, const QDateTime& before);
-    // Adds an earlier run's photos to today's counters (nothing on another day).
+    // Adds an earlier run's photos and drops to today's counters (nothing on another day).
     void resume(const Earlier& earlier);
 
     FTPStats stats() const { return m_stats; }

@@ -12,8 +12,6 @@
 #include "status/RouteModel.h"
 #include "status/ThumbStore.h"
 
-#include <algorithm>
-
 namespace OverviewAdapter {
 
 namespace {
@@ -39,15 +37,6 @@ OverviewSnapshot::Photo photo(const Upload& u, const QDateTime& now)
     // mid() and right() stay inside the text, however short the stamp is.
     return {u.folder + u'/' + u.name + u.stamp, u.name, u.stamp.mid(11, 5), u.stamp.right(8),
             at ? thaiAgo(at, now) : QString(), QImage()};
-}
-
-// The photos of the upload log's recent list sent from `folder`.
-qint64 sentTo(const QString& folder, const QList<Upload>& uploads)
-{
-    const QString wanted = folder.normalized(QString::NormalizationForm_C);
-    return std::count_if(uploads.begin(), uploads.end(), [&wanted](const Upload& u) {
-        return u.folder.normalized(QString::NormalizationForm_C) == wanted;
-    });
 }
 
 } // namespace
@@ -104,9 +93,9 @@ OverviewSnapshot make(const OverviewInputs& in, OverviewModel& model, ThumbStore
             hero.views = counters->views;
             hero.saves = counters->saves;
         }
-        // The web's count is read now and then; photos of the event this
-        // computer has sent since are part of it already.
-        const qint64 sent = sentTo(current->folder, e.recentUploads);
+        // The web's count is read now and then; the photos this computer
+        // has sent to the event, counted with each upload, are part of it already.
+        const qint64 sent = in.runtime ? in.runtime->sentPhotos.value(current->code) : 0;
         if (sent > 0 && hero.photos.value_or(0) < sent)
             hero.photos = sent;
         s.eventPhotos = hero.photos;

@@ -148,6 +148,10 @@ const QHash<QString, LedgerRow>& UploaderLists::ledger(const QString& code)
         ++lines;
     }
     m_ledgerLines.insert(code, lines);
+    const int sent = int(std::count_if(rows.cbegin(), rows.cend(), [](const LedgerRow& r) { return r.fullDone(); }));
+    m_sent.insert(code, sent);
+    if (onSentChanged)
+        onSentChanged(code, sent);
     return *m_ledgers.insert(code, rows);
 }
 
@@ -165,7 +169,14 @@ void UploaderLists::setRow(const QString& code, const QString& name, const Ledge
     ledger(code);
     const QString key = tsvField(name);
     QHash<QString, LedgerRow>& rows = m_ledgers[code];
+    const auto old = rows.constFind(key);
+    const int change = int(row.fullDone()) - int(old != rows.cend() && old->fullDone());
     rows.insert(key, row);
+    if (change != 0) {
+        const int sent = m_sent[code] += change;
+        if (onSentChanged)
+            onSentChanged(code, sent);
+    }
     m_changes.names[code].insert(key);
     appendTo(ledgerPath(code), ledgerLine(key, row, true));
     const int lines = ++m_ledgerLines[code];

@@ -34,6 +34,9 @@ public:
     // Called with the path of a state file whose change could not be written
     // (the change is kept in memory).
     std::function<void(const QString& path)> onWriteFailed;
+    // Called with an event's count of photos whose full photo the web holds,
+    // when its ledger is read and whenever the count changes.
+    std::function<void(const QString& code, int sent)> onSentChanged;
 
     const QString& dir() const { return m_dir; }
 
@@ -96,6 +99,7 @@ private:
     QMap<QString, QString> m_jobs;
     QHash<QString, QHash<QString, LedgerRow>> m_ledgers;
     QHash<QString, int> m_ledgerLines;
+    QHash<QString, int> m_sent; // per event code: rows whose full photo is done
     QHash<QString, SkipRow> m_skips; // "<code>\t<name>"
     QHash<QString, QSet<QString>> m_removed;
     QSet<QString> m_trashSet;

@@ -36,6 +36,9 @@ struct UploaderSnapshot {
     std::optional<QDateTime> lastPassAt;
     bool quotaJobs = false;   // the studio's limit of events holds new events back
     std::optional<QString> nameClash; // a file name another machine uses in the same event
+    // Per event code: this computer's photos the web holds (their full photo
+    // sent or found there), for every event whose ledger has been read.
+    QMap<QString, int> sentPhotos;
 
     bool operator==(const UploaderSnapshot&) const = default;
 };

@@ -23,6 +23,7 @@ UploaderWorker::UploaderWorker(WebAPI& api, UploaderConfig config, QObject* pare
     , m_sender(api, m_config, m_lists, m_limits, m_reconciler, m_thumbnailer, m_journal, m_usage, m_pool, *m_tasks)
 {
     m_lists.onWriteFailed = [this](const QString& path) { m_journal.noteWriteFailure(path); };
+    m_lists.onSentChanged = [this](const QString& code, int sent) { m_journal.snap().sentPhotos.insert(code, sent); };
     m_reconciler.onEventGone = [this](const QString& folder) { forgetJob(folder); };
     m_sender.onEventGone = [this](const QString& folder) { forgetJob(folder); };
 }

@@ -17,6 +17,7 @@
 #include "events/CloudInfo.h"
 #include "events/TrashWatch.h"
 #include "status/OverviewInputs.h"
+#include "status/OverviewSnapshot.h"
 #include "ftp/FTPServer.h"
 #include "MemoryCredentialStore.h"
 #include "platform/SettingsStore.h"
@@ -179,6 +180,12 @@ TEST(AppModelWeb, DirectRoutePhotoReachesTheStudio)
     ASSERT_TRUE(testsupport::waitUntil([&] { return model.engine().uploadedToday() == 1; }));
     EXPECT_TRUE(model.engine().log().join("\n").contains(QStringLiteral("⬆ ส่งแล้ว 1 รูป")));
     EXPECT_EQ(model.runtime().snapshot().state, UploaderState::idle);
+
+    // The overview counts the photo before the web's count of the event is read.
+    EXPECT_TRUE(testsupport::waitUntil([&] {
+        const OverviewSnapshot snap = model.overview();
+        return snap.hero && snap.hero->meta.code == event->code && snap.hero->photos == 1 && snap.eventPhotos == 1;
+    }));
 }
 
 // Events deleted on the web: the name of one whose folder is gone from this

@@ -122,6 +122,7 @@ protected:
         in.events.current = meta;
         in.events.metasLoaded = true;
         in.events.stats.insert(meta.code, EventStats{1, 10, 2, now.addSecs(-300)});
+        in.runtime->sentPhotos.insert(meta.code, 4); // the uploader's count of the four photos sent
         return OverviewAdapter::make(in, model, thumbs, book);
     }
 

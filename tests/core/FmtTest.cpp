@@ -47,9 +47,9 @@ TEST(Fmt, WritesBytesInMegabytesBelowAGigabyteAndGigabytesAbove)
         {MiB + MiB / 2, "2 MB"}, // one rounding rule: 1.5 MB is 2 MB everywhere
         {MiB + MiB / 2 - 1, "1 MB"},
         {GiB - 1, "1024 MB"},
-        {GiB, "1 GB"},
+        {GiB, "1.0 GB"},
         {GiB + GiB / 2, "1.5 GB"},
-        {3 * GiB, "3 GB"},
+        {3 * GiB, "3.0 GB"},
         {10 * GiB, "10 GB"},
         {25 * GiB + GiB / 2, "26 GB"},
     };

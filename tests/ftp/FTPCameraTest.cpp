@@ -159,6 +159,15 @@ TEST(FTPCamera, DropsAreToldApartAndCounted)
     EXPECT_TRUE(rig.logOf(rig.cam()).last(2).first().startsWith("drop\twhy=ECONNRESET mid=1 kb=400 silent="));
     EXPECT_TRUE(rig.logOf(rig.cam()).last(2).first().endsWith("s file=DSC_0002.JPG"));
     EXPECT_TRUE(QDir(rig.server->inboxDir()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+
+    // The next run reads today's drops back from the log, as it does today's photos.
+    rig.logLines(); // everything written
+    rig.server.reset();
+    if (QDateTime::currentDateTime().addSecs(2).date() != QDate::currentDate())
+        GTEST_SKIP() << "restarted across midnight";
+    rig.env.now = [] { return QDateTime::currentDateTime().addSecs(2); }; // a moment later
+    FTPServer& again = rig.make();
+    EXPECT_TRUE(testsupport::waitUntil([&] { return again.stats().drops == 2; })) << again.stats().drops;
 }
 
 TEST(FTPCamera, LoginProblemsAndUnknownCommands)

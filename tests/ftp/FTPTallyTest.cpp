@@ -65,6 +65,8 @@ TEST(FTPTally, EarlierRunsPhotosOfTodayAreReadBackFromTheLog)
         "2024-05-02 09:00:05\t192.168.1.31\tupload\ta.jpg · 900 KB · 1.0 วิ · 900 KB/วิ",
         "2024-05-02 09:00:09\t192.168.1.31\tupload\tb.jpg · 900 KB · 3.0 วิ · 300 KB/วิ · Wi-Fi ช้า",
         "2024-05-02 09:00:10\t192.168.1.31\tupload\tc.jpg", // no time: counted, no duration
+        "2024-05-02 09:30:00\t192.168.1.31\tdrop\twhy=ECONNRESET mid=0 kb=0 silent=4s",
+        QStringLiteral("2024-05-02 09:30:00\t192.168.1.31\tdrop\tกล้องรีเซ็ตการเชื่อมต่อ"),
         "2024-05-02 14:00:00\t192.168.1.31\tupload\td.jpg · 900 KB · 1.0 วิ · 900 KB/วิ", // this run's own
         "garbage",
     };
@@ -72,17 +74,70 @@ TEST(FTPTally, EarlierRunsPhotosOfTodayAreReadBackFromTheLog)
     EXPECT_EQ(e.day, "2024-05-02");
     EXPECT_EQ(e.received, 3);
     EXPECT_EQ(e.seconds, (QList<double>{1.0, 3.0}));
+    EXPECT_EQ(e.drops, 1);
 
     PartsRig rig;
     rig.clock = start;
     rig.tally.received("e.jpg", 5.0); // a photo of this run came in before the log was read
+    rig.tally.drop("192.168.1.31");   // and a drop
     rig.tally.resume(e);
     EXPECT_EQ(rig.tally.stats().receivedToday, 4);
     EXPECT_EQ(rig.tally.stats().avgSeconds, 3.0);
+    EXPECT_EQ(rig.tally.stats().drops, 2);
 
-    rig.clock = start.addDays(1); // read on one day, counted the next: yesterday's photos stay out
+    rig.clock = start.addDays(1); // read on one day, counted the next: yesterday's photos and drops stay out
     rig.tally.resume(e);
     EXPECT_EQ(rig.tally.stats().receivedToday, 0);
+    EXPECT_EQ(rig.tally.stats().drops, 0);
+}
+
+TEST(FTPTally, EarlierRunsDropsOfTodayAreReadBackFromTheLog)
+{
+    const QDateTime start(QDate(2024, 5, 2), QTime(14, 0, 0));
+    const QString login = QStringLiteral("\tlogin\tล็อกอินสำเร็จ");
+    const QString reset = QStringLiteral("\tdrop\twhy=ECONNRESET mid=0 kb=0 silent=4s");
+    const QString resetEvent = QStringLiteral("\tdrop\tกล้องรีเซ็ตการเชื่อมต่อ");
+    // The camera .31 logs in at `in` and resets its idle connection at `out`.
+    const auto loginThenReset = [&](const QString& in, const QString& out) {
+        const QString cam = QStringLiteral("\t192.168.1.31");
+        return QStringList{in + cam + login, out + cam + reset, out + cam + resetEvent};
+    };
+    const struct {
+        const char* what;
+        QStringList lines;
+        qint64 drops;
+    } cases[] = {
+        {"a logged-in camera resets", loginThenReset("2024-05-02 09:00:00", "2024-05-02 09:10:00"), 1},
+        {"a logged-in camera drops in the middle of a file",
+         {"2024-05-02 09:00:00\t192.168.1.31" + login,
+          "2024-05-02 09:10:00\t192.168.1.31\tdrop\twhy=ETIMEDOUT mid=1 kb=812 silent=180s file=DSC_0002.JPG",
+          QStringLiteral("2024-05-02 09:10:00\t192.168.1.31\tdrop\tหลุดระหว่างส่ง DSC_0002.JPG: "
+                         "กล้องเงียบหายไป ~3 นาที (สัญญาณ Wi-Fi ขาด/ปิดกล้อง) · ได้ 812 KB")},
+         1},
+        {"an idle camera falls silent: no drop",
+         {"2024-05-02 09:00:00\t192.168.1.31" + login,
+          "2024-05-02 09:10:00\t192.168.1.31\tdrop\twhy=ETIMEDOUT mid=0 kb=0 silent=180s",
+          QStringLiteral("2024-05-02 09:10:00\t192.168.1.31\tdisconnect\tกล้องเงียบหายไป ~3 นาที (สัญญาณ Wi-Fi ขาด/ปิดกล้อง)")},
+         0},
+        {"a session that never logged in",
+         {"2024-05-02 09:10:00\t192.168.1.31" + reset, "2024-05-02 09:10:00\t192.168.1.31" + resetEvent},
+         0},
+        {"a session that never logged in after one that ended in order",
+         {"2024-05-02 09:00:00\t192.168.1.31" + login, "2024-05-02 09:05:00\t192.168.1.31\tend\twhy=local mid=0 kb=0 silent=0s",
+          QStringLiteral("2024-05-02 09:05:00\t192.168.1.31\tdisconnect\tกล้องตัดการเชื่อมต่อ (ปกติ)"),
+          "2024-05-02 09:10:00\t192.168.1.31" + reset, "2024-05-02 09:10:00\t192.168.1.31" + resetEvent},
+         0},
+        {"logged in yesterday, dropped today", loginThenReset("2024-05-01 23:59:00", "2024-05-02 00:10:00"), 1},
+        {"dropped yesterday", loginThenReset("2024-05-01 22:00:00", "2024-05-01 23:10:00"), 0},
+        {"this run's own drop", loginThenReset("2024-05-02 09:00:00", "2024-05-02 14:00:00"), 0},
+        {"two cameras, one drops",
+         {"2024-05-02 09:00:00\t192.168.1.31" + login, "2024-05-02 09:00:01\t192.168.1.32" + login,
+          "2024-05-02 09:10:00\t192.168.1.32" + reset, "2024-05-02 09:10:00\t192.168.1.32" + resetEvent,
+          "2024-05-02 09:20:00\t192.168.1.31\tend\twhy=local mid=0 kb=0 silent=0s"},
+         1},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FTPTally::earlier(c.lines, start).drops, c.drops) << c.what;
 }
 
 TEST(FTPTally, TodaysCountGoesOnAfterARestart)

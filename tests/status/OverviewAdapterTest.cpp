@@ -373,6 +373,45 @@ TEST_F(OverviewAdapterTest, HeroRecentPhotosAndCameras)
     EXPECT_EQ(s.recent[2].fullTime, QStringLiteral("05/02 13"));
 }
 
+TEST_F(OverviewAdapterTest, TheEventsPhotoCountIsAtLeastWhatThisComputerSentToIt)
+{
+    EventMeta current;
+    current.code = QStringLiteral("abc123");
+    current.folder = QStringLiteral("job");
+    in.events.current = current;
+    const struct {
+        const char* what;
+        std::optional<qint64> web;      // the studio's count as last read
+        int logged;                     // photos of the event in the upload log's recent list (at most 12)
+        QMap<QString, int> sentPhotos;  // the uploader's count per event
+        std::optional<qint64> shown;
+    } cases[] = {
+        {"the web's count trails the uploads", 12, 12, {{"abc123", 20}}, 20},
+        {"the web holds more (another computer's photos)", 25, 12, {{"abc123", 20}}, 25},
+        {"the web's count is not read yet", std::nullopt, 3, {{"abc123", 3}}, 3},
+        {"nothing sent to this event", 5, 0, {{"other1", 9}}, 5},
+        {"nothing known", std::nullopt, 0, {}, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        in.events.stats.clear();
+        if (c.web) {
+            EventStats stats;
+            stats.photos = c.web;
+            in.events.stats.insert(current.code, stats);
+        }
+        in.engine.recentUploads.clear();
+        for (int i = 0; i < c.logged; ++i)
+            in.engine.recentUploads.append(sent("job", QStringLiteral("IMG_%1.jpg").arg(100 - i), now.addSecs(-i)));
+        OverviewRuntime runtime;
+        runtime.sentPhotos = c.sentPhotos;
+        in.runtime = runtime;
+        const OverviewSnapshot s = make();
+        ASSERT_TRUE(s.hero) << c.what;
+        EXPECT_EQ(s.hero->photos, c.shown) << c.what;
+        EXPECT_EQ(s.eventPhotos, c.shown) << c.what;
+    }
+}
+
 TEST_F(OverviewAdapterTest, FtpDirectRoute)
 {
     FTPServerView f = listening();

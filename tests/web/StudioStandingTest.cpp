@@ -77,7 +77,7 @@ TEST_F(StudioStandingTest, EachValueAnnouncesOnlyItsOwnRealChanges)
         // A storage read carries the used bytes of the record too.
         {{"storage", "studio"}, [](StudioStanding& s) { s.setStorage(1073741824, 25 * 1073741824LL); },
          [](const StudioStanding& s) {
-             return s.storageText() == QStringLiteral("1 GB / 25 GB") && s.storageBytes() == 1073741824.0
+             return s.storageText() == QStringLiteral("1.0 GB / 25 GB") && s.storageBytes() == 1073741824.0
                  && s.studio()->usageBytes == 1073741824;
          }},
     };
@@ -127,7 +127,7 @@ TEST_F(StudioStandingTest, StorageFigureAndRecordShowTheLatestAnswer)
 
     EXPECT_EQ(StudioStanding::storageLine(500 * MiB, 25 * GiB, false), QStringLiteral("500 MB / 25 GB"));
     EXPECT_EQ(StudioStanding::storageLine(12 * GiB, std::nullopt, true), QStringLiteral("ใช้ 12 GB · ไม่จำกัด"));
-    EXPECT_EQ(StudioStanding::storageLine(GiB, std::nullopt, false), QStringLiteral("1 GB"));
+    EXPECT_EQ(StudioStanding::storageLine(GiB, std::nullopt, false), QStringLiteral("1.0 GB"));
 }
 
 TEST_F(StudioStandingTest, StudioRecordIsSavedAnnouncedAndItsNewStatusLogged)

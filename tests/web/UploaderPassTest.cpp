@@ -79,6 +79,33 @@ TEST_F(UploaderPassFlow, ARestartSendsNothingAgain)
     EXPECT_EQ(studio.requests.size(), requests);
 }
 
+TEST_F(UploaderPassFlow, EachUploadCountsTheEventsPhotosOnTheWebAndARestartReadsThemBack)
+{
+    photo(QStringLiteral("Job"), QStringLiteral("a.jpg"), jpeg(1000, 'a'), now().addSecs(-7200));
+    photo(QStringLiteral("Job"), QStringLiteral("b.jpg"), jpeg(1000, 'b'), now().addSecs(-7100));
+    photo(QStringLiteral("Job"), QStringLiteral("c.jpg"), jpeg(1000, 'c'), now().addSecs(-7000));
+    QString code;
+    {
+        auto w = worker();
+        QList<int> published; // the event's count in each published snapshot, as it changes
+        w->onPublish() = [&published](const UploaderSnapshot& s) {
+            if (s.sentPhotos.size() == 1 && (published.isEmpty() || published.last() != s.sentPhotos.first()))
+                published.append(s.sentPhotos.first());
+        };
+        const PassResult r = pass(*w);
+        ASSERT_EQ(r.uploaded, 3);
+        ASSERT_EQ(studio.events.size(), 1);
+        code = studio.events.first().code;
+        EXPECT_EQ(r.snapshot.sentPhotos, (QMap<QString, int>{{code, 3}}));
+        published.removeAll(0); // the new event's empty ledger
+        EXPECT_EQ(published, (QList<int>{1, 2, 3})) << "one step with each photo, none with its thumbnail";
+    }
+    auto again = worker();
+    const PassResult r = pass(*again);
+    EXPECT_EQ(r.uploaded, 0);
+    EXPECT_EQ(r.snapshot.sentPhotos, (QMap<QString, int>{{code, 3}}));
+}
+
 TEST_F(UploaderPassFlow, APassWithNothingToSendStillEndsThroughItsConclusion)
 {
     auto w = worker();

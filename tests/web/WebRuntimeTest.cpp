@@ -318,7 +318,7 @@ TEST(WebRuntimeStorage, StorageLine)
     EXPECT_EQ(WebRuntime::storageLine(GiB + GiB / 2, 25 * GiB, false), QStringLiteral("1.5 GB / 25 GB"));
     EXPECT_EQ(WebRuntime::storageLine(12 * GiB, std::nullopt, true), QStringLiteral("ใช้ 12 GB · ไม่จำกัด"));
     EXPECT_EQ(WebRuntime::storageLine(GiB - 1, std::nullopt, false), QStringLiteral("1024 MB"));
-    EXPECT_EQ(WebRuntime::storageLine(GiB, std::nullopt, false), QStringLiteral("1 GB"));
+    EXPECT_EQ(WebRuntime::storageLine(GiB, std::nullopt, false), QStringLiteral("1.0 GB"));
 }
 
 TEST_F(WebRuntimeTest, HealthGivesTheStudioReadAndStorage)

@@ -151,14 +151,14 @@ TEST(OverviewQuota, SectionsByUsage)
         {K::jobs, StudioUsage{0, 0, 12, 10, false}, QStringLiteral("เต็มโควตา"), QStringLiteral("/ 10 งาน"), 1.0, QStringLiteral("เปิดได้อีก 0 งาน")},
         {K::jobs, StudioUsage{0, 0, 4, 0, false}, QStringLiteral("ปกติ"), QStringLiteral("งาน"), std::nullopt, QStringLiteral("ไม่จำกัดจำนวนงาน")},
         {K::jobs, StudioUsage{0, 50, 4, 10, true}, QStringLiteral("ไม่จำกัด"), QStringLiteral("งาน"), std::nullopt, QStringLiteral("ไม่จำกัดจำนวนงาน")},
-        {K::storage, StudioUsage{1 * GiB, 3 * GiB, 0, 0, false}, QStringLiteral("ปกติ"), QStringLiteral("/ 3 GB"), 1.0 / 3,
-         QStringLiteral("เหลือ 2 GB · ใช้ไป 33%")},
+        {K::storage, StudioUsage{1 * GiB, 3 * GiB, 0, 0, false}, QStringLiteral("ปกติ"), QStringLiteral("/ 3.0 GB"), 1.0 / 3,
+         QStringLiteral("เหลือ 2.0 GB · ใช้ไป 33%")},
         {K::storage, StudioUsage{0.94 * 10 * GiB, 10 * GiB, 0, 0, false}, QStringLiteral("ใกล้เต็ม"), QStringLiteral("/ 10 GB"), 0.94,
          QStringLiteral("เหลือ 614 MB · ใช้ไป 94%")},
         {K::storage, StudioUsage{0.95 * 10 * GiB, 10 * GiB, 0, 0, false}, QStringLiteral("เต็ม"), QStringLiteral("/ 10 GB"), 0.95,
          QStringLiteral("เหลือ 512 MB · ใช้ไป 95%")},
-        {K::storage, StudioUsage{0.125 * 8 * GiB, 8 * GiB, 0, 0, false}, QStringLiteral("ปกติ"), QStringLiteral("/ 8 GB"), 0.125,
-         QStringLiteral("เหลือ 7 GB · ใช้ไป 13%")},
+        {K::storage, StudioUsage{0.125 * 8 * GiB, 8 * GiB, 0, 0, false}, QStringLiteral("ปกติ"), QStringLiteral("/ 8.0 GB"), 0.125,
+         QStringLiteral("เหลือ 7.0 GB · ใช้ไป 13%")},
         {K::storage, StudioUsage{GiB, 0, 0, 0, false}, QStringLiteral("ปกติ"), QString(), std::nullopt, QStringLiteral("ไม่จำกัดพื้นที่")},
     };
     for (const auto& c : cases) {

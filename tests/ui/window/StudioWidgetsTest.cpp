@@ -28,9 +28,9 @@ TEST(StudioFmt, BytesDaysJobsAndQuota)
         {0, "0 MB"},
         {300 * MiB, "300 MB"},
         {GiB - 1, "1024 MB"},
-        {GiB, "1 GB"},
+        {GiB, "1.0 GB"},
         {GiB * 3 / 2, "1.5 GB"},
-        {2 * GiB, "2 GB"},
+        {2 * GiB, "2.0 GB"},
         {GiB * 19 / 2, "9.5 GB"},
         {static_cast<qint64>(10.4 * GiB), "10 GB"},
         {static_cast<qint64>(12.6 * GiB), "13 GB"},
@@ -217,10 +217,10 @@ TEST(StudioCard, RowsReasonUsageAndBar)
     }
     s.usageBytes = 2 * GiB;
     EXPECT_EQ(StudioStatusCard::usageTexts(s),
-              (QStringList{"ใช้พื้นที่ 2 GB / 25 GB", "งานที่เปิด 3 / 60", "ไฟล์ละไม่เกิน 30 MB"}));
+              (QStringList{"ใช้พื้นที่ 2.0 GB / 25 GB", "งานที่เปิด 3 / 60", "ไฟล์ละไม่เกิน 30 MB"}));
     s.limits.maxBytes = 0;
     EXPECT_FALSE(StudioStatusCard::bar(s));
-    EXPECT_EQ(StudioStatusCard::usageTexts(s).first(), QStringLiteral("ใช้พื้นที่ 2 GB"));
+    EXPECT_EQ(StudioStatusCard::usageTexts(s).first(), QStringLiteral("ใช้พื้นที่ 2.0 GB"));
 
     args.unlimited = true;
     const StudioInfo unlimited = sample(args);
