@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/time.h>
 #include <unistd.h>
@@ -491,7 +493,7 @@ TEST(FTPSession, SessionLimits)
 }
 
 // Guests on the event network that hold connections without logging in
-// never keep a camera out: the waiting ones make way, the oldest of the
+// never keep a camera out: the waiting ones make way, the newest of the
 // address holding most first, and a logged-in camera is never touched.
 TEST(FTPSession, IdleGuestsNeverKeepACameraOut)
 {
@@ -517,6 +519,73 @@ TEST(FTPSession, IdleGuestsNeverKeepACameraOut)
     });
     EXPECT_EQ(r, (QStringList{"220 VORBEL VI VADI FTP ready", "230 Logged in", "220 VORBEL VI VADI FTP ready",
                               "230 Logged in", "200 OK"}));
+}
+
+// Guests that hold one place each and connect again as soon as it is taken
+// from them: a camera that has just connected keeps its place while they
+// come back, before and after it sent its user name, and logs in and
+// stores its photo.
+TEST(FTPSession, GuestsComingStraightBackNeverTurnACameraAway)
+{
+    struct Case {
+        const char* name;
+        int addresses;
+        int perAddress;
+        bool userFirst; // the camera sends USER before the guests come back
+    };
+    const QList<Case> cases{
+        {"16 guests, the camera named", 16, 1, true},
+        {"16 guests, the camera silent", 16, 1, false},
+        {"24 guests for 16 places", 24, 1, false},
+        {"4 addresses of 4 guests", 4, 4, false},
+    };
+    for (const Case& c : cases) {
+        SessionRig rig;
+        const QStringList r = onWorker([&c, port = rig.ftpPort(), pass = rig.server->password()] {
+            std::vector<std::pair<QString, std::unique_ptr<FtpTestClient>>> guests;
+            const auto connectGuest = [&](std::size_t g) {
+                guests[g].second = std::make_unique<FtpTestClient>("127.0.0.1", port);
+                guests[g].second->connect(guests[g].first);
+            };
+            for (int a = 0; a < c.addresses; ++a)
+                for (int i = 0; i < c.perAddress; ++i) {
+                    guests.emplace_back(QStringLiteral("127.0.0.%1").arg(10 + a), nullptr);
+                    connectGuest(guests.size() - 1);
+                }
+            // Its data connections come from its own address too.
+            FtpTestClient camera("127.0.0.1", port, [](int family) {
+                const int fd = socket(family, SOCK_STREAM | SOCK_CLOEXEC, 0);
+                sockaddr_in from{};
+                from.sin_family = AF_INET;
+                from.sin_addr.s_addr = htonl(0x7f000002);
+                bind(fd, reinterpret_cast<sockaddr*>(&from), sizeof from);
+                return fd;
+            });
+            QStringList out{camera.connect()};
+            if (c.userFirst)
+                out << camera.cmd("USER vorbel");
+            // Each guest whose connection was closed connects again at once.
+            for (int arrivals = 0; arrivals < 48;) {
+                std::vector<pollfd> fds;
+                for (const auto& [address, guest] : guests)
+                    fds.push_back({guest->fd(), POLLIN, 0});
+                if (poll(fds.data(), fds.size(), 10'000) <= 0)
+                    break;
+                for (std::size_t g = 0; g < fds.size(); ++g)
+                    if (fds[g].revents != 0) {
+                        connectGuest(g);
+                        ++arrivals;
+                    }
+            }
+            if (!c.userFirst)
+                out << camera.cmd("USER vorbel");
+            out << camera.cmd("PASS " + pass) << camera.store("DSC_0001.JPG", kPhoto);
+            return out;
+        });
+        EXPECT_EQ(r, (QStringList{"220 VORBEL VI VADI FTP ready", "331 Password required", "230 Logged in",
+                                  "226 Transfer complete"}))
+            << c.name;
+    }
 }
 
 TEST(FTPSession, StalledUploadsNeverKeepANewCameraWaiting)
