@@ -117,6 +117,7 @@ void FTPSessionBook::turnAway(const QString& ip)
 void FTPSessionBook::accept(quint16 port, int fd)
 {
     setsockopt(fd, SOL_SOCKET, SO_SNDBUF, &kControlSendBuffer, sizeof kControlSendBuffer);
+    FTPNet::applyKeepAlive(fd, m_times.control);
     auto* conn = new TcpConnection(fd);
     const QString ip = FTPNet::ip(conn->peerHost());
     const int cap = sessionCap(m_limits.sessions, OpenFileLimit::soft());
@@ -195,8 +196,9 @@ void FTPSessionBook::ended(FTPSession* session, const FTPSessionEnd& end)
 
 FTPSessionBook::DropInfo FTPSessionBook::dropInfo(const QString& why, bool mid, qint64 kb, const QString& file)
 {
+    static_assert(FTPNet::controlKeepAlive.seconds() == 20, "the time-out text names it");
     const QString cause = why == QLatin1String("ETIMEDOUT")
-        ? QStringLiteral("กล้องเงียบหายไป ~3 นาที (สัญญาณ Wi-Fi ขาด/ปิดกล้อง)")
+        ? QStringLiteral("กล้องเงียบหายไป ~20 วิ (สัญญาณ Wi-Fi ขาด/ปิดกล้อง)")
         : why == QLatin1String("ECONNRESET") ? QStringLiteral("กล้องรีเซ็ตการเชื่อมต่อ")
         : why == QLatin1String("FIN")        ? QStringLiteral("กล้องตัดการเชื่อมต่อเอง")
                                              : QStringLiteral("การเชื่อมต่อหลุด (Wi-Fi สะดุด?)");
