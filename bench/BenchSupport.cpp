@@ -33,9 +33,15 @@ quint16 freePort()
     return probe.port();
 }
 
-int connectLoopback(quint16 port)
+int connectLoopback(quint16 port, const QString& from)
 {
     const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (!from.isEmpty()) {
+        sockaddr_in source{};
+        source.sin_family = AF_INET;
+        inet_pton(AF_INET, from.toLatin1().constData(), &source.sin_addr);
+        bind(fd, reinterpret_cast<sockaddr*>(&source), sizeof source);
+    }
     sockaddr_in a{};
     a.sin_family = AF_INET;
     a.sin_port = htons(port);
@@ -99,12 +105,15 @@ QString Server::home() const
     return m->home.path();
 }
 
-Camera::Camera(quint16 port, const QString& password, const QString& user)
-    : m_fd(connectLoopback(port))
+Camera::Camera(quint16 port, const QString& password, const QString& user, const QString& address)
+    : m_address(address)
+    , m_fd(connectLoopback(port, address))
 {
-    reply();
+    m_login = reply();
+    if (!m_login.startsWith(QLatin1String("220")))
+        return;
     command("USER " + user);
-    command("PASS " + password);
+    m_login = command("PASS " + password);
     command("TYPE I");
 }
 
@@ -145,7 +154,7 @@ QString Camera::command(const QString& line)
 QString Camera::upload(const QString& name, const QByteArray& data, Clock::time_point* sent)
 {
     const QString epsv = command("EPSV");
-    const int dataFd = connectLoopback(quint16(epsv.section("(|||", 1).section('|', 0, 0).toUInt()));
+    const int dataFd = connectLoopback(quint16(epsv.section("(|||", 1).section('|', 0, 0).toUInt()), m_address);
     command("STOR " + name);
     sendAll(dataFd, data.constData(), data.size());
     ::close(dataFd);

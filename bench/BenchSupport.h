@@ -31,11 +31,15 @@ private:
     std::unique_ptr<Parts> m;
 };
 
-// One camera: logs in and uploads over passive connections.
+// One camera: logs in and uploads over passive connections, from
+// `address` (127.0.0.1 or another loopback address).
 class Camera {
 public:
-    Camera(quint16 port, const QString& password, const QString& user = QStringLiteral("vorbel"));
+    Camera(quint16 port, const QString& password, const QString& user = QStringLiteral("vorbel"),
+           const QString& address = QStringLiteral("127.0.0.1"));
     ~Camera();
+    // The reply to its password, or the greeting when that was no "220".
+    QString login() const { return m_login; }
     // Sends `data` as `name`; `sent` is set when the last byte is handed
     // over and the data connection closed. Returns the final reply.
     QString upload(const QString& name, const QByteArray& data, Clock::time_point* sent = nullptr);
@@ -43,15 +47,18 @@ public:
 private:
     QString command(const QString& line);
     QString reply();
+    const QString m_address;
     int m_fd = -1;
     QByteArray m_buf;
+    QString m_login;
 };
 
 // A port nobody listens on at the moment.
 quint16 freePort();
 
-// A blocking TCP connection to 127.0.0.1 at `port`; -1 when it fails.
-int connectLoopback(quint16 port);
+// A blocking TCP connection to 127.0.0.1 at `port`, from `from` (a loopback
+// address) when given; -1 when it fails.
+int connectLoopback(quint16 port, const QString& from = {});
 void sendAll(int fd, const char* data, qsizetype size);
 
 // Runs `work` on `threads` threads while the main thread's event loop runs.

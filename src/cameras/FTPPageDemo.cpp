@@ -147,7 +147,7 @@ FTPPageSnapshot FTPPageDemo::make(State which, const QStringList& photos, FTPRou
         s.stage = Stage::waiting;
         s.events = {
             event(clock(14, 23, 10), kCamera, FTPEventKind::disconnect,
-                  QStringLiteral("กล้องเงียบหายไป ~3 นาที (สัญญาณ Wi-Fi ขาด/ปิดกล้อง)")),
+                  QStringLiteral("กล้องเงียบหายไป ~20 วิ (สัญญาณ Wi-Fi ขาด/ปิดกล้อง)")),
             event(clock(14, 20, 5), kCamera, FTPEventKind::upload, kLastUpload),
             event(clock(13, 52, 40), kCamera, FTPEventKind::login, QStringLiteral("ล็อกอินสำเร็จ")),
         };

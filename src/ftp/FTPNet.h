@@ -9,11 +9,32 @@
 // the local port probe and address texts.
 namespace FTPNet {
 
-// Keep-alive on: 60 s idle, probes every 15 s, 8 probes (a silent peer is
-// given up after about 3 minutes); short replies leave at once (no Nagle
-// delay, which would hold each reply for a delayed acknowledgement). Applied
-// to every FTP and check socket.
+// How long a peer that stopped answering (gone from the Wi-Fi, switched
+// off) keeps a connection: after `idle` seconds without a packet from it
+// the system asks it every `interval` seconds, and gives the connection up
+// once it has been silent for idle + probes × interval seconds. A reply it
+// leaves unacknowledged that long ends the connection too.
+struct KeepAlive {
+    int idle = 0;
+    int interval = 0;
+    int probes = 0;
+    constexpr int seconds() const { return idle + probes * interval; }
+    bool operator==(const KeepAlive&) const = default;
+};
+
+// A camera gone from the network: its control connection is given up after
+// 20 s, its data connection after 25 s, so that the session ends first and
+// counts a file cut short as a drop.
+inline constexpr KeepAlive controlKeepAlive{10, 5, 2};
+inline constexpr KeepAlive dataKeepAlive{10, 5, 3};
+
+// Short replies leave at once (no Nagle delay, which would hold each reply
+// for a delayed acknowledgement). Applied to every FTP and check socket.
 void applyTcp(int fd);
+
+// Keep-alive on with `keepAlive`, and the time-out for unacknowledged data
+// (TCP_USER_TIMEOUT) at its seconds(), which also bounds the keep-alive.
+void applyKeepAlive(int fd, KeepAlive keepAlive);
 
 // The short reason of a connection's end: "FIN" for an orderly close (0),
 // the errno name for the usual network errors, else "POSIX " + number.

@@ -47,7 +47,9 @@ FTPServer::FTPServer(FTPServerEnv env, QObject* parent)
                   .stallSeconds = m_env.stallSeconds,
                   .loginMs = m_env.loginMs,
                   .refusedLoginMs = m_env.refusedLoginMs,
-                  .backlogMs = m_env.backlogMs},
+                  .backlogMs = m_env.backlogMs,
+                  .control = m_env.controlKeepAlive,
+                  .data = m_env.dataKeepAlive},
                  {m_env.maxSessions, m_env.maxSessionsPerAddress, m_env.maxWaitingSessions, m_env.failedLoginWindowMs},
                  [this] { return password(); },
                  [this] { return m_lanIPs; }, m_store, m_tally, m_problem, m_events)

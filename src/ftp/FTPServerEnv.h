@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/AppPaths.h"
+#include "ftp/FTPNet.h"
 #include "ftp/FTPRoute.h"
 #include "platform/GlibcHeap.h"
 #include "platform/NetInterfaces.h"
@@ -57,6 +58,9 @@ struct FTPServerEnv {
     int refusedLoginMs = 1'000; // before the reply to a wrong password
     int backlogMs = 30'000;    // for a client to read the replies that piled up
     int failedLoginWindowMs = 60'000; // repeated failed logins from one address: one log line per window
+    // How long the connections of a camera gone from the network last.
+    FTPNet::KeepAlive controlKeepAlive = FTPNet::controlKeepAlive;
+    FTPNet::KeepAlive dataKeepAlive = FTPNet::dataKeepAlive;
 
     // Camera sessions at once, in all and from one address, and of those
     // not logged in yet.

@@ -102,6 +102,11 @@ bool FTPSession::isLocal() const
     return FTPNet::isLoopback(m_remoteIP);
 }
 
+bool FTPSession::named() const
+{
+    return m_user.toLower() == username();
+}
+
 void FTPSession::start()
 {
     connect(m_conn, &TcpConnection::received, this, &FTPSession::feed);
@@ -365,7 +370,7 @@ QString FTPSession::loggedCommand(const QString& line, const QString& password)
 
 void FTPSession::login(const QString& password)
 {
-    if (m_user.toLower() == username() && password == m_host.password()) {
+    if (named() && password == m_host.password()) {
         m_authed = true;
         m_loginLimit.stop();
         m_host.authed(this);

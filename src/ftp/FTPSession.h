@@ -44,6 +44,9 @@ public:
     void dismiss();
 
     bool authed() const { return m_authed; }
+    // Its last USER carried the user name cameras log in with: a camera's
+    // login is under way.
+    bool named() const;
     quint16 port() const { return m_port; }
     QString remoteIP() const { return m_remoteIP; }
     bool isLocal() const;

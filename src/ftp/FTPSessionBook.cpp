@@ -18,6 +18,8 @@ namespace {
 constexpr int kControlSendBuffer = 16 * 1024;
 constexpr int kDescriptorsPerSession = 5;
 constexpr long kReservedDescriptors = 256;
+// Addresses whose last turn-away is remembered.
+constexpr qsizetype kRememberedTurnAways = 1024;
 
 } // namespace
 
@@ -60,34 +62,67 @@ qsizetype FTPSessionBook::fromAddress(const QString& ip) const
                          [&ip](const FTPSession* s) { return s->remoteIP() == ip; });
 }
 
-// Closes waiting sessions while they are too many, or while they take the
-// place a new connection needs: each time the oldest of the address that
-// has most of them, so that a camera's own login is the last to go.
-void FTPSessionBook::makeWay(int cap)
+// Makes room for a new connection from `ip` while the sessions that have
+// not logged in are too many, or all sessions together are: each time one
+// guest goes. A session that sent the cameras' user name is never one of
+// them. The guest that goes is the newest of the address holding most
+// guests, the new connection counted with its address; among addresses
+// holding as many, the one turned away last, else the one whose newest
+// guest waits longest. So a guest that comes straight back after being
+// turned away is turned away again and closes nobody, while a camera that
+// has just connected keeps its place until it has sent its user name.
+// False when the guest to go is the new connection itself, or when no guest
+// is left.
+bool FTPSessionBook::makeWay(const QString& ip, int cap)
 {
-    while (!m_waiting.isEmpty() && (m_waiting.size() >= m_limits.waiting || m_sessions.size() >= cap)) {
-        QHash<QString, int> perIP;
-        int most = 0;
-        for (const FTPSession* s : std::as_const(m_waiting))
-            most = std::max(most, ++perIP[s->remoteIP()]);
-        const auto victim = std::find_if(m_waiting.begin(), m_waiting.end(),
-                                         [&](const FTPSession* s) { return perIP.value(s->remoteIP()) == most; });
-        FTPSession* session = *victim;
-        m_waiting.erase(victim);
+    struct Holding {
+        int guests = 0;
+        quint64 turnedAway = 0;
+        qsizetype newest = 0; // index in m_waiting; m_waiting.size() for the new connection
+    };
+    while (m_waiting.size() >= m_limits.waiting || m_sessions.size() >= cap) {
+        QHash<QString, Holding> holdings;
+        holdings.insert(ip, {1, m_turnedAway.value(ip), m_waiting.size()});
+        for (qsizetype i = 0; i < m_waiting.size(); ++i) {
+            const FTPSession* s = m_waiting.at(i);
+            if (s->named())
+                continue;
+            auto it = holdings.find(s->remoteIP());
+            if (it == holdings.end())
+                it = holdings.insert(s->remoteIP(), {0, m_turnedAway.value(s->remoteIP()), i});
+            ++it->guests;
+            it->newest = std::max(it->newest, i);
+        }
+        const auto rank = [](const Holding& h) { return std::tuple(h.guests, h.turnedAway, -h.newest); };
+        const Holding victim = *std::max_element(holdings.cbegin(), holdings.cend(),
+                                                 [&](const Holding& a, const Holding& b) { return rank(a) < rank(b); });
+        if (victim.newest == m_waiting.size())
+            return false;
+        FTPSession* session = m_waiting.takeAt(victim.newest);
+        turnAway(session->remoteIP());
         session->dismiss();
     }
+    return true;
+}
+
+void FTPSessionBook::turnAway(const QString& ip)
+{
+    m_turnedAway.insert(ip, ++m_turnAways);
+    if (m_turnedAway.size() <= kRememberedTurnAways)
+        return;
+    const quint64 recent = m_turnAways - kRememberedTurnAways / 2;
+    m_turnedAway.removeIf([recent](QHash<QString, quint64>::iterator it) { return it.value() <= recent; });
 }
 
 void FTPSessionBook::accept(quint16 port, int fd)
 {
     setsockopt(fd, SOL_SOCKET, SO_SNDBUF, &kControlSendBuffer, sizeof kControlSendBuffer);
+    FTPNet::applyKeepAlive(fd, m_times.control);
     auto* conn = new TcpConnection(fd);
     const QString ip = FTPNet::ip(conn->peerHost());
     const int cap = sessionCap(m_limits.sessions, OpenFileLimit::soft());
-    const bool addressFull = fromAddress(ip) >= m_limits.perAddress;
-    if (!addressFull)
-        makeWay(cap);
-    if (addressFull || m_sessions.size() >= cap) {
+    if (fromAddress(ip) >= m_limits.perAddress || !makeWay(ip, cap)) {
+        turnAway(ip);
         if (!m_refusing)
             log(ip, QStringLiteral("refused"),
                 QStringLiteral("การเชื่อมต่อเต็ม (") + QString::number(m_sessions.size()) + QStringLiteral(" รายการ)"));
@@ -161,8 +196,9 @@ void FTPSessionBook::ended(FTPSession* session, const FTPSessionEnd& end)
 
 FTPSessionBook::DropInfo FTPSessionBook::dropInfo(const QString& why, bool mid, qint64 kb, const QString& file)
 {
+    static_assert(FTPNet::controlKeepAlive.seconds() == 20, "the time-out text names it");
     const QString cause = why == QLatin1String("ETIMEDOUT")
-        ? QStringLiteral("กล้องเงียบหายไป ~3 นาที (สัญญาณ Wi-Fi ขาด/ปิดกล้อง)")
+        ? QStringLiteral("กล้องเงียบหายไป ~20 วิ (สัญญาณ Wi-Fi ขาด/ปิดกล้อง)")
         : why == QLatin1String("ECONNRESET") ? QStringLiteral("กล้องรีเซ็ตการเชื่อมต่อ")
         : why == QLatin1String("FIN")        ? QStringLiteral("กล้องตัดการเชื่อมต่อเอง")
                                              : QStringLiteral("การเชื่อมต่อหลุด (Wi-Fi สะดุด?)");

@@ -17,7 +17,7 @@ class TcpConnection;
 struct FTPSessionLimits {
     int sessions = 128;  // in all (fewer when the open-file limit is low)
     int perAddress = 16; // from one address
-    int waiting = 16;    // not logged in yet; these make way for a new connection
+    int waiting = 16;    // not logged in yet; guests among them make way for a new connection
     int failedLoginWindowMs = 60'000; // failed logins from one address after the first: one line per window
 };
 
@@ -41,9 +41,9 @@ public:
     ~FTPSessionBook() override;
 
     // A camera connected on `port`; the book owns the descriptor. Past the
-    // limits the connection is refused with "421". Sessions that have not
-    // logged in never keep it out: when they are too many, the oldest of the
-    // address that holds most of them is closed to make way.
+    // limits the connection is refused with "421". Guests (sessions that
+    // have not logged in, nor sent the cameras' user name) make way for it
+    // when they are too many; see makeWay().
     void accept(quint16 port, int fd);
     // The sessions allowed at once with `openFiles` descriptors: each takes
     // up to five (control, data listener, data, file, pump thread), and a
@@ -87,7 +87,8 @@ private:
     };
 
     qsizetype fromAddress(const QString& ip) const;
-    void makeWay(int cap);
+    bool makeWay(const QString& ip, int cap);
+    void turnAway(const QString& ip);
     void reportFailures(const QString& ip, Failures& failures);
     void endFailureWindow();
 
@@ -101,6 +102,10 @@ private:
     FTPEventLog& m_events;
     QSet<FTPSession*> m_sessions;
     QList<FTPSession*> m_waiting; // not logged in yet, oldest first
+    // When each address last had a connection refused or dismissed, in
+    // turns counted from the start (the most recent addresses only).
+    QHash<QString, quint64> m_turnedAway;
+    quint64 m_turnAways = 0;
     QHash<QString, Failures> m_failures;
     QTimer m_failureWindow;
     bool m_refusing = false; // a refusal was logged; the next is logged once a session ended

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ftp/FTPEvent.h"
+#include "ftp/FTPNet.h"
 #include "ftp/FTPStore.h"
 
 #include <QString>
@@ -21,6 +22,9 @@ struct FTPSessionTimes {
     int refusedLoginMs = 1'000; // before the reply to a wrong password
     int loginAttempts = 3;     // wrong passwords before the connection is closed
     int backlogMs = 30'000;    // for a client to read the replies that piled up
+    // A camera gone from the network.
+    FTPNet::KeepAlive control = FTPNet::controlKeepAlive;
+    FTPNet::KeepAlive data = FTPNet::dataKeepAlive;
 };
 
 // How a session ended, as its host learns it.

@@ -1,5 +1,6 @@
 #include "ftp/FTPUpload.h"
 
+#include "ftp/FTPNet.h"
 #include "ftp/FTPSessionHost.h"
 #include "ftp/TcpConnection.h"
 
@@ -46,6 +47,7 @@ void FTPUpload::receive(TcpConnection* data, int generation)
     m_lastByteAt = Clock::now();
     const int socket = data->takeDescriptor();
     data->deleteLater();
+    FTPNet::applyKeepAlive(socket, m_host.times().data);
     const int file = m_fileFd;
     m_fileFd = -1;
     QPointer<FTPUpload> self(this);

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <linux/sockios.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -168,6 +170,48 @@ TEST(FTPCamera, DropsAreToldApartAndCounted)
     rig.env.now = [] { return QDateTime::currentDateTime().addSecs(2); }; // a moment later
     FTPServer& again = rig.make();
     EXPECT_TRUE(testsupport::waitUntil([&] { return again.stats().drops == 2; })) << again.stats().drops;
+}
+
+// A camera that drops off the Wi-Fi in the middle of a file (no reset, no
+// close: it is simply gone) is noticed by the connection's own time-outs
+// (shortened here): the session ends as a drop of that file, counted, the
+// half file is deleted and the camera no longer shows as connected.
+TEST(FTPCamera, CameraGoneFromTheNetworkMidFileIsADrop)
+{
+    CameraRig rig;
+    rig.env.controlKeepAlive = {1, 1, 1};
+    rig.env.dataKeepAlive = {1, 1, 4};
+    REQUIRE_LAB(rig);
+    const QString pass = rig.server->password();
+    std::unique_ptr<FtpTestClient> c(rig.camera());
+    const int data = onWorker([&] {
+        c->connect(rig.cam());
+        c->login("vorbel", pass);
+        const int fd = c->openPassive();
+        c->cmd("STOR DSC_0004.JPG");
+        FtpTestClient::sendAll(fd, QByteArray(400 * 1024, 'x'));
+        return fd;
+    });
+    // Every byte has reached the server before the camera goes.
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        int unacknowledged = -1;
+        return ioctl(data, SIOCOUTQ, &unacknowledged) == 0 && unacknowledged == 0;
+    }));
+    ASSERT_EQ(rig.server->stats().connectedFrom, rig.cam());
+    ASSERT_TRUE(rig.lab.dropOff()) << rig.lab.whyNot().toStdString();
+
+    ASSERT_TRUE(testsupport::waitUntil([&] { return rig.server->stats().drops == 1; }, std::chrono::seconds(30)))
+        << rig.events().join("\n").toStdString();
+    EXPECT_EQ(rig.events().first(), QStringLiteral("drop หลุดระหว่างส่ง DSC_0004.JPG: กล้องเงียบหายไป ~20 วิ "
+                                                   "(สัญญาณ Wi-Fi ขาด/ปิดกล้อง) · ได้ 400 KB"));
+    EXPECT_FALSE(rig.server->stats().connectedFrom);
+    const FTPCameraStats cam = rig.server->cameras().value(rig.cam());
+    EXPECT_EQ(cam.drops, 1);
+    EXPECT_EQ(cam.liveSessions, 0);
+    EXPECT_EQ(rig.logOf(rig.cam()).filter(QRegularExpression("^drop\twhy=ETIMEDOUT mid=1 kb=400 silent=\\d+s file=DSC_0004.JPG$")).size(), 1)
+        << rig.logOf(rig.cam()).join("\n").toStdString();
+    EXPECT_TRUE(QDir(rig.server->inboxDir()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    ::close(data);
 }
 
 TEST(FTPCamera, LoginProblemsAndUnknownCommands)

@@ -8,7 +8,7 @@
 TEST(FTPSessionBook, DropWording)
 {
     using K = FTPEventKind;
-    const QString timeout = QStringLiteral("กล้องเงียบหายไป ~3 นาที (สัญญาณ Wi-Fi ขาด/ปิดกล้อง)");
+    const QString timeout = QStringLiteral("กล้องเงียบหายไป ~20 วิ (สัญญาณ Wi-Fi ขาด/ปิดกล้อง)");
     const QList<std::tuple<QString, bool, FTPSessionBook::DropInfo>> cases{
         {"ETIMEDOUT", false, {false, K::disconnect, timeout}},
         {"ECONNRESET", false, {true, K::drop, QStringLiteral("กล้องรีเซ็ตการเชื่อมต่อ")}},

@@ -15,6 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/time.h>
 #include <unistd.h>
@@ -55,6 +58,55 @@ QStringList talk(SessionRig& rig, const QStringList& lines, bool login = true)
             replies.append(c.cmd(l));
         return replies;
     });
+}
+
+quint16 portOf(const sockaddr_storage& a)
+{
+    return ntohs(a.ss_family == AF_INET6 ? reinterpret_cast<const sockaddr_in6*>(&a)->sin6_port
+                                         : reinterpret_cast<const sockaddr_in*>(&a)->sin_port);
+}
+
+// The server's end, in this process, of the connection of the client
+// socket `client`; -1 when there is none.
+int serverEnd(int client)
+{
+    sockaddr_storage mine{}, theirs{};
+    socklen_t len = sizeof mine;
+    getsockname(client, reinterpret_cast<sockaddr*>(&mine), &len);
+    len = sizeof theirs;
+    getpeername(client, reinterpret_cast<sockaddr*>(&theirs), &len);
+    for (const QString& name : QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System)) {
+        const int fd = name.toInt();
+        sockaddr_storage local{}, peer{};
+        socklen_t a = sizeof local, b = sizeof peer;
+        if (fd != client && getsockname(fd, reinterpret_cast<sockaddr*>(&local), &a) == 0
+            && getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &b) == 0 && portOf(local) == portOf(theirs)
+            && portOf(peer) == portOf(mine))
+            return fd;
+    }
+    return -1;
+}
+
+// What a socket does about a peer that stops answering.
+struct KeepAliveOptions {
+    int on = 0;
+    int idle = 0;
+    int interval = 0;
+    int probes = 0;
+    unsigned int userTimeoutMs = 0;
+    bool operator==(const KeepAliveOptions&) const = default;
+};
+
+KeepAliveOptions keepAliveOf(int fd)
+{
+    KeepAliveOptions o;
+    socklen_t len = sizeof(int);
+    getsockopt(fd, SOL_SOCKET, SO_KEEPALIVE, &o.on, &len);
+    getsockopt(fd, IPPROTO_TCP, TCP_KEEPIDLE, &o.idle, &len);
+    getsockopt(fd, IPPROTO_TCP, TCP_KEEPINTVL, &o.interval, &len);
+    getsockopt(fd, IPPROTO_TCP, TCP_KEEPCNT, &o.probes, &len);
+    getsockopt(fd, IPPROTO_TCP, TCP_USER_TIMEOUT, &o.userTimeoutMs, &len);
+    return o;
 }
 
 } // namespace
@@ -527,7 +579,7 @@ TEST(FTPSession, SessionLimits)
 }
 
 // Guests on the event network that hold connections without logging in
-// never keep a camera out: the waiting ones make way, the oldest of the
+// never keep a camera out: the waiting ones make way, the newest of the
 // address holding most first, and a logged-in camera is never touched.
 TEST(FTPSession, IdleGuestsNeverKeepACameraOut)
 {
@@ -553,6 +605,73 @@ TEST(FTPSession, IdleGuestsNeverKeepACameraOut)
     });
     EXPECT_EQ(r, (QStringList{"220 VORBEL VI VADI FTP ready", "230 Logged in", "220 VORBEL VI VADI FTP ready",
                               "230 Logged in", "200 OK"}));
+}
+
+// Guests that hold one place each and connect again as soon as it is taken
+// from them: a camera that has just connected keeps its place while they
+// come back, before and after it sent its user name, and logs in and
+// stores its photo.
+TEST(FTPSession, GuestsComingStraightBackNeverTurnACameraAway)
+{
+    struct Case {
+        const char* name;
+        int addresses;
+        int perAddress;
+        bool userFirst; // the camera sends USER before the guests come back
+    };
+    const QList<Case> cases{
+        {"16 guests, the camera named", 16, 1, true},
+        {"16 guests, the camera silent", 16, 1, false},
+        {"24 guests for 16 places", 24, 1, false},
+        {"4 addresses of 4 guests", 4, 4, false},
+    };
+    for (const Case& c : cases) {
+        SessionRig rig;
+        const QStringList r = onWorker([&c, port = rig.ftpPort(), pass = rig.server->password()] {
+            std::vector<std::pair<QString, std::unique_ptr<FtpTestClient>>> guests;
+            const auto connectGuest = [&](std::size_t g) {
+                guests[g].second = std::make_unique<FtpTestClient>("127.0.0.1", port);
+                guests[g].second->connect(guests[g].first);
+            };
+            for (int a = 0; a < c.addresses; ++a)
+                for (int i = 0; i < c.perAddress; ++i) {
+                    guests.emplace_back(QStringLiteral("127.0.0.%1").arg(10 + a), nullptr);
+                    connectGuest(guests.size() - 1);
+                }
+            // Its data connections come from its own address too.
+            FtpTestClient camera("127.0.0.1", port, [](int family) {
+                const int fd = socket(family, SOCK_STREAM | SOCK_CLOEXEC, 0);
+                sockaddr_in from{};
+                from.sin_family = AF_INET;
+                from.sin_addr.s_addr = htonl(0x7f000002);
+                bind(fd, reinterpret_cast<sockaddr*>(&from), sizeof from);
+                return fd;
+            });
+            QStringList out{camera.connect()};
+            if (c.userFirst)
+                out << camera.cmd("USER vorbel");
+            // Each guest whose connection was closed connects again at once.
+            for (int arrivals = 0; arrivals < 48;) {
+                std::vector<pollfd> fds;
+                for (const auto& [address, guest] : guests)
+                    fds.push_back({guest->fd(), POLLIN, 0});
+                if (poll(fds.data(), fds.size(), 10'000) <= 0)
+                    break;
+                for (std::size_t g = 0; g < fds.size(); ++g)
+                    if (fds[g].revents != 0) {
+                        connectGuest(g);
+                        ++arrivals;
+                    }
+            }
+            if (!c.userFirst)
+                out << camera.cmd("USER vorbel");
+            out << camera.cmd("PASS " + pass) << camera.store("DSC_0001.JPG", kPhoto);
+            return out;
+        });
+        EXPECT_EQ(r, (QStringList{"220 VORBEL VI VADI FTP ready", "331 Password required", "230 Logged in",
+                                  "226 Transfer complete"}))
+            << c.name;
+    }
 }
 
 TEST(FTPSession, StalledUploadsNeverKeepANewCameraWaiting)
@@ -582,6 +701,46 @@ TEST(FTPSession, StalledUploadsNeverKeepANewCameraWaiting)
     });
     EXPECT_EQ(final, "226 Transfer complete");
     EXPECT_TRUE(rig.inbox().contains("new.jpg"));
+}
+
+// A camera gone from the network (no reset, no close) is given up within
+// 30 s: its control connection after 20 s of silence, its data connection
+// after 25 s, whichever way the data connection was made.
+TEST(FTPSession, CameraConnectionsGiveUpOnASilentCamera)
+{
+    SessionRig rig;
+    const KeepAliveOptions control{1, 10, 5, 2, 20'000}, data{1, 10, 5, 3, 25'000};
+    for (const QString& mode : {"EPSV", "PASV", "PORT"}) {
+        FtpTestClient c("127.0.0.1", rig.ftpPort());
+        const int dataFd = onWorker([&c, &mode, pass = rig.server->password()] {
+            c.connect();
+            c.login("vorbel", pass);
+            int fd = -1;
+            if (mode == "PORT") {
+                QString arg;
+                const int listener = c.listenActive(&arg);
+                c.cmd("PORT " + arg);
+                c.cmd("STOR DSC_0001.JPG");
+                fd = FtpTestClient::acceptOne(listener);
+            } else {
+                fd = c.openPassive(mode == "EPSV");
+                c.cmd("STOR DSC_0001.JPG");
+            }
+            FtpTestClient::sendAll(fd, kPhoto.left(1000));
+            return fd;
+        });
+        const int controlEnd = serverEnd(c.fd()), dataEnd = serverEnd(dataFd);
+        ASSERT_GE(controlEnd, 0) << mode.toStdString();
+        ASSERT_GE(dataEnd, 0) << mode.toStdString();
+        EXPECT_TRUE(testsupport::waitUntil([&] { return keepAliveOf(controlEnd) == control; })) << mode.toStdString();
+        EXPECT_TRUE(testsupport::waitUntil([&] { return keepAliveOf(dataEnd) == data; })) << mode.toStdString();
+        const QString final = onWorker([&c, dataFd] {
+            FtpTestClient::sendAll(dataFd, kPhoto.mid(1000));
+            ::close(dataFd);
+            return c.reply();
+        });
+        EXPECT_EQ(final, "226 Transfer complete") << mode.toStdString();
+    }
 }
 
 TEST(FTPSession, LoggedCommandHidesThePassword)

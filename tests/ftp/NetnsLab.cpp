@@ -71,16 +71,16 @@ NetnsLab::NetnsLab(int extraCameras)
         if (!used.contains((QStringLiteral(" ") + candidate + QLatin1Char('.')).toLatin1()))
             m_prefix = candidate;
     }
-    const QString peerIf = m_hostIf.left(m_hostIf.size() - 1) + QLatin1Char('n');
+    m_peerIf = m_hostIf.left(m_hostIf.size() - 1) + QLatin1Char('n');
     m_ready = !m_prefix.isEmpty() && sh({"netns", "add", m_name})
-        && sh({"link", "add", m_hostIf, "type", "veth", "peer", "name", peerIf})
-        && sh({"link", "set", peerIf, "netns", m_name})
+        && sh({"link", "add", m_hostIf, "type", "veth", "peer", "name", m_peerIf})
+        && sh({"link", "set", m_peerIf, "netns", m_name})
         && sh({"addr", "add", hostAddress() + "/24", "dev", m_hostIf}) && sh({"link", "set", m_hostIf, "up"})
         && sh({"-n", m_name, "link", "set", "lo", "up"})
-        && sh({"-n", m_name, "addr", "add", cameraAddress(0) + "/24", "dev", peerIf})
-        && sh({"-n", m_name, "link", "set", peerIf, "up"});
+        && sh({"-n", m_name, "addr", "add", cameraAddress(0) + "/24", "dev", m_peerIf})
+        && sh({"-n", m_name, "link", "set", m_peerIf, "up"});
     for (int i = 1; m_ready && i <= extraCameras; ++i)
-        m_ready = sh({"-n", m_name, "addr", "add", cameraAddress(i) + "/24", "dev", peerIf});
+        m_ready = sh({"-n", m_name, "addr", "add", cameraAddress(i) + "/24", "dev", m_peerIf});
     if (lock >= 0)
         ::close(lock);
     if (m_ready) {
@@ -109,6 +109,11 @@ bool NetnsLab::sh(const QStringList& args)
     if (code != 0)
         m_whyNot = QStringLiteral("ip ") + args.join(QLatin1Char(' ')) + QStringLiteral(": ") + QString::fromLocal8Bit(out).trimmed();
     return code == 0;
+}
+
+bool NetnsLab::dropOff()
+{
+    return sh({"-n", m_name, "addr", "flush", "dev", m_peerIf});
 }
 
 QString NetnsLab::cameraAddress(int n) const

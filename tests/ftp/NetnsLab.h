@@ -24,6 +24,10 @@ public:
 
     // A TCP socket that lives in the namespace (usable from any thread).
     int socket(int family) const;
+    // The client addresses leave the network without a word (no reset, no
+    // close), as cameras whose Wi-Fi is gone: what is sent to them is
+    // dropped unanswered.
+    bool dropOff();
     // Runs a program inside the namespace while the event loop goes on;
     // returns its exit code (-1 when it failed or timed out), output in `out`.
     int run(const QStringList& command, QByteArray* out = nullptr, int timeoutMs = 30'000) const;
@@ -33,6 +37,7 @@ private:
 
     QString m_name;
     QString m_hostIf;
+    QString m_peerIf; // the namespace's side
     QString m_prefix; // "10.a.b"
     int m_nsFd = -1;
     bool m_ready = false;
