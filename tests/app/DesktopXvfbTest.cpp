@@ -2,10 +2,11 @@
 // comes up with its sidebar, every tab is reachable by clicking its row, and
 // the status menu's quit command ends the event loop cleanly. The built
 // program itself is started too, and must show its window and stop cleanly,
-// from every screen.
+// from every screen and without waiting for a name lookup.
 #include "FakeHttp.h"
 #include "PrivateBus.h"
 #include "ServerRig.h"
+#include "SilentNameServer.h"
 #include "TestSupport.h"
 #include "app/AppModel.h"
 #include "app/DesktopApp.h"
@@ -443,6 +444,21 @@ TEST(DesktopProgram, EndsOnATerminationRequestFromEveryScreen)
         EXPECT_TRUE(endsWhenAsked(home, [&] { return shownAppWindows() == start.windows; })) << start.screen;
         EXPECT_TRUE(settingsOf(home).contains(start.kept)) << start.screen;
     }
+}
+
+// A name server that never answers holds no end: the program is gone before
+// the lookups it left behind ask again (30 seconds on).
+TEST(DesktopProgram, EndsWithoutWaitingForANameLookup)
+{
+    if (!testsupport::isolated())
+        return SilentNameServer::runTestAgainBehindIt();
+    SilentNameServer dns;
+    testsupport::TempHome home;
+    home.write(QDir(home.path()).relativeFilePath(home.paths().settingsFile()),
+               R"({"vorbelMode": "web", "onboardingDone": true, "webURL": "http://stalled.example"})");
+    EXPECT_TRUE(endsWhenAsked(home, [&] { return dns.queries() > 0 && !shownAppWindow().isEmpty(); },
+                              [&] { return dns.askedAgain(); }));
+    EXPECT_FALSE(dns.askedAgain());
 }
 
 // Qt carries no Thai for its file dialog: the application's own
