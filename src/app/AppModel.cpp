@@ -32,6 +32,7 @@
 #include "ui/window/SlideshowController.h"
 #include "ui/onboarding/KeyHygiene.h"
 #include "web/EventMeta.h"
+#include "web/NetProbe.h"
 #include "web/WebRuntime.h"
 
 #include <QClipboard>
@@ -39,6 +40,13 @@
 #include <QNetworkAccessManager>
 #include <QPointer>
 #include <QWebEngineProfile>
+
+namespace {
+
+// The probe of the gallery address gives up after this long.
+constexpr int kProbeTimeoutMs = 6000;
+
+} // namespace
 
 AppModel::AppModel(AppModelEnv env, QObject* parent)
     : AppModel(std::move(env), nullptr, parent)
@@ -54,7 +62,15 @@ AppModel::AppModel(AppModelEnv env, std::unique_ptr<FTPServer> ftp, QObject* par
     m_ui = std::make_unique<UIState>([](const QString& title) { return std::optional(Manual::faqFor(title)); });
     // The migration runs before any service reads its settings.
     const std::optional<UpgradeNotice> notice = MemberMigration(settings, m_env.now).run();
-    m_engine = std::make_unique<SyncEngine>(m_env.paths, settings, m_env.sync);
+    // The gallery address's network probe, unless the environment brings its own.
+    SyncEngineEnv sync = m_env.sync;
+    if (!sync.probe) {
+        m_probe = std::make_unique<NetProbe>();
+        sync.probe = [probe = m_probe.get()](const QString& url, std::function<void(std::optional<int>)> done) {
+            probe->head(url, kProbeTimeoutMs, std::move(done));
+        };
+    }
+    m_engine = std::make_unique<SyncEngine>(m_env.paths, settings, sync);
     // The web view installs these scripts when it is made.
     WebHolder::extraUserScripts = {KeyHygiene::userScript()};
     m_webProfile = WebProfile::persistent(m_env.paths.appSupport() + QStringLiteral("/webview"));

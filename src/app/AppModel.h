@@ -18,6 +18,7 @@ class FTPCameraBook;
 class FTPPageState;
 class FTPServer;
 class FTPThumbCache;
+class NetProbe;
 class OnboardingModel;
 class OverviewModel;
 class QNetworkAccessManager;
@@ -111,6 +112,7 @@ private:
     const AppModelEnv m_env;
     std::unique_ptr<UIState> m_ui;
     std::unique_ptr<SlideshowController> m_slides;
+    std::unique_ptr<NetProbe> m_probe; // outlives the engine that asks it
     std::unique_ptr<SyncEngine> m_engine;
     // The studio pages' profile outlives every page made on it.
     std::unique_ptr<QWebEngineProfile> m_webProfile;

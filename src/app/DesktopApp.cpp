@@ -215,7 +215,11 @@ DesktopApp::DesktopApp(AppModel& model, QObject* parent)
     redraw();
 }
 
-DesktopApp::~DesktopApp() = default;
+DesktopApp::~DesktopApp()
+{
+    // The window goes after the timers and the status item the filter uses.
+    qApp->removeEventFilter(this);
+}
 
 QWidget* DesktopApp::mainWindow(const QList<QWidget*>& windows)
 {
@@ -229,6 +233,11 @@ QWidget* DesktopApp::mainWindow(const QList<QWidget*>& windows)
             return w;
     }
     return nullptr;
+}
+
+void DesktopApp::quit()
+{
+    QCoreApplication::exit(0);
 }
 
 void DesktopApp::raise()
@@ -464,7 +473,7 @@ void DesktopApp::runCommand(const QString& id)
     } else if (id == QLatin1String("preflight")) {
         m_model.showMainWindow(Tab::preflight);
     } else if (id == QLatin1String("quit")) {
-        QApplication::quit();
+        quit();
     }
 }
 

@@ -44,6 +44,12 @@ public:
     // Another launch of the application brings this one's window forward.
     void follow(SingleInstance& instance);
 
+    // Ends the application from any screen: every event loop ends at once,
+    // those of dialogs run modally included, and no window can refuse it (a
+    // plain quit is called off when a window refuses to close, as the upgrade
+    // sheet does).
+    static void quit();
+
     // The main window among `windows`: the first that is not a dialog, popup
     // or tool window and that is minimised or visible.
     static QWidget* mainWindow(const QList<QWidget*>& windows);

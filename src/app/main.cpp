@@ -59,7 +59,7 @@ int main(int argc, char** argv)
     // Closing the window leaves the sending, the FTP server and the status item running.
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setFont(KitFont::text(UIText::body, 1.0));
-    QuitSignals quit([](int) { QCoreApplication::quit(); });
+    QuitSignals quit([](int) { DesktopApp::quit(); });
 
     AppModelEnv env = AppModelEnv::live();
     UIScale::install(env.settings);

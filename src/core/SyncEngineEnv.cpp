@@ -2,7 +2,6 @@
 
 #include "core/DiskSpace.h"
 #include "core/FolderWatcher.h"
-#include "core/NetProbe.h"
 #include "core/Notifier.h"
 #include "platform/Shell.h"
 
@@ -10,20 +9,12 @@
 #include <QThreadPool>
 #include <QTimer>
 
-namespace {
-
-// The probe of the gallery address gives up after this long.
-constexpr int kProbeTimeoutMs = 6000;
-
-} // namespace
-
 SyncEngineEnv SyncEngineEnv::live()
 {
     SyncEngineEnv e;
     e.now = [] { return QDateTime::currentDateTime(); };
     e.uptime = [] { return Shell::uptime(); };
     e.notify = [](const QString& title, const QString& body) { Notifier::post(title, body, std::nullopt); };
-    e.probe = [](const QString& url, std::function<void(std::optional<int>)> done) { NetProbe::head(url, kProbeTimeoutMs, std::move(done)); };
     e.freeBytes = DiskSpace::freeBytes;
     e.watch = [](const QStringList& paths, OnFolderChange onChange) -> std::shared_ptr<void> {
         return std::make_shared<FolderWatcher>(paths, std::move(onChange));

@@ -20,7 +20,9 @@ struct SyncEngineEnv {
     // Posts a system notification without sound.
     std::function<void(const QString& title, const QString& body)> notify;
     // Sends a bodiless request to `url`; answers with the milliseconds to any
-    // HTTP response, or none (invalid address, error, time-out).
+    // HTTP response, or none (invalid address, error, time-out). Not set by
+    // live(): the network probe lives with the web client, which the
+    // application object brings.
     std::function<void(const QString& url, std::function<void(std::optional<int> ms)> done)> probe;
     // Free bytes of the volume holding a path.
     std::function<std::optional<qint64>(const QString& path)> freeBytes;

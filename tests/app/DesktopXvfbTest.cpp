@@ -1,9 +1,12 @@
 // The real application on a real X server (Xvfb, started here): the window
 // comes up with its sidebar, every tab is reachable by clicking its row, and
 // the status menu's quit command ends the event loop cleanly. The built
-// program itself is started too, and must show its window and stop cleanly.
+// program itself is started too, and must show its window and stop cleanly,
+// from every screen and without waiting for a name lookup.
+#include "FakeHttp.h"
 #include "PrivateBus.h"
 #include "ServerRig.h"
+#include "SilentNameServer.h"
 #include "TestSupport.h"
 #include "app/AppModel.h"
 #include "app/DesktopApp.h"
@@ -23,6 +26,8 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QElapsedTimer>
 #include <QMenu>
@@ -228,10 +233,10 @@ TEST(MainWindowRule, SkipsDialogsHiddenWindowsAndTheSlideshow)
 }
 
 // The built program's environment: its own home, drawn on the X server.
-QProcessEnvironment programEnvironment(const QTemporaryDir& home)
+QProcessEnvironment programEnvironment(const QString& home)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("HOME"), home.path());
+    env.insert(QStringLiteral("HOME"), home);
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     return env;
 }
@@ -241,7 +246,7 @@ QProcessEnvironment programEnvironment(const QTemporaryDir& home)
 TEST(DesktopProgram, StartsShowsItsWindowAndStopsCleanly)
 {
     QTemporaryDir home;
-    QProcessEnvironment env = programEnvironment(home);
+    QProcessEnvironment env = programEnvironment(home.path());
     QProcess app;
     app.setProcessEnvironment(env);
     app.setProcessChannelMode(QProcess::ForwardedChannels);
@@ -263,25 +268,43 @@ TEST(DesktopProgram, StartsShowsItsWindowAndStopsCleanly)
     EXPECT_EQ(app.exitCode(), 0);
 }
 
-// The id of the application's main window once it is shown; empty before.
-// (Its name is also on a hidden helper window; the main window alone carries
-// the program's class.)
-QByteArray shownAppWindow()
+// The ids of the program's top-level windows whose lines hold `named`, in
+// the screen's order. (Its name is also on a hidden helper window; the
+// program's own windows alone carry its class.)
+QList<QByteArray> appWindows(const QByteArray& named = {})
 {
     QProcess tree;
     tree.start(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-children")});
     tree.waitForFinished();
-    QByteArray id;
+    QList<QByteArray> ids;
     for (const QByteArray& line : tree.readAllStandardOutput().split('\n')) {
-        if (line.contains("\"VORBEL VI VADI\": (\"vorbel-vi-vadi\""))
-            id = line.trimmed().split(' ').first();
+        if (line.contains(named + "(\"vorbel-vi-vadi\""))
+            ids.append(line.trimmed().split(' ').first());
     }
-    if (id.isEmpty())
-        return {};
+    return ids;
+}
+
+bool viewable(const QByteArray& id)
+{
     QProcess probe;
     probe.start(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::fromLatin1(id)});
     probe.waitForFinished();
-    return probe.readAllStandardOutput().contains("IsViewable") ? id : QByteArray();
+    return probe.readAllStandardOutput().contains("IsViewable");
+}
+
+// The id of the application's main window once it is shown; empty before.
+QByteArray shownAppWindow()
+{
+    const QList<QByteArray> ids = appWindows("\"VORBEL VI VADI\": ");
+    return !ids.isEmpty() && viewable(ids.last()) ? ids.last() : QByteArray();
+}
+
+// How many of the program's windows are on the screen (the main window, and
+// a sheet or a dialog in front of it).
+qsizetype shownAppWindows()
+{
+    const QList<QByteArray> ids = appWindows();
+    return std::count_if(ids.begin(), ids.end(), viewable);
 }
 
 // Where the window `id` stands among the screen's windows (the stacking order).
@@ -307,7 +330,7 @@ TEST(DesktopProgram, ASecondLaunchRaisesTheRunningCopyAndEnds)
     if (!bus.isRunning())
         GTEST_SKIP() << "dbus-daemon is not available";
     QTemporaryDir home;
-    QProcessEnvironment env = programEnvironment(home);
+    QProcessEnvironment env = programEnvironment(home.path());
     env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus.address());
     QProcess first;
     first.setProcessEnvironment(env);
@@ -347,6 +370,95 @@ TEST(DesktopProgram, ASecondLaunchRaisesTheRunningCopyAndEnds)
     first.terminate();
     ASSERT_TRUE(first.waitForFinished(15000));
     EXPECT_EQ(first.exitCode(), 0);
+}
+
+// Starts the built program over `home`, asks it to end once `ready` holds,
+// and tells whether it ended, normally and with status 0, before `givenUp`
+// held. The bound only stops a hang.
+bool endsWhenAsked(const testsupport::TempHome& home, const std::function<bool()>& ready,
+                   const std::function<bool()>& givenUp = [] { return false; })
+{
+    QProcess app;
+    app.setProcessEnvironment(programEnvironment(home.path()));
+    app.setProcessChannelMode(QProcess::ForwardedChannels);
+    app.start(QStringLiteral(VORBEL_APP_BINARY), {});
+    if (!app.waitForStarted())
+        return false;
+    EXPECT_TRUE(testsupport::waitUntil(ready, std::chrono::seconds(60))) << "the program did not get there";
+    app.terminate();
+    testsupport::waitUntil([&] { return app.state() == QProcess::NotRunning || givenUp(); }, std::chrono::seconds(120));
+    if (app.state() != QProcess::NotRunning) {
+        app.kill();
+        app.waitForFinished();
+        return false;
+    }
+    EXPECT_EQ(app.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(app.exitCode(), 0);
+    return true;
+}
+
+// What the settings file holds as JSON; an empty object when it is not whole.
+QJsonObject settingsOf(const testsupport::TempHome& home)
+{
+    QFile file(home.paths().settingsFile());
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
+    EXPECT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString();
+    return document.object();
+}
+
+// A termination request ends the built program whatever it shows: the
+// first-run set-up, the upgrade sheet over an older version's settings (a
+// window that refuses to close), the pages of a set-up installation, or a
+// message box of the studio's page (a dialog run modally). Its settings are
+// whole afterwards.
+TEST(DesktopProgram, EndsOnATerminationRequestFromEveryScreen)
+{
+    FakeHttpServer studio([](const FakeHttpRequest& r) {
+        if (r.rawPath == "/admin")
+            return FakeHttpReply::text(200, "<!doctype html><script>alert('ทดสอบ')</script>");
+        return FakeHttpReply::text(404, {});
+    });
+    ASSERT_TRUE(studio.listen());
+    const QByteArray studioURL = "http://127.0.0.1:" + QByteArray::number(studio.port());
+    struct Start {
+        const char* screen;
+        QByteArray settings; // at start; empty: none
+        qsizetype windows;   // the program's windows on the screen once it is there
+        QString kept;        // a key of the settings file afterwards
+    };
+    const Start starts[] = {
+        {"set-up not done", {}, 1, QStringLiteral("vorbelMode")},
+        {"older version's settings", R"({"alertSound": true})", 2, QStringLiteral("r5UpgradePending")},
+        {"set up", R"({"vorbelMode": "web", "onboardingDone": true})", 1, QStringLiteral("onboardingDone")},
+        {"a message box of the studio's page",
+         R"({"vorbelMode": "web", "onboardingDone": true, "webURL": ")" + studioURL + R"("})", 2,
+         QStringLiteral("webURL")},
+    };
+    for (const Start& start : starts) {
+        testsupport::TempHome home;
+        if (!start.settings.isEmpty())
+            home.write(QDir(home.path()).relativeFilePath(home.paths().settingsFile()), start.settings);
+        EXPECT_TRUE(endsWhenAsked(home, [&] { return shownAppWindows() == start.windows; })) << start.screen;
+        EXPECT_TRUE(settingsOf(home).contains(start.kept)) << start.screen;
+    }
+}
+
+// A name server that never answers holds no end: the program is gone before
+// the lookups it left behind ask again (30 seconds on).
+TEST(DesktopProgram, EndsWithoutWaitingForANameLookup)
+{
+    if (!testsupport::isolated())
+        return SilentNameServer::runTestAgainBehindIt();
+    SilentNameServer dns;
+    testsupport::TempHome home;
+    home.write(QDir(home.path()).relativeFilePath(home.paths().settingsFile()),
+               R"({"vorbelMode": "web", "onboardingDone": true, "webURL": "http://stalled.example"})");
+    EXPECT_TRUE(endsWhenAsked(home, [&] { return dns.queries() > 0 && !shownAppWindow().isEmpty(); },
+                              [&] { return dns.askedAgain(); }));
+    EXPECT_FALSE(dns.askedAgain());
 }
 
 // Qt carries no Thai for its file dialog: the application's own

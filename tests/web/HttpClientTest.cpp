@@ -1,13 +1,12 @@
 #include "web/HttpClient.h"
 
 #include "FakeHttp.h"
+#include "SilentNameServer.h"
 #include "TestSupport.h"
 
 #include <QFile>
 #include <QTcpServer>
 #include <QTemporaryDir>
-#include <QUdpSocket>
-#include <QNetworkDatagram>
 #include <QThread>
 #include <QtConcurrent>
 
@@ -236,32 +235,9 @@ TEST_F(HttpClientTest, TheSystemsCertificateFolderIsNotTrustedBesideTheGivenRoot
 
 TEST_F(HttpClientTest, ALookupThatHangsHoldsNeitherOtherRequestsNorTheEnd)
 {
-    if (!testsupport::isolated()) {
-        // A private network whose only name server never answers (and asks
-        // again only after 30 seconds).
-        QTemporaryDir folder;
-        QFile conf(folder.filePath(QStringLiteral("resolv.conf")));
-        ASSERT_TRUE(conf.open(QIODevice::WriteOnly));
-        conf.write("nameserver 127.0.0.1\noptions timeout:30 attempts:2\n");
-        conf.close();
-        // The lookups left behind on purpose still run when the process ends.
-        const std::optional<int> code = testsupport::runAgainIsolated(
-            {{conf.fileName(), QStringLiteral("/etc/resolv.conf")}}, true,
-            {QStringLiteral("ASAN_OPTIONS=") + qEnvironmentVariable("ASAN_OPTIONS") + QStringLiteral(":detect_leaks=0")});
-        if (!code)
-            GTEST_SKIP() << "no user, mount and network namespaces here";
-        EXPECT_EQ(*code, 0);
-        return;
-    }
-    QUdpSocket dns;
-    ASSERT_TRUE(dns.bind(QHostAddress::LocalHost, 53));
-    int asked = 0;
-    QObject::connect(&dns, &QUdpSocket::readyRead, [&] {
-        while (dns.hasPendingDatagrams()) {
-            dns.receiveDatagram();
-            ++asked;
-        }
-    });
+    if (!testsupport::isolated())
+        return SilentNameServer::runTestAgainBehindIt();
+    SilentNameServer dns;
     auto client = std::make_unique<HttpClient>();
     HttpRequest stalled = request("GET", QStringLiteral("/"), std::nullopt, 1);
     stalled.url = QUrl(QStringLiteral("http://stalled.example/"));
@@ -277,13 +253,12 @@ TEST_F(HttpClientTest, ALookupThatHangsHoldsNeitherOtherRequestsNorTheEnd)
     // The end does not wait for a lookup either: no second query (30 seconds
     // on) came in while the client was destroyed.
     stalled.timeout = 600;
-    const int before = asked;
+    const int before = dns.queries();
     client->send(stalled, [](const HttpExchange&) {});
-    ASSERT_TRUE(waitUntil([&] { return asked > before; }, std::chrono::seconds(20)));
-    const int queries = asked;
+    ASSERT_TRUE(waitUntil([&] { return dns.queries() > before; }, std::chrono::seconds(20)));
+    const int queries = dns.queries();
     client.reset();
-    EXPECT_FALSE(dns.hasPendingDatagrams());
-    EXPECT_EQ(asked, queries);
+    EXPECT_EQ(dns.queries(), queries);
 }
 
 TEST_F(HttpClientTest, RequestsFromOtherThreadsAnswerOnTheClientsThread)
