@@ -203,7 +203,8 @@ DesktopApp::DesktopApp(AppModel& model, QObject* parent)
     FTPServer& ftp = model.ftp();
     for (auto signal : {&FTPServer::enabledChanged, &FTPServer::listeningChanged, &FTPServer::portStateChanged,
                         &FTPServer::statsChanged, &FTPServer::camLedgerChanged, &FTPServer::lastErrorChanged,
-                        &FTPServer::passwordChanged, &FTPServer::passwordStoreErrorChanged}) {
+                        &FTPServer::passwordChanged, &FTPServer::passwordStoreErrorChanged,
+                        &FTPServer::passwordStandInChanged}) {
         connect(&ftp, signal, this, &DesktopApp::scheduleRedraw);
         connect(&ftp, signal, m_status.get(), &StatusItem::changed);
     }

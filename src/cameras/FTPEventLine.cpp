@@ -28,19 +28,31 @@ QString trimBlanks(const QString& text)
     return text.mid(begin, end - begin);
 }
 
+// The user name a failed login's detail says the camera sent; empty when it
+// says none.
+QString sentName(const QString& detail)
+{
+    const qsizetype at = detail.indexOf(kSentNameMarker);
+    if (at < 0)
+        return {};
+    const qsizetype from = at + kSentNameMarker.size();
+    const qsizetype close = detail.indexOf(QLatin1Char(')'), from);
+    return trimBlanks(detail.mid(from, close < 0 ? -1 : close - from));
+}
+
+// A sent user name that is not the expected one (letter case aside).
+bool otherName(const QString& sent, const QString& username)
+{
+    return !sent.isEmpty() && sent.toLower() != username.toLower();
+}
+
 // Title and detail of a failed login, from the name the camera sent.
 std::pair<QString, QString> loginFailure(const QString& detail, const QString& username)
 {
-    const qsizetype at = detail.indexOf(kSentNameMarker);
-    QString sent;
-    if (at >= 0) {
-        const qsizetype from = at + kSentNameMarker.size();
-        const qsizetype close = detail.indexOf(QLatin1Char(')'), from);
-        sent = trimBlanks(detail.mid(from, close < 0 ? -1 : close - from));
-    }
+    const QString sent = sentName(detail);
     if (sent.isEmpty())
         return {QStringLiteral("ชื่อผู้ใช้หรือรหัสไม่ตรง — เช็คในกล้อง"), QString()};
-    if (sent.toLower() == username.toLower())
+    if (!otherName(sent, username))
         return {QStringLiteral("รหัสไม่ถูก — เช็ครหัสในกล้อง"), QString()};
     return {QStringLiteral("ชื่อผู้ใช้ไม่ใช่ ") + username + QStringLiteral(" — เลือก ป้อนชื่อผู้ใช้ (Enter user ID)"),
             QStringLiteral("กล้องส่งมา ") + sent + QStringLiteral(" (ต้องไม่ใช่ Anonymous)")};
@@ -96,6 +108,11 @@ QString FTPEventLine::friendly(const QString& text)
     QString out = text;
     return out.replace(QStringLiteral("ย้ายกล้อง/คอมพิวเตอร์ใกล้เราเตอร์, ใช้ 5 GHz, ตั้ง Image size → JPEG: Medium"),
                        QStringLiteral("ขยับกล้องให้ใกล้เราเตอร์/hotspot · ตั้งขนาดภาพ (Image size) → JPEG: S (เล็ก)"));
+}
+
+bool FTPEventLine::otherUser(const FTPEvent& ev, const QString& username)
+{
+    return ev.kind == FTPEventKind::loginFailed && otherName(sentName(ev.detail), username);
 }
 
 FTPEventLine FTPEventLine::of(const FTPEvent& ev, const QString& username, const std::optional<QString>& camera)

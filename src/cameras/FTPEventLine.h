@@ -29,6 +29,9 @@ struct FTPEventLine {
     // `username` is the user name the server expects; `camera` the display
     // name of the event's camera when the caller knows it.
     static FTPEventLine of(const FTPEvent& ev, const QString& username, const std::optional<QString>& camera);
+    // A failed login whose camera sent a user name other than `username`:
+    // the name is wrong, whatever the password.
+    static bool otherUser(const FTPEvent& ev, const QString& username);
     static Look look(FTPEventKind kind);
     // An event detail with older advice wording replaced by the current one.
     static QString friendly(const QString& text);

@@ -61,6 +61,7 @@ FTPPageSnapshot make(const FTPPageInputs& in, const FTPCameraBook& book, const S
     s.username = ftp.username;
     s.password = ftp.password;
     s.passwordNote = ftp.passwordStoreError;
+    s.passwordStandIn = ftp.passwordStandIn;
     s.route = ftp.route;
     s.job = ftp.job;
     s.inboxDir = ftp.inboxDir;

@@ -37,10 +37,25 @@ FTPEvent event(const QDateTime& time, const QString& ip, FTPEventKind kind, cons
     return e;
 }
 
-FTPEvent failedAnonymousLogin(const QDateTime& time)
+FTPEvent failedLogin(const QDateTime& time, const QString& user)
 {
     return event(time, kCamera, FTPEventKind::loginFailed,
-                 QStringLiteral("รหัสผ่าน/ชื่อผู้ใช้ไม่ตรง (ชื่อผู้ใช้ที่กล้องส่งมา: anonymous)"));
+                 QStringLiteral("รหัสผ่าน/ชื่อผู้ใช้ไม่ตรง (ชื่อผู้ใช้ที่กล้องส่งมา: ") + user + QLatin1Char(')'));
+}
+
+FTPEvent failedAnonymousLogin(const QDateTime& time)
+{
+    return failedLogin(time, QStringLiteral("anonymous"));
+}
+
+// A camera that came, sent `user` and a password that was refused, and left.
+QList<FTPEvent> refusedLogin(const QString& user)
+{
+    return {
+        event(clock(14, 39, 40), kCamera, FTPEventKind::disconnect, QStringLiteral("ตัดการเชื่อมต่อ (ยังไม่ได้ล็อกอิน)")),
+        failedLogin(clock(14, 39, 35), user),
+        event(clock(14, 39, 31), kCamera, FTPEventKind::connect, QStringLiteral("มีอุปกรณ์ต่อเข้ามาที่พอร์ต 21")),
+    };
 }
 
 const QString kLastUpload = QStringLiteral("ZIR_5658.jpg · 2150 KB · 18.0 วิ · 119 KB/วิ");
@@ -161,11 +176,14 @@ FTPPageSnapshot FTPPageDemo::make(State which, const QStringList& photos, FTPRou
         break;
     case State::loginFail:
         s.stage = Stage::waiting;
-        s.events = {
-            event(clock(14, 39, 40), kCamera, FTPEventKind::disconnect, QStringLiteral("ตัดการเชื่อมต่อ (ยังไม่ได้ล็อกอิน)")),
-            failedAnonymousLogin(clock(14, 39, 35)),
-            event(clock(14, 39, 31), kCamera, FTPEventKind::connect, QStringLiteral("มีอุปกรณ์ต่อเข้ามาที่พอร์ต 21")),
-        };
+        s.events = refusedLogin(QStringLiteral("anonymous"));
+        break;
+    case State::keyringLocked:
+        s.stage = Stage::waiting;
+        s.password = QStringLiteral("q7mxt3bd");
+        s.passwordStandIn = true;
+        s.passwordNote = FTPPassword::standInNote;
+        s.events = refusedLogin(s.username);
         break;
     }
     s.loginProblem = FTPPageAdapter::loginProblem(s.events, s.now);

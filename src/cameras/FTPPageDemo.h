@@ -13,7 +13,9 @@
 // a running server (the page gallery, the tests and the overview's demo).
 namespace FTPPageDemo {
 
-enum class State { off, waiting, live, busy, idle, loginFail };
+// `keyringLocked`: the keyring could not be read at start, a stand-in
+// password serves and a camera set up with the kept one was refused.
+enum class State { off, waiting, live, busy, idle, loginFail, keyringLocked };
 
 // One camera's page in `state`; `photos` are the received files, newest first.
 FTPPageSnapshot make(State state, const QStringList& photos = {}, FTPRoute route = FTPRoute::lightroom,

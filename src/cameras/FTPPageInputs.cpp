@@ -30,6 +30,7 @@ FTPServerView FTPServerView::of(const FTPServer& ftp)
     v.portError = ftp.portError();
     v.lowPortDenied = ftp.lowPortDenied();
     v.passwordStoreError = ftp.passwordStoreError();
+    v.passwordStandIn = ftp.passwordStandIn();
     v.cameras = ftp.cameras();
     return v;
 }

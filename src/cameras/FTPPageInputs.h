@@ -49,6 +49,7 @@ struct FTPServerView {
     QString portError;
     bool lowPortDenied = false; // port 21 failed for lack of the right to open it
     QString passwordStoreError; // the system's store does not keep the password
+    bool passwordStandIn = false; // the keyring is locked: a stand-in password serves
     QMap<QString, FTPCameraStats> cameras; // per-camera counters by address
 
     static FTPServerView of(const FTPServer& ftp);

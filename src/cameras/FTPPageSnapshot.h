@@ -58,6 +58,7 @@ struct FTPPageSnapshot {
     QString username;
     QString password;
     QString passwordNote; // why the system's store does not keep the password, and where it is
+    bool passwordStandIn = false; // the keyring is locked: cameras set up with the kept password are refused
     bool showPassword = false;
     FTPRoute route = FTPRoute::lightroom;
     QString job;

@@ -13,18 +13,46 @@
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <cstdio>
+
 namespace {
 
 const QString kLegacyPasswordKey = QStringLiteral("ftpPassword");
 const QString kCredentialService = QStringLiteral("app.vorbel.vivadi");
 const QString kCredentialKey = QStringLiteral("ftpPassword");
 
-QString readKept(const QString& path)
+// A password is a few characters: anything longer at the file's path is not ours.
+constexpr qint64 kFileLimit = 1024;
+// Where a file that is not taken as the private file is moved, beside it.
+const QString kSetAsideSuffix = QStringLiteral(".set-aside");
+
+// What the FTP page shows beside the password while the system's store does
+// not keep it.
+const QString kNotKept = QStringLiteral(
+    "ที่เก็บรหัสผ่านยังไม่รับรหัสนี้ — ใช้ได้จนกว่าจะปิดแอพ ปลดล็อกที่เก็บรหัสผ่านแล้วแอพจะเก็บให้เอง");
+const QString kNoService =
+    QStringLiteral("เครื่องนี้ไม่มีที่เก็บรหัสผ่าน — เก็บไว้ในไฟล์ของแอพ ใช้ต่อได้");
+const QString kNowhere =
+    QStringLiteral("เก็บรหัสไม่ได้ทั้งในที่เก็บรหัสผ่านและในไฟล์ — ใช้ได้เฉพาะรอบนี้");
+
+// Lines of the FTP log about where the password comes from.
+const QString kStaleLegacy =
+    QStringLiteral("ลบรหัสในการตั้งค่าของแอพรุ่นก่อน — ที่เก็บรหัสผ่านมีรหัสกล้องอยู่แล้ว");
+const QString kLegacyBesideFile =
+    QStringLiteral("ลบรหัสในการตั้งค่าของแอพรุ่นก่อน — ไฟล์ของแอพมีรหัสกล้องอยู่แล้ว");
+const QString kStaleFile = QStringLiteral("ลบไฟล์รหัสของแอพที่ค้างไว้ — ที่เก็บรหัสผ่านมีรหัสกล้องอยู่แล้ว");
+
+QString refusalText(PrivateFile::Refusal why)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return QString::fromUtf8(f.readAll()).trimmed();
+    switch (why) {
+    case PrivateFile::Refusal::link: return QStringLiteral("เป็นลิงก์");
+    case PrivateFile::Refusal::notRegular: return QStringLiteral("ไม่ใช่ไฟล์ธรรมดา");
+    case PrivateFile::Refusal::otherOwner: return QStringLiteral("เป็นไฟล์ของผู้ใช้อื่น");
+    case PrivateFile::Refusal::openMode: return QStringLiteral("สิทธิ์ของไฟล์ไม่ใช่ 0600");
+    case PrivateFile::Refusal::tooBig: return QStringLiteral("ใหญ่เกิน 1 KB");
+    case PrivateFile::Refusal::unreadable: return QStringLiteral("เปิดอ่านไม่ได้");
+    }
+    return {};
 }
 
 // Readable and writable by the user alone, from its creation on.
@@ -33,16 +61,6 @@ bool writeKept(const QString& path, const QString& password)
     QDir().mkpath(QFileInfo(path).absolutePath());
     return PrivateFile::replace(path, password.toUtf8());
 }
-
-// What the FTP page shows beside the password while the system's store does
-// not keep it.
-const QString kTemporary = QStringLiteral("ที่เก็บรหัสผ่านล็อกอยู่ — รหัสนี้ใช้ชั่วคราว ปลดล็อกแล้วรหัสเดิมจะกลับมา");
-const QString kInFile =
-    QStringLiteral("ที่เก็บรหัสผ่านไม่รับรหัส — เก็บไว้ในไฟล์ของแอพแทน ใช้ต่อได้");
-const QString kNoService =
-    QStringLiteral("เครื่องนี้ไม่มีที่เก็บรหัสผ่าน — เก็บไว้ในไฟล์ของแอพ ใช้ต่อได้");
-const QString kNowhere =
-    QStringLiteral("เก็บรหัสไม่ได้ทั้งในที่เก็บรหัสผ่านและในไฟล์ — ใช้ได้เฉพาะรอบนี้");
 
 // The private file's reads, writes and removals, one after another in order.
 QThreadPool& fileQueue()
@@ -66,19 +84,48 @@ void onFileQueue(QObject* context, Work work, Done done)
 
 } // namespace
 
-FTPPassword::FTPPassword(SettingsStore& settings, CredentialStore& credentials, QString keptFile, Log log,
+const QString FTPPassword::standInNote =
+    QStringLiteral("ที่เก็บรหัสผ่านล็อกอยู่ — รหัสนี้ใช้ชั่วคราว ปลดล็อกแล้วรหัสเดิมจะกลับมา");
+
+// What was found at the private file's path; a file that is not taken is
+// moved aside at once, so that nothing reads or replaces it later.
+struct FTPPassword::Filed {
+    PrivateFile::Read read;
+    bool setAside = false; // a refused file was moved aside
+    bool removed = false;
+
+    QString password() const
+    {
+        return read.status == PrivateFile::Read::Status::ok ? QString::fromUtf8(read.bytes).trimmed() : QString();
+    }
+
+    // On the file queue.
+    static Filed take(const QString& path)
+    {
+        Filed f;
+        f.read = PrivateFile::read(path, kFileLimit);
+        if (f.read.status == PrivateFile::Read::Status::refused)
+            f.setAside = std::rename(QFile::encodeName(path).constData(),
+                                     QFile::encodeName(path + kSetAsideSuffix).constData())
+                == 0;
+        return f;
+    }
+};
+
+FTPPassword::FTPPassword(SettingsStore& settings, CredentialStore& credentials, QString keptFile, Log log, Log tell,
                          QObject* parent)
     : QObject(parent)
     , m_settings(settings)
     , m_credentials(credentials)
     , m_keptFile(std::move(keptFile))
     , m_log(std::move(log))
+    , m_tell(std::move(tell))
 {
     m_credentials.watch([self = QPointer<FTPPassword>(this)] {
         if (self)
             self->storeChanged();
     });
-    onFileQueue(this, [path = m_keptFile] { return readKept(path); }, [this](const QString& filed) { loaded(filed); });
+    readStore();
 }
 
 QString FTPPassword::random()
@@ -90,76 +137,104 @@ QString FTPPassword::random()
     return out;
 }
 
-// The password waiting in the private file is the newest; then one an
-// earlier installation left in the settings; then the store's.
-void FTPPassword::loaded(const QString& filed)
+int FTPPassword::begin()
 {
-    if (m_known)
-        return; // a new password was made meanwhile
-    const QString legacy = m_settings.string(kLegacyPasswordKey).value_or(QString());
-    const QString waiting = filed.isEmpty() ? legacy : filed;
-    if (!waiting.isEmpty()) {
-        adopt(waiting, Kept::unsaved);
-        keep(waiting);
-        return;
-    }
-    readStore();
+    m_asking = true;
+    return ++m_round;
+}
+
+void FTPPassword::done(int round)
+{
+    if (current(round))
+        m_asking = false;
 }
 
 void FTPPassword::readStore()
 {
-    m_asking = true;
+    const int round = begin();
     m_credentials.read(kCredentialService, kCredentialKey,
-                       [self = QPointer<FTPPassword>(this)](const CredentialStore::Result& r) {
-                           if (!self)
-                               return;
-                           self->m_asking = false;
-                           if (self->m_known && self->m_kept != Kept::unread)
-                               return; // a new password was made meanwhile
-                           self->stored(r);
+                       [self = QPointer<FTPPassword>(this), round](const CredentialStore::Result& r) {
+                           if (self && self->current(round))
+                               self->stored(r);
                        });
 }
 
+// The keyring's password wins; only a store that holds none (or no store at
+// all) looks at the private file and the settings.
 void FTPPassword::stored(const CredentialStore::Result& r)
 {
-    // The password of this run, or a new one when none is known yet.
-    const auto current = [this] { return m_known ? m_value : random(); };
+    const int round = m_round;
     switch (r.status) {
     case CredentialStore::Status::ok:
         if (!r.value.isEmpty()) {
-            adopt(r.value, Kept::store);
+            done(round);
+            adopt(r.value, Source::keyring);
             setStoreError({}, {});
+            dropLegacy(kStaleLegacy);
+            dropFile();
             return;
         }
         [[fallthrough]];
-    case CredentialStore::Status::notFound: {
-        // Nothing kept yet: this run's password (or a new one) becomes the kept one.
-        const QString password = current();
-        adopt(password, Kept::unsaved);
-        keep(password);
+    case CredentialStore::Status::notFound:
+    case CredentialStore::Status::noService:
+        onFileQueue(
+            this, [path = m_keptFile] { return Filed::take(path); },
+            [this, round, r](const Filed& filed) {
+                setAside(filed);
+                if (current(round))
+                    fromFile(filed, r);
+            });
         return;
-    }
-    case CredentialStore::Status::noService: {
-        // No store in this session: the private file keeps the password,
-        // and the next start uses it again.
-        const QString password = current();
-        adopt(password, Kept::unsaved);
-        keepInFile(password, r);
-        return;
-    }
     case CredentialStore::Status::unavailable:
-        // Never overwrite a password the store may still hold: this one
+        // Never overwrite a password the store may still hold: a stand-in
         // serves until the store can be read, and is kept nowhere.
+        done(round);
         if (!m_known)
-            adopt(random(), Kept::unread);
-        setStoreError(kTemporary, r.error);
+            adopt(random(), Source::standIn);
+        setStoreError(standInNote, r.error);
         return;
     }
 }
 
-void FTPPassword::adopt(const QString& password, Kept kept)
+void FTPPassword::fromFile(const Filed& filed, const CredentialStore::Result& r)
 {
-    m_kept = kept;
+    const int round = m_round;
+    const bool noService = r.status == CredentialStore::Status::noService;
+    const QString inFile = filed.password();
+    const QString legacy = m_settings.string(kLegacyPasswordKey).value_or(QString());
+    if (noService && !inFile.isEmpty()) {
+        done(round);
+        adopt(inFile, Source::file);
+        dropLegacy(kLegacyBesideFile);
+        setStoreError(kNoService, r.error);
+        return;
+    }
+    if (!inFile.isEmpty())
+        adopt(inFile, Source::file);
+    else if (!legacy.isEmpty())
+        adopt(legacy, Source::settings);
+    else if (!m_known || m_source == Source::standIn)
+        adopt(m_known ? m_value : random(), Source::made); // a stand-in becomes the kept password
+    if (noService)
+        keepInFile(m_value, r);
+    else
+        keep(m_value);
+}
+
+void FTPPassword::adopt(const QString& password, Source source)
+{
+    const bool wasStandIn = standIn();
+    if (source != m_source) {
+        m_source = source;
+        switch (source) {
+        case Source::none: break;
+        case Source::keyring: m_log(QStringLiteral("รหัสกล้องมาจาก: ที่เก็บรหัสผ่านของระบบ")); break;
+        case Source::file: m_log(QStringLiteral("รหัสกล้องมาจาก: ไฟล์ของแอพ")); break;
+        case Source::settings: m_log(QStringLiteral("รหัสกล้องมาจาก: การตั้งค่าของแอพรุ่นก่อน")); break;
+        case Source::made: m_log(QStringLiteral("รหัสกล้องมาจาก: สุ่มใหม่")); break;
+        case Source::standIn: m_log(QStringLiteral("รหัสกล้องมาจาก: รหัสชั่วคราว (ที่เก็บรหัสผ่านล็อกอยู่)")); break;
+        }
+    }
     if (password != m_value) {
         m_value = password;
         emit changed();
@@ -168,41 +243,96 @@ void FTPPassword::adopt(const QString& password, Kept kept)
         m_known = true;
         emit knownChanged();
     }
+    if (wasStandIn != standIn())
+        emit standInChanged();
 }
 
 void FTPPassword::keep(const QString& password)
 {
+    const int round = m_round;
     m_asking = true;
     m_credentials.write(kCredentialService, kCredentialKey, password,
-                        [self = QPointer<FTPPassword>(this), password](const CredentialStore::Result& r) {
-                            if (!self)
+                        [self = QPointer<FTPPassword>(this), password, round](const CredentialStore::Result& r) {
+                            if (!self || !self->current(round))
                                 return;
-                            self->m_asking = false;
-                            if (password != self->m_value)
-                                return; // replaced meanwhile
-                            if (r.status != CredentialStore::Status::ok) {
+                            if (r.status == CredentialStore::Status::noService) {
                                 self->keepInFile(password, r);
                                 return;
                             }
-                            self->m_kept = Kept::store;
-                            self->m_settings.remove(kLegacyPasswordKey);
-                            (void)QtConcurrent::run(&fileQueue(), [path = self->m_keptFile] { QFile::remove(path); });
+                            self->done(round);
+                            if (r.status != CredentialStore::Status::ok) {
+                                // Tried again whenever the store may take it.
+                                self->setStoreError(kNotKept, r.error);
+                                return;
+                            }
+                            if (self->m_source == Source::settings)
+                                self->m_settings.remove(kLegacyPasswordKey); // moved
+                            self->adopt(password, Source::keyring);
                             self->setStoreError({}, {});
+                            self->dropLegacy(kStaleLegacy);
+                            self->dropFile();
                         });
 }
 
 void FTPPassword::keepInFile(const QString& password, const CredentialStore::Result& refused)
 {
+    const int round = m_round;
+    m_asking = true;
     onFileQueue(
         this, [path = m_keptFile, password] { return writeKept(path, password); },
-        [this, password, refused](bool written) {
-            if (password != m_value || m_kept == Kept::store)
-                return; // replaced, or taken by the store meanwhile (the file goes after this write)
-            if (written)
-                m_settings.remove(kLegacyPasswordKey); // safely elsewhere now
-            const bool none = refused.status == CredentialStore::Status::noService;
-            setStoreError(!written ? kNowhere : none ? kNoService : kInFile, refused.error);
+        [this, password, refused, round](bool written) {
+            if (!current(round))
+                return;
+            done(round);
+            if (written) {
+                if (m_source == Source::settings)
+                    m_settings.remove(kLegacyPasswordKey); // moved
+                adopt(password, Source::file);
+            }
+            setStoreError(written ? kNoService : kNowhere, refused.error);
         });
+}
+
+// The store holds the password: whatever sits at the file's path goes; a
+// file that held another password is worth a line.
+void FTPPassword::dropFile()
+{
+    onFileQueue(
+        this,
+        [path = m_keptFile] {
+            Filed f = Filed::take(path);
+            if (f.read.status == PrivateFile::Read::Status::ok)
+                f.removed = QFile::remove(path);
+            return f;
+        },
+        [this, kept = m_value](const Filed& filed) {
+            setAside(filed);
+            if (filed.removed && filed.password() != kept)
+                m_log(kStaleFile);
+        });
+}
+
+void FTPPassword::dropLegacy(const QString& why)
+{
+    if (!m_settings.contains(kLegacyPasswordKey))
+        return;
+    if (!m_settings.string(kLegacyPasswordKey).value_or(QString()).isEmpty())
+        m_log(why);
+    m_settings.remove(kLegacyPasswordKey);
+}
+
+void FTPPassword::setAside(const Filed& filed)
+{
+    if (filed.read.status != PrivateFile::Read::Status::refused)
+        return;
+    const QString why = refusalText(filed.read.refusal);
+    const QString text = filed.setAside
+        ? QStringLiteral("ไฟล์รหัสผ่าน FTP ของแอพใช้ไม่ได้ (") + why + QStringLiteral(") — ย้ายไปไว้เป็น ")
+            + QFileInfo(m_keptFile).fileName() + kSetAsideSuffix + QStringLiteral(" แล้ว ไม่ได้นำรหัสในไฟล์มาใช้")
+        : QStringLiteral("ไฟล์รหัสผ่าน FTP ของแอพใช้ไม่ได้ (") + why
+            + QStringLiteral(") และย้ายออกไม่ได้ — ไม่ได้นำรหัสในไฟล์มาใช้");
+    m_log(text);
+    m_tell(text);
 }
 
 // The store may take or give the password now.
@@ -210,10 +340,20 @@ void FTPPassword::storeChanged()
 {
     if (m_asking || !m_known)
         return;
-    if (m_kept == Kept::unread)
+    switch (m_source) {
+    case Source::standIn:
+    case Source::file:
         readStore();
-    else if (m_kept == Kept::unsaved)
+        return;
+    case Source::settings:
+    case Source::made:
+        begin();
         keep(m_value);
+        return;
+    case Source::none:
+    case Source::keyring:
+        return;
+    }
 }
 
 void FTPPassword::setStoreError(const QString& text, const QString& reason)
@@ -228,7 +368,7 @@ void FTPPassword::setStoreError(const QString& text, const QString& reason)
 
 void FTPPassword::regenerate()
 {
-    const QString password = random();
-    adopt(password, Kept::unsaved);
-    keep(password);
+    begin();
+    adopt(random(), Source::made);
+    keep(m_value);
 }

@@ -9,23 +9,29 @@
 
 class SettingsStore;
 
-// The cameras' FTP password. Kept in the system's credential store; where
-// the session has no store, or the store refuses a new password, kept in a
-// private file of the application (owner-only, used again at the next
-// start) and moved into the store once it takes it. A store that cannot be
-// read (locked) may hold the cameras' password: it is never overwritten, and
-// a password made meanwhile is kept nowhere. Never kept in the settings: a
-// copy there from an earlier installation is moved out. Everything here
-// answers later: nothing waits for the store or the disk, and `known()`
-// turns true once the password can be used.
+// The cameras' FTP password. The system's credential store (the keyring)
+// keeps it, and a password the keyring holds always wins. A private file of
+// the application keeps it only while the session has no secret service at
+// all; a keyring that holds none takes the file's password, and the file
+// goes. A keyring that cannot be read (locked) may hold the cameras'
+// password: it is never overwritten, and a stand-in serves, kept nowhere,
+// until it can be read. A password an earlier installation left in the
+// settings moves only into an empty keyring (or the file, without a secret
+// service). Everything here answers later: nothing waits for the store or
+// the disk, and `known()` turns true once the password can be used. Every
+// change of where the password comes from is logged, never the password.
 class FTPPassword final : public QObject {
     Q_OBJECT
 public:
     using Log = std::function<void(const QString& text)>;
 
+    // A text beside the password while a stand-in serves.
+    static const QString standInNote;
+
     // Starts reading the password (or making a new one); `keptFile` is the
-    // private file for a password the store would not take.
-    FTPPassword(SettingsStore& settings, CredentialStore& credentials, QString keptFile, Log log,
+    // private file for sessions without a secret service. `log` writes a
+    // line of the FTP log; `tell` shows a problem on the FTP page.
+    FTPPassword(SettingsStore& settings, CredentialStore& credentials, QString keptFile, Log log, Log tell,
                 QObject* parent = nullptr);
 
     // Empty until known.
@@ -34,6 +40,9 @@ public:
     // A Thai text, shown beside the password, when the credential store does
     // not keep it (and where it is kept instead); empty otherwise.
     QString storeError() const { return m_storeError; }
+    // The keyring could not be read: the password is a stand-in, and the
+    // cameras' own comes back once the keyring is unlocked.
+    bool standIn() const { return m_source == Source::standIn; }
 
     void regenerate();
     // Eight characters that cannot be mistaken for one another.
@@ -43,32 +52,51 @@ signals:
     void changed();
     void knownChanged(); // once, when the password first becomes known
     void storeErrorChanged();
+    void standInChanged();
 
 private:
-    // Where the current value is kept.
-    enum class Kept {
-        store,   // in the credential store
-        unsaved, // not yet taken by the store (perhaps in the private file)
-        unread,  // the store could not be read: it may hold another password
+    // Where the current value comes from.
+    enum class Source {
+        none,     // not known yet
+        keyring,  // the credential store holds it
+        file,     // the private file holds it (a session without a secret service)
+        settings, // an earlier installation's, on its way into a store
+        made,     // made here, not yet taken by a store
+        standIn,  // the store could not be read: it may hold the cameras' password
     };
+    // The private file as a background read found it.
+    struct Filed;
 
-    void loaded(const QString& filed);
     void readStore();
     void stored(const CredentialStore::Result& read);
-    void adopt(const QString& password, Kept kept);
+    // The store holds no password, or there is none (`r`): the file's, the
+    // settings', the current or a new password is kept where it can be.
+    void fromFile(const Filed& filed, const CredentialStore::Result& r);
+    // The store holds the password: whatever sits at the file's path goes.
+    void dropFile();
+    void dropLegacy(const QString& why);
+    void adopt(const QString& password, Source source);
     void keep(const QString& password);
     void keepInFile(const QString& password, const CredentialStore::Result& refused);
     // The store may take or give the password now.
     void storeChanged();
     void setStoreError(const QString& text, const QString& reason);
+    void setAside(const Filed& filed);
+    // Starts a chain of store and file steps; an older chain's steps end
+    // once they see that a newer one began.
+    int begin();
+    bool current(int round) const { return round == m_round; }
+    void done(int round);
 
     SettingsStore& m_settings;
     CredentialStore& m_credentials;
     const QString m_keptFile;
     const Log m_log;
+    const Log m_tell;
     QString m_value;
-    Kept m_kept = Kept::unread;
+    Source m_source = Source::none;
     bool m_known = false;
-    bool m_asking = false; // a read or write of the store is under way
+    int m_round = 0;
+    bool m_asking = false; // a chain of store and file steps is under way
     QString m_storeError;
 };

@@ -39,7 +39,8 @@ FTPServer::FTPServer(FTPServerEnv env, QObject* parent)
     , m_events(m_env.paths.logs() + QStringLiteral("/ftp.log"), m_env.now)
     , m_tally(m_env.now)
     , m_password(*m_env.settings, *m_env.credentials, m_env.paths.config() + QStringLiteral("/ftp-password"),
-                 [this](const QString& text) { m_events.line(QStringLiteral("-"), QStringLiteral("server"), text); })
+                 [this](const QString& text) { m_events.line(QStringLiteral("-"), QStringLiteral("password"), text); },
+                 [this](const QString& text) { m_problem.set(text); })
     , m_ports(m_env.ports, m_env.checkPort, m_env.now, m_events)
     , m_store([this] { return destination(); }, m_tally, m_problem, m_events, *m_env.heap, m_env.heapQuietMs)
     , m_sessions({.dataWaitMs = m_env.dataWaitMs,
@@ -66,6 +67,7 @@ FTPServer::FTPServer(FTPServerEnv env, QObject* parent)
     connect(&m_tally, &FTPTally::ledgerChanged, this, &FTPServer::camLedgerChanged);
     connect(&m_password, &FTPPassword::changed, this, &FTPServer::passwordChanged);
     connect(&m_password, &FTPPassword::storeErrorChanged, this, &FTPServer::passwordStoreErrorChanged);
+    connect(&m_password, &FTPPassword::standInChanged, this, &FTPServer::passwordStandInChanged);
     connect(&m_password, &FTPPassword::knownChanged, this, &FTPServer::start);
     connect(&m_ports, &FTPPortListeners::listeningPortsChanged, this, &FTPServer::listeningPortsChanged);
     connect(&m_ports, &FTPPortListeners::listeningChanged, this, &FTPServer::listeningChanged);

@@ -2,12 +2,13 @@
 
 // The ftp area's async rule: everything runs on the main thread and speaks
 // through Qt signals and plain callbacks; no coroutines. Work leaves the
-// main thread in three places only: an upload's bytes move from socket to
+// main thread in four places only: an upload's bytes move from socket to
 // file on the session book's pump pool (FTPUploadPump), direct-route
-// resizes run on the store's pool, and the inbox is listed on the inbox
-// count's own worker (FTPInboxCount); each hands its outcome back with a
-// queued call to an object on the main thread, which outlives the pool or
-// (the inbox count) is checked to still exist.
+// resizes run on the store's pool, the inbox is listed on the inbox
+// count's own worker (FTPInboxCount), and the password's private file is
+// read, written and removed on its own queue (FTPPassword); each hands its
+// outcome back with a queued call to an object on the main thread, which
+// outlives the pool or is checked to still exist.
 
 #include "ftp/FTPCameraLedger.h"
 #include "ftp/FTPEvent.h"
@@ -78,6 +79,9 @@ public:
     // store does not keep it: where it is kept instead, or that it holds for
     // this run only; empty otherwise.
     QString passwordStoreError() const { return m_password.storeError(); }
+    // The keyring could not be read: a stand-in password serves, and
+    // cameras set up with the kept one are refused until it is unlocked.
+    bool passwordStandIn() const { return m_password.standIn(); }
 
     // ---- plain properties ----
     QList<quint16> ports() const { return m_env.ports; }
@@ -133,6 +137,7 @@ signals:
     void lanIPsChanged();
     void passwordChanged();
     void passwordStoreErrorChanged();
+    void passwordStandInChanged();
     // A photo is in place: in the inbox (Lightroom route) or resized into
     // the job folder (direct route); `ip` is the camera's.
     void received(const QString& path, FTPRoute route, const QString& ip);

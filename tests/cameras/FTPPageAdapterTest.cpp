@@ -164,6 +164,9 @@ TEST_F(FTPPageAdapterTest, ServerFieldsErrorsAndCameraAddress)
     EXPECT_TRUE(s.directSendOff);
     EXPECT_EQ(s.cameraModel, QStringLiteral("Canon EOS R6"));
     EXPECT_EQ(s.shownPassword(), "abcd1234");
+    EXPECT_FALSE(s.passwordStandIn);
+    in.ftp.passwordStandIn = true;
+    EXPECT_TRUE(make(in).passwordStandIn);
     in.thumbModel = QStringLiteral("Nikon Z 6III");
     EXPECT_EQ(make(in).cameraModel, QStringLiteral("Nikon Z 6III"));
     v.route = FTPRoute::lightroom;

@@ -130,7 +130,7 @@ TEST(FTPPageSnapshotDemo, CasesAreSelfConsistent)
 {
     using Demo = FTPPageDemo::State;
     using Stage = FTPPageSnapshot::Stage;
-    for (Demo d : {Demo::off, Demo::waiting, Demo::live, Demo::busy, Demo::idle, Demo::loginFail}) {
+    for (Demo d : {Demo::off, Demo::waiting, Demo::live, Demo::busy, Demo::idle, Demo::loginFail, Demo::keyringLocked}) {
         const FTPPageSnapshot s = FTPPageDemo::make(d);
         SCOPED_TRACE(int(d));
         EXPECT_EQ(s.enabled, d != Demo::off);
@@ -142,7 +142,8 @@ TEST(FTPPageSnapshotDemo, CasesAreSelfConsistent)
         for (qsizetype i = 1; i < s.events.size(); ++i)
             EXPECT_GE(s.events[i - 1].time, s.events[i].time);
         EXPECT_EQ(s.idle(), d == Demo::idle);
-        EXPECT_EQ(s.loginProblem.has_value(), d == Demo::loginFail);
+        EXPECT_EQ(s.loginProblem.has_value(), d == Demo::loginFail || d == Demo::keyringLocked);
+        EXPECT_EQ(s.passwordStandIn, d == Demo::keyringLocked);
         EXPECT_EQ(s.stage == Stage::live, d == Demo::live);
         EXPECT_EQ(s.shownPassword(), QString(8, QChar(0x2022)));
     }

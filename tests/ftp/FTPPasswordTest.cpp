@@ -14,6 +14,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <functional>
+
 namespace {
 
 const QString kSlot = MemoryCredentialStore::slot("app.vorbel.vivadi", "ftpPassword");
@@ -44,6 +46,42 @@ void settle()
     testsupport::waitUntil([] { return false; }, std::chrono::milliseconds(200));
 }
 
+// The FTP log's lines about where the password comes from.
+QStringList passwordLines(const ServerRig& rig)
+{
+    return linesOfKind(rig.logLines(), "password");
+}
+
+const QString kFromKeyring = QStringLiteral("รหัสกล้องมาจาก: ที่เก็บรหัสผ่านของระบบ");
+const QString kFromFile = QStringLiteral("รหัสกล้องมาจาก: ไฟล์ของแอพ");
+const QString kFromSettings = QStringLiteral("รหัสกล้องมาจาก: การตั้งค่าของแอพรุ่นก่อน");
+const QString kFromNew = QStringLiteral("รหัสกล้องมาจาก: สุ่มใหม่");
+const QString kFromStandIn = QStringLiteral("รหัสกล้องมาจาก: รหัสชั่วคราว (ที่เก็บรหัสผ่านล็อกอยู่)");
+const QString kNoService =
+    QStringLiteral("เครื่องนี้ไม่มีที่เก็บรหัสผ่าน — เก็บไว้ในไฟล์ของแอพ ใช้ต่อได้ (no secret service)");
+const QString kLocked =
+    QStringLiteral("ที่เก็บรหัสผ่านล็อกอยู่ — รหัสนี้ใช้ชั่วคราว ปลดล็อกแล้วรหัสเดิมจะกลับมา (the keyring is locked)");
+const QString kStaleFile = QStringLiteral("ลบไฟล์รหัสของแอพที่ค้างไว้ — ที่เก็บรหัสผ่านมีรหัสกล้องอยู่แล้ว");
+const QString kStaleLegacy =
+    QStringLiteral("ลบรหัสในการตั้งค่าของแอพรุ่นก่อน — ที่เก็บรหัสผ่านมีรหัสกล้องอยู่แล้ว");
+
+QString setAside(const char* why)
+{
+    return QStringLiteral("ไฟล์รหัสผ่าน FTP ของแอพใช้ไม่ได้ (") + QString::fromUtf8(why)
+        + QStringLiteral(") — ย้ายไปไว้เป็น ftp-password.set-aside แล้ว ไม่ได้นำรหัสในไฟล์มาใช้");
+}
+
+// Writes `bytes` to `path` with `mode`, whatever the umask.
+void plant(const QString& path, const QByteArray& bytes, mode_t mode)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    f.close();
+    ASSERT_EQ(chmod(QFile::encodeName(path).constData(), mode), 0);
+}
+
 } // namespace
 
 TEST(FTPPassword, KnownPasswordIsKeptAndAnEmptyOneReplaced)
@@ -72,7 +110,7 @@ TEST(FTPPassword, LegacyPasswordMovesIntoTheCredentialStore)
 TEST(FTPPassword, RefusingStoreNeverLeavesThePasswordInTheSettings)
 {
     ServerRig legacy;
-    legacy.credentials.reachable = false;
+    legacy.credentials.present = false; // no secret service in this session
     legacy.settings.setValue("ftpPassword", "oldpass9");
     FTPServer& s = known(legacy);
     EXPECT_EQ(s.password(), "oldpass9");
@@ -82,12 +120,12 @@ TEST(FTPPassword, RefusingStoreNeverLeavesThePasswordInTheSettings)
     EXPECT_EQ(QFileInfo(keptFile(legacy)).permissions(),
               QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser);
     EXPECT_FALSE(s.passwordStoreError().isEmpty());
-    EXPECT_EQ(linesOfKind(legacy.logLines(), "server").size(), 1);
+    EXPECT_EQ(passwordLines(legacy).filter(kNoService).size(), 1);
     EXPECT_FALSE(legacy.logLines().join('\n').contains("oldpass9"));
     EXPECT_EQ(restarted(legacy).password(), "oldpass9");
 
-    // Once the store takes it, the private file goes.
-    legacy.credentials.reachable = true;
+    // Once a store that holds none takes it, the private file goes.
+    legacy.credentials.present = true;
     legacy.credentials.announce();
     ASSERT_TRUE(testsupport::waitUntil([&] { return !QFileInfo::exists(keptFile(legacy)); }));
     EXPECT_EQ(storedPassword(legacy.credentials), "oldpass9");
@@ -105,7 +143,10 @@ TEST(FTPPassword, RefusingStoreNeverLeavesThePasswordInTheSettings)
     EXPECT_FALSE(t.passwordStoreError().isEmpty());
 }
 
-TEST(FTPPassword, NewPasswordWithARefusingStoreHoldsAfterARestart)
+// A new password that the locked keyring refuses holds for the run and goes
+// into the keyring once it is unlocked; it is never kept in a file beside
+// a keyring, whose password wins at the next start.
+TEST(FTPPassword, NewPasswordARefusingStoreTakesOnceUnlocked)
 {
     ServerRig rig;
     rig.credentials.secrets.insert(kSlot, "abcd2345");
@@ -115,15 +156,24 @@ TEST(FTPPassword, NewPasswordWithARefusingStoreHoldsAfterARestart)
     const QString made = s.password();
     EXPECT_NE(made, "abcd2345");
     ASSERT_TRUE(testsupport::waitUntil([&] { return !s.passwordStoreError().isEmpty(); }));
+    EXPECT_EQ(s.passwordStoreError(),
+              "ที่เก็บรหัสผ่านยังไม่รับรหัสนี้ — ใช้ได้จนกว่าจะปิดแอพ ปลดล็อกที่เก็บรหัสผ่านแล้วแอพจะเก็บให้เอง");
+    EXPECT_FALSE(s.passwordStandIn());
     EXPECT_FALSE(rig.settings.contains("ftpPassword"));
-
-    EXPECT_EQ(restarted(rig).password(), made);
+    EXPECT_FALSE(QFileInfo::exists(keptFile(rig)));
 
     // The store answers again: it takes the new password.
     rig.credentials.reachable = true;
     rig.credentials.announce();
     ASSERT_TRUE(testsupport::waitUntil([&] { return storedPassword(rig.credentials) == made; }));
-    ASSERT_TRUE(testsupport::waitUntil([&] { return !QFileInfo::exists(keptFile(rig)); }));
+    EXPECT_TRUE(s.passwordStoreError().isEmpty());
+    EXPECT_EQ(restarted(rig).password(), made);
+
+    // Left unkept at quit: the keyring's password is the cameras' again.
+    rig.credentials.reachable = false;
+    rig.server->regeneratePassword();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !rig.server->passwordStoreError().isEmpty(); }));
+    rig.credentials.reachable = true;
     EXPECT_EQ(restarted(rig).password(), made);
 }
 
@@ -137,13 +187,17 @@ TEST(FTPPassword, StoreUnlockedLaterGivesBackTheKeptPassword)
     EXPECT_TRUE(isPasswordText(forNow));
     EXPECT_NE(forNow, "abcd2345");
     EXPECT_FALSE(s.passwordStoreError().isEmpty());
+    EXPECT_TRUE(s.passwordStandIn());
 
     QSignalSpy changed(&s, &FTPServer::passwordChanged);
+    QSignalSpy standIn(&s, &FTPServer::passwordStandInChanged);
     rig.credentials.reachable = true;
     rig.credentials.announce();
     ASSERT_TRUE(testsupport::waitUntil([&] { return s.password() == "abcd2345"; }));
     EXPECT_EQ(changed.count(), 1);
     EXPECT_TRUE(s.passwordStoreError().isEmpty());
+    EXPECT_FALSE(s.passwordStandIn());
+    EXPECT_EQ(standIn.count(), 1);
     EXPECT_EQ(rig.credentials.writes, 0); // the kept password was never overwritten
 }
 
@@ -192,12 +246,171 @@ TEST(FTPPassword, WithoutASecretServiceThePasswordHoldsAcrossStarts)
     EXPECT_EQ(restarted(rig).password(), made);
 }
 
+// Whatever sits at the private file's path, or under the settings' old key,
+// never replaces the password the keyring holds: the file counts only where
+// the session has no secret service, or moves into a keyring that holds
+// none; a link, a FIFO, a file of another mode, size or owner is set aside,
+// never read, and said on the FTP page. Each change of where the password
+// comes from is logged, never the password.
+TEST(FTPPassword, FilesAndOldSettingsNeverReplaceTheKeyringsPassword)
+{
+    enum class Store { holds, empty, locked, none };
+    enum class Planted { nothing, file, link, openMode, tooBig, otherOwner, fifo };
+    enum class After { gone, planted, password }; // what the file's path holds afterwards
+    struct Case {
+        const char* name;
+        Store store;
+        Planted planted;
+        bool legacy;
+        const char* password; // empty: a new one
+        After file;
+        const char* refusal; // set aside, and why; null: nothing set aside
+        bool legacyLeft;
+        const char* stored; // what the store holds afterwards
+        QStringList log;
+    };
+    const QString held = QStringLiteral("abcd2345");
+    const QString filed = QStringLiteral("filepas2");
+    const QString old = QStringLiteral("oldpass9");
+    const QString target = QStringLiteral("planted2"); // behind a link
+    const QList<Case> cases{
+        {"stale file, keyring holds one", Store::holds, Planted::file, false, "abcd2345", After::gone, nullptr, false,
+         "abcd2345", {kFromKeyring, kStaleFile}},
+        {"old settings key, keyring holds one", Store::holds, Planted::nothing, true, "abcd2345", After::gone, nullptr,
+         false, "abcd2345", {kFromKeyring, kStaleLegacy}},
+        {"old settings key, empty keyring", Store::empty, Planted::nothing, true, "oldpass9", After::gone, nullptr,
+         false, "oldpass9", {kFromSettings, kFromKeyring}},
+        {"old settings key, no secret service", Store::none, Planted::nothing, true, "oldpass9", After::password,
+         nullptr, false, "", {kFromSettings, kFromFile, kNoService}},
+        {"old settings key, locked keyring", Store::locked, Planted::nothing, true, "", After::gone, nullptr, true,
+         "abcd2345", {kFromStandIn, kLocked}},
+        {"file, no secret service", Store::none, Planted::file, false, "filepas2", After::planted, nullptr, false, "",
+         {kFromFile, kNoService}},
+        {"file, empty keyring", Store::empty, Planted::file, false, "filepas2", After::gone, nullptr, false,
+         "filepas2", {kFromFile, kFromKeyring}},
+        {"file, locked keyring", Store::locked, Planted::file, false, "", After::planted, nullptr, false, "abcd2345",
+         {kFromStandIn, kLocked}},
+        {"link, keyring holds one", Store::holds, Planted::link, false, "abcd2345", After::gone, "เป็นลิงก์", false,
+         "abcd2345", {kFromKeyring, setAside("เป็นลิงก์")}},
+        {"link, no secret service", Store::none, Planted::link, false, "", After::password, "เป็นลิงก์", false, "",
+         {setAside("เป็นลิงก์"), kFromNew, kFromFile, kNoService}},
+        {"readable by others", Store::none, Planted::openMode, false, "", After::password, "สิทธิ์ของไฟล์ไม่ใช่ 0600",
+         false, "", {setAside("สิทธิ์ของไฟล์ไม่ใช่ 0600"), kFromNew, kFromFile, kNoService}},
+        {"too big", Store::none, Planted::tooBig, false, "", After::password, "ใหญ่เกิน 1 KB", false, "",
+         {setAside("ใหญ่เกิน 1 KB"), kFromNew, kFromFile, kNoService}},
+        {"another user's", Store::none, Planted::otherOwner, false, "", After::password, "เป็นไฟล์ของผู้ใช้อื่น", false,
+         "", {setAside("เป็นไฟล์ของผู้ใช้อื่น"), kFromNew, kFromFile, kNoService}},
+        // Last: before the mend, the FIFO held the file queue for good.
+        {"FIFO", Store::none, Planted::fifo, false, "", After::password, "ไม่ใช่ไฟล์ธรรมดา", false, "",
+         {setAside("ไม่ใช่ไฟล์ธรรมดา"), kFromNew, kFromFile, kNoService}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.planted == Planted::otherOwner && geteuid() != 0)
+            continue; // only the superuser can give a file away
+        ServerRig rig;
+        const QString path = keptFile(rig);
+        const QString elsewhere = rig.home.path() + "/elsewhere";
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
+        switch (c.planted) {
+        case Planted::nothing: break;
+        case Planted::file: plant(path, filed.toUtf8(), 0600); break;
+        case Planted::link:
+            plant(elsewhere, target.toUtf8(), 0600);
+            ASSERT_TRUE(QFile::link(elsewhere, path));
+            break;
+        case Planted::openMode: plant(path, filed.toUtf8(), 0644); break;
+        case Planted::tooBig: plant(path, QByteArray(1025, 'a'), 0600); break;
+        case Planted::otherOwner:
+            plant(path, filed.toUtf8(), 0600);
+            ASSERT_EQ(chown(QFile::encodeName(path).constData(), 65534, 65534), 0);
+            break;
+        case Planted::fifo: ASSERT_EQ(mkfifo(QFile::encodeName(path).constData(), 0600), 0); break;
+        }
+        if (c.legacy)
+            rig.settings.setValue("ftpPassword", old);
+        if (c.store != Store::empty && c.store != Store::none)
+            rig.credentials.secrets.insert(kSlot, held);
+        rig.credentials.reachable = c.store != Store::locked;
+        rig.credentials.present = c.store != Store::none;
+
+        FTPServer& s = known(rig);
+        if (c.planted == Planted::fifo) {
+            EXPECT_EQ(rig.running().listeningPorts(), rig.env.ports); // nothing waits on the FIFO
+        }
+        const QString setAsidePath = path + ".set-aside";
+        const auto fileAfter = [&]() -> std::optional<QByteArray> {
+            const QFileInfo at(path);
+            if (!at.exists() && !at.isSymLink())
+                return std::nullopt;
+            if (at.isSymLink() || !at.isFile())
+                return QByteArray("(not a plain file)"); // never opened here: a FIFO would hold the test
+            return readFile(path);
+        };
+        const auto expectedFile = [&]() -> std::optional<QByteArray> {
+            switch (c.file) {
+            case After::gone: return std::nullopt;
+            case After::planted: return filed.toUtf8();
+            case After::password: return s.password().toUtf8();
+            }
+            return std::nullopt;
+        };
+        // The start's last step is its last log line and what it left at the path.
+        EXPECT_TRUE(testsupport::waitUntil([&] { return passwordLines(rig) == c.log && fileAfter() == expectedFile(); }))
+            << passwordLines(rig).join('\n').toStdString();
+
+        if (*c.password) {
+            EXPECT_EQ(s.password(), c.password);
+        } else {
+            EXPECT_TRUE(isPasswordText(s.password()) && s.password() != held && s.password() != filed
+                        && s.password() != old && s.password() != target)
+                << s.password().toStdString();
+        }
+        EXPECT_EQ(storedPassword(rig.credentials), c.stored);
+        if (c.store == Store::holds || c.store == Store::locked) {
+            EXPECT_EQ(rig.credentials.writes, 0);
+        }
+        EXPECT_EQ(rig.settings.contains("ftpPassword"), c.legacyLeft);
+        EXPECT_EQ(s.passwordStandIn(), c.store == Store::locked);
+        EXPECT_EQ(QFileInfo::exists(setAsidePath) || QFileInfo(setAsidePath).isSymLink(), c.refusal != nullptr);
+        EXPECT_EQ(s.lastError(), c.refusal ? setAside(c.refusal) : QString()); // said on the FTP page
+        if (c.planted == Planted::link) {
+            EXPECT_TRUE(QFileInfo(setAsidePath).isSymLink());
+            EXPECT_EQ(readFile(elsewhere), target.toUtf8()); // never followed
+        }
+        const QString log = rig.logLines().join('\n');
+        for (const QString& secret : {held, filed, old, target, s.password()})
+            EXPECT_FALSE(log.contains(secret)) << secret.toStdString();
+    }
+}
+
+// A start without a session bus between two normal starts: the file it
+// left behind never replaces the keyring's password.
+TEST(FTPPassword, AStartWithoutASessionBusLeavesTheKeyringsPassword)
+{
+    ServerRig rig;
+    rig.credentials.secrets.insert(kSlot, "abcd2345");
+    EXPECT_EQ(known(rig).password(), "abcd2345");
+
+    rig.credentials.present = false;
+    const QString meanwhile = restarted(rig).password();
+    EXPECT_NE(meanwhile, "abcd2345");
+    ASSERT_TRUE(testsupport::waitUntil([&] { return readFile(keptFile(rig)) == meanwhile.toUtf8(); }));
+
+    rig.credentials.present = true;
+    EXPECT_EQ(restarted(rig).password(), "abcd2345");
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !QFileInfo::exists(keptFile(rig)); }));
+    EXPECT_EQ(storedPassword(rig.credentials), "abcd2345");
+    EXPECT_EQ(rig.credentials.writes, 0);
+    EXPECT_EQ(restarted(rig).password(), "abcd2345");
+}
+
 // The private file is never readable by others, not even for a moment:
 // it is made with its final mode, whatever the umask.
 TEST(FTPPassword, PrivateFileIsPrivateFromItsCreation)
 {
     ServerRig rig;
-    rig.credentials.reachable = false;
+    rig.credentials.present = false;
     rig.settings.setValue("ftpPassword", "oldpass9"); // to be moved out of the settings
     const QString dir = QFileInfo(keptFile(rig)).absolutePath();
     ASSERT_TRUE(QDir().mkpath(dir));

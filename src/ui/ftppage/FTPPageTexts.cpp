@@ -19,6 +19,14 @@ QString bullets()
     return QString(8, QChar(0x2022));
 }
 
+// While the keyring is locked a stand-in password serves: cameras set up
+// with the kept one are refused through no fault of theirs.
+const QString kStandInTitle = QStringLiteral("ที่เก็บรหัสผ่านของเครื่องนี้ล็อกอยู่ — กล้องจึงยังล็อกอินไม่ได้");
+const QString kStandInDetail = QStringLiteral(
+    "ปลดล็อกที่เก็บรหัสผ่าน (ปกติใช้รหัสผ่านเข้าเครื่อง) แล้วรหัสเดิมของกล้องจะกลับมาเอง — ไม่ต้องแก้รหัสในกล้อง");
+const QString kStandInHint =
+    QStringLiteral("ที่เก็บรหัสผ่านล็อกอยู่ · รหัสนี้ชั่วคราว อย่ากรอกในกล้อง — ปลดล็อกแล้วรหัสของกล้องจะกลับมาเอง");
+
 } // namespace
 
 QString hhmmss(const QDateTime& time)
@@ -42,8 +50,11 @@ QList<Notice> notices(const FTPPageSnapshot& s)
         list.append({Notice::Kind::directSendOff, QStringLiteral("pause.fill"),
                      QStringLiteral("ส่งอัตโนมัติปิดอยู่ — รูปจะไม่ขึ้นคลาวด์"),
                      QStringLiteral("รูปจากกล้องรออยู่ใน Vorbel_OUT · เปิดแล้วส่งขึ้นให้เองทั้งหมด")});
+    // A refused password is the keyring's doing while a stand-in serves; a
+    // wrong user name is still the camera's.
     if (!s.busyBlock() && s.loginProblem
-        && (s.stage == Stage::waiting || (s.stage == Stage::live && !s.cameraKeyByIP.contains(s.loginProblem->ip)))) {
+        && (s.stage == Stage::waiting || (s.stage == Stage::live && !s.cameraKeyByIP.contains(s.loginProblem->ip)))
+        && (!s.passwordStandIn || FTPEventLine::otherUser(*s.loginProblem, s.username))) {
         const FTPEventLine line = FTPEventLine::of(*s.loginProblem, s.username, std::nullopt);
         list.append({Notice::Kind::login, QStringLiteral("person.crop.circle.badge.xmark"), line.title,
                      s.stage == Stage::live
@@ -64,9 +75,12 @@ QList<Notice> notices(const FTPPageSnapshot& s)
                      QStringLiteral("แก้ช่อง Port ในกล้องเป็น ") + s.mainPort()});
     if (!s.portBusy && !s.errorText.isEmpty())
         list.append({Notice::Kind::error, warn, s.errorText, QString()});
-    // Said under the password where its tile shows, here otherwise.
+    // Said under the password where its tile shows, here otherwise; a
+    // stand-in always here too.
     const bool passwordTile = s.stage == Stage::waiting && !s.busyBlock() && !s.idle();
-    if (!s.passwordNote.isEmpty() && !passwordTile)
+    if (s.passwordStandIn)
+        list.append({Notice::Kind::password, warn, kStandInTitle, kStandInDetail});
+    else if (!s.passwordNote.isEmpty() && !passwordTile)
         list.append({Notice::Kind::password, warn, QStringLiteral("รหัสผ่าน FTP ไม่ได้อยู่ในที่เก็บรหัสผ่านของระบบ"),
                      s.passwordNote});
     return list;
@@ -106,6 +120,8 @@ QString portHint(const FTPPageSnapshot& s)
 
 QString passwordHint(const FTPPageSnapshot& s)
 {
+    if (s.passwordStandIn)
+        return kStandInHint;
     if (!s.passwordNote.isEmpty())
         return s.passwordNote;
     return QString::number(s.password.size()) + QStringLiteral(" ตัว · ")

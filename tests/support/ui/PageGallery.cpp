@@ -40,7 +40,7 @@ const QStringList& ftpStates()
     static const QStringList states{QStringLiteral("off"),     QStringLiteral("opening"),  QStringLiteral("waiting"),
                                     QStringLiteral("busy"),    QStringLiteral("loginFail"), QStringLiteral("idle"),
                                     QStringLiteral("live"),    QStringLiteral("multi"),    QStringLiteral("waiting-folds"),
-                                    QStringLiteral("live-folds"), QStringLiteral("trash")};
+                                    QStringLiteral("live-folds"), QStringLiteral("trash"), QStringLiteral("keyringLocked")};
     return states;
 }
 
@@ -77,6 +77,8 @@ FTPPageSnapshot ftpSnapshot(const QString& state)
         s = FTPPageDemo::make(Demo::idle);
     else if (base == QLatin1String("loginFail"))
         s = FTPPageDemo::make(Demo::loginFail);
+    else if (base == QLatin1String("keyringLocked"))
+        s = FTPPageDemo::make(Demo::keyringLocked);
     else
         s = FTPPageDemo::make(Demo::off);
     if (base == QLatin1String("opening"))

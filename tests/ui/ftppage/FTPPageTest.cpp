@@ -168,6 +168,14 @@ TEST(FTPPage, EachDemoStateShowsItsFace)
              EXPECT_EQ(r.page->notices().first()->detail(),
                        QStringLiteral("กล้องมาถึงเครื่องนี้แล้ว แต่ล็อกอินไม่ผ่าน — เช็คช่อง 3–4 ในกล้อง"));
          }},
+        {"keyringLocked", demo(Demo::keyringLocked), Stage::waiting, [](Rig& r) {
+             // The camera is not blamed: the one strip is about the keyring.
+             ASSERT_EQ(r.page->notices().size(), 1);
+             EXPECT_EQ(r.page->notices().first()->title(),
+                       QStringLiteral("ที่เก็บรหัสผ่านของเครื่องนี้ล็อกอยู่ — กล้องจึงยังล็อกอินไม่ได้"));
+             EXPECT_EQ(r.card()->waitStage()->tile(3)->hint(),
+                       QStringLiteral("ที่เก็บรหัสผ่านล็อกอยู่ · รหัสนี้ชั่วคราว อย่ากรอกในกล้อง — ปลดล็อกแล้วรหัสของกล้องจะกลับมาเอง"));
+         }},
         {"idle", demo(Demo::idle), Stage::waiting, [](Rig& r) {
              EXPECT_EQ(r.card()->waitStage()->form(), FTPWaitStage::Form::idle);
              EXPECT_FALSE(r.card()->waitStage()->idleFacts().isEmpty());

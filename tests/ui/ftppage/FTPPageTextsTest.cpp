@@ -111,6 +111,61 @@ TEST(FTPPageTexts, NoticesFollowTheirConditions)
               QStringLiteral("กล้องอีกตัวมาถึงเครื่องนี้แล้ว แต่ล็อกอินไม่ผ่าน — เช็คช่อง 3–4 ในกล้องตัวนั้น"));
 }
 
+// While a stand-in password serves (the keyring could not be read), a
+// camera whose password is refused is not to blame: the strip and the
+// password tile say that the keyring is locked and that unlocking it brings
+// the cameras' password back. A wrong user name is still the camera's.
+TEST(FTPPageTexts, AStandInPasswordBlamesTheLockedKeyringNotTheCamera)
+{
+    using Stage = FTPPageSnapshot::Stage;
+    const QString title = QStringLiteral("ที่เก็บรหัสผ่านของเครื่องนี้ล็อกอยู่ — กล้องจึงยังล็อกอินไม่ได้");
+    const QString detail = QStringLiteral(
+        "ปลดล็อกที่เก็บรหัสผ่าน (ปกติใช้รหัสผ่านเข้าเครื่อง) แล้วรหัสเดิมของกล้องจะกลับมาเอง — ไม่ต้องแก้รหัสในกล้อง");
+    const QString hint =
+        QStringLiteral("ที่เก็บรหัสผ่านล็อกอยู่ · รหัสนี้ชั่วคราว อย่ากรอกในกล้อง — ปลดล็อกแล้วรหัสของกล้องจะกลับมาเอง");
+    const auto refused = [](const char* user) {
+        return event(FTPEventKind::loginFailed, QStringLiteral("192.168.1.9"),
+                     QStringLiteral("รหัสผ่าน/ชื่อผู้ใช้ไม่ตรง") + (*user ? QStringLiteral(" (ชื่อผู้ใช้ที่กล้องส่งมา: ")
+                                                                           + QString::fromUtf8(user) + QLatin1Char(')')
+                                                                     : QString()));
+    };
+    struct Case {
+        const char* name;
+        Stage stage;
+        std::optional<FTPEvent> login;
+        bool standIn;
+        QList<Kind> expected;
+    };
+    const QList<Case> cases{
+        {"password refused", Stage::waiting, refused("vorbel"), true, {Kind::password}},
+        {"password refused, name in capitals", Stage::waiting, refused("VORBEL"), true, {Kind::password}},
+        {"refused without a user name", Stage::waiting, refused(""), true, {Kind::password}},
+        {"no camera yet", Stage::waiting, std::nullopt, true, {Kind::password}},
+        {"another camera, live", Stage::live, refused("vorbel"), true, {Kind::password}},
+        {"switched off", Stage::off, std::nullopt, true, {Kind::password}},
+        {"wrong user name", Stage::waiting, refused("anonymous"), true, {Kind::login, Kind::password}},
+        {"the keyring's own password refused", Stage::waiting, refused("vorbel"), false, {Kind::login}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FTPPageSnapshot s = FTPPageDemo::make(Demo::waiting);
+        s.stage = c.stage;
+        s.loginProblem = c.login;
+        s.passwordStandIn = c.standIn;
+        s.passwordNote = c.standIn ? QStringLiteral("ที่เก็บรหัสผ่านล็อกอยู่") : QString();
+        const QList<FTPPageTexts::Notice> notices = FTPPageTexts::notices(s);
+        EXPECT_EQ(kinds(s), c.expected);
+        for (const FTPPageTexts::Notice& n : notices) {
+            if (n.kind == Kind::password) {
+                EXPECT_EQ(n.title, title);
+                EXPECT_EQ(n.detail, detail);
+            }
+            EXPECT_FALSE(n.title.contains(QStringLiteral("เช็ครหัสในกล้อง")) && c.standIn) << n.title.toStdString();
+        }
+        EXPECT_EQ(FTPPageTexts::passwordHint(s) == hint, c.standIn);
+    }
+}
+
 TEST(FTPPageTexts, CameraValuesAndHints)
 {
     FTPPageSnapshot s = FTPPageDemo::make(Demo::waiting);
