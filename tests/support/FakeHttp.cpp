@@ -16,11 +16,19 @@
 
 #include <algorithm>
 
+#include <sys/socket.h>
+
 namespace {
 
 // Nothing a test sends comes near this; it keeps a runaway client from
 // filling the memory of a long-running fake.
 constexpr qsizetype kMaxRequestBytes = 512LL * 1024 * 1024;
+
+// A connection read at a set rate takes its share this often.
+constexpr int kReadTickMs = 50;
+// The system's receive buffer of such a connection: what the client's
+// writes may get ahead of the reading.
+constexpr int kSlowReceiveBuffer = 4096;
 
 QByteArray reasonPhrase(int status)
 {
@@ -123,9 +131,22 @@ public:
     Connection(QTcpSocket* socket, FakeHttpServer* server)
         : m_socket(socket)
         , m_server(server)
+        , m_share(server->m_readRate * kReadTickMs / 1000)
     {
         m_socket->setParent(this);
         connect(m_socket, &QTcpSocket::readyRead, this, &Connection::readMore);
+        if (server->m_readRate > 0) {
+            // The socket holds no more than one share; the rest waits in
+            // the system, whose small buffer holds the client back.
+            m_socket->setReadBufferSize(std::max<qint64>(1, m_share));
+            m_left = m_share;
+            auto* tick = new QTimer(this);
+            connect(tick, &QTimer::timeout, this, [this] {
+                m_left = m_share;
+                readMore();
+            });
+            tick->start(kReadTickMs);
+        }
     }
 
     // Takes what came before it was connected; on the connection's thread.
@@ -137,7 +158,11 @@ private:
     {
         // Straight into the buffer, which a known body length has sized already.
         const qsizetype had = m_buffer.size();
-        const qint64 available = m_socket->bytesAvailable();
+        qint64 available = m_socket->bytesAvailable();
+        if (m_share > 0) {
+            available = std::min(available, m_left);
+            m_left -= available;
+        }
         if (had + available > kMaxRequestBytes) {
             m_socket->abort();
             return;
@@ -291,6 +316,8 @@ private:
     FakeHttpServer* m_server;
     QByteArray m_buffer;
     bool m_busy = false;
+    const qint64 m_share; // bytes read per tick at the server's read rate; 0 reads all
+    qint64 m_left = 0;    // of this tick's share
 };
 
 FakeHttpServer::FakeHttpServer(Handler handler, QObject* parent)
@@ -326,7 +353,13 @@ bool FakeHttpServer::listen(quint16 port, bool tls)
         m_server = std::make_unique<QTcpServer>();
     }
     connect(m_server.get(), &QTcpServer::pendingConnectionAvailable, this, &FakeHttpServer::accept);
-    return m_server->listen(QHostAddress::LocalHost, port);
+    if (!m_server->listen(QHostAddress::LocalHost, port))
+        return false;
+    if (m_readRate > 0) {
+        // Connections take the listening socket's buffer (and the window they announce) from it.
+        setsockopt(int(m_server->socketDescriptor()), SOL_SOCKET, SO_RCVBUF, &kSlowReceiveBuffer, sizeof kSlowReceiveBuffer);
+    }
+    return true;
 }
 
 quint16 FakeHttpServer::port() const
