@@ -18,9 +18,12 @@
 
 namespace {
 
-// The longest sleep of a pump: a new request wakes it, and curl's own
-// timers (time-outs, low speed) wake it sooner.
+// The longest sleep of an idle pump: a new request wakes it, and curl's
+// own timers (the connection's time-out) sooner.
 constexpr int kPollMs = 60'000;
+// The longest sleep while transfers run: the bounds of their phases are
+// checked at least this often, even when nothing moves.
+constexpr int kPhaseCheckMs = 250;
 
 void initCurlOnce()
 {
@@ -255,7 +258,7 @@ void HttpPump::run()
             HttpExchange x = outcome(*t, message->data.result);
             finish(std::move(t), std::move(x));
         }
-        curl_multi_poll(m_multi, nullptr, 0, kPollMs, nullptr);
+        curl_multi_poll(m_multi, nullptr, 0, m_running.empty() ? kPollMs : kPhaseCheckMs, nullptr);
     }
 }
 
@@ -311,14 +314,11 @@ bool HttpPump::start(Transfer& t)
     }
     // The connection, the request going out and the reply are each bounded
     // (see HttpPhases); no bound holds the whole exchange, so a slow link
-    // sends a large photo. Silence ends it too, and its check wakes the
-    // transfer every second, so that the phases' bounds are checked even
-    // when nothing moves.
-    const long quiet = milliseconds(r.timeout);
+    // sends a large photo. curl's own low-speed limit is not used: it sees
+    // only what curl writes, and once the system has taken the rest of a
+    // photo into its buffers curl writes nothing for minutes on a slow link.
     t.phases = HttpPhases(r.timeout);
-    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, quiet);
-    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, std::max(1L, (quiet + 999) / 1000));
+    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, milliseconds(r.timeout));
     t.sockets = &m_sockets;
     curl_easy_setopt(easy, CURLOPT_OPENSOCKETFUNCTION, &openSocket);
     curl_easy_setopt(easy, CURLOPT_OPENSOCKETDATA, &m_sockets);

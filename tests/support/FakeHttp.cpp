@@ -1,6 +1,7 @@
 #include "FakeHttp.h"
 
 #include <QCryptographicHash>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonDocument>
 #include <QPointer>
@@ -24,8 +25,10 @@ namespace {
 // filling the memory of a long-running fake.
 constexpr qsizetype kMaxRequestBytes = 512LL * 1024 * 1024;
 
-// A connection read at a set rate takes its share this often.
+// A connection read at a set rate takes its share this often, and may take
+// up to this many ticks' worth at once after a late one.
 constexpr int kReadTickMs = 50;
+constexpr int kReadBurstTicks = 4;
 // The system's receive buffer of such a connection: what the client's
 // writes may get ahead of the reading.
 constexpr int kSlowReceiveBuffer = 4096;
@@ -131,18 +134,21 @@ public:
     Connection(QTcpSocket* socket, FakeHttpServer* server)
         : m_socket(socket)
         , m_server(server)
-        , m_share(server->m_readRate * kReadTickMs / 1000)
+        , m_rate(server->m_readRate)
     {
         m_socket->setParent(this);
         connect(m_socket, &QTcpSocket::readyRead, this, &Connection::readMore);
-        if (server->m_readRate > 0) {
-            // The socket holds no more than one share; the rest waits in
-            // the system, whose small buffer holds the client back.
-            m_socket->setReadBufferSize(std::max<qint64>(1, m_share));
-            m_left = m_share;
+        if (m_rate > 0) {
+            // The socket holds no more than a burst; the rest waits in the
+            // system, whose small buffer holds the client back. The share
+            // grows with the time that passed, however late a tick comes.
+            const qint64 burst = std::max<qint64>(1, m_rate * kReadTickMs * kReadBurstTicks / 1000);
+            m_socket->setReadBufferSize(burst);
+            m_sinceShare.start();
             auto* tick = new QTimer(this);
-            connect(tick, &QTimer::timeout, this, [this] {
-                m_left = m_share;
+            tick->setTimerType(Qt::PreciseTimer);
+            connect(tick, &QTimer::timeout, this, [this, burst] {
+                m_left = std::min(burst, m_left + m_rate * m_sinceShare.restart() / 1000);
                 readMore();
             });
             tick->start(kReadTickMs);
@@ -159,7 +165,7 @@ private:
         // Straight into the buffer, which a known body length has sized already.
         const qsizetype had = m_buffer.size();
         qint64 available = m_socket->bytesAvailable();
-        if (m_share > 0) {
+        if (m_rate > 0) {
             available = std::min(available, m_left);
             m_left -= available;
         }
@@ -316,8 +322,9 @@ private:
     FakeHttpServer* m_server;
     QByteArray m_buffer;
     bool m_busy = false;
-    const qint64 m_share; // bytes read per tick at the server's read rate; 0 reads all
-    qint64 m_left = 0;    // of this tick's share
+    const qint64 m_rate; // bytes a second read at most; 0 reads all
+    qint64 m_left = 0;   // bytes that may be read now
+    QElapsedTimer m_sinceShare;
 };
 
 FakeHttpServer::FakeHttpServer(Handler handler, QObject* parent)
