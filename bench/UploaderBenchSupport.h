@@ -56,11 +56,11 @@ struct Studio {
     QObject anchor;
     FakeStudio* studio = nullptr;
 
-    Studio()
+    explicit Studio(FakeStudio::Options options = {})
     {
         anchor.moveToThread(&thread);
         thread.start();
-        QMetaObject::invokeMethod(&anchor, [this] { studio = new FakeStudio(); }, Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(&anchor, [this, options] { studio = new FakeStudio(options); }, Qt::BlockingQueuedConnection);
     }
     ~Studio()
     {

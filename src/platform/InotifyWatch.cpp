@@ -16,10 +16,13 @@ Q_LOGGING_CATEGORY(lcWatch, "vorbel.watch")
 
 namespace {
 
-// Writes, creations, deletions and moves; plain modifications are left out
-// (a finished write reports IN_CLOSE_WRITE), which spares a wake-up per block.
-constexpr uint32_t kMask = IN_CREATE | IN_CLOSE_WRITE | IN_ATTRIB | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE
-    | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
+// Writes, creations, deletions and moves. Every write counts, not only the
+// closing of a file: a program may write part of a photo, pause with the
+// file open (or set its length first) and finish later, and what was seen
+// of it before is out of date. The system merges writes that follow one
+// another unread into one event.
+constexpr uint32_t kMask = IN_CREATE | IN_MODIFY | IN_CLOSE_WRITE | IN_ATTRIB | IN_MOVED_FROM | IN_MOVED_TO
+    | IN_DELETE | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
 
 // Adds a watch on `folder`; the descriptor, or -1. Safe on any thread.
 int watchFolder(int fd, const QString& folder, std::atomic<bool>& limitReported)

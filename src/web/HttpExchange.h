@@ -16,8 +16,10 @@ struct HttpRequest {
     QByteArray method = "GET";
     QList<QPair<QByteArray, QByteArray>> headers;
     std::optional<QByteArray> body;
-    double timeout = 30;  // seconds at under a byte a second (silent or dripping) before it gives up
-    std::optional<double> total; // seconds the whole exchange may take; four times `timeout` when absent
+    // Seconds for the connection; then, while the request goes out, over
+    // which it must move at 1 KiB a second at least; then for the whole reply
+    // once the request is out.
+    double timeout = 30;
     qint64 maxReply = kJsonReply; // bytes of reply body taken, counted decoded; a longer one fails
 
     static constexpr qint64 kJsonReply = 2LL * 1024 * 1024;
@@ -28,7 +30,7 @@ struct HttpRequest {
 // What one exchange gave: the HTTP status (0 without a reply), the body
 // (decoded when it came compressed), and the transport failure when there
 // was no complete reply (a reply longer than the request takes is a
-// ProtocolFailure, one that took too long a TimeoutError).
+// ProtocolFailure, an exchange past a bound of its `timeout` a TimeoutError).
 struct HttpExchange {
     int status = 0;
     QByteArray body;

@@ -1,17 +1,29 @@
 #include "web/HttpPump.h"
 
+#include "web/HttpPhases.h"
+
 #include <QMetaObject>
 
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+
+#include <linux/sockios.h>
+#include <netinet/in.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
-// The longest sleep of a pump: a new request wakes it, and curl's own
-// timers (time-outs, low speed) wake it sooner.
+// The longest sleep of an idle pump: a new request wakes it, and curl's
+// own timers (the connection's time-out) sooner.
 constexpr int kPollMs = 60'000;
+// The longest sleep while transfers run: the bounds of their phases are
+// checked at least this often, even when nothing moves.
+constexpr int kPhaseCheckMs = 250;
 
 void initCurlOnce()
 {
@@ -61,6 +73,61 @@ long milliseconds(double seconds)
     return std::isfinite(seconds) ? long(std::clamp(seconds * 1000.0, 1.0, 2.0e9)) : 2'000'000'000L;
 }
 
+double monotonicSeconds()
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// The pump's own sockets: curl opens and closes every one of them through
+// these, so that a transfer can find the one its request goes out on.
+curl_socket_t openSocket(void* sockets, curlsocktype, curl_sockaddr* address)
+{
+    const curl_socket_t s = socket(address->family, address->socktype | SOCK_CLOEXEC, address->protocol);
+    if (s != CURL_SOCKET_BAD)
+        static_cast<std::vector<curl_socket_t>*>(sockets)->push_back(s);
+    return s;
+}
+
+int closeSocket(void* sockets, curl_socket_t s)
+{
+    auto& open = *static_cast<std::vector<curl_socket_t>*>(sockets);
+    open.erase(std::remove(open.begin(), open.end(), s), open.end());
+    return close(s);
+}
+
+int portOf(const sockaddr_storage& address)
+{
+    if (address.ss_family == AF_INET)
+        return ntohs(reinterpret_cast<const sockaddr_in&>(address).sin_port);
+    if (address.ss_family == AF_INET6)
+        return ntohs(reinterpret_cast<const sockaddr_in6&>(address).sin6_port);
+    return -1;
+}
+
+// The socket of `open` connected from `localPort` to `remotePort`.
+curl_socket_t connectedBy(const std::vector<curl_socket_t>& open, int localPort, int remotePort)
+{
+    for (const curl_socket_t s : open) {
+        sockaddr_storage local{};
+        sockaddr_storage remote{};
+        socklen_t localSize = sizeof local;
+        socklen_t remoteSize = sizeof remote;
+        if (getsockname(s, reinterpret_cast<sockaddr*>(&local), &localSize) == 0
+            && getpeername(s, reinterpret_cast<sockaddr*>(&remote), &remoteSize) == 0 && portOf(local) == localPort
+            && portOf(remote) == remotePort)
+            return s;
+    }
+    return CURL_SOCKET_BAD;
+}
+
+// Bytes written to the socket that its peer has not acknowledged yet: what
+// the system still holds of the request, unsent or on its way.
+qint64 unacknowledged(curl_socket_t s)
+{
+    int queued = 0;
+    return s != CURL_SOCKET_BAD && ioctl(s, SIOCOUTQ, &queued) == 0 ? queued : 0;
+}
+
 } // namespace
 
 struct HttpPump::Transfer {
@@ -71,6 +138,10 @@ struct HttpPump::Transfer {
     curl_slist* headers = nullptr;
     QByteArray body;
     bool tooLong = false; // the reply went past request.maxReply
+    const std::vector<curl_socket_t>* sockets = nullptr; // the pump's
+    curl_socket_t socket = CURL_SOCKET_BAD;              // the one the request goes out on
+    HttpPhases phases{0};
+    bool overdue = false; // a phase went past its bound
 
     // Takes the reply's bytes as curl decoded them; a reply longer than the
     // request takes ends the transfer at once.
@@ -84,6 +155,28 @@ struct HttpPump::Transfer {
         }
         t->body.append(data, qsizetype(n));
         return n;
+    }
+
+    // The request starts going out on a connection made or reused.
+    static int started(void* transfer, char*, char*, int remotePort, int localPort)
+    {
+        auto* t = static_cast<Transfer*>(transfer);
+        t->socket = connectedBy(*t->sockets, localPort, remotePort);
+        t->phases.start(monotonicSeconds());
+        return CURL_PREREQFUNC_OK;
+    }
+
+    // Ends the transfer once a phase is past its bound. What curl wrote is
+    // not yet the peer's: on a slow link the system holds much of it, so
+    // progress and the end of the request count what the peer acknowledged.
+    static int progress(void* transfer, curl_off_t, curl_off_t, curl_off_t, curl_off_t written)
+    {
+        auto* t = static_cast<Transfer*>(transfer);
+        const qint64 queued = unacknowledged(t->socket);
+        const qint64 size = t->request.body ? t->request.body->size() : 0;
+        const bool whole = written >= size && queued == 0;
+        t->overdue = t->phases.overdue(monotonicSeconds(), std::max<qint64>(0, written - queued), whole);
+        return t->overdue ? 1 : 0;
     }
 
     ~Transfer()
@@ -165,7 +258,7 @@ void HttpPump::run()
             HttpExchange x = outcome(*t, message->data.result);
             finish(std::move(t), std::move(x));
         }
-        curl_multi_poll(m_multi, nullptr, 0, kPollMs, nullptr);
+        curl_multi_poll(m_multi, nullptr, 0, m_running.empty() ? kPollMs : kPhaseCheckMs, nullptr);
     }
 }
 
@@ -222,12 +315,23 @@ bool HttpPump::start(Transfer& t)
         curl_easy_setopt(easy, CURLOPT_CAINFO, nullptr);
         curl_easy_setopt(easy, CURLOPT_CAPATH, nullptr);
     }
-    // Silence, a drip under a byte a second, and the whole exchange are each bounded.
-    const long quiet = milliseconds(r.timeout);
-    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, quiet);
-    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, std::max(1L, (quiet + 999) / 1000));
-    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, milliseconds(r.total.value_or(4 * r.timeout)));
+    // The connection, the request going out and the reply are each bounded
+    // (see HttpPhases); no bound holds the whole exchange, so a slow link
+    // sends a large photo. curl's own low-speed limit is not used: it sees
+    // only what curl writes, and once the system has taken the rest of a
+    // photo into its buffers curl writes nothing for minutes on a slow link.
+    t.phases = HttpPhases(r.timeout);
+    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, milliseconds(r.timeout));
+    t.sockets = &m_sockets;
+    curl_easy_setopt(easy, CURLOPT_OPENSOCKETFUNCTION, &openSocket);
+    curl_easy_setopt(easy, CURLOPT_OPENSOCKETDATA, &m_sockets);
+    curl_easy_setopt(easy, CURLOPT_CLOSESOCKETFUNCTION, &closeSocket);
+    curl_easy_setopt(easy, CURLOPT_CLOSESOCKETDATA, &m_sockets);
+    curl_easy_setopt(easy, CURLOPT_PREREQFUNCTION, &Transfer::started);
+    curl_easy_setopt(easy, CURLOPT_PREREQDATA, &t);
+    curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &Transfer::progress);
+    curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &t);
+    curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::collect);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, &t);
 
@@ -239,6 +343,10 @@ HttpExchange HttpPump::outcome(Transfer& t, int code)
     HttpExchange x;
     if (t.tooLong) {
         x.error = QNetworkReply::ProtocolFailure;
+        return x;
+    }
+    if (t.overdue) {
+        x.error = QNetworkReply::TimeoutError;
         return x;
     }
     if (code != CURLE_OK) {

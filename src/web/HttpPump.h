@@ -10,6 +10,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 class QObject;
 
@@ -53,5 +54,8 @@ private:
     bool m_stopping = false;                         // guarded by m_lock
 
     std::list<std::unique_ptr<Transfer>> m_running; // pump thread only
+    // The sockets of the pump's connections; curl opens and closes them on
+    // the pump's thread, and at the end in the destructor.
+    std::vector<int> m_sockets;
     std::thread m_thread;
 };

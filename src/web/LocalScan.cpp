@@ -58,6 +58,11 @@ std::optional<LocalFile> photo(const QFileInfo& info)
     return LocalFile{name, info.filePath(), info.size(), seconds(modified)};
 }
 
+LocalFile listing(const QFileInfo& info)
+{
+    return LocalFile{info.fileName(), info.filePath(), info.size(), seconds(info.lastModified())};
+}
+
 QList<LocalFile> photos(const QString& dir)
 {
     QList<LocalFile> out;

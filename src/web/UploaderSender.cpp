@@ -1,5 +1,6 @@
 #include "web/UploaderSender.h"
 
+#include "web/LocalScan.h"
 #include "web/UploaderFiles.h"
 #include "web/UploaderJournal.h"
 #include "web/UploaderLimits.h"
@@ -13,6 +14,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 #include <QtConcurrent/qtconcurrenttask.h>
 #include <QFile>
+#include <QFileInfo>
 #include <QScopeGuard>
 #include <QThreadPool>
 
@@ -23,6 +25,18 @@ namespace {
 bool looksLikeJpeg(const QByteArray& data)
 {
     return data.size() >= 3 && uchar(data[0]) == 0xFF && uchar(data[1]) == 0xD8 && uchar(data[2]) == 0xFF;
+}
+
+// A whole JPEG ends with its end-of-image marker FF D9, which a few bytes
+// of padding (zeros or FF fill) may follow. One still being written ends
+// inside its image data, or in zeros where its length was set first.
+bool endsLikeJpeg(const QByteArray& data)
+{
+    constexpr qsizetype kMaxPadding = 16;
+    qsizetype end = data.size();
+    while (end > 0 && data.size() - end < kMaxPadding && (uchar(data[end - 1]) == 0x00 || uchar(data[end - 1]) == 0xFF))
+        --end;
+    return end >= 2 && uchar(data[end - 2]) == 0xFF && uchar(data[end - 1]) == 0xD9;
 }
 
 } // namespace
@@ -114,30 +128,34 @@ QString UploaderSender::preparedKey(const LocalFile& file)
     return file.path + QLatin1Char('\t') + file.mtimeKey() + QLatin1Char('\t') + QString::number(file.size);
 }
 
-QCoro::Task<std::optional<UploaderSender::FileBytes>> UploaderSender::readFile(LocalFile file)
+QCoro::Task<UploaderSender::FileBytes> UploaderSender::readFile(LocalFile file)
 {
-    QFuture<std::optional<FileBytes>> f = m_readsAhead.take(preparedKey(file));
+    QFuture<FileBytes> f = m_readsAhead.take(preparedKey(file));
     if (!f.isValid())
         f = startRead(file);
-    QCoro::Task<std::optional<std::optional<FileBytes>>> reading = value(f);
-    const std::optional<std::optional<FileBytes>> read = co_await reading;
-    co_return read.value_or(std::nullopt);
+    QCoro::Task<std::optional<FileBytes>> reading = value(f);
+    const std::optional<FileBytes> read = co_await reading;
+    co_return read.value_or(FileBytes{});
 }
 
-QFuture<std::optional<UploaderSender::FileBytes>> UploaderSender::startRead(const LocalFile& file)
+QFuture<UploaderSender::FileBytes> UploaderSender::startRead(const LocalFile& file)
 {
     // Ahead of the thumbnails being made for later photos: the photo whose
     // turn comes next must not wait for them.
     constexpr int kBeforeThumbnails = 1;
-    return QtConcurrent::task([file]() -> std::optional<FileBytes> {
+    return QtConcurrent::task([file]() -> FileBytes {
         QFile in(file.path);
         if (!in.open(QIODevice::ReadOnly))
-            return std::nullopt;
+            return {};
         QByteArray data = in.readAll();
-        if (data.size() != file.size)
-            return std::nullopt;
+        // Written to since the scan (during the read too): the writer may
+        // not be done. Its next pass lists it anew.
+        const LocalFile listed = LocalScan::listing(QFileInfo(file.path));
+        if (data.size() != file.size || listed.size != file.size || listed.mtime != file.mtime
+            || (looksLikeJpeg(data) && !endsLikeJpeg(data)))
+            return {FileBytes::State::unfinished, {}, {}};
         QString md5 = WebUploader::md5(data);
-        return FileBytes{std::move(data), std::move(md5)};
+        return {FileBytes::State::whole, std::move(data), std::move(md5)};
     })
         .onThreadPool(m_pool)
         .withPriority(kBeforeThumbnails)
@@ -148,9 +166,13 @@ QCoro::Task<UploadOutcome> UploaderSender::putFull(Item item, std::shared_ptr<Up
 {
     const LocalFile& file = item.file;
     const QString key = file.path + QLatin1Char('\t') + file.mtimeKey();
-    QCoro::Task<std::optional<FileBytes>> reading = readFile(file);
-    std::optional<FileBytes> bytes = co_await reading;
-    if (!bytes) {
+    QCoro::Task<FileBytes> reading = readFile(file);
+    FileBytes bytes = co_await reading;
+    // A photo still being written waits for a later pass, without a word:
+    // it is no failure.
+    if (bytes.state == FileBytes::State::unfinished)
+        co_return UploadOutcome::failed(ApiError::local(ApiCode::bad_request, {}));
+    if (bytes.state == FileBytes::State::unreadable) {
         const int n = m_readFails.value(key) + 1;
         m_readFails.insert(key, n);
         m_journal.logOnce(QStringLiteral("read\t") + key, QStringLiteral("⚠ อ่านไฟล์ ") + file.name
@@ -164,7 +186,7 @@ QCoro::Task<UploadOutcome> UploaderSender::putFull(Item item, std::shared_ptr<Up
         co_return UploadOutcome::skipped(ApiCode::bad_request);
     }
     m_readFails.remove(key);
-    if (!looksLikeJpeg(bytes->data)) {
+    if (!looksLikeJpeg(bytes.data)) {
         m_lists.setSkip(item.code, file, ApiCode::not_jpeg, m_limits.tooLargeMB());
         m_journal.logOnce(QStringLiteral("nj\t") + item.code + QLatin1Char('\t') + file.name,
                           QStringLiteral("⚠ ") + file.name + QStringLiteral(": ไฟล์ไม่ใช่ JPEG"));
@@ -175,8 +197,8 @@ QCoro::Task<UploadOutcome> UploaderSender::putFull(Item item, std::shared_ptr<Up
     bool digestResent = false;
     bool lengthResent = false;
     for (;;) {
-        const QByteArray data = bytes->data;
-        const QString md5 = bytes->md5;
+        const QByteArray data = bytes.data;
+        const QString md5 = bytes.md5;
         QCoro::Task<ApiResult<qint64>> sending = UploaderRetry::withRetry<qint64>(
             m_tasks, m_config,
             [api, item, data, md5] { return api->upload(item.code, item.file.name, data, md5, item.file.mtime, false); },
@@ -201,9 +223,9 @@ QCoro::Task<UploadOutcome> UploaderSender::putFull(Item item, std::shared_ptr<Up
         const ApiError& e = r.error();
         if (e.code == ApiCode::bad_md5 && !digestResent) {
             digestResent = true;
-            QCoro::Task<std::optional<FileBytes>> rereading = readFile(file);
-            const std::optional<FileBytes> again = co_await rereading;
-            if (!again)
+            QCoro::Task<FileBytes> rereading = readFile(file);
+            FileBytes again = co_await rereading;
+            if (again.state != FileBytes::State::whole)
                 co_return UploadOutcome::failed(e);
             bytes = again;
             continue;

@@ -68,15 +68,22 @@ public:
     void forgetPrepared();
 
 private:
+    // A photo as read to be sent.
     struct FileBytes {
-        QByteArray data;
-        QString md5;
+        enum class State {
+            whole,      // as the scan listed it, and a whole JPEG when it is one
+            unfinished, // changed since the scan, or a JPEG without its end: still being written
+            unreadable, // could not be opened
+        };
+        State state = State::unreadable;
+        QByteArray data; // of a whole photo
+        QString md5;     // of `data`
     };
 
     QDateTime now() const { return m_config.clock(); }
     // The photo's bytes and digest: read ahead where prepared, else now.
-    QCoro::Task<std::optional<FileBytes>> readFile(LocalFile file);
-    QFuture<std::optional<FileBytes>> startRead(const LocalFile& file);
+    QCoro::Task<FileBytes> readFile(LocalFile file);
+    QFuture<FileBytes> startRead(const LocalFile& file);
     // The photo as it was listed: a prepared read or thumbnail is used only
     // for the same file, size and time.
     static QString preparedKey(const LocalFile& file);
@@ -96,6 +103,6 @@ private:
     TaskOwner& m_tasks;
     QHash<QString, int> m_readFails;
     QSet<QString> m_sending; // "<code>\t<name>" of the photos on their way
-    QHash<QString, QFuture<std::optional<FileBytes>>> m_readsAhead;
+    QHash<QString, QFuture<FileBytes>> m_readsAhead;
     QHash<QString, ThumbFuture> m_thumbsAhead;
 };

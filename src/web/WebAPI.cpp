@@ -184,7 +184,7 @@ QFuture<WebGeneration> WebAPI::webGeneration()
         const QUrl privacy(WebTransport::trimmedBase(config().base) + QStringLiteral("/privacy"), QUrl::StrictMode);
         if (!privacy.isValid() || !WebTransport::allowedBase(privacy))
             return resolve(WebGeneration::unknown);
-        HttpRequest request{privacy, "GET", {{"cache-control", "no-store"}}, std::nullopt, config().timeout, std::nullopt, kPageReply};
+        HttpRequest request{privacy, "GET", {{"cache-control", "no-store"}}, std::nullopt, config().timeout, kPageReply};
         m_transport.exchange(std::move(request), [resolve](const Exchange& x) {
             if (x.error || x.status == 0 || (x.status >= 300 && x.status <= 399))
                 return resolve(WebGeneration::unknown);
@@ -199,7 +199,7 @@ QFuture<std::optional<bool>> WebAPI::captiveProbeOK()
     return m_transport.onOwnThread<std::optional<bool>>([this](auto resolve) {
         if (!config().captiveProbe || !config().captiveProbe->isValid())
             return resolve(std::nullopt);
-        HttpRequest probe{*config().captiveProbe, "GET", {}, std::nullopt, 10, std::nullopt, kPageReply};
+        HttpRequest probe{*config().captiveProbe, "GET", {}, std::nullopt, 10, kPageReply};
         m_transport.exchange(std::move(probe), [resolve](const Exchange& x) {
             if (x.error || x.status == 0)
                 return resolve(std::nullopt);

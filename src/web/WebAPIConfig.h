@@ -24,7 +24,7 @@ struct WebAPIConfig {
     // Asked while each request is built, from whatever thread builds it.
     std::function<std::optional<QString>()> pluginVersion = [] { return std::optional<QString>(); };
     std::function<std::optional<QString>()> devicePrev = [] { return std::optional<QString>(); };
-    double timeout = 30; // seconds without progress before an ordinary call gives up
+    double timeout = 30; // seconds that bound each phase of an ordinary call (HttpRequest::timeout)
     // A plain-http page that answers 200 with "Success" when nothing is in
     // the way; absent disables the captive-portal probe.
     std::optional<QUrl> captiveProbe = defaultCaptiveProbe();

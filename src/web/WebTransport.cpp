@@ -186,7 +186,7 @@ ApiResult<HttpRequest> WebTransport::request(const Endpoint& endpoint, const QUr
     }
 
     HttpRequest request{*address, endpoint.method, {{"x-admin-key", key->toLatin1()}}, endpoint.body,
-                        endpoint.timeout.value_or(m_config.timeout), std::nullopt, endpoint.maxReply};
+                        endpoint.timeout.value_or(m_config.timeout), endpoint.maxReply};
     addCommonHeaders(request);
     request.headers.append(endpoint.headers);
     if (endpoint.body)

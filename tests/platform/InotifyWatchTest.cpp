@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 struct InotifyWatchTest : ::testing::Test {
@@ -38,6 +40,31 @@ TEST_F(InotifyWatchTest, ReportsFilesInExistingSubfolders)
     watch(w);
     home.write("out/job1/a.jpg", "x");
     EXPECT_TRUE(sawPath(root + "/job1/a.jpg", false));
+}
+
+// A program may write part of a photo and pause with the file open, or set
+// its length first and write it later: what was seen at its creation is out
+// of date long before it is closed.
+TEST_F(InotifyWatchTest, WritesToAFileLeftOpenAreReported)
+{
+    const struct {
+        const char* name;
+        std::function<void(QFile&)> write;
+    } cases[] = {
+        {"bytes written", [](QFile& f) { f.write("part of a photo"); f.flush(); }},
+        {"its length set", [](QFile& f) { f.resize(4096); }},
+    };
+    InotifyWatch w({root});
+    watch(w);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile f(root + "/job1/" + c.name + ".jpg");
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(sawPath(f.fileName(), false)); // its creation
+        seen.clear();
+        c.write(f);
+        EXPECT_TRUE(sawPath(f.fileName(), false));
+    }
 }
 
 TEST_F(InotifyWatchTest, NewFoldersAreWatchedAndTheirFirstFilesReported)

@@ -1,6 +1,7 @@
 #include "FakeHttp.h"
 
 #include <QCryptographicHash>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonDocument>
 #include <QPointer>
@@ -16,11 +17,21 @@
 
 #include <algorithm>
 
+#include <sys/socket.h>
+
 namespace {
 
 // Nothing a test sends comes near this; it keeps a runaway client from
 // filling the memory of a long-running fake.
 constexpr qsizetype kMaxRequestBytes = 512LL * 1024 * 1024;
+
+// A connection read at a set rate takes its share this often, and may take
+// up to this many ticks' worth at once after a late one.
+constexpr int kReadTickMs = 50;
+constexpr int kReadBurstTicks = 4;
+// The system's receive buffer of such a connection: what the client's
+// writes may get ahead of the reading.
+constexpr int kSlowReceiveBuffer = 4096;
 
 QByteArray reasonPhrase(int status)
 {
@@ -123,9 +134,25 @@ public:
     Connection(QTcpSocket* socket, FakeHttpServer* server)
         : m_socket(socket)
         , m_server(server)
+        , m_rate(server->m_readRate)
     {
         m_socket->setParent(this);
         connect(m_socket, &QTcpSocket::readyRead, this, &Connection::readMore);
+        if (m_rate > 0) {
+            // The socket holds no more than a burst; the rest waits in the
+            // system, whose small buffer holds the client back. The share
+            // grows with the time that passed, however late a tick comes.
+            const qint64 burst = std::max<qint64>(1, m_rate * kReadTickMs * kReadBurstTicks / 1000);
+            m_socket->setReadBufferSize(burst);
+            m_sinceShare.start();
+            auto* tick = new QTimer(this);
+            tick->setTimerType(Qt::PreciseTimer);
+            connect(tick, &QTimer::timeout, this, [this, burst] {
+                m_left = std::min(burst, m_left + m_rate * m_sinceShare.restart() / 1000);
+                readMore();
+            });
+            tick->start(kReadTickMs);
+        }
     }
 
     // Takes what came before it was connected; on the connection's thread.
@@ -137,7 +164,11 @@ private:
     {
         // Straight into the buffer, which a known body length has sized already.
         const qsizetype had = m_buffer.size();
-        const qint64 available = m_socket->bytesAvailable();
+        qint64 available = m_socket->bytesAvailable();
+        if (m_rate > 0) {
+            available = std::min(available, m_left);
+            m_left -= available;
+        }
         if (had + available > kMaxRequestBytes) {
             m_socket->abort();
             return;
@@ -291,6 +322,9 @@ private:
     FakeHttpServer* m_server;
     QByteArray m_buffer;
     bool m_busy = false;
+    const qint64 m_rate; // bytes a second read at most; 0 reads all
+    qint64 m_left = 0;   // bytes that may be read now
+    QElapsedTimer m_sinceShare;
 };
 
 FakeHttpServer::FakeHttpServer(Handler handler, QObject* parent)
@@ -326,7 +360,13 @@ bool FakeHttpServer::listen(quint16 port, bool tls)
         m_server = std::make_unique<QTcpServer>();
     }
     connect(m_server.get(), &QTcpServer::pendingConnectionAvailable, this, &FakeHttpServer::accept);
-    return m_server->listen(QHostAddress::LocalHost, port);
+    if (!m_server->listen(QHostAddress::LocalHost, port))
+        return false;
+    if (m_readRate > 0) {
+        // Connections take the listening socket's buffer (and the window they announce) from it.
+        setsockopt(int(m_server->socketDescriptor()), SOL_SOCKET, SO_RCVBUF, &kSlowReceiveBuffer, sizeof kSlowReceiveBuffer);
+    }
+    return true;
 }
 
 quint16 FakeHttpServer::port() const

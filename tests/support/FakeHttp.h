@@ -79,6 +79,10 @@ public:
     // that many clients sending photos at once are not held up by one
     // thread (a benchmark's studio). Set before listening.
     void setThreadPerConnection(bool on) { m_threadPerConnection = on; }
+    // Reads each connection at this many bytes a second at most, with small
+    // buffers, so that the client's writes wait for it as for a slow link.
+    // Set before listening; 0 reads as fast as the client writes.
+    void setReadRate(qint64 bytesPerSecond) { m_readRate = bytesPerSecond; }
     // Listens on 127.0.0.1; port 0 picks a free one. With `tls` the server
     // speaks HTTPS with the test certificate.
     bool listen(quint16 port = 0, bool tls = false);
@@ -115,6 +119,7 @@ private:
     std::unique_ptr<QTcpServer> m_server;
     bool m_tls = false;
     bool m_threadPerConnection = false;
+    qint64 m_readRate = 0;
     int m_accepted = 0;
     std::vector<Threaded> m_threaded;
 };

@@ -73,6 +73,7 @@ FakeStudio::FakeStudio(Options options, QObject* parent)
     , m_http([this](const FakeHttpRequest& r) { return handle(r); })
 {
     m_http.setThreadPerConnection(options.threadPerConnection);
+    m_http.setReadRate(options.readRate);
     if (m_http.listen(options.port, options.tls))
         m_port = m_http.port();
 }

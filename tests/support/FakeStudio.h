@@ -90,6 +90,7 @@ public:
         bool tls = false;
         quint16 port = 0; // 0: a free port
         bool threadPerConnection = false; // see FakeHttpServer::setThreadPerConnection
+        qint64 readRate = 0;              // see FakeHttpServer::setReadRate
     };
 
     struct Photo {

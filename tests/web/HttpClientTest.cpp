@@ -30,18 +30,18 @@ protected:
                         double timeout = 10) const
     {
         return HttpRequest{QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(server.port()).arg(path)), method, {},
-                           std::move(body), timeout, std::nullopt, HttpRequest::kJsonReply};
+                           std::move(body), timeout, HttpRequest::kJsonReply};
     }
 
     // Sends and runs the event loop until the answer; records the thread it came on.
-    HttpExchange exchange(HttpClient& client, HttpRequest r)
+    HttpExchange exchange(HttpClient& client, HttpRequest r, std::chrono::seconds limit = std::chrono::seconds(20))
     {
         std::optional<HttpExchange> answer;
         client.send(std::move(r), [&](const HttpExchange& x) {
             answerThread = QThread::currentThread();
             answer = x;
         });
-        EXPECT_TRUE(waitUntil([&] { return answer.has_value(); }, std::chrono::seconds(20)));
+        EXPECT_TRUE(waitUntil([&] { return answer.has_value(); }, limit));
         return answer.value_or(HttpExchange{});
     }
 
@@ -168,14 +168,13 @@ TEST_F(HttpClientTest, RepliesLongerThanTheRequestTakesFail)
     }
 }
 
-TEST_F(HttpClientTest, ADrippingReplyEndsAtTheWholeExchangesBoundWithoutHoldingOthers)
+TEST_F(HttpClientTest, ADrippingReplyEndsAtItsTimeOutWithoutHoldingOthers)
 {
     HttpClient client;
     std::optional<HttpExchange> dripped;
     // A byte every 50 ms never leaves the line silent for a second.
     reply = FakeHttpReply::text(200, QByteArray(100'000, 'd')).dripped(50);
-    HttpRequest slow = request("GET", QStringLiteral("/drip"), std::nullopt, 1);
-    slow.total = 6;
+    HttpRequest slow = request("GET", QStringLiteral("/drip"), std::nullopt, 5);
     client.send(slow, [&](const HttpExchange& x) { dripped = x; });
     ASSERT_TRUE(waitUntil([&] { return received.size() == 1; }));
 
@@ -185,6 +184,49 @@ TEST_F(HttpClientTest, ADrippingReplyEndsAtTheWholeExchangesBoundWithoutHoldingO
 
     EXPECT_TRUE(waitUntil([&] { return dripped.has_value(); }, std::chrono::seconds(30)));
     EXPECT_EQ(dripped.value_or(HttpExchange{}), (HttpExchange{0, {}, QNetworkReply::TimeoutError, std::nullopt}));
+}
+
+// Each phase has its own bound: a body that the peer takes slowly but
+// steadily goes up whatever the time it takes, and once it is in, the reply
+// has the request's time-out, however steadily it drips. (A bound on the
+// whole exchange, four time-outs, cut the first and waited for the second.)
+TEST_F(HttpClientTest, TheRequestAndItsReplyAreBoundedApart)
+{
+    struct Case {
+        const char* name;
+        double timeout;
+        qint64 readRate; // bytes a second the server reads; 0: at once
+        qint64 bodyBytes;
+        FakeHttpReply answer;
+        std::optional<QNetworkReply::NetworkError> error;
+    };
+    const QList<Case> cases{
+        // About ten seconds at 32 KiB a second: past four time-outs.
+        {"a body taken slowly but steadily", 2, 32 * 1024, 352 * 1024, FakeHttpReply::text(200, "{\"ok\":true}"), std::nullopt},
+        // Two seconds of reply, one byte every 50 ms: past the time-out, within four.
+        {"a reply dripping once the body is in", 1, 0, 100'000, FakeHttpReply::text(200, QByteArray(40, 'd')).dripped(50),
+         QNetworkReply::TimeoutError},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QByteArray body(c.bodyBytes, 'p');
+        std::optional<QByteArray> got;
+        FakeHttpServer slow([&](const FakeHttpRequest& r) {
+            got = r.body;
+            return c.answer;
+        });
+        slow.setReadRate(c.readRate);
+        ASSERT_TRUE(slow.listen());
+        HttpClient client;
+        HttpRequest put = request("PUT", QStringLiteral("/photo"), body, c.timeout);
+        put.url.setPort(slow.port());
+        const HttpExchange x = exchange(client, put, std::chrono::seconds(60));
+        EXPECT_EQ(x.error, c.error);
+        ASSERT_TRUE(got.has_value());
+        EXPECT_TRUE(*got == body);
+        if (!c.error)
+            EXPECT_EQ(x.body, c.answer.body);
+    }
 }
 
 TEST_F(HttpClientTest, OnlyTheGivenRootsAreTrusted)
@@ -313,7 +355,7 @@ TEST(FakeHttpServerThreads, HandlerOnTheServersThreadConnectionsEndWithTheirClie
             HttpClient gone;
             int answered = 0;
             for (int i = 0; i < 3; ++i) {
-                gone.send(HttpRequest{url("/a"), "PUT", {}, QByteArray(1'000'000, char('a' + i)), 10, std::nullopt, HttpRequest::kJsonReply},
+                gone.send(HttpRequest{url("/a"), "PUT", {}, QByteArray(1'000'000, char('a' + i)), 10, HttpRequest::kJsonReply},
                           [&, i](const HttpExchange& x) {
                               EXPECT_EQ(x.body, QByteArray(1'000'000, char('a' + i)));
                               ++answered;
@@ -323,7 +365,7 @@ TEST(FakeHttpServerThreads, HandlerOnTheServersThreadConnectionsEndWithTheirClie
             EXPECT_EQ(server.connectionsOpen(), 3);
         }
         EXPECT_TRUE(waitUntil([&] { return server.connectionsOpen() == 0; }));
-        client.send(HttpRequest{url("/h"), "GET", {}, std::nullopt, 10, std::nullopt, HttpRequest::kJsonReply},
+        client.send(HttpRequest{url("/h"), "GET", {}, std::nullopt, 10, HttpRequest::kJsonReply},
                     [&](const HttpExchange& x) { hung = x; });
         ASSERT_TRUE(waitUntil([&] { return handlerThreads.size() == 4; }));
     }

@@ -143,11 +143,14 @@ protected:
     PassResult pass(UploaderWorker& w, PassRequest r) { return testsupport::await(w.pass(std::move(r))); }
     PassResult pass(UploaderWorker& w) { return pass(w, request()); }
 
-    // JPEG-looking bytes of a size, distinct by `seed`.
+    // JPEG-looking bytes of a size, distinct by `seed`: the start of a JPEG
+    // and, from 5 bytes on, its end-of-image marker.
     static QByteArray jpeg(int size = 1000, char seed = 'x')
     {
         QByteArray data(size, seed);
         data.replace(0, 3, QByteArray("\xFF\xD8\xFF", 3));
+        if (size >= 5)
+            data.replace(size - 2, 2, QByteArray("\xFF\xD9", 2));
         return data;
     }
 

@@ -1,6 +1,7 @@
 #include "UploaderFixture.h"
 
 #include "core/UploadLog.h"
+#include "platform/InotifyWatch.h"
 #include "web/UploaderFiles.h"
 
 #include <QThread>
@@ -53,6 +54,41 @@ TEST_F(UploaderPass, SendsNewPhotosAndThumbnailsAndRecordsThem)
     const QList<NewJob> jobs = w->takeNewJobs();
     ASSERT_EQ(jobs.size(), 1);
     EXPECT_TRUE(jobs.first().created);
+}
+
+// A program writes part of a photo into a job folder and pauses with the
+// file open, then writes the rest, still without closing it. The passes in
+// between send nothing; the first pass after the rest is written sends the
+// whole photo, its listing brought up to date by the change watch alone.
+TEST_F(UploaderPass, APhotoWrittenInPartsGoesUpWhole)
+{
+    // Files written now are well past the minimum age.
+    nowMs = QDateTime::currentMSecsSinceEpoch() + 3'600'000;
+    UploaderConfig c = config();
+    InotifyWatch* watch = nullptr;
+    c.makeWatch = [&watch](const QStringList& folders) {
+        auto made = std::make_unique<InotifyWatch>(folders);
+        watch = made.get();
+        return made;
+    };
+    auto w = worker(c);
+    const QString code = knownJob(*w, QStringLiteral("Job"));
+    const QByteArray whole = jpeg(40'000, 'w');
+    QDir().mkpath(root() + QStringLiteral("/Job"));
+    QFile f(root() + QStringLiteral("/Job/a.jpg"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(whole.left(15'000));
+    f.flush();
+
+    EXPECT_EQ(pass(*w).uploaded, 0);
+    ASSERT_TRUE(watch);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return watch->isReady(); }));
+    EXPECT_EQ(pass(*w).uploaded, 0); // the folders read whole once more, now under the watch
+    f.write(whole.mid(15'000));
+    f.flush();
+    EXPECT_EQ(pass(*w).uploaded, 1);
+    EXPECT_TRUE(studio.event(code)->photos.value(QStringLiteral("a.jpg")).data == whole);
+    EXPECT_EQ(uploads().size(), 2); // the photo and its thumbnail, nothing before
 }
 
 } // namespace

@@ -14,6 +14,19 @@ protected:
     }
 
     QString log(const UploaderWorker& w) const { return w.snapshot().recentLog.join(QLatin1Char('\n')); }
+
+    // Starts over with no photo, no state and an empty studio: a worker that
+    // knows the job "Job" as `event`.
+    std::unique_ptr<UploaderWorker> afresh(QString& event)
+    {
+        QDir(root()).removeRecursively();
+        QDir(stateDir()).removeRecursively();
+        studio.events.clear();
+        studio.requests.clear();
+        auto w = worker();
+        event = knownJob(*w, QStringLiteral("Job"));
+        return w;
+    }
 };
 
 TEST_F(UploaderPhoto, RefusalsOfAPhoto)
@@ -68,12 +81,8 @@ TEST_F(UploaderPhoto, RefusalsOfAPhoto)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
-        QDir(root()).removeRecursively();
-        QDir(stateDir()).removeRecursively();
-        studio.events.clear();
-        studio.requests.clear();
-        auto w = worker();
-        const QString event = knownJob(*w, QStringLiteral("Job"));
+        QString event;
+        auto w = afresh(event);
         run(*w, w->reconciler().reconcile(event)); // not due in this pass
         photo(QStringLiteral("Job"), QStringLiteral("1.jpg"), jpeg(), now().addSecs(-7200));
         photo(QStringLiteral("Job"), QStringLiteral("2.jpg"), jpeg(), now().addSecs(-3600));
@@ -105,20 +114,70 @@ TEST_F(UploaderPhoto, UnreadablePhotosAreRetriedThenSkipped)
     auto w = worker();
     const QString event = knownJob(*w, QStringLiteral("Job"));
     const QString path = photo(QStringLiteral("Job"), QStringLiteral("a.jpg"), jpeg(1000));
-    const UploaderWorkList::Item growing = item(event, path, 999); // the scan saw another length
+    const UploaderWorkList::Item listed = item(event, path, 1000);
+    // Gone after the scan listed it: nothing can be read.
+    ASSERT_TRUE(QFile::remove(path));
     const UploadOutcome failed = UploadOutcome::failed(ApiError::local(ApiCode::bad_request, {}));
-    EXPECT_EQ(run(*w, w->sender().putFull(growing, passOf(*w))), failed);
-    EXPECT_EQ(run(*w, w->sender().putFull(growing, passOf(*w))), failed);
+    EXPECT_EQ(run(*w, w->sender().putFull(listed, passOf(*w))), failed);
+    EXPECT_EQ(run(*w, w->sender().putFull(listed, passOf(*w))), failed);
     // A good read in between starts the count over.
-    EXPECT_EQ(run(*w, w->sender().putFull(item(event, path, 1000), passOf(*w))).kind, UploadOutcome::Kind::uploaded);
-    EXPECT_EQ(run(*w, w->sender().putFull(growing, passOf(*w))), failed);
-    EXPECT_EQ(run(*w, w->sender().putFull(growing, passOf(*w))), failed);
-    EXPECT_EQ(run(*w, w->sender().putFull(growing, passOf(*w))), UploadOutcome::skipped(ApiCode::bad_request));
-    EXPECT_TRUE(w->lists().skipped(event, growing.file, 30));
+    photo(QStringLiteral("Job"), QStringLiteral("a.jpg"), jpeg(1000));
+    EXPECT_EQ(run(*w, w->sender().putFull(listed, passOf(*w))).kind, UploadOutcome::Kind::uploaded);
+    ASSERT_TRUE(QFile::remove(path));
+    EXPECT_EQ(run(*w, w->sender().putFull(listed, passOf(*w))), failed);
+    EXPECT_EQ(run(*w, w->sender().putFull(listed, passOf(*w))), failed);
+    EXPECT_EQ(run(*w, w->sender().putFull(listed, passOf(*w))), UploadOutcome::skipped(ApiCode::bad_request));
+    EXPECT_TRUE(w->lists().skipped(event, listed.file, 30));
     const QString text = log(*w);
     EXPECT_EQ(text.count(QStringLiteral("⚠ อ่านไฟล์ a.jpg ไม่ได้ (ยังเขียนไม่เสร็จ?) — ลองใหม่รอบหน้า")), 1);
     EXPECT_EQ(text.count(QStringLiteral("⚠ อ่านไฟล์ a.jpg ไม่ได้ 3 ครั้ง — ข้ามไฟล์นี้ (export ใหม่ถ้าต้องการส่ง)")), 1);
     EXPECT_FALSE(w->snapshot().lastErrorCode.has_value());
+}
+
+// A program may write part of a photo, pause with the file open (or set its
+// length first) and finish later. Such a photo goes up only once it is whole:
+// as the scan listed it (size and time), and a JPEG ending with its
+// end-of-image marker. Until then it waits, pass after pass, without a word.
+TEST_F(UploaderPhoto, APhotoGoesUpOnlyWhenWhole)
+{
+    const QByteArray whole = jpeg(4000, 'w');
+    const struct {
+        const char* name;
+        QByteArray data;     // on disk when its turn comes
+        qint64 listedSize;   // as the scan saw it
+        int listedSecondsAgo; // its time as the scan saw it; 3600 is the file's
+        bool sent;
+    } cases[] = {
+        {"the scan saw another length", whole, 3000, 3600, false},
+        {"written to since the scan", whole, 4000, 3599, false},
+        {"a JPEG cut short", whole.left(2500), 2500, 3600, false},
+        {"its length set first", whole.left(2500) + QByteArray(1500, '\0'), 4000, 3600, false},
+        {"whole", whole, 4000, 3600, true},
+        {"whole, with padding after its end", whole + QByteArray(8, '\0'), 4008, 3600, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QString event;
+        auto w = afresh(event);
+        const QString path = photo(QStringLiteral("Job"), QStringLiteral("a.jpg"), c.data);
+        UploaderWorkList::Item listed = item(event, path, c.listedSize);
+        listed.file.mtime = double(now().addSecs(-c.listedSecondsAgo).toMSecsSinceEpoch()) / 1000.0;
+        for (int pass = 0; pass < 3; ++pass) {
+            const UploadOutcome out = run(*w, w->sender().putFull(listed, passOf(*w)));
+            EXPECT_EQ(out.kind, c.sent ? UploadOutcome::Kind::uploaded : UploadOutcome::Kind::failed);
+        }
+        EXPECT_EQ(uploads().size(), c.sent ? 3 : 0);
+        EXPECT_EQ(log(*w), QString());
+        EXPECT_FALSE(w->snapshot().lastErrorCode.has_value());
+        EXPECT_FALSE(w->lists().skipped(event, listed.file, 30));
+        if (!c.sent) {
+            // Finished: listed anew, it goes up whole.
+            photo(QStringLiteral("Job"), QStringLiteral("a.jpg"), whole, now().addSecs(-10));
+            EXPECT_EQ(run(*w, w->sender().putFull(item(event, path, whole.size()), passOf(*w))), UploadOutcome::uploaded(whole.size()));
+            EXPECT_TRUE(studio.event(event)->photos.value(QStringLiteral("a.jpg")).data == whole);
+        }
+        w->releaseLock();
+    }
 }
 
 TEST_F(UploaderPhoto, FilesThatAreNotJpegAreNeverSent)
@@ -141,11 +200,14 @@ TEST_F(UploaderPhoto, DigestAndLengthRefusalsAreResentOnce)
     const QByteArray second = jpeg(1000, 'b');
     const QString path = photo(QStringLiteral("Job"), QStringLiteral("a.jpg"), first);
     const UploaderWorkList::Item it = item(event, path, 1000);
-    // The file changes while its first attempt is refused: the fresh read is sen
+    // The bytes change while its first attempt is refused, its size and time
+    // as listed: the fresh read is sent.
     studio.script(QStringLiteral("PUT"), QStringLiteral("events/*/upload/*"), [&](const FakeHttpRequest&) -> std::optional<FakeHttpReply> {
         QFile f(path);
         f.open(QIODevice::WriteOnly);
         f.write(second);
+        f.close();
+        setMtime(path, now().addSecs(-3600));
         return FakeStudio::error(400, QStringLiteral("bad_md5"));
     }, 1);
     studio.script(QStringLiteral("PUT"), QStringLiteral("events/*/upload/*"), FakeStudio::error(411, QStringLiteral("length_required")), 1);
