@@ -17,6 +17,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QIcon>
+#include <QLabel>
 #include <QSpinBox>
 #include <QStyleFactory>
 
@@ -416,6 +418,30 @@ TEST(Sidebar, FTPLineIsOneLineWithItsTitle)
         }
     }
     UIScale::shared().setFactor(1.0);
+}
+
+// The sidebar's header carries the application's own icon, as the window
+// and the upgrade notice do, at 28 points × the text size.
+TEST(Sidebar, HeaderShowsTheApplicationIcon)
+{
+    QImage mark(64, 64, QImage::Format_ARGB32);
+    mark.fill(QColor(200, 30, 90));
+    const QIcon before = QApplication::windowIcon();
+    QApplication::setWindowIcon(QIcon(QPixmap::fromImage(mark)));
+    for (const double size : {UIScale::minimum, 1.0, UIScale::maximum}) {
+        UIScale::shared().setFactor(size);
+        Sidebar bar(QStringLiteral("1.0"));
+        const int side = qRound(28 * size);
+        const QImage want = QApplication::windowIcon().pixmap(side, side).toImage();
+        int shown = 0;
+        for (const QLabel* label : bar.findChildren<QLabel*>()) {
+            if (!label->pixmap().isNull() && label->pixmap().toImage() == want && label->size() == QSize(side, side))
+                ++shown;
+        }
+        EXPECT_EQ(shown, 1) << size;
+    }
+    UIScale::shared().setFactor(1.0);
+    QApplication::setWindowIcon(before);
 }
 
 // A typed value counts as cut when it is elided, and also when it only
