@@ -420,6 +420,46 @@ TEST(Sidebar, FTPLineIsOneLineWithItsTitle)
     UIScale::shared().setFactor(1.0);
 }
 
+// Beside each picture the sidebar says what its page's state says, as the
+// application's does: the FTP receiver's line, the photos waiting to be sent,
+// the sending state and whether set-up is done.
+TEST(PageLayout, PicturedSidebarFollowsItsPage)
+{
+    const struct {
+        const char* tab;
+        const char* state;
+        const char* ftp;
+        int pending;
+        bool running, setup;
+    } cases[] = {
+        {"ftp", "off", "ปิดอยู่", 0, true, false},
+        {"ftp", "opening", "กำลังเปิด…", 0, true, false},
+        {"ftp", "waiting", "รอกล้อง", 0, true, false},
+        {"ftp", "busy", "เปิดพอร์ตไม่ได้", 0, true, false},
+        {"ftp", "loginFail", "ล็อกอินไม่ผ่าน", 0, true, false},
+        {"ftp", "live", "กล้องต่ออยู่ · 9 รูป", 0, true, false},
+        {"ftp", "multi", "กล้องต่ออยู่ 2 ตัว · 14 รูป", 0, true, false},
+        {"overview", "cameras", "กล้องต่ออยู่ 2 ตัว · 14 รูป", 0, true, false},
+        {"overview", "ready", "ปิดอยู่", 0, true, false},
+        {"overview", "paused", "ปิดอยู่", 12, true, false},
+        {"manual", "ftpcam", "รอกล้อง", 0, true, false},
+        {"manual", "ftpcam-off", "ปิดอยู่", 0, true, false},
+        {"sync", "failing", "ปิดอยู่", 148, true, false},
+        {"sync", "stopped", "ปิดอยู่", 12, false, false},
+        {"sync", "empty", "ปิดอยู่", 0, false, false},
+        {"onboarding", "agreement", "ปิดอยู่", 0, true, true},
+    };
+    for (const auto& c : cases) {
+        const auto window = PageGallery::window({QString::fromUtf8(c.tab), QString::fromUtf8(c.state)});
+        const Sidebar::State& side = window->sidebar()->shown();
+        const std::string shot = std::string(c.tab) + "-" + c.state;
+        EXPECT_EQ(side.ftpText, QString::fromUtf8(c.ftp)) << shot;
+        EXPECT_EQ(side.pending, c.pending) << shot;
+        EXPECT_EQ(side.footer.running, c.running) << shot;
+        EXPECT_EQ(side.footer.setup, c.setup) << shot;
+    }
+}
+
 // The sidebar's header carries the application's own icon, as the window
 // and the upgrade notice do, at 28 points × the text size.
 TEST(Sidebar, HeaderShowsTheApplicationIcon)
