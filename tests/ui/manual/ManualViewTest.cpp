@@ -381,3 +381,22 @@ TEST(ManualView, RouteLabelsShowWholeAtEveryWidthAndSize)
     }
     UIScale::shared().setFactor(1.0);
 }
+
+// The page shows the texts of the build it runs in: a build without the
+// plug-in its start topic's own lead and route, and finds its own words.
+TEST(ManualView, PageFollowsTheBuild)
+{
+    for (const bool carried : {true, false}) {
+        ManualRig rig;
+        rig.pluginCarried = carried;
+        rig.ui.setManualQuery(QStringLiteral("segment photos"));
+        rig.ui.setManualTopic(QStringLiteral("start"));
+        const ManualPageSnapshot s = ManualPageAdapter::make(rig.ui, rig.ftp, rig.settings, carried);
+        EXPECT_EQ(s.lead, Manual::lead(QStringLiteral("start"), carried)) << carried;
+        EXPECT_EQ(s.route, Manual::webRouteDemo(carried)) << carried;
+        EXPECT_EQ(s.blocks, Manual::blocks(QStringLiteral("start"), carried)) << carried;
+        EXPECT_EQ(s.results.isEmpty(), !carried) << carried;
+        EXPECT_EQ(rig.view.topic()->route()->chain()->views().value(0)->node().name,
+                  carried ? QStringLiteral("Lightroom") : QStringLiteral("กล้อง"));
+    }
+}

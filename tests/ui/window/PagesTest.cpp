@@ -8,6 +8,7 @@
 #include "ui/kit/TextLabel.h"
 #include "ui/kit/UIScale.h"
 #include "ui/kit/UISwitch.h"
+#include "ui/window/FolderActions.h"
 #include "ui/window/MainWindow.h"
 #include "ui/window/SettingsPage.h"
 #include "ui/window/SideFooter.h"
@@ -64,6 +65,21 @@ TEST(SyncPageShow, FiguresFollowTheSnapshot)
     s.activity.clear();
     page.show(s);
     EXPECT_TRUE(shownTexts(&page).contains(QStringLiteral("ยังไม่มีการส่งในบันทึก")));
+}
+
+// The note under the folder list follows the build: the plug-in's folder
+// where one is carried, where the photos come from where none is.
+TEST(SyncPageShow, FolderNoteFollowsTheBuild)
+{
+    SyncPage page;
+    SyncPageSnapshot s = SyncPageSnapshot::demo(QStringLiteral("live"));
+    for (const bool carried : {false, true, false}) {
+        s.pluginCarried = carried;
+        page.show(s);
+        const QStringList texts = shownTexts(&page);
+        EXPECT_TRUE(texts.contains(FolderActions::listNote(carried))) << carried;
+        EXPECT_FALSE(texts.contains(FolderActions::listNote(!carried))) << carried;
+    }
 }
 
 TEST(SyncPageShow, UpdatesTheSameWidgetsInsteadOfRebuilding)
