@@ -65,7 +65,6 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QSystemTrayIcon>
 #include <QUrl>
 #include <QWebEngineView>
 
@@ -80,7 +79,7 @@ void openPath(const QString& path)
 
 } // namespace
 
-DesktopApp::DesktopApp(AppModel& model, QObject* parent)
+DesktopApp::DesktopApp(AppModel& model, TrayWatch& trays, QObject* parent)
     : QObject(parent)
     , m_model(model)
     , m_window(std::make_unique<MainWindow>(VersionInfo::current().display))
@@ -178,7 +177,7 @@ DesktopApp::DesktopApp(AppModel& model, QObject* parent)
 
     m_status = std::make_unique<StatusItem>([this] { return statusState(); },
                                             [this](const QString& id) { runCommand(id); },
-                                            [&engine](bool on) { on ? engine.start() : engine.stop(); });
+                                            [&engine](bool on) { on ? engine.start() : engine.stop(); }, trays);
 
     m_redraw.setSingleShot(true);
     m_redraw.setInterval(0);
@@ -256,7 +255,7 @@ bool DesktopApp::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::WindowStateChange) {
         // Back from the task bar: drawn at once.
         scheduleRedraw();
-    } else if (event->type() == QEvent::Close && !(m_status->tray() && QSystemTrayIcon::isSystemTrayAvailable())) {
+    } else if (event->type() == QEvent::Close && !m_status->inTray()) {
         // No tray to come back from: the window goes to the task bar instead of out of sight.
         event->ignore();
         m_window->showMinimized();
