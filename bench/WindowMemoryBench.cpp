@@ -9,6 +9,7 @@
 // of it, so the start-up includes loading the program and its libraries.
 #include "AppBenchSupport.h"
 #include "FakeStudio.h"
+#include "FakeTrayWatch.h"
 #include "app/AppModel.h"
 #include "app/DesktopApp.h"
 #include "core/Links.h"
@@ -75,7 +76,8 @@ int run(const QString& home, const QString& origin)
     mark("main entered");
     AppModel model(env);
     mark("application object made");
-    DesktopApp desktop(model);
+    FakeTrayWatch trays; // offscreen: no tray
+    DesktopApp desktop(model, trays);
     mark("window and pages made");
     MainWindow& window = desktop.window();
     // The first-run screen aside: no tab is held back.

@@ -65,7 +65,6 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QSystemTrayIcon>
 #include <QUrl>
 #include <QWebEngineView>
 
@@ -80,14 +79,15 @@ void openPath(const QString& path)
 
 } // namespace
 
-DesktopApp::DesktopApp(AppModel& model, QObject* parent)
+DesktopApp::DesktopApp(AppModel& model, TrayWatch& trays, QObject* parent)
     : QObject(parent)
     , m_model(model)
     , m_window(std::make_unique<MainWindow>(VersionInfo::current().display))
     , m_studio(new StudioActions(model, [this] { return m_window.get(); }, this))
 {
     SyncEngine& engine = model.engine();
-    m_sync = new SyncPage(SyncPageActions::bind(engine, openPath, [this] { return m_window.get(); }));
+    m_sync = new SyncPage(SyncPageActions::bind(engine, openPath, [this] { return m_window.get(); },
+                                                [&model] { return model.onboarding().pluginCarried(); }));
     m_window->setPage(Tab::sync, m_sync);
     // The studio's pages, where the photographer logs in; the view lives on
     // without the window. (Made with the window: a web view added later makes
@@ -177,7 +177,7 @@ DesktopApp::DesktopApp(AppModel& model, QObject* parent)
 
     m_status = std::make_unique<StatusItem>([this] { return statusState(); },
                                             [this](const QString& id) { runCommand(id); },
-                                            [&engine](bool on) { on ? engine.start() : engine.stop(); });
+                                            [&engine](bool on) { on ? engine.start() : engine.stop(); }, trays);
 
     m_redraw.setSingleShot(true);
     m_redraw.setInterval(0);
@@ -265,7 +265,7 @@ bool DesktopApp::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::WindowStateChange) {
         // Back from the task bar: drawn at once.
         scheduleRedraw();
-    } else if (event->type() == QEvent::Close && !(m_status->tray() && QSystemTrayIcon::isSystemTrayAvailable())) {
+    } else if (event->type() == QEvent::Close && !m_status->inTray()) {
         // No tray to come back from: the window goes to the task bar instead of out of sight.
         event->ignore();
         m_window->showMinimized();
@@ -324,21 +324,24 @@ void DesktopApp::redraw()
         m_overview->show(m_model.overview());
     } else if (page == m_sync) {
         const auto exists = [](const QString& path) { return QFileInfo::exists(path); };
-        m_sync->show(SyncPageAdapter::make(engine, WebSyncInfo::make(runtime), now, QDir::homePath(), exists));
+        m_sync->show(SyncPageAdapter::make(engine, WebSyncInfo::make(runtime), now, QDir::homePath(), exists,
+                                           m_model.onboarding().pluginCarried()));
     } else if (page == m_ftpPage) {
         showFTPPage(now);
     } else if (page == m_preflight) {
         m_preflight->show({m_model.tools().preflight().preflight(), m_studio->preflightRunning(),
                            m_model.tools().reports().reportState()});
     } else if (page == m_manual) {
-        m_manual->show(ManualPageAdapter::make(m_model.ui(), m_manualLive->values(), SettingsStore::standard()));
+        m_manual->show(ManualPageAdapter::make(m_model.ui(), m_manualLive->values(), SettingsStore::standard(),
+                                               m_model.onboarding().pluginCarried()));
     } else if (page == m_settings) {
         const SettingsStore& store = SettingsStore::standard();
         const bool sound = store.contains(kAlertSound) ? store.boolean(kAlertSound) : true;
         const LoginItem item = LoginItem::ofThisProgram();
         const std::optional<bool> login = item.available() ? std::optional(item.isOn()) : std::nullopt;
         m_settings->show(SettingsPageAdapter::make(engine, runtime, m_model.tools().reports().reportState(),
-                                                   m_model.tools().setup().pluginInstall(), login, m_loginItemError, sound));
+                                                   m_model.tools().setup().pluginInstall(), login, m_loginItemError, sound,
+                                                   m_model.onboarding().pluginCarried()));
     }
 }
 

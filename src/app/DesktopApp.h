@@ -21,6 +21,7 @@ class SettingsPage;
 class StudioActions;
 class SingleInstance;
 class SyncPage;
+class TrayWatch;
 class QWidget;
 
 // The application as the user sees it: the main window with its pages and
@@ -29,12 +30,12 @@ class QWidget;
 // sidebar and the page on screen from fresh snapshots; nothing is drawn
 // while the window is hidden or minimised, and all of it at once when the
 // window comes back. Closing the window hides it into the status item; on a
-// desktop without a tray it minimises instead, so the window stays in the
-// task bar. The application quits through the menus.
+// desktop without a tray (`trays` tells) it minimises instead, so the window
+// stays in the task bar. The application quits through the menus.
 class DesktopApp : public QObject {
     Q_OBJECT
 public:
-    explicit DesktopApp(AppModel& model, QObject* parent = nullptr);
+    DesktopApp(AppModel& model, TrayWatch& trays, QObject* parent = nullptr);
     ~DesktopApp() override;
 
     MainWindow& window() { return *m_window; }

@@ -4,6 +4,7 @@
 #include "ftp/FTPLog.h"
 #include "ftp/FTPServer.h"
 #include "platform/DBusSingleInstance.h"
+#include "platform/DesktopTrayWatch.h"
 #include "platform/GlibcHeap.h"
 #include "platform/OpenFileLimit.h"
 #include "platform/QuitSignals.h"
@@ -18,6 +19,7 @@
 #include <QIcon>
 #include <QLibraryInfo>
 #include <QScreen>
+#include <QSystemTrayIcon>
 #include <QTimer>
 #include <QWidget>
 
@@ -85,6 +87,15 @@ int main(int argc, char** argv)
     // made. Those follow once the ports are open, at once when the server is
     // off, and after a short wait at most when the password is slow to come
     // (a keyring asking to be unlocked).
+    // A tray may come after start-up. A host on the bus is seen at once; an
+    // X11 tray is looked for every few seconds. The toolkit decides at its
+    // first look whether its icons go over the bus, so on other platforms,
+    // where only the bus can hold one, it is not asked before a host is there.
+    DesktopTrayWatch trays(
+        QDBusConnection::sessionBus(),
+        [] { return QGuiApplication::platformName() == QLatin1String("xcb") && QSystemTrayIcon::isSystemTrayAvailable(); },
+        std::chrono::seconds(3));
+
     auto ftp = std::make_unique<FTPServer>(env.ftp);
     std::unique_ptr<AppModel> model;
     std::unique_ptr<DesktopApp> desktop;
@@ -95,7 +106,7 @@ int main(int argc, char** argv)
         // Neither the other trigger nor the wait fires again.
         gate.release()->deleteLater();
         model = std::make_unique<AppModel>(env, std::move(ftp));
-        desktop = std::make_unique<DesktopApp>(*model);
+        desktop = std::make_unique<DesktopApp>(*model, trays);
         desktop->follow(instance);
         desktop->window().show();
     };

@@ -2,6 +2,7 @@
 
 #include "cameras/FTPCameraRow.h"
 #include "cameras/FTPPageInputs.h"
+#include "cameras/FTPPageSnapshot.h"
 #include "platform/Tint.h"
 
 #include <QDateTime>
@@ -20,6 +21,10 @@ struct Line {
 };
 
 Line of(const FTPServerView& ftp, const QDateTime& now, const FTPCameraBook& book);
+// The same line read from the FTP page's snapshot (the page pictures draw
+// the sidebar from it). The page shows the server's port error only while
+// the ports are busy, so that is the only port error it counts.
+Line of(const FTPPageSnapshot& page);
 // How many of the day's cameras have a session open.
 int activeCameras(const FTPServerView& ftp, const QDateTime& now, const FTPCameraBook& book);
 int activeCameras(const QList<FTPCameraRow>& rows);

@@ -8,6 +8,7 @@
 #include "ui/window/WebTab.h"
 
 #include "FakeStudio.h"
+#include "FakeTrayWatch.h"
 #include "ImageFixtures.h"
 #include "MemoryWebKeyStorage.h"
 #include "TestSupport.h"
@@ -384,7 +385,8 @@ TEST(AppModelWeb, StatusMenuOpensAndClosesTheSlideshowAndCopiesTheGuestLink)
         e.profile = nullptr;
     };
     AppModel model(env);
-    DesktopApp desktop(model);
+    FakeTrayWatch trays;
+    DesktopApp desktop(model, trays);
     desktop.window().show(); // pages are drawn only while the window can be seen
     ASSERT_TRUE(testsupport::waitUntil([&] { return model.cloud().current().has_value(); }, std::chrono::seconds(20)));
 
@@ -444,7 +446,8 @@ TEST(AppModelWeb, SettingsPageReinstallsThePluginAndLogsOut)
 {
     StudioHome s;
     AppModel model(s.env());
-    DesktopApp desktop(model);
+    FakeTrayWatch trays;
+    DesktopApp desktop(model, trays);
     MainWindow& window = desktop.window();
     window.show(); // pages are drawn only while the window can be seen
     window.setGate(new QWidget, [](Tab) { return false; }); // the set-up screen aside
@@ -494,7 +497,8 @@ TEST(AppModelWeb, PhotographerLogsInOnTheStudiosPageInTheWebTab)
     AppModelEnv env = s.env();
     env.keyStorage = {}; // the studio page's own storage
     AppModel model(env);
-    DesktopApp desktop(model);
+    FakeTrayWatch trays;
+    DesktopApp desktop(model, trays);
     MainWindow& window = desktop.window();
     // The first-run screen aside (its own test walks it): no tab is held.
     window.setGate(new QWidget, [](Tab) { return false; });
@@ -574,7 +578,8 @@ TEST(AppModelWeb, FirstStartThroughTheSetUpScreenToAnUpload)
     storage->visibleOrigin = s.studio.base().toString();
     env.keyStorage = storage;
     AppModel model(env);
-    DesktopApp desktop(model);
+    FakeTrayWatch trays;
+    DesktopApp desktop(model, trays);
     MainWindow& window = desktop.window();
     window.show();
     const OnboardingState& state = model.onboarding().state();

@@ -14,6 +14,7 @@
 #include "ui/window/SlideWindow.h"
 #include "FakeSingleInstance.h"
 #include "FakeSleepLock.h"
+#include "FakeTrayWatch.h"
 #include "core/UIState.h"
 #include "MemoryCredentialStore.h"
 #include "platform/SettingsStore.h"
@@ -32,6 +33,7 @@
 #include <QElapsedTimer>
 #include <QMenu>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -122,7 +124,8 @@ protected:
 TEST_F(DesktopXvfb, ShowsTheSidebarSwitchesEveryTabAndQuitsFromTheMenu)
 {
     auto model = std::make_unique<AppModel>(env());
-    auto desktop = std::make_unique<DesktopApp>(*model);
+    FakeTrayWatch trays;
+    auto desktop = std::make_unique<DesktopApp>(*model, trays);
     MainWindow& window = desktop->window();
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
@@ -181,7 +184,8 @@ TEST_F(DesktopXvfb, ShowsTheSidebarSwitchesEveryTabAndQuitsFromTheMenu)
 TEST_F(DesktopXvfb, PagesWaitWhileTheWindowIsAwayAndALaterLaunchBringsItBack)
 {
     auto model = std::make_unique<AppModel>(env());
-    auto desktop = std::make_unique<DesktopApp>(*model);
+    FakeTrayWatch trays;
+    auto desktop = std::make_unique<DesktopApp>(*model, trays);
     FakeSingleInstance instance;
     desktop->follow(instance);
     MainWindow& window = desktop->window();
@@ -459,6 +463,58 @@ TEST(DesktopProgram, EndsWithoutWaitingForANameLookup)
     EXPECT_TRUE(endsWhenAsked(home, [&] { return dns.queries() > 0 && !shownAppWindow().isEmpty(); },
                               [&] { return dns.askedAgain(); }));
     EXPECT_FALSE(dns.askedAgain());
+}
+
+// Whether the built program's status icon sits in the tray of a trayer
+// panel: its window inside the panel's window.
+bool iconInTray()
+{
+    QProcess tree;
+    tree.start(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-tree")});
+    tree.waitForFinished();
+    qsizetype panelDepth = -1;
+    for (const QByteArray& line : tree.readAllStandardOutput().split('\n')) {
+        const qsizetype depth = line.size() - line.trimmed().size();
+        if (line.trimmed().isEmpty())
+            continue;
+        if (line.contains("(\"panel\" \"trayer\")"))
+            panelDepth = depth;
+        else if (panelDepth >= 0 && depth <= panelDepth)
+            panelDepth = -1;
+        else if (panelDepth >= 0 && line.contains("(\"vorbel-vi-vadi\""))
+            return true;
+    }
+    return false;
+}
+
+// A tray that a panel brings after the built program has started gets the
+// status icon: the program keeps looking for one.
+TEST(DesktopProgram, ATrayStartedLaterGetsTheStatusIcon)
+{
+    const QString trayer = QStandardPaths::findExecutable(QStringLiteral("trayer"));
+    if (trayer.isEmpty())
+        GTEST_SKIP() << "trayer is not installed";
+    QTemporaryDir home;
+    QProcess app;
+    app.setProcessEnvironment(programEnvironment(home.path()));
+    app.setProcessChannelMode(QProcess::ForwardedChannels);
+    app.start(QStringLiteral(VORBEL_APP_BINARY), {});
+    ASSERT_TRUE(app.waitForStarted());
+    ASSERT_TRUE(testsupport::waitUntil([] { return !shownAppWindow().isEmpty(); }, std::chrono::seconds(60)));
+    EXPECT_FALSE(iconInTray());
+
+    QProcess panel;
+    panel.start(trayer, {QStringLiteral("--edge"), QStringLiteral("top"), QStringLiteral("--align"), QStringLiteral("right"),
+                         QStringLiteral("--widthtype"), QStringLiteral("pixel"), QStringLiteral("--width"),
+                         QStringLiteral("120"), QStringLiteral("--height"), QStringLiteral("24")});
+    ASSERT_TRUE(panel.waitForStarted());
+    EXPECT_TRUE(testsupport::waitUntil(iconInTray, std::chrono::seconds(30)));
+
+    app.terminate();
+    ASSERT_TRUE(app.waitForFinished(15000));
+    EXPECT_EQ(app.exitCode(), 0);
+    panel.terminate();
+    panel.waitForFinished(5000);
 }
 
 // Qt carries no Thai for its file dialog: the application's own

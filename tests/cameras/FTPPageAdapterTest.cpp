@@ -324,7 +324,12 @@ TEST_F(FTPPageAdapterTest, DeletedFoldersOfTheRoute)
 
 TEST_F(FTPPageAdapterTest, SidebarStatus)
 {
-    const auto side = [this](const FTPServerView& v) { return FTPSideStatus::of(v, kNow, book); };
+    // The FTP page's snapshot of the same server reads the same line.
+    const auto side = [this](const FTPServerView& v) {
+        const FTPSideStatus::Line line = FTPSideStatus::of(v, kNow, book);
+        EXPECT_EQ(FTPSideStatus::of(make(inputs(v))), line) << line.text.toStdString();
+        return line;
+    };
     FTPServerView v = onServer();
     v.portState = FTPPortState::busy;
     v.stats.connectedFrom = QStringLiteral("192.168.1.20");

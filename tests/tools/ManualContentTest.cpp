@@ -2,6 +2,7 @@
 #include "tools/manual/Manual.h"
 #include "tools/manual/ManualContent.h"
 #include "tools/manual/ManualSearch.h"
+#include "tools/OnboardingSnapshot.h"
 #include "web/PDPA.h"
 
 #include <QTemporaryDir>
@@ -107,6 +108,56 @@ TEST(ManualContent, ReaderNamesWhatItCannotRead)
     EXPECT_EQ(shape(c.topics[0].blocks), "faq0 faq0 states1 tip");
 }
 
+// One file read for a build with the plug-in and for one without: each entry
+// that has another form without the plug-in takes it there, and entries for
+// one kind of build are left out of the other.
+TEST(ManualContent, ReaderPicksTheTextsOfTheBuild)
+{
+    QTemporaryDir dir;
+    QFile f(dir.filePath("two.json"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(R"({"group": "g", "questions": {"legacy": [{"id": "q", "q": "Q", "a": ["a1"], "aWithoutPlugin": ["b1", "b2"]}]},
+        "topics": [{"id": "t", "title": "T", "symbol": "s", "lead": "with", "leadWithoutPlugin": "without",
+        "route": [{"name": "A", "symbol": "a", "label": "1"}], "routeWithoutPlugin": [{"name": "B", "symbol": "b", "label": "2"}],
+        "blocks": [
+          {"steps": [{"title": "s1", "detail": "d1"},
+                     {"title": "s2", "detail": "d2", "withoutPlugin": {"title": "n2", "detail": ""}},
+                     {"title": "s3", "only": "withPlugin"}]},
+          {"bullets": ["b1", {"text": "b2", "withoutPlugin": "n2"}, {"text": "b3", "only": "withoutPlugin"}]},
+          {"tip": "only with", "only": "withPlugin"},
+          {"faq": "legacy"},
+          {"tip": "odd", "only": "sometimes"}]}]})");
+    f.close();
+    const auto steps = [](const ManualBlock& b) {
+        QStringList out;
+        for (const ManualStep& st : b.steps)
+            out << st.title + "/" + st.detail;
+        return out;
+    };
+    const ManualContent with = ManualContent::load({f.fileName()}, "v1", true);
+    ASSERT_EQ(with.topics.size(), 1);
+    const ManualContent::Topic& w = with.topics[0];
+    EXPECT_EQ(w.lead, "with");
+    EXPECT_EQ(w.route.value(0).name, "A");
+    EXPECT_EQ(shape(w.blocks), "steps3 bullets2 tip faq1");
+    EXPECT_EQ(steps(w.blocks[0]), QStringList({"s1/d1", "s2/d2", "s3/"}));
+    EXPECT_EQ(w.blocks[1].bullets, QStringList({"b1", "b2"}));
+    EXPECT_EQ(w.blocks[3].faq.value(0).a, QStringList({"a1"}));
+
+    const ManualContent without = ManualContent::load({f.fileName()}, "v1", false);
+    ASSERT_EQ(without.topics.size(), 1);
+    const ManualContent::Topic& n = without.topics[0];
+    EXPECT_EQ(n.lead, "without");
+    EXPECT_EQ(n.route.value(0).name, "B");
+    EXPECT_EQ(shape(n.blocks), "steps2 bullets3 faq1");
+    EXPECT_EQ(steps(n.blocks[0]), QStringList({"s1/d1", "n2/"}));
+    EXPECT_EQ(n.blocks[1].bullets, QStringList({"b1", "n2", "b3"}));
+    EXPECT_EQ(n.blocks[2].faq.value(0).a, QStringList({"b1", "b2"}));
+    // An unknown kind of build is named; the entry stays out of both.
+    for (const ManualContent* c : {&with, &without})
+        EXPECT_TRUE(c->problems.join('\n').contains("unknown build sometimes")) << c->problems.join('\n').toStdString();
+}
+
 TEST(ManualContent, GroupsAndTopicsInDisplayOrder)
 {
     EXPECT_EQ(Manual::groups(), QStringList({"เริ่มต้น", "โหมด FTP (กล้อง Wi-Fi)", "ระหว่างงาน", "หลังงาน", "ช่วยเหลือ"}));
@@ -153,12 +204,15 @@ TEST(ManualContent, GroupsAndTopicsInDisplayOrder)
 // every link resolves and the block ids of a topic are distinct.
 TEST(ManualContent, EveryTopicAndQuestionIsCompleteAndEveryLinkResolves)
 {
+  // The texts of a build with the plug-in and of one without it alike.
+  for (const bool carried : {true, false}) {
+    SCOPED_TRACE(carried ? "with the plug-in" : "without the plug-in");
     TempSettings s;
     QStringList allQuestions;
     for (const ManualTopic& t : Manual::topics()) {
         SCOPED_TRACE(t.id.toStdString());
-        EXPECT_FALSE(Manual::lead(t.id).isEmpty());
-        const QList<ManualBlock> blocks = Manual::blocks(t.id);
+        EXPECT_FALSE(Manual::lead(t.id, carried).isEmpty());
+        const QList<ManualBlock> blocks = Manual::blocks(t.id, carried);
         ASSERT_FALSE(blocks.isEmpty());
         QSet<QString> ids;
         for (const ManualBlock& b : blocks) {
@@ -196,6 +250,7 @@ TEST(ManualContent, EveryTopicAndQuestionIsCompleteAndEveryLinkResolves)
     const qsizetype listed = lists.size();
     lists.removeDuplicates();
     EXPECT_EQ(lists.size(), listed - Manual::ftpFAQ().size() - Manual::legacyFAQ().size());
+  }
 }
 
 TEST(ManualContent, IdsTheOtherScreensOpenResolve)
@@ -239,6 +294,14 @@ TEST(ManualContent, BlockListsOfEveryTopic)
     };
     for (const auto& [id, expected] : rows)
         EXPECT_EQ(shape(Manual::blocks(id)), expected) << id;
+    // A build without the plug-in has no tip about an old plug-in and no
+    // bullet on the plug-in's menu in its start topic; every other list is
+    // the same.
+    for (const auto& [id, expected] : rows) {
+        const QString without = QLatin1String(id) == QLatin1String("start") ? QStringLiteral("steps6 guide subtitle bullets5")
+                                                                            : QString::fromUtf8(expected);
+        EXPECT_EQ(shape(Manual::blocks(id, false)), without) << id;
+    }
 }
 
 TEST(ManualContent, QuestionListsAndAnswerCounts)
@@ -371,7 +434,7 @@ TEST(ManualContent, TopicReferencesNameExistingTopics)
     const QString mark = QStringLiteral("หัวข้อ ");
     int references = 0;
     for (const ManualTopic& t : Manual::topics()) {
-        for (const ManualBlock& b : Manual::blocks(t.id)) {
+        for (const ManualBlock& b : Manual::blocks(t.id) + Manual::blocks(t.id, false)) {
             for (const QString& text : markedTexts(b)) {
                 const QString plain = QString(text).remove(QStringLiteral("**"));
                 for (qsizetype at = plain.indexOf(mark); at >= 0; at = plain.indexOf(mark, at + 1)) {
@@ -385,4 +448,59 @@ TEST(ManualContent, TopicReferencesNameExistingTopics)
         }
     }
     EXPECT_GE(references, 4);
+}
+
+// A build that carries no Lightroom plug-in reads the start topic and the
+// first question of the troubleshooting topic as what it does: its set-up
+// step makes the photo folders under the button's own name, takes as long
+// as its set-up says, and nothing sends the reader to the plug-in's menu or
+// control panel. A build with the plug-in keeps its texts. A second launch
+// brings the open window forward, so no text warns of two copies running.
+TEST(ManualContent, BuildWithoutThePluginSaysWhatItDoes)
+{
+    const auto step = [](bool carried, int n) { return Manual::blocks("start", carried).first().steps.value(n); };
+    const auto button = [](bool carried) {
+        return OnboardingSnapshot::of(OnboardingState{}, AppPaths(QStringLiteral("/home/a")), false, carried, std::nullopt,
+                                      QDateTime())
+            .installLabel;
+    };
+    for (const bool carried : {true, false}) {
+        SCOPED_TRACE(carried ? "with the plug-in" : "without the plug-in");
+        EXPECT_EQ(step(carried, 3).title, "กด **" + button(carried) + "**");
+        EXPECT_FALSE(step(carried, 0).detail.contains(QStringLiteral("2 ตัว"))
+                     && step(carried, 0).detail.contains(QStringLiteral("แถบเตือน")))
+            << step(carried, 0).detail.toStdString();
+    }
+    // The set-up's own estimate: "3 ขั้น ประมาณ 5 นาที".
+    const QString minutes = OnboardingSnapshot::of(OnboardingState{}, AppPaths(QStringLiteral("/home/a")), false, false,
+                                                   std::nullopt, QDateTime())
+                                .subtitle.section(QStringLiteral(" "), 2);
+    EXPECT_TRUE(Manual::lead("start", false).contains(minutes)) << minutes.toStdString();
+    EXPECT_EQ(Manual::lead("start"), "ตั้งครั้งเดียว ประมาณ 10 นาที: แอพ → ข้อตกลง → ปลั๊กอิน Lightroom → รหัสเชิญจากแอดมิน");
+
+    // Where the plug-in's texts send the reader.
+    const QStringList toThePlugin{QStringLiteral("Plug-in Extras"), QStringLiteral("หน้าควบคุม"), QStringLiteral("▶"),
+                                  QStringLiteral("ติดตั้งปลั๊กอิน"), QStringLiteral("Session")};
+    const auto texts = [](bool carried) {
+        QStringList out{Manual::lead("start", carried)};
+        for (const ManualBlock& b : Manual::blocks("start", carried))
+            out << markedTexts(b);
+        for (const ManualRouteStop& r : Manual::webRouteDemo(carried))
+            out << r.name + ' ' + r.label;
+        for (const ManualBlock& b : Manual::blocks("fix", carried)) {
+            for (const ManualFAQ& f : b.faq) {
+                if (f.id == QLatin1String("noupload"))
+                    out << f.a;
+            }
+        }
+        return out;
+    };
+    for (const QString& text : texts(false)) {
+        for (const QString& word : toThePlugin)
+            EXPECT_FALSE(text.contains(word)) << text.toStdString();
+    }
+    int plugin = 0;
+    for (const QString& text : texts(true))
+        plugin += std::any_of(toThePlugin.begin(), toThePlugin.end(), [&text](const QString& w) { return text.contains(w); });
+    EXPECT_GE(plugin, 4) << "the texts of a build with the plug-in stay";
 }

@@ -65,6 +65,25 @@ TEST(ManualSearch, QueriesAndTheirResults)
         EXPECT_EQ(ids(Manual::search(query)), expected) << query.toStdString();
 }
 
+// The search finds the texts the build shows: a build without the plug-in
+// its own words and not those of the plug-in's set-up it does not show.
+TEST(ManualSearch, FindsTheTextsOfTheBuild)
+{
+    const struct {
+        QString query;
+        QString with, without;
+    } rows[] = {
+        {"ไม่มีอะไรต้องติดตั้งเพิ่ม", "", "start"},
+        {"plug-in manager", "start", ""},
+        {"segment photos", "start", ""},
+        {"ย่อรูป + ส่งผ่านเว็บ", "", ""}, // route labels are not searched
+    };
+    for (const auto& r : rows) {
+        EXPECT_EQ(ids(Manual::search(r.query, true)), r.with) << r.query.toStdString();
+        EXPECT_EQ(ids(Manual::search(r.query, false)), r.without) << r.query.toStdString();
+    }
+}
+
 TEST(ManualSearch, EveryStatusTitleOpensItsQuestion)
 {
     const std::pair<const char*, const char*> rows[] = {

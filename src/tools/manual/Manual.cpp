@@ -16,32 +16,39 @@ struct Tables {
     QSet<QString> webOwn;
 };
 
-const Tables& tables()
+Tables load(bool pluginCarried)
 {
-    static const Tables t = [] {
-        Tables out;
-        out.content = ManualContent::load(ManualContent::builtInFiles(), PDPA::appVersion());
-        for (const QString& p : out.content.problems)
-            qWarning().noquote() << "manual content:" << p;
-        for (const ManualContent::Topic& topic : out.content.topics) {
-            out.topics.append(topic.topic);
-            if (topic.member)
-                out.webOwn.insert(topic.topic.id);
-        }
-        return out;
-    }();
-    return t;
+    Tables out;
+    out.content = ManualContent::load(ManualContent::builtInFiles(), PDPA::appVersion(), pluginCarried);
+    for (const QString& p : out.content.problems)
+        qWarning().noquote() << "manual content:" << p;
+    for (const ManualContent::Topic& topic : out.content.topics) {
+        out.topics.append(topic.topic);
+        if (topic.member)
+            out.webOwn.insert(topic.topic.id);
+    }
+    return out;
 }
 
-const ManualContent::Topic* find(const QString& id)
+// The content of a build with or without the plug-in, each read on first use.
+const Tables& tables(bool pluginCarried = true)
 {
-    return tables().content.find(id);
+    static const Tables with = load(true);
+    if (pluginCarried)
+        return with;
+    static const Tables without = load(false);
+    return without;
 }
 
-const QList<ManualRouteStop>& route(const QString& id)
+const ManualContent::Topic* find(const QString& id, bool pluginCarried = true)
+{
+    return tables(pluginCarried).content.find(id);
+}
+
+const QList<ManualRouteStop>& route(const QString& id, bool pluginCarried)
 {
     static const QList<ManualRouteStop> none;
-    const ManualContent::Topic* t = find(id);
+    const ManualContent::Topic* t = find(id, pluginCarried);
     return t ? t->route : none;
 }
 
@@ -66,15 +73,15 @@ ManualTopic topic(const QString& id)
     return find(QStringLiteral("start"))->topic;
 }
 
-QString lead(const QString& id)
+QString lead(const QString& id, bool pluginCarried)
 {
-    const ManualContent::Topic* t = find(id);
-    return t && t->member ? t->lead : legacyLead(id);
+    const ManualContent::Topic* t = find(id, pluginCarried);
+    return t && t->member ? t->lead : legacyLead(id, pluginCarried);
 }
 
-QString legacyLead(const QString& id)
+QString legacyLead(const QString& id, bool pluginCarried)
 {
-    const ManualContent::Topic* t = find(id);
+    const ManualContent::Topic* t = find(id, pluginCarried);
     return t && !t->member ? t->lead : QString();
 }
 
@@ -84,26 +91,26 @@ QString keywords(const QString& id)
     return t ? t->keywords : QString();
 }
 
-QList<ManualBlock> blocks(const QString& id)
+QList<ManualBlock> blocks(const QString& id, bool pluginCarried)
 {
     if (webOwn().contains(id))
-        return webBlocks(id);
+        return webBlocks(id, pluginCarried);
     QList<ManualBlock> out;
     if (const std::optional<ManualGuide> guide = ftpGuide(id))
         out.append(ManualBlock::guide(guide->anchor, guide->label));
-    out.append(legacyBlocks(id));
+    out.append(legacyBlocks(id, pluginCarried));
     return out;
 }
 
-QList<ManualBlock> webBlocks(const QString& id)
+QList<ManualBlock> webBlocks(const QString& id, bool pluginCarried)
 {
-    const ManualContent::Topic* t = find(id);
-    return t && t->member ? t->blocks : legacyBlocks(id);
+    const ManualContent::Topic* t = find(id, pluginCarried);
+    return t && t->member ? t->blocks : legacyBlocks(id, pluginCarried);
 }
 
-QList<ManualBlock> legacyBlocks(const QString& id)
+QList<ManualBlock> legacyBlocks(const QString& id, bool pluginCarried)
 {
-    const ManualContent::Topic* t = find(id);
+    const ManualContent::Topic* t = find(id, pluginCarried);
     return t && !t->member ? t->blocks : QList<ManualBlock>();
 }
 
@@ -156,12 +163,12 @@ std::optional<QUrl> webPageURL(const SettingsStore& settings, const QString& pat
 
 const QList<ManualRouteStop>& ftpRouteDemo()
 {
-    return route(QStringLiteral("ftp"));
+    return route(QStringLiteral("ftp"), true);
 }
 
-const QList<ManualRouteStop>& webRouteDemo()
+const QList<ManualRouteStop>& webRouteDemo(bool pluginCarried)
 {
-    return route(QStringLiteral("start"));
+    return route(QStringLiteral("start"), pluginCarried);
 }
 
 const QList<ManualFAQ>& legacyFAQ()

@@ -20,6 +20,10 @@ class SettingsStore;
 // function here is pure apart from the link builders, which read the
 // configured gallery address. Safe to call from any thread.
 //
+// Where `pluginCarried` is false, the texts are those of a build that carries
+// no Lightroom plug-in (they say what such a build does instead); the
+// default is a build that carries one.
+//
 // Topic and question ids are shared with the other screens, which open the
 // manual at a topic ("ftpcam", "ftpfix", "fix", ...) and question.
 namespace Manual {
@@ -30,9 +34,9 @@ const QList<ManualTopic>& topics();
 ManualTopic topic(const QString& id);
 
 // The one line under the page heading; empty for an unknown id.
-QString lead(const QString& id);
+QString lead(const QString& id, bool pluginCarried = true);
 // The lead of the topics outside the member set only.
-QString legacyLead(const QString& id);
+QString legacyLead(const QString& id, bool pluginCarried = true);
 
 // Extra search words of a topic, lower case, separated by single blanks;
 // empty for most topics.
@@ -40,11 +44,11 @@ QString keywords(const QString& id);
 
 // The blocks of a topic: the member topics' own blocks; for the FTP topics
 // their web-guide link first, then their blocks; empty for an unknown id.
-QList<ManualBlock> blocks(const QString& id);
+QList<ManualBlock> blocks(const QString& id, bool pluginCarried = true);
 // The member topics' blocks; other ids get legacyBlocks.
-QList<ManualBlock> webBlocks(const QString& id);
+QList<ManualBlock> webBlocks(const QString& id, bool pluginCarried = true);
 // The blocks of the topics outside the member set; empty for other ids.
-QList<ManualBlock> legacyBlocks(const QString& id);
+QList<ManualBlock> legacyBlocks(const QString& id, bool pluginCarried = true);
 
 // Ids of the member topics: start, before, day, status, delete, fix, about.
 const QSet<QString>& webOwn();
@@ -64,7 +68,7 @@ std::optional<QUrl> webPageURL(const SettingsStore& settings, const QString& pat
 
 // The route illustrations of the topics "ftp" and "start".
 const QList<ManualRouteStop>& ftpRouteDemo();
-const QList<ManualRouteStop>& webRouteDemo();
+const QList<ManualRouteStop>& webRouteDemo(bool pluginCarried = true);
 
 // The general questions: line, dup, hang.
 const QList<ManualFAQ>& legacyFAQ();

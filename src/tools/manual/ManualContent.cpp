@@ -17,9 +17,10 @@ struct PendingFAQ {
 
 class Reader {
 public:
-    Reader(ManualContent& out, QString agreementVersion)
+    Reader(ManualContent& out, QString agreementVersion, bool pluginCarried)
         : m_out(out)
         , m_agreement(std::move(agreementVersion))
+        , m_carried(pluginCarried)
     {
     }
 
@@ -83,12 +84,34 @@ private:
         return out;
     }
 
+    // Whether this kind of build shows an entry marked with "only".
+    bool kept(const QJsonObject& o, const QString& where)
+    {
+        const QString only = text(o, "only");
+        if (only.isEmpty())
+            return true;
+        if (only != QLatin1String("withPlugin") && only != QLatin1String("withoutPlugin")) {
+            problem(where, QStringLiteral("unknown build ") + only);
+            return false;
+        }
+        return (only == QLatin1String("withPlugin")) == m_carried;
+    }
+
+    // `key` of `o` (`o` itself without a key), or in a build without the
+    // plug-in its "...WithoutPlugin" form where there is one.
+    QJsonValue pick(const QJsonObject& o, const char* key, const char* withoutPlugin) const
+    {
+        if (!m_carried && o.contains(QLatin1String(withoutPlugin)))
+            return o.value(QLatin1String(withoutPlugin));
+        return key ? o.value(QLatin1String(key)) : QJsonValue(o);
+    }
+
     QList<ManualFAQ> questions(const QJsonArray& list, const QString& where)
     {
         QList<ManualFAQ> out;
         for (const QJsonValue v : list) {
             const QJsonObject o = v.toObject();
-            ManualFAQ f{text(o, "id"), text(o, "q"), strings(o.value(QLatin1String("a")))};
+            ManualFAQ f{text(o, "id"), text(o, "q"), strings(pick(o, "a", "aWithoutPlugin"))};
             if (f.id.isEmpty() || f.q.isEmpty() || f.a.isEmpty() || f.a.contains(QString()))
                 problem(where, QStringLiteral("incomplete question ") + f.id);
             out.append(f);
@@ -101,7 +124,7 @@ private:
         ManualContent::Topic t;
         t.topic = {text(o, "id"), group, text(o, "title"), text(o, "symbol")};
         t.member = o.value(QLatin1String("member")).toBool();
-        t.lead = text(o, "lead");
+        t.lead = pick(o, "lead", "leadWithoutPlugin").toString();
         t.keywords = text(o, "keywords");
         if (t.topic.id.isEmpty() || t.topic.title.isEmpty() || t.topic.symbol.isEmpty())
             problem(m_where, QStringLiteral("incomplete topic ") + t.topic.id);
@@ -109,12 +132,14 @@ private:
             const QJsonObject g = o.value(QLatin1String("firstGuide")).toObject();
             t.firstGuide = ManualGuide{text(g, "anchor"), text(g, "label")};
         }
-        for (const QJsonValue r : o.value(QLatin1String("route")).toArray()) {
+        for (const QJsonValue r : pick(o, "route", "routeWithoutPlugin").toArray()) {
             const QJsonObject s = r.toObject();
             t.route.append({text(s, "name"), text(s, "symbol"), text(s, "label")});
         }
         const int index = int(m_out.topics.size());
         for (const QJsonValue b : o.value(QLatin1String("blocks")).toArray()) {
+            if (!kept(b.toObject(), t.topic.id))
+                continue;
             const std::optional<ManualBlock> block = this->block(b.toObject(), index, int(t.blocks.size()), t.topic.id);
             if (block)
                 t.blocks.append(*block);
@@ -145,11 +170,20 @@ private:
             b.kind = Kind::ftpLive;
         } else if (has("steps")) {
             b.kind = Kind::steps;
-            for (const QJsonValue s : o.value(QLatin1String("steps")).toArray())
-                b.steps.append({text(s.toObject(), "title"), text(s.toObject(), "detail")});
+            for (const QJsonValue v : o.value(QLatin1String("steps")).toArray()) {
+                if (!kept(v.toObject(), where))
+                    continue;
+                const QJsonObject step = pick(v.toObject(), nullptr, "withoutPlugin").toObject();
+                b.steps.append({text(step, "title"), text(step, "detail")});
+            }
         } else if (has("bullets")) {
             b.kind = Kind::bullets;
-            b.bullets = strings(o.value(QLatin1String("bullets")));
+            for (const QJsonValue v : o.value(QLatin1String("bullets")).toArray()) {
+                if (v.isString())
+                    b.bullets.append(v.toString());
+                else if (kept(v.toObject(), where))
+                    b.bullets.append(pick(v.toObject(), "text", "withoutPlugin").toString());
+            }
         } else if (has("states")) {
             b.kind = Kind::states;
             for (const QJsonValue s : o.value(QLatin1String("states")).toArray())
@@ -186,6 +220,7 @@ private:
 
     ManualContent& m_out;
     const QString m_agreement;
+    const bool m_carried;
     QString m_where;
     QList<PendingFAQ> m_pending;
 };
@@ -201,10 +236,10 @@ const ManualContent::Topic* ManualContent::find(const QString& id) const
     return nullptr;
 }
 
-ManualContent ManualContent::load(const QStringList& files, const QString& agreementVersion)
+ManualContent ManualContent::load(const QStringList& files, const QString& agreementVersion, bool pluginCarried)
 {
     ManualContent out;
-    Reader reader(out, agreementVersion);
+    Reader reader(out, agreementVersion, pluginCarried);
     for (const QString& f : files)
         reader.file(f);
     reader.resolve();

@@ -23,6 +23,14 @@
 //            | {"faq": [question, ...] [, "shared": [legacy question ids]]} | {"faq": "<list>"}
 //            | {"guide": anchor, "label": s} | {"webPage": path, "label": s} | {"ftpLive": true}
 //
+// The texts stand as a build that carries the Lightroom plug-in reads them.
+// Where a build without one says something else: a topic's
+// "leadWithoutPlugin" and "routeWithoutPlugin", a step's
+// "withoutPlugin": {"title", "detail"}, a question's "aWithoutPlugin": [...],
+// and a bullet written {"text": s, "withoutPlugin": s}; a block, step or
+// bullet with "only": "withPlugin" or "withoutPlugin" is left out of the other
+// kind of build.
+//
 // Loading never fails as a whole: what cannot be read is left out and
 // described in `problems`.
 struct ManualContent {
@@ -44,8 +52,9 @@ struct ManualContent {
     const Topic* find(const QString& id) const;
 
     // Reads the group files in order; `agreementVersion` completes the
-    // paragraph that names the agreement's version.
-    static ManualContent load(const QStringList& files, const QString& agreementVersion);
+    // paragraph that names the agreement's version; `pluginCarried` picks the
+    // texts of a build with or without the plug-in.
+    static ManualContent load(const QStringList& files, const QString& agreementVersion, bool pluginCarried = true);
     // The files compiled into the application, in group order.
     static QStringList builtInFiles();
 };

@@ -11,11 +11,11 @@ namespace {
 // The texts of one topic that a query is tested against, already in the
 // form the test compares: titles and leads lower-cased, keywords as stored,
 // legend meanings lower-cased, every other block text through plain().
-QStringList searchable(const ManualTopic& topic)
+QStringList searchable(const ManualTopic& topic, bool pluginCarried)
 {
-    QStringList out{topic.title.toLower(), Manual::lead(topic.id).toLower(), Manual::keywords(topic.id)};
+    QStringList out{topic.title.toLower(), Manual::lead(topic.id, pluginCarried).toLower(), Manual::keywords(topic.id)};
     using Kind = ManualBlock::Kind;
-    for (const ManualBlock& b : Manual::blocks(topic.id)) {
+    for (const ManualBlock& b : Manual::blocks(topic.id, pluginCarried)) {
         switch (b.kind) {
         case Kind::steps:
             for (const ManualStep& s : b.steps)
@@ -56,17 +56,24 @@ struct Index {
     QList<QStringList> texts; // per topic
 };
 
-const Index& index()
+Index indexOf(bool pluginCarried)
 {
-    static const Index idx = [] {
-        Index out;
-        for (const ManualTopic& t : Manual::topics()) {
-            out.topics.append(t);
-            out.texts.append(searchable(t));
-        }
-        return out;
-    }();
-    return idx;
+    Index out;
+    for (const ManualTopic& t : Manual::topics()) {
+        out.topics.append(t);
+        out.texts.append(searchable(t, pluginCarried));
+    }
+    return out;
+}
+
+// The texts of a build with or without the plug-in, each made on first use.
+const Index& index(bool pluginCarried)
+{
+    static const Index with = indexOf(true);
+    if (pluginCarried)
+        return with;
+    static const Index without = indexOf(false);
+    return without;
 }
 
 bool has(const QString& s, const char* word)
@@ -85,9 +92,9 @@ QString plain(const QString& s)
     return out.toLower();
 }
 
-QList<ManualTopic> search(const QString& query)
+QList<ManualTopic> search(const QString& query, bool pluginCarried)
 {
-    const Index& idx = index();
+    const Index& idx = index(pluginCarried);
     const QString q = query.trimmed().toLower();
     if (q.isEmpty())
         return idx.topics;

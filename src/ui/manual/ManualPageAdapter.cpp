@@ -6,21 +6,22 @@
 
 #include <algorithm>
 
-ManualPageSnapshot ManualPageAdapter::make(const UIState& ui, const ManualFTPLive& ftp, const SettingsStore& settings)
+ManualPageSnapshot ManualPageAdapter::make(const UIState& ui, const ManualFTPLive& ftp, const SettingsStore& settings,
+                                           bool pluginCarried)
 {
     ManualPageSnapshot s;
     s.groups = Manual::groups();
     s.topics = Manual::topics();
     s.query = ui.manualQuery();
-    s.results = Manual::search(s.query);
+    s.results = Manual::search(s.query, pluginCarried);
     s.topic = Manual::topic(ui.manualTopic());
     const QString& id = s.topic.id;
-    s.lead = Manual::lead(id);
+    s.lead = Manual::lead(id, pluginCarried);
     if (id == QLatin1String("ftp"))
         s.route = Manual::ftpRouteDemo();
     else if (id == QLatin1String("start"))
-        s.route = Manual::webRouteDemo();
-    s.blocks = Manual::blocks(id);
+        s.route = Manual::webRouteDemo(pluginCarried);
+    s.blocks = Manual::blocks(id, pluginCarried);
     for (const ManualBlock& b : s.blocks) {
         std::optional<QUrl> url;
         if (b.kind == ManualBlock::Kind::guide)

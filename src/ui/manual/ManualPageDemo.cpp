@@ -11,7 +11,8 @@ QStringList ManualPageSnapshot::demoStates()
 {
     return {QStringLiteral("toc"),    QStringLiteral("search"), QStringLiteral("empty"),
             QStringLiteral("ftp"),    QStringLiteral("ftpcam"), QStringLiteral("ftpcam-off"),
-            QStringLiteral("status"), QStringLiteral("fix"),    QStringLiteral("about")};
+            QStringLiteral("status"), QStringLiteral("fix"),    QStringLiteral("noupload"),
+            QStringLiteral("about")};
 }
 
 ManualPageSnapshot ManualPageSnapshot::demo(const QString& state)
@@ -23,9 +24,9 @@ ManualPageSnapshot ManualPageSnapshot::demo(const QString& state)
     } else if (state == QLatin1String("empty")) {
         ui.setManualQuery(QStringLiteral("ซูมเลนส์"));
         ui.setManualTopic(QStringLiteral("day"));
-    } else if (state == QLatin1String("fix")) {
+    } else if (state == QLatin1String("fix") || state == QLatin1String("noupload")) {
         ui.setManualTopic(QStringLiteral("fix"));
-        ui.setManualFAQ(QStringLiteral("captive"));
+        ui.setManualFAQ(state == QLatin1String("fix") ? QStringLiteral("captive") : QStringLiteral("noupload"));
     } else if (state != QLatin1String("toc")) {
         ui.setManualTopic(state.section(QLatin1Char('-'), 0, 0));
     }
@@ -40,5 +41,6 @@ ManualPageSnapshot ManualPageSnapshot::demo(const QString& state)
     ftp.username = QStringLiteral("vorbel");
     ftp.password = QStringLiteral("k7Qm2xPa");
     const SettingsStore defaults{QString()};
-    return ManualPageAdapter::make(ui, ManualFTPLive::make(ftp, false), defaults);
+    // As this system's build reads it: it carries no Lightroom plug-in.
+    return ManualPageAdapter::make(ui, ManualFTPLive::make(ftp, false), defaults, false);
 }

@@ -35,7 +35,7 @@ struct ManualPageSnapshot {
     bool operator==(const ManualPageSnapshot&) const = default;
 
     // The pictured states of the page: "toc", "search", "empty" and one topic
-    // per block kind.
+    // per block kind, as a build without the Lightroom plug-in shows them.
     static QStringList demoStates();
     static ManualPageSnapshot demo(const QString& state);
 };

@@ -1,6 +1,7 @@
 #include "ui/onboarding/UpgradeSheet.h"
 
 #include "core/VersionInfo.h"
+#include "ui/kit/AppIcon.h"
 #include "ui/kit/Card.h"
 #include "ui/kit/IconLabel.h"
 #include "ui/kit/OvButton.h"
@@ -8,9 +9,7 @@
 #include "ui/kit/TextLabel.h"
 #include "ui/kit/UIScale.h"
 
-#include <QApplication>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -48,8 +47,7 @@ UpgradeSheet::UpgradeSheet(const UpgradeNotice& notice, std::function<void()> en
     auto* column = new QVBoxLayout(this);
 
     auto* header = new QHBoxLayout;
-    auto* icon = new QLabel;
-    header->addWidget(icon);
+    header->addWidget(new AppIcon(44));
     auto* titles = new QVBoxLayout;
     titles->addWidget((new TextLabel(22, QFont::Bold, QStringLiteral("แอพนี้เป็นแอพใช้งานแล้ว")))->wrap());
     titles->addWidget((new TextLabel(13, QFont::Normal,
@@ -116,9 +114,6 @@ UpgradeSheet::UpgradeSheet(const UpgradeNotice& notice, std::function<void()> en
         column->setSpacing(qRound(18 * s));
         header->setSpacing(qRound(12 * s));
         titles->setSpacing(qRound(2 * s));
-        const int side = qRound(44 * s);
-        icon->setPixmap(QApplication::windowIcon().pixmap(side, side));
-        icon->setFixedSize(side, side);
         const int boxPad = qRound(16 * s);
         boxRows->setContentsMargins(boxPad, boxPad, boxPad, boxPad);
         boxRows->setSpacing(qRound(12 * s));

@@ -4,6 +4,8 @@
 #include "ui/overview/Connector.h"
 #include "ui/overview/RouteNodeView.h"
 
+#include <QEvent>
+
 #include <algorithm>
 #include <cmath>
 
@@ -18,7 +20,9 @@ constexpr double kNarrowest = 70;
 RouteChain::RouteChain(QWidget* parent)
     : QWidget(parent)
 {
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
     Boxes::scaled(this, [this](double s) {
         m_scale = s;
         updateGeometry();
@@ -72,12 +76,8 @@ QSize RouteChain::minimumSizeHint() const
     if (n == 0)
         return {0, 0};
     // Stations may give up some of their 110 points in a narrow column.
-    const int node = Boxes::px(kNarrowest, m_scale);
-    const int gap = Boxes::px(kLeast, m_scale);
-    int height = 0;
-    for (qsizetype i = 0; i < n; ++i)
-        height = std::max(height, m_views[i]->sizeHint().height());
-    return {int(n) * node + int(n - 1) * gap, height};
+    const int width = int(n) * Boxes::px(kNarrowest, m_scale) + int(n - 1) * Boxes::px(kLeast, m_scale);
+    return {width, heightForWidth(width)};
 }
 
 QSize RouteChain::sizeHint() const
@@ -85,7 +85,38 @@ QSize RouteChain::sizeHint() const
     const qsizetype n = m_nodes.size();
     if (n == 0)
         return {0, 0};
-    return {int(n) * Boxes::px(110, m_scale) + int(n - 1) * Boxes::px(kLeast, m_scale), minimumSizeHint().height()};
+    const int width = int(n) * Boxes::px(110, m_scale) + int(n - 1) * Boxes::px(kLeast, m_scale);
+    return {width, heightForWidth(width)};
+}
+
+bool RouteChain::hasHeightForWidth() const
+{
+    return true;
+}
+
+int RouteChain::heightForWidth(int width) const
+{
+    const int node = nodeWidth(width);
+    const int row = nameRow(node);
+    int height = 0;
+    for (qsizetype i = 0; i < m_nodes.size(); ++i)
+        height = std::max(height, m_views[i]->heightFor(node, row));
+    return height;
+}
+
+int RouteChain::nameRow(int node) const
+{
+    int row = 0;
+    for (qsizetype i = 0; i < m_nodes.size(); ++i)
+        row = std::max(row, m_views[i]->nameHeight(node));
+    return row;
+}
+
+int RouteChain::nodeWidth(int width) const
+{
+    const qsizetype n = std::max<qsizetype>(m_nodes.size(), 1);
+    const double s = m_scale;
+    return std::clamp(int((width - (n - 1) * Boxes::px(kLeast, s)) / n), Boxes::px(kNarrowest, s), Boxes::px(110, s));
 }
 
 void RouteChain::resizeEvent(QResizeEvent* event)
@@ -103,14 +134,15 @@ void RouteChain::place()
     if (n == 0)
         return;
     const double s = m_scale;
-    const int node = std::clamp(int((width() - (n - 1) * kLeast * s) / n), Boxes::px(kNarrowest, s), Boxes::px(110, s));
-    const int height = minimumSizeHint().height();
-    const double gap = n > 1 ? std::max(kLeast * s, double(width() - n * node) / double(n - 1)) : 0;
+    const int node = nodeWidth(width());
+    const double gap = n > 1 ? std::max(double(Boxes::px(kLeast, s)), double(width() - n * node) / double(n - 1)) : 0;
     // Under the stations, up to 1 point short of their discs' edge.
     const int under = std::min(int(kUnder * s), int(node / 2.0 - 23 * s));
+    const int row = nameRow(node);
     for (qsizetype i = 0; i < n; ++i) {
         const int x = int(std::lround(i * (node + gap)));
-        m_views[i]->setGeometry(x, 0, node, height);
+        m_views[i]->setGeometry(x, 0, node, height());
+        m_views[i]->setNameHeight(row);
         if (i >= 1) {
             const int from = int(std::lround((i - 1) * (node + gap))) + node - under;
             m_connectors[i - 1]->setGeometry(from, int(std::lround((RouteNodeView::discCentre - 1) * s)),

@@ -5,6 +5,10 @@
 #include "ui/kit/TextLabel.h"
 #include "ui/overview/StateBadge.h"
 
+#include <QSpacerItem>
+
+#include <algorithm>
+
 namespace {
 // Room on each side of the disc for the badge that juts out of it.
 constexpr double kSide = 6;
@@ -54,15 +58,18 @@ RouteNodeView::RouteNodeView(QWidget* parent)
     : QWidget(parent)
     , m_disc(new Disc)
     , m_badge(new StateBadge(m_disc))
-    , m_name((new TextLabel(UIText::caption))->weight(QFont::DemiBold)->elide(Qt::ElideRight))
-    , m_label((new TextLabel(UIText::caption2))->elide(Qt::ElideRight))
+    , m_name((new TextLabel(UIText::caption))->weight(QFont::DemiBold)->wrap())
+    , m_label((new TextLabel(UIText::caption2))->wrap())
+    , m_pad(new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Fixed))
 {
-    auto* column = Boxes::column(5, this);
+    auto* column = Boxes::column(spacing, this);
     column->addWidget(m_disc, 0, Qt::AlignHCenter);
     column->addWidget(m_name);
+    column->addItem(m_pad);
     column->addWidget(m_label);
-    m_name->setAlignment(Qt::AlignHCenter);
-    m_label->setAlignment(Qt::AlignHCenter);
+    column->addStretch(1);
+    m_name->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    m_label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     Boxes::scaled(this, [this](double s) {
         // The badge's disc (17 across) ends 4 right and 3 below the disc's
         // bottom-trailing corner; its ring reaches 2 further.
@@ -83,4 +90,23 @@ void RouteNodeView::set(const RouteNode& node)
                       : node.state == S::bad ? std::optional(Palette::red())
                                              : std::nullopt);
     m_label->setSecondary(node.state == S::ok || node.state == S::unknown);
+}
+
+int RouteNodeView::nameHeight(int width) const
+{
+    return m_name->heightForWidth(width);
+}
+
+int RouteNodeView::heightFor(int width, int nameHeight) const
+{
+    return m_disc->height() + 2 * spacing + nameHeight + m_label->heightForWidth(width);
+}
+
+void RouteNodeView::setNameHeight(int height)
+{
+    const int pad = std::max(0, height - m_name->heightForWidth(width()));
+    if (pad == m_pad->sizeHint().height())
+        return;
+    m_pad->changeSize(0, pad, QSizePolicy::Minimum, QSizePolicy::Fixed);
+    layout()->invalidate();
 }

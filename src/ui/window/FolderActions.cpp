@@ -96,4 +96,19 @@ QString replaceDetail(const QStringList& inner, const QString& folder, const QSt
            QStringLiteral(" — จะเอาโฟลเดอร์ด้านบนออก แล้วใช้โฟลเดอร์ของปลั๊กอินแทน");
 }
 
+QString listNote(bool pluginCarried)
+{
+    return pluginCarried ? QStringLiteral("ทุกโฟลเดอร์ย่อยชั้นแรก = 1 โปรเจ็ค (ชื่อโฟลเดอร์ = ชื่อ Session) · "
+                                          "ต้องเป็นโฟลเดอร์เดียวกับที่ปลั๊กอิน Lightroom ส่ง JPEG ไป")
+                         : QStringLiteral("ทุกโฟลเดอร์ย่อยชั้นแรก = 1 โปรเจ็ค (ชื่อโฟลเดอร์ = ชื่องาน) · "
+                                          "รูปจากกล้อง FTP แบบ ส่งขึ้นคลาวด์เลย ลงโฟลเดอร์แรกในรายการนี้ · "
+                                          "รูปจากโปรแกรมอื่นให้ export ลงโฟลเดอร์งานในนี้");
+}
+
+QString pickTitle(bool pluginCarried)
+{
+    return pluginCarried ? QStringLiteral("เลือกโฟลเดอร์ที่ปลั๊กอิน Lightroom ส่ง JPEG ลงไป (เช่น Vorbel_OUT)")
+                         : QStringLiteral("เลือกโฟลเดอร์ที่มีโฟลเดอร์งานของรูปที่จะส่ง (เช่น Vorbel_OUT)");
+}
+
 } // namespace FolderActions

@@ -32,5 +32,9 @@ QString forgetMessage();
 QString forgetDetail(const QString& path, const QString& home);
 QString replaceMessage();
 QString replaceDetail(const QStringList& inner, const QString& folder, const QString& home);
+// The note under the folder list and the title of the folder dialog, for a
+// build that carries the Lightroom plug-in or one without it.
+QString listNote(bool pluginCarried);
+QString pickTitle(bool pluginCarried);
 
 } // namespace FolderActions

@@ -74,11 +74,8 @@ FolderListView::FolderListView(QWidget* parent)
     auto* add = new OvButton(QStringLiteral("plus"), QStringLiteral("เพิ่มโฟลเดอร์…"), false, true);
     connect(add, &QAbstractButton::clicked, this, [this] { m_actions.pick(); });
     column->addWidget(add, 0, Qt::AlignLeft);
-    column->addWidget((new TextLabel(UIText::callout,
-                                     QStringLiteral("ทุกโฟลเดอร์ย่อยชั้นแรก = 1 โปรเจ็ค (ชื่อโฟลเดอร์ = ชื่อ Session) · "
-                                                    "ต้องเป็นโฟลเดอร์เดียวกับที่ปลั๊กอิน Lightroom ส่ง JPEG ไป")))
-                          ->secondary()
-                          ->wrap());
+    m_note = (new TextLabel(UIText::callout))->secondary()->wrap();
+    column->addWidget(m_note);
     m_retiredBlock = new QWidget;
     auto* retired = new QVBoxLayout(m_retiredBlock);
     retired->setContentsMargins(0, 0, 0, 0);
@@ -106,8 +103,9 @@ void FolderListView::setActions(Actions actions)
     m_actions.forget = orNothing(actions.forget, [](const QString&) {});
 }
 
-void FolderListView::show(const QList<FolderRow>& folders, const QList<FolderRow>& retired)
+void FolderListView::show(const QList<FolderRow>& folders, const QList<FolderRow>& retired, const QString& note)
 {
+    m_note->setTextIfChanged(note);
     auto fill = [this](QList<Row*>& rows, QVBoxLayout* box, const QList<FolderRow>& items, bool isRetired,
                        bool removable) {
         while (rows.size() < items.size()) {

@@ -7,6 +7,7 @@
 #include <functional>
 
 class QVBoxLayout;
+class TextLabel;
 
 // The watched folders with their open and remove buttons, the add button,
 // and the retired folders that cannot be found now.
@@ -22,7 +23,8 @@ public:
 
     explicit FolderListView(QWidget* parent = nullptr);
     void setActions(Actions actions);
-    void show(const QList<FolderRow>& folders, const QList<FolderRow>& retired);
+    // `note` stands under the list.
+    void show(const QList<FolderRow>& folders, const QList<FolderRow>& retired, const QString& note);
 
 private:
     class Row;
@@ -32,5 +34,6 @@ private:
     QVBoxLayout* m_rowsBox;
     QVBoxLayout* m_retiredBox;
     QWidget* m_retiredBlock;
+    TextLabel* m_note;
     Actions m_actions;
 };

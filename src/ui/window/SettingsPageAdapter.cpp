@@ -10,7 +10,7 @@ namespace SettingsPageAdapter {
 
 SettingsPageSnapshot make(const SyncEngine& engine, const WebRuntime& runtime, const ReportSendState& report,
                           const std::optional<PluginInstallResult>& pluginInstall, std::optional<bool> loginItem,
-                          const QString& loginItemError, bool alertSound)
+                          const QString& loginItemError, bool alertSound, bool pluginCarried)
 {
     const AppPaths& paths = engine.paths();
     SettingsPageSnapshot s;
@@ -25,6 +25,7 @@ SettingsPageSnapshot make(const SyncEngine& engine, const WebRuntime& runtime, c
     s.pluginInstalled = PluginVersions::installed(paths.installedPlugin());
     s.pluginRunning = PluginVersions::running(engine.pluginLog());
     s.pluginBundled = PluginVersions::bundled(paths);
+    s.pluginCarried = pluginCarried;
     s.pluginInstall = pluginInstall;
     if (!engine.health().pluginOut.isEmpty())
         s.pluginOut = SyncPageAdapter::tilde(engine.health().pluginOut, paths.home);

@@ -11,6 +11,9 @@ bool SettingsPageSnapshot::pluginRestartNeeded() const
 
 QString SettingsPageSnapshot::reinstallTip() const
 {
+    if (!pluginCarried)
+        return QStringLiteral("แอพรุ่นนี้ไม่มีปลั๊กอิน Lightroom มาด้วย — ปุ่มนี้สร้างโฟลเดอร์รูป FTP_IN, Tether_IN และ "
+                              "Vorbel_OUT ที่ยังไม่มีให้ใหม่");
     return QStringLiteral("ก๊อปปลั๊กอินที่มากับแอพ") + (pluginBundled ? QStringLiteral(" (") + *pluginBundled + QLatin1Char(')') : QString())
         + QStringLiteral(" ไปทับตัวในเครื่อง แล้วปิด-เปิด Lightroom 1 ครั้ง");
 }
@@ -62,6 +65,7 @@ SettingsPageSnapshot SettingsPageSnapshot::demo(const QString& state)
         return s;
     if (state == QLatin1String("no-plugin")) {
         // A build without a plug-in after the reinstall button was pressed.
+        s.pluginCarried = false;
         s.pluginInstall = PluginInstallResult::notBundled();
         return s;
     }

@@ -24,6 +24,7 @@ struct SettingsPageSnapshot {
     std::optional<QString> pluginInstalled;
     std::optional<QString> pluginRunning;
     std::optional<QString> pluginBundled; // the version the application carries
+    bool pluginCarried = true;            // the build carries a plug-in at all
     std::optional<PluginInstallResult> pluginInstall; // the last install or update of this run
     QString pluginOut;     // shown form; empty when the plug-in reported none
     QString modulesPath;   // full path, for copying
@@ -40,7 +41,8 @@ struct SettingsPageSnapshot {
     // The installed and running plug-in versions differ (Lightroom must be
     // restarted to use the installed one).
     bool pluginRestartNeeded() const;
-    // The reinstall button's tooltip, with the carried version when known.
+    // The reinstall button's tooltip, with the carried version when known;
+    // in a build without a plug-in, what the button does there.
     QString reinstallTip() const;
 
     struct Line {

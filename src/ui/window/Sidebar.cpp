@@ -2,9 +2,9 @@
 
 #include "cameras/FTPSideStatus.h"
 
+#include "ui/kit/AppIcon.h"
 #include "ui/kit/Dot.h"
 #include "ui/kit/IconLabel.h"
-#include "ui/kit/IconTile.h"
 #include "ui/kit/KitFont.h"
 #include "ui/kit/Palette.h"
 #include "ui/kit/TextLabel.h"
@@ -94,7 +94,7 @@ Sidebar::Sidebar(const QString& version, QWidget* parent)
 
     auto* head = new QHBoxLayout;
     head->setSpacing(8);
-    head->addWidget(new IconTile(QStringLiteral("camera.aperture"), Palette::blue(), 28));
+    head->addWidget(new AppIcon(28));
     auto* names = new QVBoxLayout;
     names->setSpacing(0);
     names->addWidget(new TextLabel(UIText::headline, QStringLiteral("VORBEL")));

@@ -1,6 +1,7 @@
 #include "ui/window/StatusItem.h"
 
 #include "platform/StatusIcon.h"
+#include "platform/TrayWatch.h"
 #include "ui/kit/IconLabel.h"
 #include "ui/kit/IconTile.h"
 #include "ui/kit/Icons.h"
@@ -9,6 +10,7 @@
 #include "ui/kit/TextLabel.h"
 #include "ui/kit/UISwitch.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QPainter>
@@ -37,11 +39,12 @@ QHBoxLayout* figureRow(const QString& symbol, const QString& label, TextLabel* v
 } // namespace
 
 StatusItem::StatusItem(std::function<State()> read, std::function<void(const QString&)> run,
-                       std::function<void(bool)> setRunning, QObject* parent)
+                       std::function<void(bool)> setRunning, TrayWatch& trays, QObject* parent)
     : QObject(parent)
     , m_read(std::move(read))
     , m_run(std::move(run))
     , m_setRunning(std::move(setRunning))
+    , m_trays(trays)
     , m_menu(new QMenu)
 {
     // The header is 300 points wide; its texts are kit texts and follow the
@@ -92,18 +95,46 @@ StatusItem::StatusItem(std::function<State()> read, std::function<void(const QSt
     m_debounce.setInterval(300);
     connect(&m_debounce, &QTimer::timeout, this, &StatusItem::refreshIcon);
 
-    if (QSystemTrayIcon::isSystemTrayAvailable()) {
-        m_tray = new QSystemTrayIcon(this);
-        m_tray->setContextMenu(m_menu);
-    }
     refreshIcon();
-    if (m_tray)
-        m_tray->show();
+    // A tray that comes later (a panel or an extension started after us)
+    // gets the icon then. Once made, the icon stays: the toolkit docks it
+    // again when its tray is started anew.
+    if (m_trays.available())
+        makeTray();
+    connect(&m_trays, &TrayWatch::availableChanged, this, [this](bool available) {
+        if (available && !m_tray)
+            makeTray();
+    });
+    // The symbol is drawn in the text colour: a switch between the light
+    // and the dark look draws it again.
+    qApp->installEventFilter(this);
 }
 
 StatusItem::~StatusItem()
 {
     delete m_menu;
+}
+
+void StatusItem::makeTray()
+{
+    m_tray = new QSystemTrayIcon(this);
+    m_tray->setContextMenu(m_menu);
+    m_tray->setToolTip(m_toolTip);
+    if (m_level)
+        m_tray->setIcon(icon(*m_level));
+    m_tray->show();
+}
+
+bool StatusItem::inTray() const
+{
+    return m_tray && m_trays.available();
+}
+
+bool StatusItem::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == qApp && event->type() == QEvent::ApplicationPaletteChange && m_tray && m_level)
+        m_tray->setIcon(icon(*m_level));
+    return false;
 }
 
 void StatusItem::changed()

@@ -14,6 +14,7 @@ class QMenu;
 class QSystemTrayIcon;
 class QWidgetAction;
 class TextLabel;
+class TrayWatch;
 class IconTile;
 class UISwitch;
 
@@ -21,7 +22,8 @@ class UISwitch;
 // status colour; its tooltip repeats the one-line status. The menu is built
 // afresh each time it opens: a live header, the auto-send switch, then the
 // commands. Where the desktop has no tray the menu still exists and the
-// window stays the way in.
+// window stays the way in; the icon goes into a tray as soon as one appears,
+// and is drawn anew when the desktop's colours change (light and dark).
 class StatusItem : public QObject {
     Q_OBJECT
 public:
@@ -42,17 +44,19 @@ public:
     };
 
     // `read` gives the state now; `run` performs a command by its id;
-    // `setRunning` flips auto-send.
+    // `setRunning` flips auto-send; `trays` tells where a tray is.
     StatusItem(std::function<State()> read, std::function<void(const QString& id)> run,
-               std::function<void(bool)> setRunning, QObject* parent = nullptr);
+               std::function<void(bool)> setRunning, TrayWatch& trays, QObject* parent = nullptr);
     ~StatusItem() override;
 
     // Asks for a refresh of tooltip and icon; bursts within 300 ms make one.
     void changed();
     void refreshIcon();
     QMenu* menu() const { return m_menu; }
-    // Null where the desktop has no tray.
+    // Null until the desktop offers a tray.
     QSystemTrayIcon* tray() const { return m_tray; }
+    // The icon is in a tray now: closing the window leaves a way back.
+    bool inTray() const;
     const QString& toolTip() const { return m_toolTip; }
     // Fills the menu as opening it does.
     void rebuildMenu();
@@ -60,10 +64,16 @@ public:
     // The icon: the application's camera symbol with a dot of the level's colour.
     static QIcon icon(LightLevel level);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void makeTray();
+
     std::function<State()> m_read;
     std::function<void(const QString&)> m_run;
     std::function<void(bool)> m_setRunning;
+    TrayWatch& m_trays;
     QMenu* m_menu;
     QSystemTrayIcon* m_tray = nullptr;
     QWidgetAction* m_header;

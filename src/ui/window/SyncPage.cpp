@@ -15,6 +15,7 @@
 #include "ui/kit/UIScale.h"
 #include "ui/kit/UISwitch.h"
 #include "ui/kit/Well.h"
+#include "ui/window/FolderActions.h"
 #include "ui/window/FolderListView.h"
 #include "ui/window/StudioTexts.h"
 
@@ -228,7 +229,7 @@ void SyncPage::show(const SyncPageSnapshot& s)
     m_running->setOn(s.running);
     m_runningText->setTextIfChanged(s.running ? QStringLiteral("กำลังส่งทุก %1 วินาที").arg(s.interval)
                                               : QStringLiteral("หยุดอยู่ — ไฟล์ใหม่จะรอในคิว"));
-    m_folders->show(s.folders, s.retired);
+    m_folders->show(s.folders, s.retired, FolderActions::listNote(s.pluginCarried));
 
     const Health::State health = StudioTexts::uploaderHealth(s.web.state);
     m_webDot->setState(health);

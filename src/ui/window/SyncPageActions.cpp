@@ -23,7 +23,7 @@ void clashAlert(QWidget* parent, const QString& folder, const QString& existing)
 } // namespace
 
 SyncPageActions SyncPageActions::bind(SyncEngine& engine, std::function<void(const QString&)> openPath,
-                                      std::function<QWidget*()> window)
+                                      std::function<QWidget*()> window, std::function<bool()> pluginCarried)
 {
     QPointer<SyncEngine> e(&engine);
     SyncPageActions a;
@@ -64,9 +64,9 @@ SyncPageActions SyncPageActions::bind(SyncEngine& engine, std::function<void(con
         if (e)
             FolderActions::remove(*e, path);
     };
-    a.pickFolder = [e, window] {
+    a.pickFolder = [e, window, pluginCarried] {
         QWidget* parent = window();
-        QFileDialog dialog(parent, QStringLiteral("เลือกโฟลเดอร์ที่ปลั๊กอิน Lightroom ส่ง JPEG ลงไป (เช่น Vorbel_OUT)"));
+        QFileDialog dialog(parent, FolderActions::pickTitle(pluginCarried()));
         dialog.setFileMode(QFileDialog::Directory);
         dialog.setOption(QFileDialog::ShowDirsOnly);
         // Photo folders live under Pictures, whatever folder the program was started from.

@@ -24,7 +24,8 @@ struct SyncPageActions {
     std::function<void(const QString& path)> forgetRetired = [](const QString&) {};
 
     // Bound to the controller. `openPath` opens a file or folder with the
-    // desktop's application; dialogs open over `window`.
+    // desktop's application; dialogs open over `window`; `pluginCarried`
+    // tells whether the build carries the Lightroom plug-in.
     static SyncPageActions bind(SyncEngine& engine, std::function<void(const QString& path)> openPath,
-                                std::function<QWidget*()> window);
+                                std::function<QWidget*()> window, std::function<bool()> pluginCarried);
 };

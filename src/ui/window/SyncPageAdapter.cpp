@@ -6,7 +6,7 @@
 namespace SyncPageAdapter {
 
 SyncPageSnapshot make(const SyncEngine& engine, const WebSyncInfo& web, const QDateTime& now, const QString& home,
-                      const std::function<bool(const QString&)>& exists)
+                      const std::function<bool(const QString&)>& exists, bool pluginCarried)
 {
     SyncPageSnapshot s;
     s.running = engine.running();
@@ -29,6 +29,7 @@ SyncPageSnapshot make(const SyncEngine& engine, const WebSyncInfo& web, const QD
     s.web = web;
     s.activity = engine.activity();
     s.log = engine.log();
+    s.pluginCarried = pluginCarried;
     return s;
 }
 

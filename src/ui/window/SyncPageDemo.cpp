@@ -8,6 +8,8 @@ QStringList SyncPageSnapshot::demoStates()
 SyncPageSnapshot SyncPageSnapshot::demo(const QString& state)
 {
     SyncPageSnapshot s;
+    // As this system's build shows the page: it carries no Lightroom plug-in.
+    s.pluginCarried = false;
     if (state == QLatin1String("empty"))
         return s;
     s.running = state != QLatin1String("stopped");

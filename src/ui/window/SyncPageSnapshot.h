@@ -35,11 +35,12 @@ struct SyncPageSnapshot {
     WebSyncInfo web;
     QList<Activity> activity;
     QStringList log;
+    bool pluginCarried = true; // the build carries the Lightroom plug-in
 
     bool operator==(const SyncPageSnapshot&) const = default;
 
     // The pictures the page is drawn from in previews: "live", "stopped",
-    // "failing", "empty".
+    // "failing", "empty", as a build without the Lightroom plug-in shows them.
     static QStringList demoStates();
     static SyncPageSnapshot demo(const QString& state);
 };

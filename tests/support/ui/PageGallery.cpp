@@ -2,10 +2,12 @@
 
 #include "cameras/FTPPageDemo.h"
 #include "cameras/FTPPageState.h"
+#include "cameras/FTPSideStatus.h"
 #include "core/Tab.h"
 #include "status/OverviewDemo.h"
 #include "ui/ftppage/FTPPage.h"
 #include "ui/kit/PageScroll.h"
+#include "ui/kit/Palette.h"
 #include "ui/kit/TextLabel.h"
 #include "ui/kit/UIScale.h"
 #include "ui/manual/ManualView.h"
@@ -19,6 +21,7 @@
 #include "ui/window/StudioSample.h"
 #include "ui/window/SyncPage.h"
 #include "ui/window/WebTab.h"
+#include "web/StudioStanding.h"
 
 #include <QApplication>
 #include <QLinearGradient>
@@ -59,6 +62,15 @@ QImage demoPhoto(int i)
     return image;
 }
 
+// The studio's storage line of the overview's demo, as the sidebar shows it.
+QString storageOf(const OverviewSnapshot& overview)
+{
+    if (!overview.studioUsage)
+        return {};
+    const StudioUsage& u = *overview.studioUsage;
+    return StudioStanding::storageLine(qint64(u.used), qint64(u.max), u.unlimited);
+}
+
 FTPPageSnapshot ftpSnapshot(const QString& state)
 {
     using Demo = FTPPageDemo::State;
@@ -96,6 +108,25 @@ FTPPageSnapshot ftpSnapshot(const QString& state)
     for (qsizetype i = 0; i < s.photos.size(); ++i)
         s.photos[i].image = demoPhoto(int(i));
     return s;
+}
+
+// The FTP line of the sidebar beside a page that shows the server in `page`.
+void followFTP(Sidebar::State& side, const FTPPageSnapshot& page, const QWidget* window)
+{
+    const FTPSideStatus::Line line = FTPSideStatus::of(page);
+    side.ftpColor = Palette::of(window).tint(line.color);
+    side.ftpText = line.text;
+}
+
+// The sidebar as the application draws it beside the overview's demo: the
+// overview's studio, auto-send running, nothing waiting, the FTP server off.
+Sidebar::State demoSidebar(const QWidget* window)
+{
+    const OverviewSnapshot overview = OverviewDemo::make();
+    Sidebar::State side;
+    followFTP(side, FTPPageDemo::make(FTPPageDemo::State::off), window);
+    side.footer = {false, overview.running, overview.issues(), storageOf(overview)};
+    return side;
 }
 
 } // namespace
@@ -224,10 +255,16 @@ std::unique_ptr<MainWindow> window(const Shot& shot)
 {
     auto w = std::make_unique<MainWindow>(QStringLiteral("1.0.0 (1)"));
     const Tab tab = parseTab(shot.tab).value_or(Tab::overview);
+    // The sidebar says what the page's own state says.
+    Sidebar::State side = demoSidebar(w.get());
     if (tab == Tab::sync) {
         auto* page = new SyncPage;
-        page->show(SyncPageSnapshot::demo(shot.state));
+        const SyncPageSnapshot sync = SyncPageSnapshot::demo(shot.state);
+        page->show(sync);
         w->setPage(tab, page);
+        side.pending = sync.pending;
+        side.footer.running = sync.running;
+        side.footer.issues = shot.state == QLatin1String("failing") ? 2 : 0;
     } else if (shot.tab == QLatin1String("banners")) {
         // The notice banners the overview shows, one of each look.
         auto* sheet = new PageScroll;
@@ -248,8 +285,15 @@ std::unique_ptr<MainWindow> window(const Shot& shot)
         w->setPage(tab, page);
     } else if (tab == Tab::overview) {
         auto* page = new OverviewPage;
-        page->show(overviewDemo(shot.state));
+        const OverviewSnapshot overview = overviewDemo(shot.state);
+        page->show(overview);
         w->setPage(tab, page);
+        // The paused studio holds its 12 photos; otherwise everything went up.
+        side.pending = shot.state == QLatin1String("paused") ? 12 : 0;
+        side.footer = {false, overview.running, overview.issues(), storageOf(overview)};
+        // The camera block shows only while the FTP server is on.
+        if (overview.camera)
+            followFTP(side, FTPPageDemo::multi(), w.get());
     } else if (tab == Tab::settings) {
         SettingsPageActions actions;
         actions.logout = [] {};
@@ -259,8 +303,10 @@ std::unique_ptr<MainWindow> window(const Shot& shot)
         actions.setLoginItem = [](bool) {};
         actions.setAlertSound = [](bool) {};
         auto* page = new SettingsPage(actions);
-        page->show(SettingsPageSnapshot::demo(shot.state));
+        const SettingsPageSnapshot settings = SettingsPageSnapshot::demo(shot.state);
+        page->show(settings);
         w->setPage(tab, page);
+        side.footer.storage = settings.storageText;
     } else if (tab == Tab::web) {
         // The studio's pages need the web engine: a plain page stands in for them.
         auto* stand = new QWidget;
@@ -269,8 +315,12 @@ std::unique_ptr<MainWindow> window(const Shot& shot)
         w->setPage(tab, new WebTab(stand, [] {}));
     } else if (tab == Tab::manual) {
         auto* page = new ManualView;
-        page->show(ManualPageSnapshot::demo(shot.state));
+        const ManualPageSnapshot manual = ManualPageSnapshot::demo(shot.state);
+        page->show(manual);
         w->setPage(tab, page);
+        // The live values are those of a server that waits for a camera.
+        if (!manual.ftp.switchOff)
+            followFTP(side, FTPPageDemo::make(FTPPageDemo::State::waiting), w.get());
     } else if (tab == Tab::ftp) {
         auto* state = new FTPPageState(w.get());
         if (shot.state.endsWith(QLatin1String("-folds"))) {
@@ -279,12 +329,16 @@ std::unique_ptr<MainWindow> window(const Shot& shot)
         }
         auto* page = new FTPPage(FTPPageActions::none(), *state, QStringLiteral("/home/photo"), [] {});
         w->setPage(tab, page);
-        page->show(ftpSnapshot(shot.state));
+        const FTPPageSnapshot ftp = ftpSnapshot(shot.state);
+        page->show(ftp);
+        followFTP(side, ftp, w.get());
     }
     if (shot.tab == QLatin1String("onboarding")) {
         auto* setup = new OnboardingPage;
         setup->show(OnboardingSnapshot::demo(shot.state));
         w->setGate(setup, [](Tab t) { return t != Tab::manual; });
+        // Set-up is not finished while its steps show.
+        side.footer.setup = true;
     } else if (shot.tab == QLatin1String("upgrade")) {
         // The sheet drawn in the page's place.
         const UpgradeNotice notice{QDateTime(QDate(2026, 7, 7), QTime(9, 5)),
@@ -294,10 +348,6 @@ std::unique_ptr<MainWindow> window(const Shot& shot)
         layout->addWidget(new UpgradeSheet(notice, [] {}, [] {}, shot.state == QLatin1String("job") ? std::function<void()>([] {}) : std::function<void()>()));
         w->setGate(holder, [](Tab) { return true; });
     }
-    Sidebar::State side;
-    side.pending = shot.state == QLatin1String("failing") ? 148 : 12;
-    side.ftpText = QStringLiteral("ปิดอยู่");
-    side.footer = {false, true, shot.state == QLatin1String("failing") ? 2 : 0, QStringLiteral("1.8 GB / 25 GB")}; // the overview demo's studio
     w->sidebar()->show(side);
     w->showTab(tab);
 

@@ -18,6 +18,7 @@ struct ManualRig {
     SettingsStore settings{dir.filePath(QStringLiteral("settings.json"))};
     UIState ui{[](const QString& title) { return std::optional(Manual::faqFor(title)); }};
     ManualFTPLive ftp;
+    bool pluginCarried = true;
     QList<QUrl> opened;
     QStringList copied;
     ManualView view{ManualPageActions::bind(
@@ -31,5 +32,5 @@ struct ManualRig {
         view.QWidget::show();
         QApplication::processEvents();
     }
-    void redraw() { view.show(ManualPageAdapter::make(ui, ftp, settings)); }
+    void redraw() { view.show(ManualPageAdapter::make(ui, ftp, settings, pluginCarried)); }
 };

@@ -16,7 +16,9 @@
 #include "ui/manual/ManualTocRow.h"
 #include "ui/manual/ManualTopicView.h"
 #include "ui/manual/ManualWebLink.h"
+#include "ui/kit/UIScale.h"
 #include "ui/overview/RouteChain.h"
+#include "ui/overview/RouteNodeView.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -348,4 +350,53 @@ TEST(ManualView, TableOfContentsWidthFollowsThePageWidth)
     } cases[] = {{1150, 1.0, 260}, {1149, 1.0, 210}, {1323, 1.15, 299}, {1322, 1.15, 241}, {800, 0.85, 179}};
     for (const auto& c : cases)
         EXPECT_EQ(ManualView::tocWidth(c.page, c.scale), c.toc) << c.page << " at " << c.scale;
+}
+
+// A route illustration shows every station's name and label whole, from the
+// narrowest the chain may be to its full width and at every text size: a
+// label that does not fit on one line goes on to the next.
+TEST(ManualView, RouteLabelsShowWholeAtEveryWidthAndSize)
+{
+    for (const double scale : {UIScale::minimum, 1.0, UIScale::maximum}) {
+        UIScale::shared().setFactor(scale);
+        for (const auto& [topic, stops] : {std::pair{"ftp", Manual::ftpRouteDemo()}, std::pair{"start", Manual::webRouteDemo()}}) {
+            ManualRoute route;
+            route.set(stops);
+            route.show();
+            QApplication::processEvents();
+            RouteChain& chain = *route.chain();
+            const int narrowest = chain.minimumSizeHint().width();
+            for (const int width : {narrowest, narrowest + 40, chain.sizeHint().width()}) {
+                chain.resize(width, std::max(chain.heightForWidth(width), chain.sizeHint().height()));
+                QApplication::processEvents();
+                for (RouteNodeView* node : chain.views()) {
+                    for (TextLabel* text : node->findChildren<TextLabel*>()) {
+                        const QRect inChain(text->mapTo(&chain, QPoint()), text->size());
+                        EXPECT_TRUE(text->shownWhole() && chain.rect().contains(inChain))
+                            << topic << " " << text->text().toStdString() << " at " << width << " px, " << scale;
+                    }
+                }
+            }
+        }
+    }
+    UIScale::shared().setFactor(1.0);
+}
+
+// The page shows the texts of the build it runs in: a build without the
+// plug-in its start topic's own lead and route, and finds its own words.
+TEST(ManualView, PageFollowsTheBuild)
+{
+    for (const bool carried : {true, false}) {
+        ManualRig rig;
+        rig.pluginCarried = carried;
+        rig.ui.setManualQuery(QStringLiteral("segment photos"));
+        rig.ui.setManualTopic(QStringLiteral("start"));
+        const ManualPageSnapshot s = ManualPageAdapter::make(rig.ui, rig.ftp, rig.settings, carried);
+        EXPECT_EQ(s.lead, Manual::lead(QStringLiteral("start"), carried)) << carried;
+        EXPECT_EQ(s.route, Manual::webRouteDemo(carried)) << carried;
+        EXPECT_EQ(s.blocks, Manual::blocks(QStringLiteral("start"), carried)) << carried;
+        EXPECT_EQ(s.results.isEmpty(), !carried) << carried;
+        EXPECT_EQ(rig.view.topic()->route()->chain()->views().value(0)->node().name,
+                  carried ? QStringLiteral("Lightroom") : QStringLiteral("กล้อง"));
+    }
 }

@@ -8,6 +8,7 @@
 #include "ui/kit/TextLabel.h"
 #include "ui/kit/UIScale.h"
 #include "ui/kit/UISwitch.h"
+#include "ui/window/FolderActions.h"
 #include "ui/window/MainWindow.h"
 #include "ui/window/SettingsPage.h"
 #include "ui/window/SideFooter.h"
@@ -17,6 +18,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QIcon>
+#include <QLabel>
 #include <QSpinBox>
 #include <QStyleFactory>
 
@@ -62,6 +65,21 @@ TEST(SyncPageShow, FiguresFollowTheSnapshot)
     s.activity.clear();
     page.show(s);
     EXPECT_TRUE(shownTexts(&page).contains(QStringLiteral("ยังไม่มีการส่งในบันทึก")));
+}
+
+// The note under the folder list follows the build: the plug-in's folder
+// where one is carried, where the photos come from where none is.
+TEST(SyncPageShow, FolderNoteFollowsTheBuild)
+{
+    SyncPage page;
+    SyncPageSnapshot s = SyncPageSnapshot::demo(QStringLiteral("live"));
+    for (const bool carried : {false, true, false}) {
+        s.pluginCarried = carried;
+        page.show(s);
+        const QStringList texts = shownTexts(&page);
+        EXPECT_TRUE(texts.contains(FolderActions::listNote(carried))) << carried;
+        EXPECT_FALSE(texts.contains(FolderActions::listNote(!carried))) << carried;
+    }
 }
 
 TEST(SyncPageShow, UpdatesTheSameWidgetsInsteadOfRebuilding)
@@ -416,6 +434,70 @@ TEST(Sidebar, FTPLineIsOneLineWithItsTitle)
         }
     }
     UIScale::shared().setFactor(1.0);
+}
+
+// Beside each picture the sidebar says what its page's state says, as the
+// application's does: the FTP receiver's line, the photos waiting to be sent,
+// the sending state and whether set-up is done.
+TEST(PageLayout, PicturedSidebarFollowsItsPage)
+{
+    const struct {
+        const char* tab;
+        const char* state;
+        const char* ftp;
+        int pending;
+        bool running, setup;
+    } cases[] = {
+        {"ftp", "off", "ปิดอยู่", 0, true, false},
+        {"ftp", "opening", "กำลังเปิด…", 0, true, false},
+        {"ftp", "waiting", "รอกล้อง", 0, true, false},
+        {"ftp", "busy", "เปิดพอร์ตไม่ได้", 0, true, false},
+        {"ftp", "loginFail", "ล็อกอินไม่ผ่าน", 0, true, false},
+        {"ftp", "live", "กล้องต่ออยู่ · 9 รูป", 0, true, false},
+        {"ftp", "multi", "กล้องต่ออยู่ 2 ตัว · 14 รูป", 0, true, false},
+        {"overview", "cameras", "กล้องต่ออยู่ 2 ตัว · 14 รูป", 0, true, false},
+        {"overview", "ready", "ปิดอยู่", 0, true, false},
+        {"overview", "paused", "ปิดอยู่", 12, true, false},
+        {"manual", "ftpcam", "รอกล้อง", 0, true, false},
+        {"manual", "ftpcam-off", "ปิดอยู่", 0, true, false},
+        {"sync", "failing", "ปิดอยู่", 148, true, false},
+        {"sync", "stopped", "ปิดอยู่", 12, false, false},
+        {"sync", "empty", "ปิดอยู่", 0, false, false},
+        {"onboarding", "agreement", "ปิดอยู่", 0, true, true},
+    };
+    for (const auto& c : cases) {
+        const auto window = PageGallery::window({QString::fromUtf8(c.tab), QString::fromUtf8(c.state)});
+        const Sidebar::State& side = window->sidebar()->shown();
+        const std::string shot = std::string(c.tab) + "-" + c.state;
+        EXPECT_EQ(side.ftpText, QString::fromUtf8(c.ftp)) << shot;
+        EXPECT_EQ(side.pending, c.pending) << shot;
+        EXPECT_EQ(side.footer.running, c.running) << shot;
+        EXPECT_EQ(side.footer.setup, c.setup) << shot;
+    }
+}
+
+// The sidebar's header carries the application's own icon, as the window
+// and the upgrade notice do, at 28 points × the text size.
+TEST(Sidebar, HeaderShowsTheApplicationIcon)
+{
+    QImage mark(64, 64, QImage::Format_ARGB32);
+    mark.fill(QColor(200, 30, 90));
+    const QIcon before = QApplication::windowIcon();
+    QApplication::setWindowIcon(QIcon(QPixmap::fromImage(mark)));
+    for (const double size : {UIScale::minimum, 1.0, UIScale::maximum}) {
+        UIScale::shared().setFactor(size);
+        Sidebar bar(QStringLiteral("1.0"));
+        const int side = qRound(28 * size);
+        const QImage want = QApplication::windowIcon().pixmap(side, side).toImage();
+        int shown = 0;
+        for (const QLabel* label : bar.findChildren<QLabel*>()) {
+            if (!label->pixmap().isNull() && label->pixmap().toImage() == want && label->size() == QSize(side, side))
+                ++shown;
+        }
+        EXPECT_EQ(shown, 1) << size;
+    }
+    UIScale::shared().setFactor(1.0);
+    QApplication::setWindowIcon(before);
 }
 
 // A typed value counts as cut when it is elided, and also when it only

@@ -1,8 +1,11 @@
+#include "FakeTrayWatch.h"
 #include "TestSupport.h"
 #include "ui/window/StatusItem.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
+#include <QSystemTrayIcon>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -16,8 +19,9 @@ TEST(StatusItemMenu, HeaderSwitchAndCommandsRunByTheirIds)
     state.running = true;
     std::vector<QString> ran;
     std::vector<bool> flips;
+    FakeTrayWatch trays;
     StatusItem item([&] { return state; }, [&](const QString& id) { ran.push_back(id); },
-                    [&](bool on) { flips.push_back(on); });
+                    [&](bool on) { flips.push_back(on); }, trays);
     EXPECT_EQ(item.toolTip(), QStringLiteral("VORBEL VI VADI — พร้อมส่ง"));
 
     item.rebuildMenu();
@@ -41,10 +45,11 @@ TEST(StatusItemIcon, BurstsOfChangesRefreshOnce)
     StatusItem::State state;
     state.title = QStringLiteral("พร้อมส่ง");
     int reads = 0;
+    FakeTrayWatch trays;
     StatusItem item([&] {
         ++reads;
         return state;
-    }, [](const QString&) {}, [](bool) {});
+    }, [](const QString&) {}, [](bool) {}, trays);
     const int first = reads;
     state.title = QStringLiteral("ต่อเน็ตไม่ได้");
     for (int i = 0; i < 5; ++i)
@@ -53,6 +58,66 @@ TEST(StatusItemIcon, BurstsOfChangesRefreshOnce)
     testsupport::processEvents(std::chrono::milliseconds(50));
     EXPECT_EQ(reads, first + 1);
     EXPECT_EQ(item.toolTip(), QStringLiteral("VORBEL VI VADI — ต่อเน็ตไม่ได้"));
+}
+
+// A tray that appears after start-up (a panel or an extension started later)
+// gets the icon with its tooltip and menu; one that goes and comes back
+// keeps the same icon, and only a present tray counts as a way back to the
+// window.
+TEST(StatusItemTray, ATrayThatComesLaterGetsTheIcon)
+{
+    StatusItem::State state;
+    state.title = QStringLiteral("พร้อมส่ง");
+    state.level = LightLevel::ok;
+    FakeTrayWatch trays;
+    StatusItem item([&] { return state; }, [](const QString&) {}, [](bool) {}, trays);
+    EXPECT_EQ(item.tray(), nullptr);
+    EXPECT_FALSE(item.inTray());
+
+    trays.set(true);
+    QSystemTrayIcon* tray = item.tray();
+    ASSERT_NE(tray, nullptr);
+    EXPECT_TRUE(item.inTray());
+    EXPECT_EQ(tray->contextMenu(), item.menu());
+    EXPECT_EQ(tray->toolTip(), QStringLiteral("VORBEL VI VADI — พร้อมส่ง"));
+    EXPECT_EQ(tray->icon().pixmap(21, 16).toImage(), StatusItem::icon(LightLevel::ok).pixmap(21, 16).toImage());
+
+    trays.set(false);
+    EXPECT_FALSE(item.inTray());
+    trays.set(true);
+    EXPECT_EQ(item.tray(), tray);
+    EXPECT_TRUE(item.inTray());
+
+    // Made with a tray at hand, the icon is there from the start.
+    FakeTrayWatch present(true);
+    StatusItem other([&] { return state; }, [](const QString&) {}, [](bool) {}, present);
+    EXPECT_NE(other.tray(), nullptr);
+}
+
+// The symbol is drawn in the text colour: when the desktop switches between
+// its light and dark look, the icon is drawn again in the new colour.
+TEST(StatusItemTray, IconFollowsALightDarkSwitch)
+{
+    StatusItem::State state;
+    state.level = LightLevel::warn;
+    FakeTrayWatch trays(true);
+    StatusItem item([&] { return state; }, [](const QString&) {}, [](bool) {}, trays);
+    ASSERT_NE(item.tray(), nullptr);
+    const QPalette before = QApplication::palette();
+    const auto shown = [&item] { return item.tray()->icon().pixmap(21, 16).toImage(); };
+
+    QPalette dark = before;
+    dark.setColor(QPalette::WindowText, QColor(235, 235, 240));
+    QApplication::setPalette(dark);
+    EXPECT_EQ(shown(), StatusItem::icon(LightLevel::warn).pixmap(21, 16).toImage());
+    QPalette light = before;
+    light.setColor(QPalette::WindowText, QColor(20, 20, 20));
+    QApplication::setPalette(light);
+    const QImage lightIcon = shown();
+    EXPECT_EQ(lightIcon, StatusItem::icon(LightLevel::warn).pixmap(21, 16).toImage());
+    QApplication::setPalette(dark);
+    EXPECT_NE(shown(), lightIcon);
+    QApplication::setPalette(before);
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "ui/window/FolderActions.h"
 #include "ui/window/MainWindow.h"
 #include "ui/window/MenuModel.h"
 #include "ui/window/SettingsPageAdapter.h"
@@ -116,6 +117,41 @@ TEST(PluginReinstallTip, CarriedVersionInBracketsWhenKnown)
     EXPECT_EQ(s.reinstallTip(), QStringLiteral("ก๊อปปลั๊กอินที่มากับแอพ ไปทับตัวในเครื่อง แล้วปิด-เปิด Lightroom 1 ครั้ง"));
     s.pluginBundled = QStringLiteral("2.4.1");
     EXPECT_EQ(s.reinstallTip(), QStringLiteral("ก๊อปปลั๊กอินที่มากับแอพ (2.4.1) ไปทับตัวในเครื่อง แล้วปิด-เปิด Lightroom 1 ครั้ง"));
+}
+
+// A build that carries no plug-in says what its reinstall button does there
+// (it makes the photo folders) instead of promising a carried copy.
+TEST(PluginReinstallTip, WithoutACarriedPluginSaysWhatTheButtonDoes)
+{
+    SettingsPageSnapshot s;
+    s.pluginCarried = false;
+    EXPECT_EQ(s.reinstallTip(), QStringLiteral("แอพรุ่นนี้ไม่มีปลั๊กอิน Lightroom มาด้วย — ปุ่มนี้สร้างโฟลเดอร์รูป FTP_IN, "
+                                               "Tether_IN และ Vorbel_OUT ที่ยังไม่มีให้ใหม่"));
+    s.pluginBundled = QStringLiteral("2.4.1"); // a version read from elsewhere changes nothing
+    EXPECT_FALSE(s.reinstallTip().contains(QStringLiteral("ก๊อปปลั๊กอิน")));
+}
+
+// The folder list's note and the folder dialog's title name the plug-in only
+// in a build that carries one; without it they say where the photos come from.
+TEST(FolderTexts, NameThePluginOnlyWhereItIsCarried)
+{
+    const struct {
+        bool carried;
+        QString note, title;
+    } cases[] = {
+        {true,
+         QStringLiteral("ทุกโฟลเดอร์ย่อยชั้นแรก = 1 โปรเจ็ค (ชื่อโฟลเดอร์ = ชื่อ Session) · "
+                        "ต้องเป็นโฟลเดอร์เดียวกับที่ปลั๊กอิน Lightroom ส่ง JPEG ไป"),
+         QStringLiteral("เลือกโฟลเดอร์ที่ปลั๊กอิน Lightroom ส่ง JPEG ลงไป (เช่น Vorbel_OUT)")},
+        {false,
+         QStringLiteral("ทุกโฟลเดอร์ย่อยชั้นแรก = 1 โปรเจ็ค (ชื่อโฟลเดอร์ = ชื่องาน) · รูปจากกล้อง FTP แบบ ส่งขึ้นคลาวด์เลย "
+                        "ลงโฟลเดอร์แรกในรายการนี้ · รูปจากโปรแกรมอื่นให้ export ลงโฟลเดอร์งานในนี้"),
+         QStringLiteral("เลือกโฟลเดอร์ที่มีโฟลเดอร์งานของรูปที่จะส่ง (เช่น Vorbel_OUT)")},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(FolderActions::listNote(c.carried), c.note) << c.carried;
+        EXPECT_EQ(FolderActions::pickTitle(c.carried), c.title) << c.carried;
+    }
 }
 
 TEST(LoginItemProblem, SaysWhatFailedWhereAndWhy)
