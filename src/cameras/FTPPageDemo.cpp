@@ -48,12 +48,15 @@ FTPEvent failedAnonymousLogin(const QDateTime& time)
     return failedLogin(time, QStringLiteral("anonymous"));
 }
 
-// A camera that came, sent `user` and a password that was refused, and left.
-QList<FTPEvent> refusedLogin(const QString& user)
+// A camera that came, sent `user` and a password that was refused, and left;
+// `standIn`: refused while a stand-in password served.
+QList<FTPEvent> refusedLogin(const QString& user, bool standIn = false)
 {
+    FTPEvent refused = failedLogin(clock(14, 39, 35), user);
+    refused.standIn = standIn;
     return {
         event(clock(14, 39, 40), kCamera, FTPEventKind::disconnect, QStringLiteral("ตัดการเชื่อมต่อ (ยังไม่ได้ล็อกอิน)")),
-        failedLogin(clock(14, 39, 35), user),
+        refused,
         event(clock(14, 39, 31), kCamera, FTPEventKind::connect, QStringLiteral("มีอุปกรณ์ต่อเข้ามาที่พอร์ต 21")),
     };
 }
@@ -183,7 +186,7 @@ FTPPageSnapshot FTPPageDemo::make(State which, const QStringList& photos, FTPRou
         s.password = QStringLiteral("q7mxt3bd");
         s.passwordStandIn = true;
         s.passwordNote = FTPPassword::standInNote;
-        s.events = refusedLogin(s.username);
+        s.events = refusedLogin(s.username, true);
         break;
     }
     s.loginProblem = FTPPageAdapter::loginProblem(s.events, s.now);

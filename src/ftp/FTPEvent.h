@@ -22,6 +22,10 @@ struct FTPEvent {
     QString ip;
     FTPEventKind kind = FTPEventKind::connect;
     QString detail; // terse Thai detail; the screens make a friendly line of it
+    // A refused login while a stand-in password served (the keyring was
+    // locked): a camera that sent the right user name was not to blame,
+    // also once the keyring is unlocked.
+    bool standIn = false;
 
     bool operator==(const FTPEvent&) const = default;
 };

@@ -15,13 +15,14 @@ FTPEventLog::FTPEventLog(QString path, std::function<QDateTime()> now, QObject* 
 {
 }
 
-void FTPEventLog::record(FTPEventKind kind, const QString& ip, const QString& detail)
+void FTPEventLog::record(FTPEventKind kind, const QString& ip, const QString& detail, bool standIn)
 {
     FTPEvent e;
     e.time = m_now();
     e.ip = ip;
     e.kind = kind;
     e.detail = detail;
+    e.standIn = standIn;
     m_events.prepend(e);
     while (m_events.size() > kMaxEvents)
         m_events.removeLast();

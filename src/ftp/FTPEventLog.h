@@ -19,8 +19,9 @@ public:
     QString path() const { return m_path; }
     QList<FTPEvent> events() const { return m_events; }
 
-    // Adds an event and writes it to the log.
-    void record(FTPEventKind kind, const QString& ip, const QString& detail);
+    // Adds an event and writes it to the log; `standIn` marks a refused
+    // login while a stand-in password served (the log line is the same).
+    void record(FTPEventKind kind, const QString& ip, const QString& detail, bool standIn = false);
     // Writes one log line that is no event.
     void line(const QString& ip, const QString& kind, const QString& text);
 

@@ -24,12 +24,13 @@ constexpr qsizetype kRememberedTurnAways = 1024;
 } // namespace
 
 FTPSessionBook::FTPSessionBook(FTPSessionTimes times, FTPSessionLimits limits, std::function<QString()> password,
-                               std::function<QStringList()> lanIPs, FTPStore& store, FTPTally& tally,
-                               FTPProblem& problem, FTPEventLog& events, QObject* parent)
+                               std::function<bool()> standIn, std::function<QStringList()> lanIPs, FTPStore& store,
+                               FTPTally& tally, FTPProblem& problem, FTPEventLog& events, QObject* parent)
     : QObject(parent)
     , m_times(times)
     , m_limits(limits)
     , m_password(std::move(password))
+    , m_standIn(std::move(standIn))
     , m_lanIPs(std::move(lanIPs))
     , m_store(store)
     , m_tally(tally)
@@ -225,18 +226,20 @@ void FTPSessionBook::log(const QString& ip, const QString& kind, const QString& 
 
 // The first failure from an address is recorded at once; the same failure
 // again is counted and recorded once per window with its count, so that
-// guessing cannot push the history out of the log.
+// guessing cannot push the history out of the log. A failure while a
+// stand-in password serves is marked so, and is not the same as one after.
 void FTPSessionBook::loginFailed(const QString& ip, const QString& detail)
 {
+    const bool standIn = m_standIn();
     auto it = m_failures.find(ip);
-    if (it != m_failures.end() && it->detail == detail) {
+    if (it != m_failures.end() && it->detail == detail && it->standIn == standIn) {
         ++it->count;
         return;
     }
     if (it != m_failures.end())
         reportFailures(ip, *it);
-    m_failures.insert(ip, {0, detail});
-    record(FTPEventKind::loginFailed, ip, detail);
+    m_failures.insert(ip, {0, detail, standIn});
+    m_events.record(FTPEventKind::loginFailed, ip, detail, standIn);
     if (!m_failureWindow.isActive())
         m_failureWindow.start();
 }
@@ -250,8 +253,9 @@ void FTPSessionBook::reportFailures(const QString& ip, Failures& failures)
 {
     if (failures.count == 0)
         return;
-    record(FTPEventKind::loginFailed, ip,
-           failures.detail + QStringLiteral(" · ซ้ำอีก ") + QString::number(failures.count) + QStringLiteral(" ครั้ง"));
+    m_events.record(FTPEventKind::loginFailed, ip,
+                    failures.detail + QStringLiteral(" · ซ้ำอีก ") + QString::number(failures.count) + QStringLiteral(" ครั้ง"),
+                    failures.standIn);
     failures.count = 0;
 }
 

@@ -34,9 +34,11 @@ public:
         bool operator==(const DropInfo&) const = default;
     };
 
-    FTPSessionBook(FTPSessionTimes times, FTPSessionLimits limits, std::function<QString()> password, std::function<QStringList()> lanIPs,
-                   FTPStore& store, FTPTally& tally, FTPProblem& problem, FTPEventLog& events,
-                   QObject* parent = nullptr);
+    // `standIn` tells whether the password is a stand-in (the keyring is
+    // locked): a refused login is marked so then.
+    FTPSessionBook(FTPSessionTimes times, FTPSessionLimits limits, std::function<QString()> password,
+                   std::function<bool()> standIn, std::function<QStringList()> lanIPs, FTPStore& store,
+                   FTPTally& tally, FTPProblem& problem, FTPEventLog& events, QObject* parent = nullptr);
     // Ends every session without telling anyone and waits for their data.
     ~FTPSessionBook() override;
 
@@ -80,10 +82,12 @@ signals:
 
 private:
     // The last failed login from one address, and how often it came again
-    // since it was last recorded.
+    // since it was last recorded; with whether a stand-in password served,
+    // so that the count keeps what the failures were marked with.
     struct Failures {
         int count = 0;
         QString detail;
+        bool standIn = false;
     };
 
     qsizetype fromAddress(const QString& ip) const;
@@ -95,6 +99,7 @@ private:
     const FTPSessionTimes m_times;
     const FTPSessionLimits m_limits;
     const std::function<QString()> m_password;
+    const std::function<bool()> m_standIn;
     const std::function<QStringList()> m_lanIPs;
     FTPStore& m_store;
     FTPTally& m_tally;

@@ -67,6 +67,40 @@ TEST(FTPEventLine, LoginFailures)
     }
 }
 
+// A login refused while a stand-in password served (the keyring was
+// locked) is the keyring's doing when the camera sent the right user name;
+// a name that is wrong, or none, keeps its own advice.
+TEST(FTPEventLine, LoginRefusedWhileAStandInServed)
+{
+    const QString keyring = QStringLiteral("ที่เก็บรหัสผ่านของเครื่องนี้ล็อกอยู่ — กล้องจึงยังล็อกอินไม่ได้");
+    const struct {
+        const char* detail;
+        bool standIn;
+        QString title;
+    } cases[] = {
+        {"ไม่ผ่าน (ชื่อผู้ใช้ที่กล้องส่งมา: vorbel)", true, keyring},
+        {"ไม่ผ่าน (ชื่อผู้ใช้ที่กล้องส่งมา: \tVORBEL )", true, keyring},
+        {"ไม่ผ่าน (ชื่อผู้ใช้ที่กล้องส่งมา: vorbel) · ซ้ำอีก 4 ครั้ง", true, keyring},
+        {"ไม่ผ่าน (ชื่อผู้ใช้ที่กล้องส่งมา: vorbel)", false, QStringLiteral("รหัสไม่ถูก — เช็ครหัสในกล้อง")},
+        {"ไม่ผ่าน (ชื่อผู้ใช้ที่กล้องส่งมา: anonymous)", true,
+         QStringLiteral("ชื่อผู้ใช้ไม่ใช่ vorbel — เลือก ป้อนชื่อผู้ใช้ (Enter user ID)")},
+        {"ไม่ผ่าน", true, QStringLiteral("ชื่อผู้ใช้หรือรหัสไม่ตรง — เช็คในกล้อง")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.detail) + (c.standIn ? " (stand-in)" : ""));
+        FTPEvent ev;
+        ev.kind = FTPEventKind::loginFailed;
+        ev.detail = QString::fromUtf8(c.detail);
+        ev.ip = QStringLiteral("192.168.1.20");
+        ev.standIn = c.standIn;
+        const FTPEventLine l = FTPEventLine::of(ev, kUser, QStringLiteral("กล้อง A"));
+        EXPECT_EQ(l.title, c.title);
+        EXPECT_EQ(l.detail.isEmpty(), !ev.detail.contains(QStringLiteral("anonymous")));
+        EXPECT_EQ(l.tone, FTPEventLine::Tone::bad);
+        EXPECT_EQ(l.symbol, "person.crop.circle.badge.xmark");
+    }
+}
+
 TEST(FTPEventLine, UploadChips)
 {
     const struct {

@@ -277,6 +277,45 @@ TEST(FTPCamera, RepeatedFailedLoginsMakeOneLineWithACount)
     EXPECT_LE(rig.logOf(rig.cam()).size(), 12);
 }
 
+// A login refused while the keyring is locked and a stand-in password
+// serves is marked so, with the count of its repeats even when that is
+// written once the keyring is unlocked; a refusal after that is not.
+TEST(FTPCamera, LoginsRefusedWhileAStandInServesAreMarkedSo)
+{
+    CameraRig rig;
+    rig.credentials.secrets.insert(MemoryCredentialStore::slot("app.vorbel.vivadi", "ftpPassword"), "abcd2345");
+    rig.credentials.reachable = false; // locked at login
+    REQUIRE_LAB(rig);
+    ASSERT_TRUE(rig.server->passwordStandIn());
+    onWorker([&] {
+        std::unique_ptr<FtpTestClient> c(rig.camera());
+        c->connect(rig.cam());
+        for (int attempt = 0; attempt < 3; ++attempt)
+            c->login("vorbel", "abcd2345"); // the cameras' password, kept in the keyring
+        return c->waitClosed();
+    });
+    rig.credentials.reachable = true;
+    rig.credentials.announce();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return rig.server->password() == "abcd2345"; }));
+    ASSERT_FALSE(rig.server->passwordStandIn());
+    onWorker([&] {
+        std::unique_ptr<FtpTestClient> c(rig.camera());
+        c->connect(rig.cam());
+        return c->login("vorbel", "guess");
+    });
+    const auto refusals = [&] {
+        QStringList out;
+        for (const FTPEvent& e : rig.server->events())
+            if (e.kind == FTPEventKind::loginFailed)
+                out.append(e.detail + (e.standIn ? " [stand-in]" : ""));
+        return out;
+    };
+    ASSERT_TRUE(testsupport::waitUntil([&] { return refusals().size() == 3; })) << refusals().join('\n').toStdString();
+    const QString refused = QStringLiteral("รหัสผ่าน/ชื่อผู้ใช้ไม่ตรง (ชื่อผู้ใช้ที่กล้องส่งมา: vorbel)");
+    EXPECT_EQ(refusals(), (QStringList{refused, refused + QStringLiteral(" · ซ้ำอีก 2 ครั้ง [stand-in]"),
+                                       refused + " [stand-in]"}));
+}
+
 TEST(FTPCamera, ConnectedFromFollowsTheCamerasLoggedIn)
 {
     CameraRig rig;

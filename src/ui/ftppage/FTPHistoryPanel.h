@@ -22,6 +22,7 @@ public:
 
     QString countText() const;
     int shownLines() const;
+    FTPEventLineRow* line(int i) const { return m_lines.value(i); }
 
 private:
     TextLabel* m_count;

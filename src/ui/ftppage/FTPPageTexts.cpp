@@ -20,8 +20,8 @@ QString bullets()
 }
 
 // While the keyring is locked a stand-in password serves: cameras set up
-// with the kept one are refused through no fault of theirs.
-const QString kStandInTitle = QStringLiteral("ที่เก็บรหัสผ่านของเครื่องนี้ล็อกอยู่ — กล้องจึงยังล็อกอินไม่ได้");
+// with the kept one are refused through no fault of theirs (the strip's
+// title is that of such a refusal's event line).
 const QString kStandInDetail = QStringLiteral(
     "ปลดล็อกที่เก็บรหัสผ่าน (ปกติใช้รหัสผ่านเข้าเครื่อง) แล้วรหัสเดิมของกล้องจะกลับมาเอง — ไม่ต้องแก้รหัสในกล้อง");
 const QString kStandInHint =
@@ -50,11 +50,12 @@ QList<Notice> notices(const FTPPageSnapshot& s)
         list.append({Notice::Kind::directSendOff, QStringLiteral("pause.fill"),
                      QStringLiteral("ส่งอัตโนมัติปิดอยู่ — รูปจะไม่ขึ้นคลาวด์"),
                      QStringLiteral("รูปจากกล้องรออยู่ใน Vorbel_OUT · เปิดแล้วส่งขึ้นให้เองทั้งหมด")});
-    // A refused password is the keyring's doing while a stand-in serves; a
-    // wrong user name is still the camera's.
+    // A refused password is the keyring's doing while a stand-in serves, and
+    // stays so once it is unlocked; a wrong user name is still the camera's.
     if (!s.busyBlock() && s.loginProblem
         && (s.stage == Stage::waiting || (s.stage == Stage::live && !s.cameraKeyByIP.contains(s.loginProblem->ip)))
-        && (!s.passwordStandIn || FTPEventLine::otherUser(*s.loginProblem, s.username))) {
+        && ((!s.passwordStandIn && !s.loginProblem->standIn)
+            || FTPEventLine::otherUser(*s.loginProblem, s.username))) {
         const FTPEventLine line = FTPEventLine::of(*s.loginProblem, s.username, std::nullopt);
         list.append({Notice::Kind::login, QStringLiteral("person.crop.circle.badge.xmark"), line.title,
                      s.stage == Stage::live
@@ -79,7 +80,7 @@ QList<Notice> notices(const FTPPageSnapshot& s)
     // stand-in always here too.
     const bool passwordTile = s.stage == Stage::waiting && !s.busyBlock() && !s.idle();
     if (s.passwordStandIn)
-        list.append({Notice::Kind::password, warn, kStandInTitle, kStandInDetail});
+        list.append({Notice::Kind::password, warn, FTPEventLine::standInRefusal, kStandInDetail});
     else if (!s.passwordNote.isEmpty() && !passwordTile)
         list.append({Notice::Kind::password, warn, QStringLiteral("รหัสผ่าน FTP ไม่ได้อยู่ในที่เก็บรหัสผ่านของระบบ"),
                      s.passwordNote});

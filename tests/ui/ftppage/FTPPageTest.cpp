@@ -1,8 +1,10 @@
 // The FTP page drawn offscreen from snapshots: what each state shows, which
 // action each control reaches, and that a new snapshot updates the widgets
 // made for the first one.
+#include "cameras/FTPPageAdapter.h"
 #include "cameras/FTPPageDemo.h"
 #include "cameras/FTPPageState.h"
+#include "ftp/FTPPassword.h"
 #include "ui/ftppage/CopyFlash.h"
 #include "ui/ftppage/FTPActivityCard.h"
 #include "ui/ftppage/FTPAdvanced.h"
@@ -15,6 +17,7 @@
 #include "ui/ftppage/FTPEventLineRow.h"
 #include "ui/ftppage/FTPFoldRow.h"
 #include "ui/ftppage/FTPHeader.h"
+#include "ui/ftppage/FTPHistoryPanel.h"
 #include "ui/ftppage/FTPHelpStrip.h"
 #include "ui/ftppage/FTPLink.h"
 #include "ui/ftppage/FTPLiveInfo.h"
@@ -23,6 +26,7 @@
 #include "ui/ftppage/FTPOffStage.h"
 #include "ui/ftppage/FTPOpeningStage.h"
 #include "ui/ftppage/FTPPage.h"
+#include "ui/ftppage/FTPPageTexts.h"
 #include "ui/ftppage/FTPPhoneBody.h"
 #include "ui/kit/PopPanel.h"
 #include "ui/ftppage/FTPStageCard.h"
@@ -175,6 +179,8 @@ TEST(FTPPage, EachDemoStateShowsItsFace)
                        QStringLiteral("ที่เก็บรหัสผ่านของเครื่องนี้ล็อกอยู่ — กล้องจึงยังล็อกอินไม่ได้"));
              EXPECT_EQ(r.card()->waitStage()->tile(3)->hint(),
                        QStringLiteral("ที่เก็บรหัสผ่านล็อกอยู่ · รหัสนี้ชั่วคราว อย่ากรอกในกล้อง — ปลดล็อกแล้วรหัสของกล้องจะกลับมาเอง"));
+             EXPECT_TRUE(r.page->below()->activityRow()->subtitle()->text().endsWith(
+                 QStringLiteral(" · ที่เก็บรหัสผ่านของเครื่องนี้ล็อกอยู่ — กล้องจึงยังล็อกอินไม่ได้")));
          }},
         {"idle", demo(Demo::idle), Stage::waiting, [](Rig& r) {
              EXPECT_EQ(r.card()->waitStage()->form(), FTPWaitStage::Form::idle);
@@ -395,6 +401,65 @@ TEST(FTPPage, ANewSnapshotUpdatesTheSameWidgets)
     const QList<QWidget*> after = rig.page->findChildren<QWidget*>();
     for (QWidget* w : before)
         EXPECT_TRUE(after.contains(w));
+}
+
+// A camera refused while a stand-in password served (the keyring was
+// locked) is not blamed in any row that words the refusal: the activity row
+// of the waiting page, the live page's activity card and the history, while
+// the stand-in serves and once the keyring is unlocked, for the event keeps
+// what it was. A refusal of the keyring's own password is still the
+// camera's, and so is a wrong user name in any case.
+TEST(FTPPage, ARefusalWhileAStandInServedBlamesTheKeyringInEveryRow)
+{
+    const QString keyring = QStringLiteral("ที่เก็บรหัสผ่านของเครื่องนี้ล็อกอยู่ — กล้องจึงยังล็อกอินไม่ได้");
+    const QString camera = QStringLiteral("รหัสไม่ถูก — เช็ครหัสในกล้อง");
+    const QString name = QStringLiteral("ชื่อผู้ใช้ไม่ใช่ vorbel — เลือก ป้อนชื่อผู้ใช้ (Enter user ID)");
+    struct Case {
+        const char* name;
+        bool standInNow;   // the snapshot's stand-in flag
+        bool standInThen;  // the refused event's
+        const char* sent;  // the user name the camera sent
+        QString title;
+    };
+    const QList<Case> cases{
+        {"right name, stand-in in use", true, true, "vorbel", keyring},
+        {"right name in capitals, stand-in in use", true, true, "VORBEL", keyring},
+        {"right name, keyring unlocked since", false, true, "vorbel", keyring},
+        {"right name, the keyring's own password", false, false, "vorbel", camera},
+        {"another name, stand-in in use", true, true, "anonymous", name},
+        {"another name, keyring unlocked since", false, true, "anonymous", name},
+    };
+    Rig rig;
+    rig.state.setHistory(true);
+    for (const Case& c : cases) {
+        for (Stage stage : {Stage::waiting, Stage::live}) {
+            SCOPED_TRACE(std::string(c.name) + (stage == Stage::live ? ", live" : ", waiting"));
+            // Waiting: the camera came, was refused and left. Live: another
+            // camera was refused a moment ago.
+            FTPPageSnapshot s = demo(stage == Stage::live ? Demo::live : Demo::keyringLocked);
+            const qsizetype at = stage == Stage::live ? 0 : 1;
+            if (stage == Stage::live)
+                s.events.prepend(s.events.first());
+            FTPEvent& refused = s.events[at];
+            refused.id = QUuid::createUuid();
+            refused.kind = FTPEventKind::loginFailed;
+            refused.ip = QStringLiteral("192.168.1.77");
+            refused.detail = QStringLiteral("รหัสผ่าน/ชื่อผู้ใช้ไม่ตรง (ชื่อผู้ใช้ที่กล้องส่งมา: ") + QString::fromUtf8(c.sent)
+                + QLatin1Char(')');
+            refused.standIn = c.standInThen;
+            s.passwordStandIn = c.standInNow;
+            s.passwordNote = c.standInNow ? FTPPassword::standInNote : QString();
+            s.loginProblem = FTPPageAdapter::loginProblem(s.events, s.now);
+            rig.show(s);
+            ASSERT_EQ(rig.page->shown().stage, stage);
+            const QString activity = stage == Stage::live
+                ? rig.page->below()->activityCard()->line(0)->text()
+                : rig.page->below()->activityRow()->subtitle()->text().section(QStringLiteral(" · "), 1);
+            const QString history = rig.page->history()->line(int(at))->text();
+            EXPECT_TRUE(activity.startsWith(c.title)) << activity.toStdString();
+            EXPECT_TRUE(history.startsWith(c.title)) << history.toStdString();
+        }
+    }
 }
 
 TEST(FTPPage, FoldsHistoryAndTheNewPasswordQuestion)

@@ -114,7 +114,8 @@ TEST(FTPPageTexts, NoticesFollowTheirConditions)
 // While a stand-in password serves (the keyring could not be read), a
 // camera whose password is refused is not to blame: the strip and the
 // password tile say that the keyring is locked and that unlocking it brings
-// the cameras' password back. A wrong user name is still the camera's.
+// the cameras' password back; once it is unlocked, a refusal from that time
+// still does not blame the camera. A wrong user name is still the camera's.
 TEST(FTPPageTexts, AStandInPasswordBlamesTheLockedKeyringNotTheCamera)
 {
     using Stage = FTPPageSnapshot::Stage;
@@ -128,6 +129,12 @@ TEST(FTPPageTexts, AStandInPasswordBlamesTheLockedKeyringNotTheCamera)
                      QStringLiteral("รหัสผ่าน/ชื่อผู้ใช้ไม่ตรง") + (*user ? QStringLiteral(" (ชื่อผู้ใช้ที่กล้องส่งมา: ")
                                                                            + QString::fromUtf8(user) + QLatin1Char(')')
                                                                      : QString()));
+    };
+    // Refused while a stand-in served; the snapshot may be from after.
+    const auto whileStandIn = [&refused](const char* user) {
+        FTPEvent e = refused(user);
+        e.standIn = true;
+        return e;
     };
     struct Case {
         const char* name;
@@ -145,6 +152,9 @@ TEST(FTPPageTexts, AStandInPasswordBlamesTheLockedKeyringNotTheCamera)
         {"switched off", Stage::off, std::nullopt, true, {Kind::password}},
         {"wrong user name", Stage::waiting, refused("anonymous"), true, {Kind::login, Kind::password}},
         {"the keyring's own password refused", Stage::waiting, refused("vorbel"), false, {Kind::login}},
+        {"refused while the stand-in served, unlocked since", Stage::waiting, whileStandIn("vorbel"), false, {}},
+        {"wrong user name while the stand-in served, unlocked since", Stage::waiting, whileStandIn("anonymous"), false,
+         {Kind::login}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
