@@ -202,7 +202,8 @@ QCoro::Task<UploadOutcome> UploaderSender::putFull(Item item, std::shared_ptr<Up
         QCoro::Task<ApiResult<qint64>> sending = UploaderRetry::withRetry<qint64>(
             m_tasks, m_config,
             [api, item, data, md5] { return api->upload(item.code, item.file.name, data, md5, item.file.mtime, false); },
-            [pass] { return !pass->stopState(); }, nullptr);
+            [pass] { return !pass->stopState(); }, nullptr,
+            [pass] { pass->noteRepeat(); });
         const ApiResult<qint64> r = co_await sending;
         if (r.ok()) {
             Booking book = [this, item, md5, pass, at = now()] {
@@ -278,7 +279,8 @@ QCoro::Task<UploadOutcome> UploaderSender::putThumb(Item item, bool retryFull, s
         QCoro::Task<ApiResult<qint64>> sending = UploaderRetry::withRetry<qint64>(
             m_tasks, m_config,
             [api, item, data, md5] { return api->upload(item.code, item.file.name, data, md5, item.file.mtime, true); },
-            [pass] { return !pass->stopState(); }, nullptr);
+            [pass] { return !pass->stopState(); }, nullptr,
+            [pass] { pass->noteRepeat(); });
         booked();
         const ApiResult<qint64> r = co_await sending;
         if (r.ok()) {
