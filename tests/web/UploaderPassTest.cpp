@@ -63,8 +63,9 @@ TEST_F(UploaderPass, SendsNewPhotosAndThumbnailsAndRecordsThem)
 // whole photo, its listing brought up to date by the change watch alone.
 TEST_F(UploaderPass, APhotoWrittenInPartsGoesUpWhole)
 {
-    // Files written now are well past the minimum age.
-    nowMs = QDateTime::currentMSecsSinceEpoch() + 3'600'000;
+    // Files written now are past the minimum age, and changed lately
+    // enough that a JPEG without its end may still be being written.
+    nowMs = QDateTime::currentMSecsSinceEpoch() + 60'000;
     UploaderConfig c = config();
     InotifyWatch* watch = nullptr;
     c.makeWatch = [&watch](const QStringList& folders) {
