@@ -4,11 +4,12 @@
 //     16,000 bytes a second (a venue uplink held to 16 KB/s): whether it
 //     arrives, in how long, in how many requests;
 //   - a pass of four photos with four transfers whose first photo's reply
-//     drips at 2 bytes a second: how much later the other three arrive than
-//     in the same pass with a prompt reply.
+//     drips at 2 bytes a second (on its first attempt, or on as many as
+//     --drips says): how much later the other three arrive than in the same
+//     pass with a prompt reply.
 // Each request's time-out is the application's own (60 s for a photo).
 // Prints its figures; run by hand from the release build (about six minutes).
-//   slow_link_bench [--slow | --drip] [--rate BYTES] [--photo-bytes N]
+//   slow_link_bench [--slow | --drip] [--rate BYTES] [--photo-bytes N] [--drips N]
 //   --rate 0 lets the studio read at once, for a link held outside (for
 //   example by a traffic shaper on the loopback of a network namespace).
 #include "web/WebUploader.h"
@@ -46,15 +47,15 @@ struct Arrivals {
 };
 
 // The photo requests are counted and timed as the studio takes them; the
-// first `drip` of them is answered a byte every 500 ms.
-void watchUploads(Studio& studio, Arrivals& arrivals, int drip)
+// first `drip` requests of the photo `dripping` are answered a byte every 500 ms.
+void watchUploads(Studio& studio, Arrivals& arrivals, int drip, const QString& dripping = {})
 {
-    QMetaObject::invokeMethod(studio.studio, [&studio, &arrivals, drip] {
+    QMetaObject::invokeMethod(studio.studio, [&studio, &arrivals, drip, dripping] {
         auto dripped = std::make_shared<int>(drip);
         studio.studio->script(QStringLiteral("PUT"), QStringLiteral("events/*/upload/*"),
-                              [&arrivals, dripped](const FakeHttpRequest& r) -> std::optional<FakeHttpReply> {
+                              [&arrivals, dripped, dripping](const FakeHttpRequest& r) -> std::optional<FakeHttpReply> {
                                   arrivals.note(r.segments().last());
-                                  if (*dripped <= 0)
+                                  if (*dripped <= 0 || r.segments().last() != dripping)
                                       return std::nullopt; // the studio stores it
                                   --*dripped;
                                   const QJsonObject ok{{QStringLiteral("ok"), true}, {QStringLiteral("size"), r.body.size()}};
@@ -117,15 +118,15 @@ void slowLink(qint64 rate, qint64 bytes, QTextStream& out)
 }
 
 // Seconds from the pass's start until the last of the photos after the first arrived.
-double othersArrive(bool drip, QTextStream& out)
+double othersArrive(int drips, QTextStream& out)
 {
     Studio studio;
     const std::unique_ptr<WebAPI> api = benchApi(studio.studio->base(), studio.studio->studioKey);
     Arrivals arrivals;
-    watchUploads(studio, arrivals, drip ? 1 : 0);
     QMap<QString, QByteArray> photos;
     for (int i = 1; i <= 4; ++i)
         photos.insert(QStringLiteral("IMG_%1.JPG").arg(i, 4, 10, QLatin1Char('0')), photoBytes(300'000 + i));
+    watchUploads(studio, arrivals, drips, photos.firstKey());
     const Pass pass = runPass(*api, photos, 4, arrivals);
     const QMutexLocker locked(&arrivals.lock);
     double last = 0;
@@ -133,8 +134,10 @@ double othersArrive(bool drip, QTextStream& out)
         if (it.key() != photos.firstKey())
             last = std::max(last, it.value());
     }
+    const QString replies = drips > 0 ? QStringLiteral("first photo's reply dripping at 2 B/s on %1 attempt(s)").arg(drips)
+                                      : QStringLiteral("prompt replies");
     out << QString::asprintf("%s: %d photos sent, the other three in by %.2f s, pass %.2f s%s\n",
-                             drip ? "first reply dripping at 2 B/s" : "prompt replies", pass.result.uploaded, last, pass.seconds,
+                             qPrintable(replies), pass.result.uploaded, last, pass.seconds,
                              pass.result.error.isEmpty() ? "" : qPrintable(QStringLiteral(", error: ") + pass.result.error));
     out.flush();
     return last;
@@ -153,7 +156,9 @@ int main(int argc, char** argv)
                                         QStringLiteral("BYTES"), QStringLiteral("16000"));
     const QCommandLineOption bytesOption(QStringLiteral("photo-bytes"), QStringLiteral("The slow photo's size."), QStringLiteral("N"),
                                          QStringLiteral("3500000"));
-    parser.addOptions({slowOption, dripOption, rateOption, bytesOption});
+    const QCommandLineOption dripsOption(QStringLiteral("drips"), QStringLiteral("Attempts of the first photo whose reply drips."),
+                                         QStringLiteral("N"), QStringLiteral("1"));
+    parser.addOptions({slowOption, dripOption, rateOption, bytesOption, dripsOption});
     parser.process(app);
 
     QTextStream out(stdout);
@@ -161,8 +166,8 @@ int main(int argc, char** argv)
     if (all || parser.isSet(slowOption))
         slowLink(parser.value(rateOption).toLongLong(), parser.value(bytesOption).toLongLong(), out);
     if (all || parser.isSet(dripOption)) {
-        const double prompt = othersArrive(false, out);
-        const double dripping = othersArrive(true, out);
+        const double prompt = othersArrive(0, out);
+        const double dripping = othersArrive(std::max(1, parser.value(dripsOption).toInt()), out);
         out << QString::asprintf("the dripping reply delays the other photos by %.1f s\n", dripping - prompt);
     }
     return 0;

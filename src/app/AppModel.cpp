@@ -32,12 +32,13 @@
 #include "ui/window/SlideshowController.h"
 #include "ui/onboarding/KeyHygiene.h"
 #include "web/EventMeta.h"
+#include "web/HttpClient.h"
 #include "web/NetProbe.h"
+#include "web/StudioInfo.h"
 #include "web/WebRuntime.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QNetworkAccessManager>
 #include <QPointer>
 #include <QWebEngineProfile>
 
@@ -45,6 +46,24 @@ namespace {
 
 // The probe of the gallery address gives up after this long.
 constexpr int kProbeTimeoutMs = 6000;
+// Redirects a cover download follows at most.
+constexpr int kCoverRedirects = 5;
+
+// Cover downloads through the application's HTTP client: a name lookup that
+// never ends holds neither other requests nor the quit. A cover is no larger
+// than a photo the studio takes by default.
+CoverStore::Fetch coverFetch(HttpClient& http)
+{
+    return [&http](const QUrl& url, std::function<void(CoverReply)> done) {
+        HttpRequest request;
+        request.url = url;
+        request.redirects = kCoverRedirects;
+        request.maxReply = StudioLimits::defaults().maxFileMB * 1024 * 1024;
+        http.send(std::move(request), [done = std::move(done)](const HttpExchange& x) {
+            done(CoverReply{x.error ? 0 : x.status, x.body});
+        });
+    };
+}
 
 } // namespace
 
@@ -123,10 +142,10 @@ AppModel::AppModel(AppModelEnv env, std::unique_ptr<FTPServer> ftp, QObject* par
             return std::nullopt;
         return source->alertInputs();
     };
-    m_network = std::make_unique<QNetworkAccessManager>();
+    m_http = std::make_unique<HttpClient>();
     m_overviewModel = std::make_unique<OverviewModel>(m_env.now);
     m_thumbStore = std::make_unique<ThumbStore>(m_env.now);
-    m_covers = std::make_unique<CoverStore>(*m_network, m_env.now);
+    m_covers = std::make_unique<CoverStore>(coverFetch(*m_http), m_env.now);
     // The camera and shutter times of the photos just sent.
     const auto noteUploads = [this] { m_overviewModel->noteUploads(m_engine->recentUploads(), m_engine->folders()); };
     connect(m_engine.get(), &SyncEngine::recentUploadsChanged, this, noteUploads);

@@ -18,10 +18,10 @@ class FTPCameraBook;
 class FTPPageState;
 class FTPServer;
 class FTPThumbCache;
+class HttpClient;
 class NetProbe;
 class OnboardingModel;
 class OverviewModel;
-class QNetworkAccessManager;
 class ThumbStore;
 class WebAlertSource;
 struct OverviewInputs;
@@ -128,7 +128,7 @@ private:
     // After the runtime: its release runner uses the runtime's web client.
     std::unique_ptr<TrashWatch> m_trash;
     std::unique_ptr<WebAlertSource> m_alertSource;
-    std::unique_ptr<QNetworkAccessManager> m_network;
+    std::unique_ptr<HttpClient> m_http; // outlives the cover store that asks it
     std::unique_ptr<OverviewModel> m_overviewModel;
     std::unique_ptr<ThumbStore> m_thumbStore;
     std::unique_ptr<CoverStore> m_covers;

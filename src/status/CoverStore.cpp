@@ -2,14 +2,11 @@
 
 #include "core/Background.h"
 
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QPointer>
 
-CoverStore::CoverStore(QNetworkAccessManager& network, std::function<QDateTime()> now, QObject* parent)
+CoverStore::CoverStore(Fetch fetch, std::function<QDateTime()> now, QObject* parent)
     : QObject(parent)
-    , m_network(network)
+    , m_fetch(std::move(fetch))
     , m_now(std::move(now))
 {
 }
@@ -29,20 +26,14 @@ QImage CoverStore::image(const QUrl& url)
         return {};
     }
     m_inflight.insert(key);
-    QNetworkRequest request(url);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-    QNetworkReply* reply = m_network.get(request);
     const QPointer<CoverStore> self(this);
-    connect(reply, &QNetworkReply::finished, reply, [self, reply, key] {
-        reply->deleteLater();
+    m_fetch(url, [self, key](const CoverReply& reply) {
         if (!self)
             return;
-        const bool ok = reply->error() == QNetworkReply::NoError
-            && reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == 200;
         // Decoding happens off the main thread; the download counts as
         // running until its picture is stored.
         inBackground(
-            self, [data = ok ? reply->readAll() : QByteArray()] { return QImage::fromData(data); },
+            self, [data = reply.status == 200 ? reply.body : QByteArray()] { return QImage::fromData(data); },
             [self, key](QImage picture) { self->store(key, picture); });
     });
     return {};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QHash>
 #include <QImage>
@@ -9,7 +10,14 @@
 
 #include <functional>
 
-class QNetworkAccessManager;
+// What the download of a cover gave: the HTTP status (0 without a reply)
+// and the body.
+struct CoverReply {
+    int status = 0;
+    QByteArray body;
+
+    bool operator==(const CoverReply&) const = default;
+};
 
 // Event cover pictures from the gallery site. Answers at once from memory;
 // a missing cover is downloaded (one request per address at a time, not
@@ -22,7 +30,11 @@ public:
     static constexpr int limit = 20;
     static constexpr qint64 retrySecs = 60;
 
-    CoverStore(QNetworkAccessManager& network, std::function<QDateTime()> now, QObject* parent = nullptr);
+    // Downloads `url` with a plain GET (no credentials), following redirects
+    // that are no less safe, and calls `done` on the main thread.
+    using Fetch = std::function<void(const QUrl& url, std::function<void(CoverReply)> done)>;
+
+    CoverStore(Fetch fetch, std::function<QDateTime()> now, QObject* parent = nullptr);
 
     // The cover at `url`; null while it is not loaded.
     QImage image(const QUrl& url);
@@ -34,7 +46,7 @@ signals:
 private:
     void store(const QString& key, const QImage& picture);
 
-    QNetworkAccessManager& m_network;
+    const Fetch m_fetch;
     const std::function<QDateTime()> m_now;
     QHash<QString, QImage> m_images;
     QSet<QString> m_inflight;

@@ -16,8 +16,9 @@ class HttpPump;
 // as requests come at once, up to four), which keep the connections alive
 // between requests and write each body as fast as the socket takes it;
 // several transfers at once are written side by side, none waiting while one
-// thread writes another's body. Redirects are not followed, no cookie or
-// cache is kept, and certificate errors are never ignored. The answer of
+// thread writes another's body. Redirects are followed only where a request
+// asks (HttpRequest::redirects), no cookie or cache is kept, and certificate
+// errors are never ignored. The answer of
 // each request comes back on the thread this object lives in, or where the
 // request asks (see Answer); requests still running when it is destroyed are
 // dropped without an answer. Each request is bounded in time and in the

@@ -21,6 +21,9 @@ struct HttpRequest {
     // once the request is out.
     double timeout = 30;
     qint64 maxReply = kJsonReply; // bytes of reply body taken, counted decoded; a longer one fails
+    // Redirects followed, at most this many (a GET's); none by default, a
+    // redirect is then the answer. One from https never goes to plain http.
+    int redirects = 0;
 
     static constexpr qint64 kJsonReply = 2LL * 1024 * 1024;
 

@@ -55,6 +55,8 @@ QNetworkReply::NetworkError networkError(CURLcode code)
     case CURLE_RECV_ERROR:
     case CURLE_PARTIAL_FILE:
         return QNetworkReply::RemoteHostClosedError;
+    case CURLE_TOO_MANY_REDIRECTS:
+        return QNetworkReply::TooManyRedirectsError;
     case CURLE_WEIRD_SERVER_REPLY:
     case CURLE_BAD_CONTENT_ENCODING:
     case CURLE_HTTP2:
@@ -294,6 +296,13 @@ bool HttpPump::start(Transfer& t)
     if (r.method == "HEAD")
         curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
     curl_easy_setopt(easy, CURLOPT_HTTPHEADER, t.headers);
+    if (r.redirects > 0) {
+        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+        curl_easy_setopt(easy, CURLOPT_MAXREDIRS, long(r.redirects));
+        // No less safe than the request: from https only to https.
+        const bool secure = r.url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0;
+        curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https");
+    }
     if (r.body) {
         curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(r.body->size()));
         curl_easy_setopt(easy, CURLOPT_POSTFIELDS, r.body->constData());

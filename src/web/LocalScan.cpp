@@ -23,12 +23,12 @@ bool isPhotoName(const QString& name)
     return ext == QLatin1String("jpg") || ext == QLatin1String("jpeg");
 }
 
+} // namespace
+
 double seconds(const QDateTime& t)
 {
     return double(t.toMSecsSinceEpoch()) / 1000.0;
 }
-
-} // namespace
 
 void take(LocalJob& job, QHash<QString, qsizetype>& byName, const LocalFile& file, double cutoff, double keepFrom)
 {

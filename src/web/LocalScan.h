@@ -49,6 +49,8 @@ QList<LocalJob> scan(const QStringList& roots, int minAge, const QDateTime& now,
 QList<JobDir> jobDirs(const QString& root);
 QList<LocalFile> photos(const QString& dir);
 std::optional<LocalFile> photo(const QFileInfo& info);
+// `t` in seconds since 1970, as a listing's times are.
+double seconds(const QDateTime& t);
 // An entry as a scan lists it (name, path, size, modification time), whatever it is.
 LocalFile listing(const QFileInfo& info);
 // Adds one photo of a job's folder to the job as the scan does, by the

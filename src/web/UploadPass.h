@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 class UploaderJournal;
@@ -75,6 +76,16 @@ public:
     void fail(const ApiError& error, const CancelFlag* cancel = nullptr);
     const std::optional<UploaderState>& stopState() const { return m_stopState; }
     const QList<ApiError>& errors() const { return m_errors; }
+
+    // A request of the pass failed in a way that may pass (a reply past its
+    // time-out, a server error) and goes again after a pause: the failure
+    // did not stop the pass. Tells `onRepeat`.
+    void noteRepeat()
+    {
+        if (onRepeat)
+            onRepeat();
+    }
+    std::function<void()> onRepeat;
 
     // A photo or thumbnail went up.
     void noteSuccess();

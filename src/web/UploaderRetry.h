@@ -27,9 +27,12 @@ QCoro::Task<ApiResult<T>> answer(TaskOwner& tasks, QFuture<ApiResult<T>> future)
 // first pause when offline, then after each pause of config.perRequestRetries
 // while the back end or the network fails transiently, and only while
 // `mayGoOn` says so (empty: always). Pauses end early when `cancel` is raised.
+// `repeating` (if any) is called before each of those transient failures is
+// tried again: the failure did not end the series.
 template <typename T>
 QCoro::Task<ApiResult<T>> withRetry(TaskOwner& tasks, const UploaderConfig& config, std::function<QFuture<ApiResult<T>>()> request,
-                                    std::function<bool()> mayGoOn, const CancelFlag* cancel)
+                                    std::function<bool()> mayGoOn, const CancelFlag* cancel,
+                                    std::function<void()> repeating = {})
 {
     auto repeatable = [](ApiCode c) {
         return c == ApiCode::server_error || c == ApiCode::timeout || c == ApiCode::unexpected;
@@ -47,6 +50,8 @@ QCoro::Task<ApiResult<T>> withRetry(TaskOwner& tasks, const UploaderConfig& conf
     for (double wait : waits) {
         if (r.ok() || !repeatable(r.error().code) || !goOn())
             break;
+        if (repeating)
+            repeating();
         auto paused = tasks.pause(wait, config.wait, cancel);
         co_await paused;
         QCoro::Task<ApiResult<T>> again = answer(tasks, request());

@@ -29,7 +29,8 @@ bool looksLikeJpeg(const QByteArray& data)
 
 // A whole JPEG ends with its end-of-image marker FF D9, which a few bytes
 // of padding (zeros or FF fill) may follow. One still being written ends
-// inside its image data, or in zeros where its length was set first.
+// inside its image data, or in zeros where its length was set first; so
+// does a broken one, or one whose writer died.
 bool endsLikeJpeg(const QByteArray& data)
 {
     constexpr qsizetype kMaxPadding = 16;
@@ -38,6 +39,10 @@ bool endsLikeJpeg(const QByteArray& data)
         --end;
     return end >= 2 && uchar(data[end - 2]) == 0xFF && uchar(data[end - 1]) == 0xD9;
 }
+
+// Seconds after its last change during which a JPEG without its end may
+// still be being written; then it goes up as it is.
+constexpr double kUnfinishedJpegSecs = 120;
 
 } // namespace
 
@@ -143,16 +148,18 @@ QFuture<UploaderSender::FileBytes> UploaderSender::startRead(const LocalFile& fi
     // Ahead of the thumbnails being made for later photos: the photo whose
     // turn comes next must not wait for them.
     constexpr int kBeforeThumbnails = 1;
-    return QtConcurrent::task([file]() -> FileBytes {
+    const double settledBefore = LocalScan::seconds(now()) - kUnfinishedJpegSecs;
+    return QtConcurrent::task([file, settledBefore]() -> FileBytes {
         QFile in(file.path);
         if (!in.open(QIODevice::ReadOnly))
             return {};
         QByteArray data = in.readAll();
-        // Written to since the scan (during the read too): the writer may
-        // not be done. Its next pass lists it anew.
+        // Written to since the scan (during the read too), or a JPEG without
+        // its end changed lately: the writer may not be done. Its next pass
+        // lists it anew.
         const LocalFile listed = LocalScan::listing(QFileInfo(file.path));
         if (data.size() != file.size || listed.size != file.size || listed.mtime != file.mtime
-            || (looksLikeJpeg(data) && !endsLikeJpeg(data)))
+            || (looksLikeJpeg(data) && !endsLikeJpeg(data) && file.mtime > settledBefore))
             return {FileBytes::State::unfinished, {}, {}};
         QString md5 = WebUploader::md5(data);
         return {FileBytes::State::whole, std::move(data), std::move(md5)};
@@ -202,7 +209,8 @@ QCoro::Task<UploadOutcome> UploaderSender::putFull(Item item, std::shared_ptr<Up
         QCoro::Task<ApiResult<qint64>> sending = UploaderRetry::withRetry<qint64>(
             m_tasks, m_config,
             [api, item, data, md5] { return api->upload(item.code, item.file.name, data, md5, item.file.mtime, false); },
-            [pass] { return !pass->stopState(); }, nullptr);
+            [pass] { return !pass->stopState(); }, nullptr,
+            [pass] { pass->noteRepeat(); });
         const ApiResult<qint64> r = co_await sending;
         if (r.ok()) {
             Booking book = [this, item, md5, pass, at = now()] {
@@ -278,7 +286,8 @@ QCoro::Task<UploadOutcome> UploaderSender::putThumb(Item item, bool retryFull, s
         QCoro::Task<ApiResult<qint64>> sending = UploaderRetry::withRetry<qint64>(
             m_tasks, m_config,
             [api, item, data, md5] { return api->upload(item.code, item.file.name, data, md5, item.file.mtime, true); },
-            [pass] { return !pass->stopState(); }, nullptr);
+            [pass] { return !pass->stopState(); }, nullptr,
+            [pass] { pass->noteRepeat(); });
         booked();
         const ApiResult<qint64> r = co_await sending;
         if (r.ok()) {

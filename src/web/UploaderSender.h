@@ -71,8 +71,8 @@ private:
     // A photo as read to be sent.
     struct FileBytes {
         enum class State {
-            whole,      // as the scan listed it, and a whole JPEG when it is one
-            unfinished, // changed since the scan, or a JPEG without its end: still being written
+            whole,      // as the scan listed it, and a whole JPEG when it is one (or one left without its end for two minutes)
+            unfinished, // changed since the scan, or a JPEG without its end changed lately: may still be being written
             unreadable, // could not be opened
         };
         State state = State::unreadable;

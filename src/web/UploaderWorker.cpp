@@ -6,6 +6,7 @@
 
 #include <QElapsedTimer>
 #include <QPromise>
+#include <QScopeGuard>
 
 UploaderWorker::UploaderWorker(WebAPI& api, UploaderConfig config, QObject* parent)
     : QObject(parent)
@@ -368,6 +369,7 @@ QCoro::Task<void> UploaderWorker::uploadStage(QList<UploaderWorkList::Item> item
         explicit Flight(TaskOwner& owner) : wake(owner) {}
         int running = 0;
         int ended = 0;
+        bool firstRepeats = false; // a request of the first photo goes again after a transient failure
         TaskOwner::Wakeup wake;
     };
     auto flight = std::make_shared<Flight>(*m_tasks);
@@ -394,28 +396,42 @@ QCoro::Task<void> UploaderWorker::uploadStage(QList<UploaderWorkList::Item> item
         for (qsizetype i = reads; i < ahead; ++i)
             m_sender.prepareThumb(items[i]);
     };
-    start();
-    while (flight->ended == 0) {
-        prepareNext();
-        auto woken = flight->wake.wait();
-        co_await woken;
-    }
-    flight->ended = 0;
-    flight->running = 0;
-
-    if (pass->mayGoOn() && inBudget()) {
-        while (next < count && next <= window)
-            start();
-        while (flight->running > 0) {
-            if (flight->ended == 0)
-                prepareNext();
+    // The first photo goes alone, so that an error of it that stops the pass
+    // (a refused key, a network down, a blocked studio) ends the pass before
+    // any other upload starts. A failure of it that does not stop the pass
+    // but is tried again after a pause (a reply past its time-out, a server
+    // error) lets the others start: its retries go on beside them.
+    {
+        pass->onRepeat = [flight] {
+            flight->firstRepeats = true;
+            flight->wake.notify();
+        };
+        const auto alone = qScopeGuard([pass] { pass->onRepeat = nullptr; });
+        start();
+        while (flight->ended == 0 && !flight->firstRepeats) {
+            prepareNext();
             auto woken = flight->wake.wait();
             co_await woken;
-            for (; flight->ended > 0; --flight->ended) {
-                --flight->running;
-                if (pass->mayGoOn() && inBudget() && next < count)
-                    start();
-            }
+        }
+    }
+    flight->running -= std::exchange(flight->ended, 0);
+
+    // The parallel phase: up to `window` uploads in flight, the first one's
+    // retries among them; a new one starts as one ends while the pass may go
+    // on in its budget. One in flight is never abandoned.
+    if (pass->mayGoOn() && inBudget()) {
+        while (next < count && flight->running < window)
+            start();
+    }
+    while (flight->running > 0) {
+        if (flight->ended == 0)
+            prepareNext();
+        auto woken = flight->wake.wait();
+        co_await woken;
+        for (; flight->ended > 0; --flight->ended) {
+            --flight->running;
+            if (pass->mayGoOn() && inBudget() && next < count)
+                start();
         }
     }
 

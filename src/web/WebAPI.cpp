@@ -83,9 +83,9 @@ std::optional<EventMeta> WebAPI::meta(QJsonObject object)
     return EventMeta::fromJson(object);
 }
 
-double WebAPI::uploadTimeout(qint64 bytes)
+double WebAPI::uploadTimeout(qint64 bytes, double least)
 {
-    return std::max(60.0, double(bytes) / 100000.0);
+    return std::max(least, double(bytes) / 100000.0);
 }
 
 double WebAPI::reportTimeout(double configured)
@@ -257,7 +257,7 @@ QFuture<ApiResult<qint64>> WebAPI::upload(const QString& code, const QString& fi
         e.headers.append({"x-vorbel-mtime", QByteArray::number(mtime, 'f', 3)});
     e.body = data;
     e.contentType = "image/jpeg";
-    e.timeout = uploadTimeout(bytes);
+    e.timeout = uploadTimeout(bytes, config().photoTimeout);
     e.accept = [bytes](const QJsonObject& o) {
         return okTrue(o) && JsonRead::truncated(o.value(QLatin1String("size"))) == bytes;
     };

@@ -53,8 +53,8 @@ public:
     static QString bare(const QString& folder);
     // An event record from a web event object, its folder without the prefix.
     static std::optional<EventMeta> meta(QJsonObject object);
-    // Seconds an upload of `bytes` may take: at least 60, one per 100,000 bytes.
-    static double uploadTimeout(qint64 bytes);
+    // Seconds an upload of `bytes` may take: at least `least`, one per 100,000 bytes.
+    static double uploadTimeout(qint64 bytes, double least = 60);
     // Seconds the administrator report may take: at least 60.
     static double reportTimeout(double configured);
 

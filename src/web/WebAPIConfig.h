@@ -25,6 +25,7 @@ struct WebAPIConfig {
     std::function<std::optional<QString>()> pluginVersion = [] { return std::optional<QString>(); };
     std::function<std::optional<QString>()> devicePrev = [] { return std::optional<QString>(); };
     double timeout = 30; // seconds that bound each phase of an ordinary call (HttpRequest::timeout)
+    double photoTimeout = 60; // the least bound of each phase of a photo's upload (WebAPI::uploadTimeout)
     // A plain-http page that answers 200 with "Success" when nothing is in
     // the way; absent disables the captive-portal probe.
     std::optional<QUrl> captiveProbe = defaultCaptiveProbe();

@@ -1,11 +1,14 @@
 #include "TestSupport.h"
+#include "status/CoverStore.h"
 #include "status/OverviewModel.h"
 #include "status/ThumbPaths.h"
 #include "status/ThumbStore.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QImageWriter>
 #include <QSignalSpy>
+#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
@@ -25,6 +28,41 @@ QImage tiny()
 Upload upload(int i, const QString& stamp = QStringLiteral("2026/05/02 14:00:00"))
 {
     return {QStringLiteral("job"), QStringLiteral("IMG_%1.jpg").arg(i), stamp};
+}
+
+QByteArray tinyPng()
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    tiny().save(&buffer, "PNG");
+    return bytes;
+}
+
+// Cover downloads that the test answers.
+struct FakeCoverFetch {
+    QList<QUrl> asked;
+    QList<std::function<void(CoverReply)>> answers;
+
+    CoverStore::Fetch fetch()
+    {
+        return [this](const QUrl& url, std::function<void(CoverReply)> done) {
+            asked.append(url);
+            answers.append(std::move(done));
+        };
+    }
+    // Answers the latest download and lets the store take the answer in.
+    void answer(const CoverReply& reply)
+    {
+        answers.takeLast()(reply);
+        QThreadPool::globalInstance()->waitForDone();
+        testsupport::processEvents();
+    }
+};
+
+QUrl cover(int i)
+{
+    return QUrl(QStringLiteral("https://studio.example.com/cover/E%1?v=1").arg(i));
 }
 
 } // namespace
@@ -224,4 +262,82 @@ TEST(OverviewModel, BigPreviewsKeepThreeAndQRIsMadeOncePerLink)
     const QImage b = model.qr(QStringLiteral("https://a.example/e/abc123"));
     EXPECT_EQ(a.cacheKey(), b.cacheKey());
     EXPECT_NE(model.qr(QStringLiteral("https://a.example/e/xyz789")).cacheKey(), a.cacheKey());
+}
+
+TEST(CoverStore, DownloadsACoverOnceAndAnswersFromMemory)
+{
+    FakeCoverFetch web;
+    CoverStore store(web.fetch(), [] { return t0; });
+    QSignalSpy changed(&store, &CoverStore::changed);
+    EXPECT_TRUE(store.image(cover(1)).isNull());
+    EXPECT_TRUE(store.image(cover(1)).isNull()); // while its download runs
+    EXPECT_EQ(web.asked, QList<QUrl>{cover(1)});
+    web.answer({200, tinyPng()});
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(store.image(cover(1)).size(), QSize(2, 2));
+    EXPECT_EQ(web.asked.size(), 1);
+}
+
+// A cover that could not be had is asked for again only 60 seconds after.
+TEST(CoverStore, AFailedCoverIsDownloadedAgainAfterSixtySeconds)
+{
+    struct Case {
+        const char* name;
+        CoverReply reply;
+    };
+    const QList<Case> cases{
+        {"status 404", {404, tinyPng()}},
+        {"no reply", {0, {}}},
+        {"not an image", {200, "<html>cover</html>"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeCoverFetch web;
+        QDateTime now = t0;
+        CoverStore store(web.fetch(), [&now] { return now; });
+        QSignalSpy changed(&store, &CoverStore::changed);
+        store.image(cover(1));
+        web.answer(c.reply);
+        for (int later : {30, 59}) {
+            now = t0.addSecs(later);
+            EXPECT_TRUE(store.image(cover(1)).isNull());
+        }
+        EXPECT_EQ(web.asked.size(), 1);
+        now = t0.addSecs(60);
+        store.image(cover(1));
+        EXPECT_EQ(web.asked.size(), 2);
+        EXPECT_EQ(changed.count(), 0);
+    }
+    // An address that is not the web's is never downloaded.
+    FakeCoverFetch web;
+    CoverStore store(web.fetch(), [] { return t0; });
+    EXPECT_TRUE(store.image(QUrl(QStringLiteral("ftp://studio.example.com/cover/E1"))).isNull());
+    EXPECT_TRUE(store.image(QUrl(QStringLiteral("file:///tmp/cover.png"))).isNull());
+    EXPECT_TRUE(web.asked.isEmpty());
+}
+
+TEST(CoverStore, KeepsAtMostTwentyOneCovers)
+{
+    FakeCoverFetch web;
+    CoverStore store(web.fetch(), [] { return t0; });
+    for (int i = 0; i <= CoverStore::limit; ++i) {
+        store.image(cover(i));
+        web.answer({200, tinyPng()});
+    }
+    EXPECT_EQ(store.size(), CoverStore::limit + 1);
+    store.image(cover(100));
+    web.answer({200, tinyPng()});
+    EXPECT_EQ(store.size(), 1);
+    EXPECT_FALSE(store.image(cover(100)).isNull());
+    EXPECT_TRUE(store.image(cover(0)).isNull());
+    EXPECT_EQ(web.asked.last(), cover(0));
+}
+
+TEST(CoverStore, AnAnswerAfterTheStoreIsGoneIsDropped)
+{
+    FakeCoverFetch web;
+    auto store = std::make_unique<CoverStore>(web.fetch(), [] { return t0; });
+    store->image(cover(1));
+    store.reset();
+    web.answer({200, tinyPng()});
 }

@@ -229,6 +229,73 @@ TEST_F(HttpClientTest, TheRequestAndItsReplyAreBoundedApart)
     }
 }
 
+// A request that asks for it follows redirects, a few at most, and never
+// from https to plain http.
+TEST_F(HttpClientTest, RedirectsAreFollowedOnlyWhereAskedAndNeverToPlainHttpFromHttps)
+{
+    // Each server sends /from and /loop on, and answers every other path with its name.
+    QByteArray to;
+    QList<QByteArray> plainAsked;
+    QList<QByteArray> secureAsked;
+    auto routes = [&to](QList<QByteArray>& asked, const QByteArray& name) {
+        return [&asked, &to, name](const FakeHttpRequest& r) {
+            asked.append(r.rawPath);
+            if (r.rawPath == "/from")
+                return FakeHttpReply::redirect(302, to);
+            if (r.rawPath == "/loop")
+                return FakeHttpReply::redirect(301, "/loop");
+            return FakeHttpReply::text(200, name);
+        };
+    };
+    FakeHttpServer plain(routes(plainAsked, "plain"));
+    FakeHttpServer secure(routes(secureAsked, "secure"));
+    ASSERT_TRUE(plain.listen());
+    ASSERT_TRUE(secure.listen(0, true));
+    const QByteArray plainBase = "http://127.0.0.1:" + QByteArray::number(plain.port());
+    const QByteArray secureBase = "https://localhost:" + QByteArray::number(secure.port());
+    QByteArray roots;
+    for (const QSslCertificate& c : FakeHttpServer::trustedRoots())
+        roots += c.toPem();
+    HttpClient client(roots);
+
+    struct Case {
+        const char* name;
+        QByteArray from; // base of the first request
+        QByteArray path;
+        QByteArray to;   // where /from sends it
+        int redirects;
+        HttpExchange answer;
+        QList<QByteArray> plainAsked;
+        QList<QByteArray> secureAsked;
+    };
+    const QList<Case> cases{
+        {"http to http", plainBase, "/from", plainBase + "/to", 3, {200, "plain", std::nullopt, QStringLiteral("127.0.0.1")},
+         {"/from", "/to"}, {}},
+        {"http to https", plainBase, "/from", secureBase + "/to", 3, {200, "secure", std::nullopt, QStringLiteral("localhost")},
+         {"/from"}, {"/to"}},
+        {"https to https", secureBase, "/from", secureBase + "/to", 3, {200, "secure", std::nullopt, QStringLiteral("localhost")},
+         {}, {"/from", "/to"}},
+        {"https to http is refused", secureBase, "/from", plainBase + "/to", 3,
+         {0, {}, QNetworkReply::ProtocolFailure, std::nullopt}, {}, {"/from"}},
+        {"not asked: the redirect is the answer", plainBase, "/from", plainBase + "/to", 0,
+         {302, "<html><body>Moved</body></html>", std::nullopt, QStringLiteral("127.0.0.1")}, {"/from"}, {}},
+        {"no more than asked", plainBase, "/loop", {}, 2, {0, {}, QNetworkReply::TooManyRedirectsError, std::nullopt},
+         {"/loop", "/loop", "/loop"}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        plainAsked.clear();
+        secureAsked.clear();
+        to = c.to;
+        HttpRequest r = request("GET", {});
+        r.url = QUrl(QString::fromLatin1(c.from + c.path));
+        r.redirects = c.redirects;
+        EXPECT_EQ(exchange(client, r), c.answer);
+        EXPECT_EQ(plainAsked, c.plainAsked);
+        EXPECT_EQ(secureAsked, c.secureAsked);
+    }
+}
+
 TEST_F(HttpClientTest, OnlyTheGivenRootsAreTrusted)
 {
     FakeHttpServer secure([](const FakeHttpRequest&) { return FakeHttpReply::text(200, "secret"); });

@@ -64,16 +64,26 @@ protected:
 
     UploaderFixture()
     {
+        api = makeApi(apiConfig());
+        QDir().mkpath(root());
+    }
+
+    WebAPIConfig apiConfig() const
+    {
         WebAPIConfig c;
         c.base = studio.base();
         c.version = VersionInfo(QStringLiteral("1.4.2"), QStringLiteral("1.4.2.1530"));
         c.device = DeviceIdentity{QStringLiteral("mac2-0123456789abcdef"), QStringLiteral("Test Mac"), std::nullopt};
         c.captiveProbe = studio.captiveProbeUrl();
-        // Photos go with the key at hand, as in the application once the key
-        // is read; a test changes `key` only between passes.
-        api = std::make_unique<WebAPI>(
+        return c;
+    }
+
+    // Photos go with the key at hand, as in the application once the key
+    // is read; a test changes `key` only between passes.
+    std::unique_ptr<WebAPI> makeApi(const WebAPIConfig& c)
+    {
+        return std::make_unique<WebAPI>(
             c, [this] { return QtFuture::makeReadyFuture(key); }, [this](const QUrl&) { return key; });
-        QDir().mkpath(root());
     }
 
     QDateTime now() const { return QDateTime::fromMSecsSinceEpoch(nowMs.load(), Qt::UTC); }

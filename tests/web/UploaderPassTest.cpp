@@ -4,6 +4,7 @@
 #include "platform/InotifyWatch.h"
 #include "web/UploaderFiles.h"
 
+#include <QPromise>
 #include <QThread>
 
 namespace {
@@ -62,8 +63,9 @@ TEST_F(UploaderPass, SendsNewPhotosAndThumbnailsAndRecordsThem)
 // whole photo, its listing brought up to date by the change watch alone.
 TEST_F(UploaderPass, APhotoWrittenInPartsGoesUpWhole)
 {
-    // Files written now are well past the minimum age.
-    nowMs = QDateTime::currentMSecsSinceEpoch() + 3'600'000;
+    // Files written now are past the minimum age, and changed lately
+    // enough that a JPEG without its end may still be being written.
+    nowMs = QDateTime::currentMSecsSinceEpoch() + 60'000;
     UploaderConfig c = config();
     InotifyWatch* watch = nullptr;
     c.makeWatch = [&watch](const QStringList& folders) {
@@ -453,6 +455,73 @@ TEST_F(UploaderPassFlow, UploadsInFlightStayWithinTheWindow)
         studio.closeConnections();
         const PassResult r = testsupport::await(f);
         EXPECT_EQ(r.uploaded, 12);
+        w->releaseLock();
+    }
+}
+
+// The first photo goes alone: an error of it that stops the pass ends the
+// pass before any other photo starts. One that is only tried again later (a
+// reply dripping past its time-out, a server error, a reply not understood)
+// lets the others start while it waits for its next attempt.
+TEST_F(UploaderPassFlow, TheOthersStartOnceTheFirstPhotosFirstAttemptFailsWithoutStoppingThePass)
+{
+    struct Case {
+        const char* name;
+        FakeHttpReply first; // the first photo's answer
+        bool othersGo;
+    };
+    // Spaces after the answer keep the reply dripping well past the time-out.
+    const QByteArray ok = QByteArray("{\"ok\":true,\"size\":1000}") + QByteArray(600, ' ');
+    const QList<Case> cases{
+        {"its reply drips", FakeHttpReply::text(200, ok, "application/json").dripped(50), true},
+        {"a server error", FakeStudio::error(500, QStringLiteral("server_error")), true},
+        {"a reply not understood", FakeHttpReply::text(200, "{\"ok\":false}", "application/json"), true},
+        {"a refused key", FakeStudio::error(401, QStringLiteral("unauthorized")), false},
+        {"a network down", FakeHttpReply::dropped(), false},
+        {"a login page in the way", FakeHttpReply::text(200, "<html>login</html>", "text/html"), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        studio.clearScripts();
+        studio.events.clear();
+        studio.requests.clear();
+        QDir(root()).removeRecursively();
+        QDir(stateDir()).removeRecursively();
+        WebAPIConfig quick = apiConfig();
+        quick.photoTimeout = 3;
+        api = makeApi(quick);
+        // The first pause, the one before the first photo's next attempt, lasts until released.
+        QPromise<void> firstPause;
+        firstPause.start();
+        bool pausing = false;
+        UploaderConfig uc = config();
+        uc.wait = [&pausing, &firstPause, plain = uc.wait](double seconds) {
+            if (std::exchange(pausing, true))
+                return plain(seconds);
+            return firstPause.future();
+        };
+        auto w = worker(uc);
+        knownJob(*w, QStringLiteral("Job"));
+        for (int i = 0; i < 3; ++i)
+            photo(QStringLiteral("Job"), QStringLiteral("%1.jpg").arg(i), jpeg(1000, char('a' + i)), now().addSecs(-3600 + i));
+        studio.script(QStringLiteral("PUT"), QStringLiteral("events/*/upload/0.jpg"), c.first, c.othersGo ? 1 : -1);
+        auto asked = [this](const char* name) {
+            return studio.received(QStringLiteral("PUT"), QStringLiteral("events/*/upload/") + QLatin1String(name)).size();
+        };
+
+        const QFuture<PassResult> f = w->pass(request(3));
+        if (c.othersGo) {
+            ASSERT_TRUE(testsupport::waitUntil([&] { return asked("1.jpg") == 1 && asked("2.jpg") == 1; }));
+            EXPECT_TRUE(pausing);
+            EXPECT_EQ(asked("0.jpg"), 1);
+        }
+        firstPause.finish();
+        const PassResult r = testsupport::await(f);
+        EXPECT_EQ(r.uploaded, c.othersGo ? 3 : 0);
+        EXPECT_EQ(asked("1.jpg") + asked("2.jpg"), c.othersGo ? 2 : 0);
+        if (c.othersGo) {
+            EXPECT_EQ(asked("0.jpg"), 2);
+        }
         w->releaseLock();
     }
 }

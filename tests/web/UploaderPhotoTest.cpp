@@ -138,28 +138,38 @@ TEST_F(UploaderPhoto, UnreadablePhotosAreRetriedThenSkipped)
 // length first) and finish later. Such a photo goes up only once it is whole:
 // as the scan listed it (size and time), and a JPEG ending with its
 // end-of-image marker. Until then it waits, pass after pass, without a word.
+// A JPEG that never gets its end (a broken file, a writer that died) waits
+// only while it may still be written: unchanged for two minutes, it goes up
+// as it is.
 TEST_F(UploaderPhoto, APhotoGoesUpOnlyWhenWhole)
 {
     const QByteArray whole = jpeg(4000, 'w');
+    const QByteArray cut = whole.left(2500);
+    const QByteArray lengthSetFirst = whole.left(2500) + QByteArray(1500, '\0');
     const struct {
         const char* name;
-        QByteArray data;     // on disk when its turn comes
-        qint64 listedSize;   // as the scan saw it
-        int listedSecondsAgo; // its time as the scan saw it; 3600 is the file's
+        QByteArray data;       // on disk when its turn comes
+        int writtenSecondsAgo; // the file's time
+        qint64 listedSize;     // as the scan saw it
+        int listedSecondsAgo;  // its time as the scan saw it
         bool sent;
     } cases[] = {
-        {"the scan saw another length", whole, 3000, 3600, false},
-        {"written to since the scan", whole, 4000, 3599, false},
-        {"a JPEG cut short", whole.left(2500), 2500, 3600, false},
-        {"its length set first", whole.left(2500) + QByteArray(1500, '\0'), 4000, 3600, false},
-        {"whole", whole, 4000, 3600, true},
-        {"whole, with padding after its end", whole + QByteArray(8, '\0'), 4008, 3600, true},
+        {"the scan saw another length", whole, 3600, 3000, 3600, false},
+        {"written to since the scan", whole, 3600, 4000, 3599, false},
+        {"a JPEG cut short lately", cut, 119, 2500, 119, false},
+        {"its length set first lately", lengthSetFirst, 119, 4000, 119, false},
+        {"a JPEG cut short, written to since the scan", cut, 3600, 2500, 3599, false},
+        {"a JPEG cut short and left so", cut, 121, 2500, 121, true},
+        {"its length set first and left so", lengthSetFirst, 3600, 4000, 3600, true},
+        {"whole", whole, 3600, 4000, 3600, true},
+        {"whole, just written", whole, 1, 4000, 1, true},
+        {"whole, with padding after its end", whole + QByteArray(8, '\0'), 3600, 4008, 3600, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         QString event;
         auto w = afresh(event);
-        const QString path = photo(QStringLiteral("Job"), QStringLiteral("a.jpg"), c.data);
+        const QString path = photo(QStringLiteral("Job"), QStringLiteral("a.jpg"), c.data, now().addSecs(-c.writtenSecondsAgo));
         UploaderWorkList::Item listed = item(event, path, c.listedSize);
         listed.file.mtime = double(now().addSecs(-c.listedSecondsAgo).toMSecsSinceEpoch()) / 1000.0;
         for (int pass = 0; pass < 3; ++pass) {
@@ -170,7 +180,9 @@ TEST_F(UploaderPhoto, APhotoGoesUpOnlyWhenWhole)
         EXPECT_EQ(log(*w), QString());
         EXPECT_FALSE(w->snapshot().lastErrorCode.has_value());
         EXPECT_FALSE(w->lists().skipped(event, listed.file, 30));
-        if (!c.sent) {
+        if (c.sent) {
+            EXPECT_TRUE(studio.event(event)->photos.value(QStringLiteral("a.jpg")).data == c.data);
+        } else {
             // Finished: listed anew, it goes up whole.
             photo(QStringLiteral("Job"), QStringLiteral("a.jpg"), whole, now().addSecs(-10));
             EXPECT_EQ(run(*w, w->sender().putFull(item(event, path, whole.size()), passOf(*w))), UploadOutcome::uploaded(whole.size()));
