@@ -5,6 +5,8 @@
 #include <QColor>
 #include <QLabel>
 
+class QTextLayout;
+
 #include <optional>
 
 // A text in one of the kit's fonts, following the text-size factor. Colour
@@ -50,6 +52,8 @@ public:
     bool shownWhole() const;
     // The part of its full size the text is drawn at now (1 unless shrunk).
     double shownScale() const;
+    // Where the first line's baseline lies, from the label's top edge.
+    double firstBaseline() const;
 
     QSize minimumSizeHint() const override;
     QSize sizeHint() const override;
@@ -58,8 +62,36 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
+    // The text as the label draws it itself: the characters, their font,
+    // whether they break onto lines, and which part of the whole text a
+    // "…" stands for (from `cut` up to `cutEnd`; `cut` -1 when none).
+    struct Drawn {
+        QString text;
+        QFont font;
+        bool wrap = false;
+        qsizetype cut = -1;
+        qsizetype cutEnd = 0;
+    };
+    // Drawn by the label itself on one line, or broken anywhere (not the
+    // wrapped text with a line limit, and not plain text QLabel draws).
+    bool drawsLine() const { return m_least < 1 || m_elide != Qt::ElideNone; }
+    bool selectsItself() const { return drawsLine() && (textInteractionFlags() & Qt::TextSelectableByMouse); }
+    Drawn drawn() const;
+    Drawn cutTo(const QString& shown, const QFont& font) const;
+    // Lays `d` out in the contents rectangle and gives its top-left corner.
+    QPointF layOut(const Drawn& d, QTextLayout& layout) const;
+    // Cursor positions between the whole text and the drawn one.
+    static qsizetype drawnCursor(const Drawn& d, qsizetype whole, bool end);
+    static qsizetype wholeCursor(const Drawn& d, qsizetype drawn);
+    qsizetype cursorAt(const QPointF& at) const;
+    void paintLines(QPainter& p) const;
+
     void applyFont();
     void applyColor();
     QFont fontAt(double part) const;
@@ -80,4 +112,5 @@ private:
     bool m_typed = false;
     bool m_secondary = false;
     std::optional<QColor> m_color;
+    qsizetype m_anchor = -1; // where a mouse selection began
 };
