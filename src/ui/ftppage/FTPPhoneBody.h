@@ -26,6 +26,7 @@ public:
     static void showTestButton(OvButton* button, const FTPPageSnapshot& s);
 
     OvButton* selfTest() const { return m_test; }
+    QWidget* linkRow() const { return m_link; }
     QString checkText() const;
     bool checkMarkShown() const;
     QString resultText() const;

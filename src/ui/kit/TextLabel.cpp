@@ -114,6 +114,8 @@ TextLabel* TextLabel::tracking(double points)
 
 TextLabel* TextLabel::maxLines(int lines)
 {
+    if (m_maxLines == lines)
+        return this;
     m_maxLines = lines;
     setWordWrap(true);
     updateGeometry();
@@ -172,6 +174,11 @@ bool TextLabel::hasHeightForWidth() const
 
 int TextLabel::heightForWidth(int width) const
 {
+    if (m_maxLines > 0 && m_least >= 1 && m_elide == Qt::ElideNone) {
+        const QMargins m = contentsMargins();
+        return std::min(QLabel::heightForWidth(width),
+                        QFontMetrics(font()).lineSpacing() * m_maxLines + m.top() + m.bottom());
+    }
     if (m_least >= 1 || !m_typed)
         return QLabel::heightForWidth(width);
     const int full = QFontMetrics(font()).height();

@@ -81,6 +81,9 @@ FTPPageSnapshot ftpSnapshot(const QString& state)
         s = FTPPageDemo::make(Demo::off);
     if (base == QLatin1String("opening"))
         s.stage = FTPPageSnapshot::Stage::opening;
+    // With the folds open the waiting page shows a passed self-test.
+    if (state == QLatin1String("waiting-folds"))
+        s.testResult = QStringLiteral("สำเร็จ · เครื่องนี้รับไฟล์และเขียนลงโฟลเดอร์ปลายทางได้");
     if (base == QLatin1String("trash")) {
         // Two folders of deleted jobs still receiving photos: one deleted
         // today (restore first), one earlier; and sending switched off.

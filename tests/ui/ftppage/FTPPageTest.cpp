@@ -702,3 +702,64 @@ TEST(FTPPageValues, PhoneCheckUsesTheCheckSymbol)
     body.show(snap);
     EXPECT_FALSE(body.checkMarkShown());
 }
+
+// The phone check's self-test button stands at the leading edge of its
+// column, under the address, whether or not a result stands beside it.
+TEST(FTPPageValues, PhoneCheckTestButtonKeepsToTheLeadingEdge)
+{
+    for (const bool compact : {true, false}) {
+        for (const QString& result : {QString(), QStringLiteral("ตู้รับไฟล์ยังไม่เปิด")}) {
+            FTPPageSnapshot snap = demo(Demo::waiting);
+            snap.testResult = result;
+            FTPPhoneBody body(FTPPageActions::none(), compact);
+            body.show(snap);
+            body.resize(compact ? 700 : body.sizeHint().width(), body.sizeHint().height());
+            body.QWidget::show();
+            QApplication::processEvents();
+            const auto left = [&body](QWidget* w) { return w->mapTo(&body, QPoint(0, 0)).x(); };
+            EXPECT_EQ(left(body.selfTest()), left(body.linkRow())) << compact << " " << result.toStdString();
+        }
+    }
+}
+
+// The line under "ยังต่อไม่ติด?": a passed test with its check symbol, a
+// result on at most two lines, the running and idle texts on at most three.
+TEST(FTPPageValues, HelpStripTestLine)
+{
+    const QString longer = QStringLiteral(" — ลองใหม่อีกครั้ง").repeated(12);
+    struct Case {
+        const char* name;
+        bool running;
+        QString result;
+        QString idle;
+        QString text;
+        bool mark;
+        int lines; // shown at this width
+    };
+    const QList<Case> cases{
+        {"passed", false, QStringLiteral("สำเร็จ — รับไฟล์ได้"), QString(),
+         QStringLiteral("ส่งรูปทดสอบผ่าน — เครื่องนี้รับไฟล์ได้ · ต่อไปลองถ่ายจากกล้องจริง"), true, 1},
+        {"failed", false, QStringLiteral("ส่งไม่ผ่าน") + longer, QString(),
+         QStringLiteral("ผลทดสอบ: ส่งไม่ผ่าน") + longer, false, 2},
+        {"running", true, QStringLiteral("กำลังส่งไฟล์ทดสอบ…"), QString(), QStringLiteral("กำลังส่งรูปทดสอบ…"), false, 1},
+        {"idle", false, QString(), QStringLiteral("ยังเปิดหน้าเช็คไม่ได้") + longer,
+         QStringLiteral("ยังเปิดหน้าเช็คไม่ได้") + longer, false, 3},
+    };
+    for (const Case& c : cases) {
+        FTPPageSnapshot snap = demo(Demo::waiting);
+        snap.testRunning = c.running;
+        snap.testResult = c.result;
+        snap.checkReady = c.idle.isEmpty();
+        snap.checkOffReason = c.idle;
+        FTPHelpStrip strip(FTPPageActions::none());
+        strip.show(snap, 28);
+        strip.resize(900, strip.heightForWidth(900) > 0 ? strip.heightForWidth(900) : strip.sizeHint().height());
+        strip.QWidget::show();
+        QApplication::processEvents();
+        EXPECT_EQ(strip.line().toStdString(), c.text.toStdString()) << c.name;
+        EXPECT_EQ(strip.lineMarkShown(), c.mark) << c.name;
+        TextLabel* line = strip.lineLabel();
+        const int lines = (line->height() + 2) / QFontMetrics(line->font()).lineSpacing();
+        EXPECT_EQ(lines, c.lines) << c.name << " " << line->height();
+    }
+}
