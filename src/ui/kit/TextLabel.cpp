@@ -58,6 +58,13 @@ TextLabel* TextLabel::secondary()
     return this;
 }
 
+TextLabel* TextLabel::tertiary()
+{
+    m_tertiary = true;
+    applyColor();
+    return this;
+}
+
 TextLabel* TextLabel::wrap()
 {
     setWordWrap(true);
@@ -146,15 +153,15 @@ void TextLabel::setTextIfChanged(const QString& text)
 
 QSize TextLabel::minimumSizeHint() const
 {
-    if (m_least < 1) {
-        const QFontMetrics small(fontAt(m_least));
-        return {small.horizontalAdvance(m_typed ? QStringLiteral("0") : QStringLiteral("……")),
-                QFontMetrics(font()).height()};
-    }
-    if (m_elide == Qt::ElideNone)
+    if (m_least >= 1 && m_elide == Qt::ElideNone)
         return QLabel::minimumSizeHint();
     const QFontMetrics fm(font());
-    return {fm.horizontalAdvance(QStringLiteral("……")), fm.height()};
+    const QFontMetrics small(fontAt(m_least));
+    const int least = m_least < 1 ? small.horizontalAdvance(m_typed ? QStringLiteral("0") : QStringLiteral("……"))
+                                  : fm.horizontalAdvance(QStringLiteral("……"));
+    // Never wider than the whole text asks for: a short text stands as close
+    // to what follows it as a long one.
+    return {std::min(least, sizeHint().width()), fm.height()};
 }
 
 QSize TextLabel::sizeHint() const
@@ -465,6 +472,22 @@ void TextLabel::applyColor()
     QPalette own;
     if (m_color)
         own.setColor(QPalette::WindowText, *m_color);
+    else if (m_tertiary)
+        own.setColor(QPalette::WindowText, Palette::of(this).tertiary);
     setPalette(own);
-    setForegroundRole(m_secondary && !m_color ? QPalette::PlaceholderText : QPalette::WindowText);
+    // Setting a role tells the children of a palette change even when the
+    // role stays: only a new one is set.
+    const QPalette::ColorRole role = m_secondary && !m_color ? QPalette::PlaceholderText : QPalette::WindowText;
+    if (foregroundRole() != role)
+        setForegroundRole(role);
+}
+
+void TextLabel::changeEvent(QEvent* event)
+{
+    QLabel::changeEvent(event);
+    // The tertiary colour is made from the look's secondary one: a new look
+    // (light or dark) makes it anew.
+    if (event->type() == QEvent::PaletteChange && m_tertiary && !m_color
+        && palette().color(QPalette::WindowText) != Palette::of(this).tertiary)
+        applyColor();
 }

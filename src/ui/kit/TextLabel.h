@@ -10,7 +10,8 @@ class QTextLayout;
 #include <optional>
 
 // A text in one of the kit's fonts, following the text-size factor. Colour
-// is the primary text colour, the secondary one, or a fixed status colour.
+// is the primary text colour, the secondary or tertiary one, or a fixed
+// status colour.
 // With elide set the text is cut with "…" where it does not fit (its minimum
 // width is then small); with shrink set a one-line text is drawn smaller, down
 // to the given part of its size, before it is cut; otherwise the label asks
@@ -26,6 +27,8 @@ public:
     TextLabel* weight(QFont::Weight weight);
     TextLabel* design(KitFont::Design design);
     TextLabel* secondary();
+    // The faint colour of marks between texts; it follows the look.
+    TextLabel* tertiary();
     TextLabel* wrap();
     TextLabel* elide(Qt::TextElideMode mode);
     TextLabel* selectable();
@@ -62,6 +65,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -111,6 +115,7 @@ private:
     double m_tracking = 0;
     bool m_typed = false;
     bool m_secondary = false;
+    bool m_tertiary = false;
     std::optional<QColor> m_color;
     qsizetype m_anchor = -1; // where a mouse selection began
 };

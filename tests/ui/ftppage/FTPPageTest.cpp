@@ -34,6 +34,7 @@
 #include "ui/ftppage/FTPWaitStage.h"
 #include "ui/ftppage/FTPWhyWeak.h"
 #include "ui/kit/CrossFade.h"
+#include "ui/kit/IconLabel.h"
 #include "ui/kit/IconTile.h"
 #include "ui/kit/OvButton.h"
 #include "ui/kit/OvPill.h"
@@ -762,4 +763,84 @@ TEST(FTPPageValues, HelpStripTestLine)
         const int lines = (line->height() + 2) / QFontMetrics(line->font()).lineSpacing();
         EXPECT_EQ(lines, c.lines) << c.name << " " << line->height();
     }
+}
+
+namespace {
+
+// The rows of `image` within `rect` that hold ink darker than the background.
+std::pair<int, int> inkRows(const QImage& image, const QRect& rect)
+{
+    int top = -1, bottom = -1;
+    for (int y = rect.top(); y <= rect.bottom(); ++y) {
+        for (int x = rect.left(); x <= rect.right(); ++x) {
+            if (qGray(image.pixel(x, y)) < 170) {
+                top = top < 0 ? y : top;
+                bottom = y;
+                break;
+            }
+        }
+    }
+    return {top, bottom};
+}
+
+int inkRight(const QImage& image, const QRect& rect)
+{
+    for (int x = rect.right(); x >= rect.left(); --x) {
+        for (int y = rect.top(); y <= rect.bottom(); ++y) {
+            if (qGray(image.pixel(x, y)) < 170)
+                return x;
+        }
+    }
+    return -1;
+}
+
+} // namespace
+
+// Today's figures: a figure stands 6 from its unit however few its digits,
+// and the unit sits on the figure's baseline, on the wide and the stacked
+// layout at every text size.
+TEST(FTPPageValues, LiveFiguresStandBesideTheirUnits)
+{
+    FTPPageSnapshot snap = demo(Demo::live);
+    snap.stats.receivedToday = 8; // a digit with little room either side of it
+    snap.stats.drops = 8;
+    for (const double s : {UIScale::minimum, 1.0, UIScale::maximum}) {
+        for (const double points : {900.0, 1500.0}) {
+            Rig rig;
+            showAt(rig, snap, points, s);
+            FTPLiveInfo* info = rig.card()->liveStage()->info();
+            const QImage image = info->grab().toImage();
+            for (int i : {0, 2}) {
+                const std::string at = std::to_string(i) + " at " + std::to_string(points) + " × " + std::to_string(s);
+                TextLabel* value = info->figureValue(i);
+                TextLabel* unit = info->figureUnit(i);
+                const QRect v(value->mapTo(info, QPoint(0, 0)), value->size());
+                const QRect u(unit->mapTo(info, QPoint(0, 0)), unit->size());
+                // Drawn ink: the digit's right edge to the unit's left edge.
+                const int gap = u.left() - inkRight(image, v);
+                EXPECT_GE(gap, int(6 * s)) << at;
+                EXPECT_LE(gap, int(6 * s) + 6) << at;
+                // "8" and "ครั้ง" stand on the baseline ("รูป" hangs a vowel below it).
+                if (i == 2)
+                    EXPECT_NEAR(inkRows(image, u).second, inkRows(image, v).second, 2) << at;
+            }
+        }
+    }
+    UIScale::shared().setFactor(1.0);
+}
+
+// The route line's arrow and "·" are drawn fainter than its addresses, in
+// the tertiary colour; the note's symbol is 12 at every text size.
+TEST(FTPPageValues, LiveRouteMarksAndNoteSymbol)
+{
+    for (const double s : {UIScale::minimum, 1.0, UIScale::maximum}) {
+        Rig rig;
+        showAt(rig, demo(Demo::live), 1500, s);
+        FTPLiveInfo* info = rig.card()->liveStage()->info();
+        const Palette look = Palette::of(info);
+        EXPECT_EQ(info->routeArrow()->shownColor(), look.tertiary) << s;
+        EXPECT_EQ(info->routeDot()->palette().color(info->routeDot()->foregroundRole()), look.tertiary) << s;
+        EXPECT_EQ(info->noteSymbol()->sizeHint(), IconLabel(QStringLiteral("clock"), 12).sizeHint()) << s;
+    }
+    UIScale::shared().setFactor(1.0);
 }

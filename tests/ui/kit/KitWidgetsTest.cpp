@@ -294,3 +294,21 @@ TEST_F(KitWidgets, SelectionOfLabelsThatDrawTheirOwnText)
         EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), whole.toStdString()) << c.name;
     }
 }
+
+// A label that may be drawn smaller or cut never asks for more room than
+// its whole text: a one-digit figure stands as close to its unit as a long one.
+TEST_F(KitWidgets, ShortTextsAskForNoMoreThanTheirWidth)
+{
+    const QList<std::pair<const char*, std::function<TextLabel*()>>> cases{
+        {"shrinking", [] { return (new TextLabel(46, QFont::DemiBold, QStringLiteral("9")))->shrink(0.6); }},
+        {"shrinking value", [] { return (new TextLabel(30, QFont::DemiBold, QStringLiteral("1")))->shrink(0.55)->typed(); }},
+        {"cut", [] { return (new TextLabel(14, QFont::Normal, QStringLiteral("1")))->elide(Qt::ElideRight); }},
+    };
+    for (const auto& [name, make] : cases) {
+        for (const double s : {UIScale::minimum, 1.0, UIScale::maximum}) {
+            UIScale::shared().setFactor(s);
+            std::unique_ptr<TextLabel> label(make());
+            EXPECT_LE(label->minimumSizeHint().width(), label->sizeHint().width()) << name << " at " << s;
+        }
+    }
+}
