@@ -162,7 +162,8 @@ FTPLiveInfo::FTPLiveInfo(const FTPPageActions& actions, QWidget* parent)
     m_arrow->setTertiary(true);
     m_macIP = (new TextLabel(15, QFont::Normal))->design(KitFont::Design::mono)->secondary()->typed();
     m_sinceDot = (new TextLabel(15, QFont::Normal, QStringLiteral("·")))->tertiary();
-    m_since = (new TextLabel(15, QFont::Normal))->secondary();
+    // Where the column is at its narrowest the time gives way, the addresses never.
+    m_since = (new TextLabel(15, QFont::Normal))->secondary()->shrink(0.8);
     route->addWidget(m_cameraIP);
     route->addWidget(m_arrow);
     route->addWidget(m_macIP);

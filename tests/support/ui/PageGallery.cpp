@@ -331,13 +331,10 @@ std::unique_ptr<MainWindow> window(const Shot& shot)
         QApplication::processEvents();
     };
     fitHeight();
-    // Pages that lay out by their width draw again at the final size.
-    if (auto* ftp = qobject_cast<FTPPage*>(w->currentPage())) {
-        ftp->show(ftp->shown());
-        QApplication::processEvents();
-        fitHeight();
-    } else if (qobject_cast<OverviewPage*>(w->currentPage())) {
-        // Its cards may take other heights at the new arrangement.
+    // Pages that lay out by their width arrange themselves anew at the final
+    // size (the FTP page without a new snapshot); the overview's cards may
+    // take other heights at the new arrangement.
+    if (qobject_cast<FTPPage*>(w->currentPage()) || qobject_cast<OverviewPage*>(w->currentPage())) {
         for (int i = 0; i < 2; ++i) {
             QApplication::processEvents();
             fitHeight();

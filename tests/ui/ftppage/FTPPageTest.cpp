@@ -24,6 +24,7 @@
 #include "ui/ftppage/FTPOpeningStage.h"
 #include "ui/ftppage/FTPPage.h"
 #include "ui/ftppage/FTPPhoneBody.h"
+#include "ui/ftppage/FTPPhotoTile.h"
 #include "ui/kit/PopPanel.h"
 #include "ui/ftppage/FTPStageCard.h"
 #include "ui/ftppage/FTPStepsList.h"
@@ -52,6 +53,8 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVariantAnimation>
@@ -843,4 +846,48 @@ TEST(FTPPageValues, LiveRouteMarksAndNoteSymbol)
         EXPECT_EQ(info->noteSymbol()->sizeHint(), IconLabel(QStringLiteral("clock"), 12).sizeHint()) << s;
     }
     UIScale::shared().setFactor(1.0);
+}
+
+// The page lays out for the width it has after every resize, also where a
+// scroll bar comes or goes, without waiting for the next snapshot: the live
+// stage's photos then fill the width of its card exactly, and the page is
+// never wider than its viewport.
+TEST(FTPPage, ResizingLaysOutForTheNewWidth)
+{
+    Rig rig;
+    rig.show(demo(Demo::live));
+    FTPLiveStage* live = rig.card()->liveStage();
+    auto* scroll = rig.page->findChild<QScrollArea*>();
+    const auto box = [live](QWidget* w) { return QRect(w->mapTo(live, QPoint(0, 0)), w->size()); };
+    // Until the layouts have answered the requests the resize set off: the
+    // content as wide as the viewport and nothing moving any more.
+    const auto settle = [&] {
+        QList<QRect> before;
+        for (int round = 0; round < 100; ++round) {
+            QApplication::processEvents();
+            const QList<QRect> now{scroll->widget()->geometry(), scroll->viewport()->geometry(), box(live->shot()),
+                                   box(live->thumb(1)), box(live->info())};
+            if (now == before && scroll->widget()->width() == scroll->viewport()->width())
+                return;
+            before = now;
+        }
+    };
+    const QList<QSize> sizes{{1000, 3000}, {1000, 400}, {1400, 400}, {1400, 3000}, {900, 400}, {2000, 3000}, {1200, 500}, {1090, 500}, {1110, 3000}};
+    for (const QSize& size : sizes) {
+        rig.page->resize(size);
+        settle();
+        const std::string at = std::to_string(size.width()) + "×" + std::to_string(size.height());
+        EXPECT_EQ(scroll->widget()->width(), scroll->viewport()->width()) << at;
+        const QRect shot = box(live->shot());
+        const int inner = live->width() - 56; // the face's 28 padding either side
+        EXPECT_EQ(shot.left(), 28) << at;
+        if (live->sideBySide()) {
+            EXPECT_NEAR(shot.width(), (inner - 40) * 0.86 / 1.86, 2) << at;
+            EXPECT_NEAR(box(live->thumb(3)).right(), shot.right(), 4) << at;
+            EXPECT_EQ(box(live->info()).right(), 28 + inner - 1) << at;
+        } else {
+            EXPECT_NEAR(box(live->thumb(1)).right(), 28 + inner - 1, 2) << at;
+            EXPECT_EQ(box(live->info()).right(), 28 + inner - 1) << at;
+        }
+    }
 }
