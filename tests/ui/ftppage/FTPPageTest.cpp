@@ -53,6 +53,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -638,17 +639,51 @@ TEST(FTPPageValues, BusyBlockStacksItsButtonWhenNarrow)
     EXPECT_EQ(top(button), wideTop);
 }
 
-// The hints' address range and other ports are set in monospace.
+// The hints' address range and other ports are set in monospace: only the
+// numbers, the Thai words around them in the text's own face.
 TEST(FTPPageValues, HintPiecesInMonospace)
 {
     Rig rig;
-    rig.show(demo(Demo::waiting));
+    FTPPageSnapshot snap = demo(Demo::waiting);
+    rig.show(snap);
     FTPWaitStage* w = rig.card()->waitStage();
     const auto rendered = [](FTPValueTile* tile) { return tile->hintLabel()->text(); };
     EXPECT_TRUE(rendered(w->tile(0)).contains(QStringLiteral("\">192.168.1.x</span>"))) << rendered(w->tile(0)).toStdString();
     EXPECT_TRUE(rendered(w->tile(0)).contains(QStringLiteral("Mono"))) << rendered(w->tile(0)).toStdString();
-    EXPECT_TRUE(rendered(w->tile(1)).contains(QStringLiteral("\">หรือ 02121</span>"))) << rendered(w->tile(1)).toStdString();
-    EXPECT_EQ(w->tile(1)->hint(), QStringLiteral("หรือ 02121 ก็ได้"));
+
+    // The pieces in monospace, and the whole text once the marks are gone.
+    const QRegularExpression span(QStringLiteral("<span style=\"font-family:'[^']*Mono[^']*'; font-size:[0-9.]+pt\">([^<]*)</span>"));
+    const auto pieces = [&span](const QString& html) {
+        QStringList list;
+        for (const QRegularExpressionMatch& m : span.globalMatch(html))
+            list << m.captured(1);
+        return list;
+    };
+    const auto plain = [&span](QString html) { return html.replace(span, QStringLiteral("\\1")); };
+    struct Case {
+        QList<quint16> ports;
+        QString hint, extra;
+        QStringList mono;
+    };
+    const QList<Case> cases{
+        {{21, 2121}, QStringLiteral("หรือ 02121 ก็ได้"), QStringLiteral("หรือ 02121"), {QStringLiteral("02121")}},
+        {{21, 2121, 2122}, QStringLiteral("หรือ 02121 หรือ 02122 ก็ได้"), QStringLiteral("หรือ 02121 หรือ 02122"),
+         {QStringLiteral("02121"), QStringLiteral("02122")}},
+    };
+    for (const Case& c : cases) {
+        snap.ports = c.ports;
+        rig.show(snap);
+        const QString tile = rendered(w->tile(1));
+        EXPECT_EQ(w->tile(1)->hint(), c.hint);
+        EXPECT_EQ(pieces(tile), c.mono) << tile.toStdString();
+        EXPECT_EQ(plain(tile).toStdString(), c.hint.toStdString());
+        // The values list's port row says the same beside the main port.
+        FTPValuesList list(FTPPageActions::none());
+        list.show(snap);
+        const QString extra = list.row(1).extra->text();
+        EXPECT_EQ(pieces(extra), c.mono) << extra.toStdString();
+        EXPECT_EQ(plain(extra).toStdString(), c.extra.toStdString());
+    }
 }
 
 // An event line is cut at its end: a long detail first, then the title;
