@@ -27,6 +27,7 @@ public:
 
     OvButton* selfTest() const { return m_test; }
     QWidget* linkRow() const { return m_link; }
+    TextLabel* addressLabel() const { return m_address; }
     QString checkText() const;
     bool checkMarkShown() const;
     QString resultText() const;

@@ -926,3 +926,39 @@ TEST(FTPPage, ResizingLaysOutForTheNewWidth)
         }
     }
 }
+
+// The values a photographer copies by hand show a selection made on them,
+// however small they are drawn or cut: the tiles, the values list and the
+// phone check's address.
+TEST(FTPPageValues, CameraValuesShowTheirSelection)
+{
+    Rig rig;
+    FTPPageSnapshot snap = demo(Demo::waiting);
+    snap.macIP = QStringLiteral("192.168.100.200");
+    showAt(rig, snap, 900, 1.0);
+    FTPValuesList list(FTPPageActions::none());
+    list.show(snap);
+    list.QWidget::show();
+    FTPPhoneBody phone(FTPPageActions::none(), true);
+    phone.show(snap);
+    phone.resize(420, phone.sizeHint().height()); // the address cut in the middle
+    phone.QWidget::show();
+    QApplication::processEvents();
+    QList<TextLabel*> labels;
+    for (int i = 0; i < 4; ++i)
+        labels << rig.card()->waitStage()->tile(i)->valueLabel() << list.row(i).value;
+    labels << phone.addressLabel();
+    for (TextLabel* label : labels) {
+        const QImage plain = label->grab().toImage();
+        label->setSelection(0, int(label->text().size()));
+        const QImage selected = label->grab().toImage();
+        int changed = 0;
+        for (int y = 0; y < plain.height(); ++y) {
+            for (int x = 0; x < plain.width(); ++x)
+                changed += plain.pixel(x, y) != selected.pixel(x, y);
+        }
+        EXPECT_GT(changed, 100) << label->text().toStdString();
+        EXPECT_EQ(label->selectedText(), label->text());
+    }
+    UIScale::shared().setFactor(1.0);
+}
