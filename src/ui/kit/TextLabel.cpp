@@ -445,7 +445,7 @@ void TextLabel::mouseDoubleClickEvent(QMouseEvent* event)
     const qsizetype at = cursorAt(event->position());
     QTextBoundaryFinder words(QTextBoundaryFinder::Word, text());
     words.setPosition(at);
-    const qsizetype start = words.isAtBoundary() && (words.boundaryReasons() & QTextBoundaryFinder::StartOfItem)
+    const qsizetype start = (words.boundaryReasons() & QTextBoundaryFinder::StartOfItem)
         ? at
         : std::max<qsizetype>(words.toPreviousBoundary(), 0);
     words.setPosition(at);

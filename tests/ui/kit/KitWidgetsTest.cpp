@@ -295,6 +295,34 @@ TEST_F(KitWidgets, SelectionOfLabelsThatDrawTheirOwnText)
     }
 }
 
+// A double click takes the word under the pointer as drawn: an address is
+// one word, the words of a title each their own.
+TEST_F(KitWidgets, DoubleClickTakesTheWordAsDrawn)
+{
+    QWidget window;
+    auto* value = (new TextLabel(30, QFont::DemiBold, QStringLiteral("192.168.100.200")))->shrink(0.55)->typed()->selectable();
+    auto* title = (new TextLabel(34, QFont::Bold, QStringLiteral("Nikon Z6III")))->shrink(0.7)->selectable();
+    int y = 0;
+    for (TextLabel* label : {value, title}) {
+        label->setParent(&window);
+        label->setGeometry(0, y, label->sizeHint().width() * 7 / 10, label->sizeHint().height());
+        y += label->height();
+    }
+    window.resize(400, y);
+    window.show();
+    const auto doubleClick = [](TextLabel* label, int x) {
+        const QPoint at(x, label->height() / 2);
+        mouse(label, QEvent::MouseButtonPress, at, Qt::LeftButton);
+        mouse(label, QEvent::MouseButtonRelease, at, Qt::NoButton);
+        mouse(label, QEvent::MouseButtonDblClick, at, Qt::LeftButton);
+        mouse(label, QEvent::MouseButtonRelease, at, Qt::NoButton);
+        return label->selectedText().toStdString();
+    };
+    EXPECT_EQ(doubleClick(value, value->width() * 3 / 4), "192.168.100.200");
+    EXPECT_EQ(doubleClick(title, title->width() - 4), "Z6III");
+    EXPECT_EQ(doubleClick(title, 4), "Nikon");
+}
+
 // A label that may be drawn smaller or cut never asks for more room than
 // its whole text: a one-digit figure stands as close to its unit as a long one.
 TEST_F(KitWidgets, ShortTextsAskForNoMoreThanTheirWidth)
