@@ -5,6 +5,7 @@
 #include "ui/kit/FitRow.h"
 #include "ui/kit/OvButton.h"
 #include "ui/kit/OvSecHeader.h"
+#include "ui/kit/Palette.h"
 #include "ui/kit/PathCopyRow.h"
 #include "ui/kit/TextLabel.h"
 #include "ui/kit/TextSizeControl.h"
@@ -338,5 +339,23 @@ TEST_F(KitWidgets, ShortTextsAskForNoMoreThanTheirWidth)
             std::unique_ptr<TextLabel> label(make());
             EXPECT_LE(label->minimumSizeHint().width(), label->sizeHint().width()) << name << " at " << s;
         }
+    }
+}
+
+// The faint colour of marks between texts follows a change of look.
+TEST_F(KitWidgets, TertiaryTextFollowsTheLook)
+{
+    QWidget window;
+    auto* mark = (new TextLabel(15, QFont::Normal, QStringLiteral("·")))->tertiary();
+    mark->setParent(&window);
+    QPalette dark = window.palette();
+    dark.setColor(QPalette::Window, QColor(36, 36, 38));
+    dark.setColor(QPalette::WindowText, QColor(235, 235, 240));
+    dark.setColor(QPalette::PlaceholderText, QColor(235, 235, 245, 150));
+    for (const QPalette& look : {window.palette(), dark}) {
+        window.setPalette(look);
+        const QColor shown = mark->palette().color(mark->foregroundRole());
+        EXPECT_EQ(shown, Palette::from(look).tertiary) << shown.name(QColor::HexArgb).toStdString();
+        EXPECT_LT(shown.alphaF(), Palette::from(look).secondary.alphaF());
     }
 }
