@@ -27,8 +27,7 @@ FTPValueTile::FTPValueTile(int n, const QString& label, const QString& en, QWidg
     auto* head = new QHBoxLayout;
     head->setSpacing(8);
     m_label = new TextLabel(15, QFont::DemiBold, label);
-    m_en = new TextLabel(13, QFont::Normal, en);
-    m_en->secondary();
+    m_en = (new TextLabel(13, QFont::Normal, en))->tertiary();
     m_eye = new FTPIconButton(QStringLiteral("eye"), QStringLiteral("ดูรหัส"));
     connect(m_eye, &QAbstractButton::clicked, this, [this] { onEye(); });
     m_copy = new FTPCopyButton;

@@ -39,7 +39,7 @@ FTPValuesList::FTPValuesList(const FTPPageActions& actions, QWidget* parent)
         Row& r = m_rows[i];
         r.value = (new TextLabel(15, QFont::Normal))->design(KitFont::Design::mono)->selectable()->shrink(0.55)->typed();
         // The other ports in monospace, the words between them in the text's face.
-        r.extra = (new TextLabel(13, QFont::Normal))->secondary();
+        r.extra = (new TextLabel(13, QFont::Normal))->tertiary();
         r.extra->setTextFormat(Qt::RichText);
         r.copy = new FTPCopyButton;
         row->addWidget(label);

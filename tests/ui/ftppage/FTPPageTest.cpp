@@ -686,6 +686,25 @@ TEST(FTPPageValues, HintPiecesInMonospace)
     }
 }
 
+// The tiles' English names and the values list's other ports stand back
+// in the tertiary colour, behind the values and their secondary hints.
+TEST(FTPPageValues, EnglishNamesAndOtherPortsAreTertiary)
+{
+    Rig rig;
+    const FTPPageSnapshot snap = demo(Demo::waiting);
+    rig.show(snap);
+    FTPValuesList list(FTPPageActions::none());
+    list.show(snap);
+    const auto shown = [](const QLabel* label) { return label->palette().color(label->foregroundRole()); };
+    for (const QString& en : {QStringLiteral("Address"), QStringLiteral("Port"), QStringLiteral("User ID")}) {
+        const QList<TextLabel*> found = rig.card()->waitStage()->findChildren<TextLabel*>();
+        const auto it = std::find_if(found.begin(), found.end(), [&](TextLabel* l) { return l->text() == en; });
+        ASSERT_NE(it, found.end()) << en.toStdString();
+        EXPECT_EQ(shown(*it), Palette::of(*it).tertiary) << en.toStdString();
+    }
+    EXPECT_EQ(shown(list.row(1).extra), Palette::of(list.row(1).extra).tertiary);
+}
+
 // An event line is cut at its end: a long detail first, then the title;
 // every line starts its icon at the same place.
 TEST(FTPPageValues, EventLinesLineUpAndCutAtTheirEnd)
