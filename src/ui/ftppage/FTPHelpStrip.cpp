@@ -5,6 +5,7 @@
 #include "ui/ftppage/FTPPhoneBody.h"
 #include "ui/kit/PopPanel.h"
 #include "ui/ftppage/FTPQR.h"
+#include "ui/kit/IconLabel.h"
 #include "ui/kit/Icons.h"
 #include "ui/kit/KitFont.h"
 #include "ui/kit/OvButton.h"
@@ -112,9 +113,16 @@ FTPHelpStrip::FTPHelpStrip(const FTPPageActions& actions, QWidget* parent)
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
     texts->addWidget(new TextLabel(15, QFont::DemiBold, QStringLiteral("ยังต่อไม่ติด?")));
+    // The self-test line, a passed test led by its symbol.
+    auto* lineRow = new QHBoxLayout;
+    lineRow->setSpacing(6);
+    m_lineMark = new IconLabel(QStringLiteral("checkmark.circle.fill"), 14);
+    m_lineMark->setColor(Palette::green());
     m_line = (new TextLabel(14, QFont::Normal))->maxLines(3);
     m_line->wrap();
-    texts->addWidget(m_line);
+    lineRow->addWidget(m_lineMark, 0, Qt::AlignTop);
+    lineRow->addWidget(m_line, 1);
+    texts->addLayout(lineRow);
 
     m_test = FTPPhoneBody::testButton(actions);
     m_manual = new OvButton(QStringLiteral("questionmark.circle"), QStringLiteral("วิธีแก้"), false, true);
@@ -144,7 +152,9 @@ void FTPHelpStrip::show(const FTPPageSnapshot& s, double padH)
     m_qr->setToolTip(ready ? QStringLiteral("ขยาย QR · ดูลิงก์เช็ค") : s.checkOffReason);
     const FTPPageTexts::Line line = FTPPageTexts::testLine(
         s, ready ? QStringLiteral("ต่อมือถือเข้า Wi-Fi เดียวกับกล้อง แล้วสแกน — เปิดได้ = กล้องก็หาเครื่องนี้เจอ") : s.checkOffReason);
+    m_line->maxLines(line.lines);
     m_line->setTextIfChanged(line.text);
+    m_lineMark->setVisible(!line.symbol.isEmpty());
     m_line->setColor(line.color == Tint::secondary ? std::nullopt : std::optional(Palette::of(this).tint(line.color)));
     m_line->setSecondary(line.color == Tint::secondary);
     FTPPhoneBody::showTestButton(m_test, s);
@@ -156,6 +166,11 @@ void FTPHelpStrip::show(const FTPPageSnapshot& s, double padH)
 QString FTPHelpStrip::line() const
 {
     return m_line->text();
+}
+
+bool FTPHelpStrip::lineMarkShown() const
+{
+    return m_lineMark->isVisibleTo(this);
 }
 
 void FTPHelpStrip::paintEvent(QPaintEvent*)

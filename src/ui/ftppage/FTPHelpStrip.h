@@ -6,6 +6,7 @@
 #include <QWidget>
 
 class FTPPhoneBody;
+class IconLabel;
 class PopPanel;
 class OvButton;
 class QAbstractButton;
@@ -25,6 +26,8 @@ public:
     OvButton* selfTest() const { return m_test; }
     OvButton* manualButton() const { return m_manual; }
     QString line() const;
+    TextLabel* lineLabel() const { return m_line; }
+    bool lineMarkShown() const;
     PopPanel* popover() const { return m_popover; }
 
 protected:
@@ -33,6 +36,7 @@ protected:
 private:
     QHBoxLayout* m_row;
     QAbstractButton* m_qr;
+    IconLabel* m_lineMark;
     TextLabel* m_line;
     OvButton* m_test;
     OvButton* m_manual;

@@ -16,8 +16,68 @@
 #include "ui/kit/TextLabel.h"
 #include "ui/kit/UIScale.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+// A figure's value and its unit side by side, `gap` × the text-size factor
+// apart, the unit on the value's first baseline. Where room is short the
+// value is drawn smaller (down to its least size); the unit stays whole.
+class ValueAndUnit : public QWidget {
+public:
+    ValueAndUnit(TextLabel* value, TextLabel* unit, double gap)
+        : m_value(value)
+        , m_unit(unit)
+    {
+        m_value->setParent(this);
+        m_unit->setParent(this);
+        UIScale::shared().watch(this, [this, gap](double s) {
+            m_gap = int(gap * s);
+            updateGeometry();
+        });
+    }
+    QSize sizeHint() const override { return measure(m_value->sizeHint().width()); }
+    QSize minimumSizeHint() const override { return measure(m_value->minimumSizeHint().width()); }
+
+protected:
+    bool event(QEvent* event) override
+    {
+        // A new text or size of either label.
+        if (event->type() == QEvent::LayoutRequest) {
+            updateGeometry();
+            place();
+        }
+        return QWidget::event(event);
+    }
+    void resizeEvent(QResizeEvent*) override { place(); }
+
+private:
+    QSize measure(int valueWidth) const
+    {
+        return {valueWidth + m_gap + m_unit->sizeHint().width(),
+                std::max(m_value->sizeHint().height(), m_unit->sizeHint().height())};
+    }
+    void place()
+    {
+        const QSize unit = m_unit->sizeHint();
+        const int room = width() - m_gap - unit.width();
+        const int value = std::clamp(room, m_value->minimumSizeHint().width(), m_value->sizeHint().width());
+        m_value->setGeometry(0, 0, value, m_value->sizeHint().height());
+        m_unit->resize(unit);
+        // The value's baseline moves up as it is drawn smaller.
+        m_unit->move(value + m_gap, qRound(m_value->firstBaseline() - m_unit->firstBaseline()));
+    }
+
+    TextLabel* m_value;
+    TextLabel* m_unit;
+    int m_gap = 0;
+};
+
+} // namespace
 
 // One figure of today: the value large with its unit, the label, and an
 // optional note with a symbol.
@@ -27,29 +87,27 @@ public:
     {
         auto* column = new QVBoxLayout(this);
         column->setSpacing(0);
-        auto* top = new QHBoxLayout;
-        top->setSpacing(6);
         m_value = (new TextLabel(46, QFont::DemiBold))->shrink(0.6);
-        top->addWidget(m_value, 0, Qt::AlignBaseline);
-        top->addWidget((new TextLabel(17, QFont::Medium, unit))->secondary(), 0, Qt::AlignBaseline);
-        top->addStretch(1);
-        column->addLayout(top);
+        m_unit = (new TextLabel(17, QFont::Medium, unit))->secondary();
+        column->addWidget(new ValueAndUnit(m_value, m_unit, 6));
         m_label = (new TextLabel(15, QFont::Normal))->secondary()->shrink(0.8);
-        column->addSpacing(8);
+        auto* labelGap = new QWidget;
+        column->addWidget(labelGap);
         column->addWidget(m_label);
         auto* noteRow = new QHBoxLayout;
-        noteRow->setSpacing(5);
-        m_noteIcon = new IconLabel(QStringLiteral("clock"), 13);
+        m_noteIcon = new IconLabel(QStringLiteral("clock"), 12);
         m_note = (new TextLabel(14, QFont::Normal))->shrink(0.8);
         noteRow->addWidget(m_noteIcon);
         noteRow->addWidget(m_note, 1);
         m_noteBox = new QWidget;
         m_noteBox->setLayout(noteRow);
-        noteRow->setContentsMargins(0, 2, 0, 0);
         column->addWidget(m_noteBox);
         column->addStretch(1);
-        UIScale::shared().watch(this, [column, first](double s) {
+        UIScale::shared().watch(this, [column, first, labelGap, noteRow](double s) {
             column->setContentsMargins(first ? 0 : int(22 * s), int(20 * s), 4, int(20 * s));
+            labelGap->setFixedHeight(int(8 * s));
+            noteRow->setSpacing(int(5 * s));
+            noteRow->setContentsMargins(0, int(2 * s), 0, 0);
         });
     }
 
@@ -70,10 +128,13 @@ public:
     }
     QString value() const { return m_value->text(); }
     TextLabel* valueLabel() const { return m_value; }
+    TextLabel* unitLabel() const { return m_unit; }
+    IconLabel* noteIcon() const { return m_noteIcon; }
     QString note() const { return m_noteBox->isVisibleTo(this) ? m_note->text() : QString(); }
 
 private:
     TextLabel* m_value;
+    TextLabel* m_unit;
     TextLabel* m_label;
     QWidget* m_noteBox;
     IconLabel* m_noteIcon;
@@ -97,13 +158,14 @@ FTPLiveInfo::FTPLiveInfo(const FTPPageActions& actions, QWidget* parent)
     route->setContentsMargins(0, 0, 0, 0);
     route->setSpacing(10);
     m_cameraIP = (new TextLabel(15, QFont::Normal))->design(KitFont::Design::mono)->secondary()->typed();
-    auto* arrow = new IconLabel(QStringLiteral("arrow.right"), 12);
-    arrow->setSecondary(true);
+    m_arrow = new IconLabel(QStringLiteral("arrow.right"), 12);
+    m_arrow->setTertiary(true);
     m_macIP = (new TextLabel(15, QFont::Normal))->design(KitFont::Design::mono)->secondary()->typed();
-    m_sinceDot = (new TextLabel(15, QFont::Normal, QStringLiteral("·")))->secondary();
-    m_since = (new TextLabel(15, QFont::Normal))->secondary();
+    m_sinceDot = (new TextLabel(15, QFont::Normal, QStringLiteral("·")))->tertiary();
+    // Where the column is at its narrowest the time gives way, the addresses never.
+    m_since = (new TextLabel(15, QFont::Normal))->secondary()->shrink(0.8);
     route->addWidget(m_cameraIP);
-    route->addWidget(arrow);
+    route->addWidget(m_arrow);
     route->addWidget(m_macIP);
     route->addWidget(m_sinceDot);
     route->addWidget(m_since);
@@ -243,6 +305,16 @@ QString FTPLiveInfo::routeText() const
 TextLabel* FTPLiveInfo::figureValue(int i) const
 {
     return m_figure[i]->valueLabel();
+}
+
+TextLabel* FTPLiveInfo::figureUnit(int i) const
+{
+    return m_figure[i]->unitLabel();
+}
+
+IconLabel* FTPLiveInfo::noteSymbol() const
+{
+    return m_figure[0]->noteIcon();
 }
 
 QString FTPLiveInfo::figure(int i) const

@@ -13,6 +13,7 @@ class FTPCameraList;
 class FTPLink;
 class PopPanel;
 class FTPWhyWeak;
+class IconLabel;
 class OvPill;
 class QVBoxLayout;
 class TextLabel;
@@ -34,6 +35,11 @@ public:
     TextLabel* titleLabel() const { return m_title; }
     // The large value of figure i.
     TextLabel* figureValue(int i) const;
+    TextLabel* figureUnit(int i) const;
+    // The route line's arrow and "·", and the note's symbol.
+    IconLabel* routeArrow() const { return m_arrow; }
+    TextLabel* routeDot() const { return m_sinceDot; }
+    IconLabel* noteSymbol() const;
     QString routeText() const;
     QString figure(int i) const;
     QString note() const;
@@ -53,8 +59,9 @@ private:
     QWidget* m_route;
     TextLabel* m_cameraIP;
     TextLabel* m_macIP;
+    IconLabel* m_arrow;
     TextLabel* m_since;
-    QWidget* m_sinceDot;
+    TextLabel* m_sinceDot;
     QWidget* m_figures;
     Figure* m_figure[3];
     FTPCameraList* m_cameras;

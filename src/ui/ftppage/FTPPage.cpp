@@ -16,6 +16,7 @@
 #include "ui/kit/UIScale.h"
 #include "ui/kit/WarnButton.h"
 
+#include <QCoreApplication>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScrollArea>
@@ -55,6 +56,10 @@ FTPPage::FTPPage(FTPPageActions actions, FTPPageState& state, const QString& hom
     m_column->setSizeConstraint(QLayout::SetMinimumSize);
     m_scroll->setWidget(content);
     outer->addWidget(m_scroll);
+    // The page lays out for the width of the viewport, which changes with the
+    // window and with the scroll bar coming or going, and the content follows.
+    m_scroll->viewport()->installEventFilter(this);
+    content->installEventFilter(this);
 
     m_header = new FTPHeader;
     m_header->onManual = [this] { m_actions.manual(QStringLiteral("ftpcam"), std::nullopt); };
@@ -171,11 +176,18 @@ void FTPPage::showEvent(QShowEvent* event)
     m_actions.persistDelivered();
 }
 
-void FTPPage::resizeEvent(QResizeEvent* event)
+bool FTPPage::eventFilter(QObject* watched, QEvent* event)
 {
-    QWidget::resizeEvent(event);
-    if (m_any)
+    QWidget* content = m_scroll->widget();
+    if (watched == m_scroll->viewport() && event->type() == QEvent::Resize && m_any
+        && m_scroll->viewport()->width() != m_drawnWidth)
         redraw();
+    // A column drawn for a wider viewport holds the content that wide until
+    // it is drawn anew; once its layout knows its new least width, the scroll
+    // area fits the content to the viewport again.
+    if (watched == content && event->type() == QEvent::LayoutRequest && content->width() != m_scroll->viewport()->width())
+        QCoreApplication::postEvent(m_scroll, new QEvent(QEvent::LayoutRequest));
+    return QWidget::eventFilter(watched, event);
 }
 
 void FTPPage::redraw()

@@ -57,7 +57,7 @@ public:
     QMessageBox* passwordQuestion() const { return m_question; }
 
 protected:
-    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:

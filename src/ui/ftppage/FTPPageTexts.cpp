@@ -170,12 +170,13 @@ Line testLine(const FTPPageSnapshot& s, const QString& idle)
     const QString& r = s.testResult;
     if (!r.isEmpty() && !r.startsWith(QStringLiteral("กำลัง"))) {
         if (r.startsWith(QStringLiteral("สำเร็จ")))
-            return {QStringLiteral("ส่งรูปทดสอบผ่าน — เครื่องนี้รับไฟล์ได้ · ต่อไปลองถ่ายจากกล้องจริง"), Tint::green};
-        return {QStringLiteral("ผลทดสอบ: ") + r, Tint::orange};
+            return {QStringLiteral("ส่งรูปทดสอบผ่าน — เครื่องนี้รับไฟล์ได้ · ต่อไปลองถ่ายจากกล้องจริง"), Tint::green,
+                    QStringLiteral("checkmark.circle.fill"), 2};
+        return {QStringLiteral("ผลทดสอบ: ") + r, Tint::orange, {}, 2};
     }
     if (s.testRunning)
-        return {QStringLiteral("กำลังส่งรูปทดสอบ…"), Tint::secondary};
-    return {idle, Tint::secondary};
+        return {QStringLiteral("กำลังส่งรูปทดสอบ…"), Tint::secondary, {}, 3};
+    return {idle, Tint::secondary, {}, 3};
 }
 
 Line testResult(const FTPPageSnapshot& s)

@@ -43,10 +43,13 @@ QString otherPortsText(const FTPPageSnapshot& s);
 // The facts of the idle block, joined with " · ".
 QString idleFacts(const FTPPageSnapshot& s);
 
-// The self-test line: text and colour.
+// A line of text and its colour; the self-test line also gives its leading
+// symbol (none: empty) and the lines it may take (0: no limit).
 struct Line {
     QString text;
     Tint color = Tint::secondary;
+    QString symbol = {};
+    int lines = 0;
     bool operator==(const Line&) const = default;
 };
 Line testLine(const FTPPageSnapshot& s, const QString& idle);

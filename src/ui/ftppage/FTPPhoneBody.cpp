@@ -44,7 +44,8 @@ FTPPhoneBody::FTPPhoneBody(const FTPPageActions& actions, bool compact, QWidget*
     m_result = (new TextLabel(13, QFont::Normal))->maxLines(2);
     m_result->wrap();
     auto* testRow = new QHBoxLayout;
-    testRow->addWidget(m_test);
+    // The button keeps to the leading edge, also with no result beside it.
+    testRow->addWidget(m_test, 0, Qt::AlignLeft | Qt::AlignVCenter);
     testRow->addWidget(m_result, 1);
 
     auto* details = new QVBoxLayout;

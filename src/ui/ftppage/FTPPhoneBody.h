@@ -26,6 +26,8 @@ public:
     static void showTestButton(OvButton* button, const FTPPageSnapshot& s);
 
     OvButton* selfTest() const { return m_test; }
+    QWidget* linkRow() const { return m_link; }
+    TextLabel* addressLabel() const { return m_address; }
     QString checkText() const;
     bool checkMarkShown() const;
     QString resultText() const;

@@ -5,6 +5,7 @@
 #include "ui/ftppage/FTPPalette.h"
 #include "ui/kit/Palette.h"
 #include "ui/kit/StepBadge.h"
+#include "ui/kit/TextFormats.h"
 #include "ui/kit/TextLabel.h"
 #include "ui/kit/UIScale.h"
 
@@ -26,8 +27,7 @@ FTPValueTile::FTPValueTile(int n, const QString& label, const QString& en, QWidg
     auto* head = new QHBoxLayout;
     head->setSpacing(8);
     m_label = new TextLabel(15, QFont::DemiBold, label);
-    m_en = new TextLabel(13, QFont::Normal, en);
-    m_en->secondary();
+    m_en = (new TextLabel(13, QFont::Normal, en))->tertiary();
     m_eye = new FTPIconButton(QStringLiteral("eye"), QStringLiteral("ดูรหัส"));
     connect(m_eye, &QAbstractButton::clicked, this, [this] { onEye(); });
     m_copy = new FTPCopyButton;
@@ -56,14 +56,14 @@ FTPValueTile::FTPValueTile(int n, const QString& label, const QString& en, QWidg
 }
 
 void FTPValueTile::set(const QString& value, bool mono, bool secret, const QString& hint,
-                       const std::optional<QString>& copy, std::optional<bool> eye, const QString& monoPiece)
+                       const std::optional<QString>& copy, std::optional<bool> eye, const QStringList& monoPieces)
 {
     m_value->setTextIfChanged(value);
     m_value->design(mono ? KitFont::Design::mono : KitFont::Design::plain);
     m_value->setPoints(secret ? 26 : 30);
     m_value->tracking(secret ? 3 : 0);
     m_hintText = hint;
-    m_hintMono = monoPiece;
+    m_hintMono = monoPieces;
     showHint();
     m_copy->setVisible(copy.has_value());
     if (copy)
@@ -87,19 +87,9 @@ QString FTPValueTile::hint() const
 
 void FTPValueTile::showHint()
 {
-    // The hint in its own words, with the piece to copy in monospace at 13.
-    QString html = m_hintText.toHtmlEscaped();
-    const qsizetype at = m_hintMono.isEmpty() ? -1 : m_hintText.indexOf(m_hintMono);
-    if (at >= 0) {
-        const QFont mono = KitFont::sized(13, m_scale, QFont::Normal, KitFont::Design::mono);
-        html = m_hintText.left(at).toHtmlEscaped()
-            + QStringLiteral("<span style=\"font-family:'%1'; font-size:%2pt\">%3</span>")
-                  .arg(mono.family())
-                  .arg(mono.pointSizeF())
-                  .arg(m_hintMono.toHtmlEscaped())
-            + m_hintText.mid(at + m_hintMono.size()).toHtmlEscaped();
-    }
-    m_hint->setTextIfChanged(html);
+    // The hint in its own words, the pieces to copy in monospace at 13.
+    m_hint->setTextIfChanged(TextFormats::withPiecesIn(
+        m_hintText, m_hintMono, KitFont::sized(13, m_scale, QFont::Normal, KitFont::Design::mono)));
 }
 
 TextLabel* FTPValueTile::valueLabel() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
@@ -17,9 +18,9 @@ class FTPValueTile : public QWidget {
 public:
     FTPValueTile(int n, const QString& label, const QString& en, QWidget* parent = nullptr);
     // `copy` none: no copy button. `eye`: whether the clear text shows now.
-    // `monoPiece`: the part of the hint set in monospace.
+    // `monoPieces`: the parts of the hint set in monospace, in their order.
     void set(const QString& value, bool mono, bool secret, const QString& hint, const std::optional<QString>& copy,
-             std::optional<bool> eye = std::nullopt, const QString& monoPiece = {});
+             std::optional<bool> eye = std::nullopt, const QStringList& monoPieces = {});
     std::function<void()> onEye = [] {};
 
     QString value() const;
@@ -42,6 +43,6 @@ private:
     FTPIconButton* m_eye;
     FTPCopyButton* m_copy;
     QString m_hintText;
-    QString m_hintMono;
+    QStringList m_hintMono;
     double m_scale = 1;
 };

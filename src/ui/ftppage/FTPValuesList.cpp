@@ -5,6 +5,7 @@
 #include "ui/kit/HLine.h"
 #include "ui/kit/IconTile.h"
 #include "ui/kit/Palette.h"
+#include "ui/kit/TextFormats.h"
 #include "ui/kit/TextLabel.h"
 #include "ui/kit/UIScale.h"
 
@@ -37,7 +38,9 @@ FTPValuesList::FTPValuesList(const FTPPageActions& actions, QWidget* parent)
         UIScale::shared().watch(label, [label](double s) { label->setFixedWidth(int(52 * s)); });
         Row& r = m_rows[i];
         r.value = (new TextLabel(15, QFont::Normal))->design(KitFont::Design::mono)->selectable()->shrink(0.55)->typed();
-        r.extra = (new TextLabel(13, QFont::Normal))->design(KitFont::Design::mono)->secondary();
+        // The other ports in monospace, the words between them in the text's face.
+        r.extra = (new TextLabel(13, QFont::Normal))->tertiary();
+        r.extra->setTextFormat(Qt::RichText);
         r.copy = new FTPCopyButton;
         row->addWidget(label);
         row->addWidget(r.value);
@@ -53,9 +56,10 @@ FTPValuesList::FTPValuesList(const FTPPageActions& actions, QWidget* parent)
 
 void FTPValuesList::show(const FTPPageSnapshot& s)
 {
-    const auto put = [](Row& r, const QString& value, const QString& extra, const std::optional<QString>& copy) {
+    const QFont mono = KitFont::sized(13, UIScale::shared().factor(), QFont::Normal, KitFont::Design::mono);
+    const auto put = [&](Row& r, const QString& value, const QString& extra, const std::optional<QString>& copy) {
         r.value->setTextIfChanged(value);
-        r.extra->setTextIfChanged(extra);
+        r.extra->setTextIfChanged(TextFormats::withPiecesIn(extra, s.otherPorts(), mono));
         r.extra->setVisible(!extra.isEmpty());
         r.copy->setVisible(copy.has_value());
         if (copy)

@@ -233,10 +233,9 @@ void FTPWaitStage::show(const FTPPageSnapshot& s, double cw, bool narrow)
 
     m_tiles[0]->set(s.macIP.value_or(QStringLiteral("ยังไม่ต่อ Wi-Fi")), s.macIP.has_value(), false,
                     FTPPageTexts::addressHint(s), s.macIP, std::nullopt,
-                    s.subnetPrefix ? *s.subnetPrefix + QLatin1Char('x') : QString());
+                    s.subnetPrefix ? QStringList{*s.subnetPrefix + QLatin1Char('x')} : QStringList());
     m_tiles[1]->set(s.mainPort(), true, false, FTPPageTexts::portHint(s),
-                    s.ports.isEmpty() ? std::nullopt : std::optional(s.mainPort()), std::nullopt,
-                    s.ports.isEmpty() ? QString() : FTPPageTexts::otherPortsText(s));
+                    s.ports.isEmpty() ? std::nullopt : std::optional(s.mainPort()), std::nullopt, s.otherPorts());
     m_tiles[2]->set(s.username, true, false, QStringLiteral("เลือก “ป้อนชื่อผู้ใช้ (Enter user ID)” ไม่ใช่ Anonymous"),
                     s.username);
     m_tiles[3]->set(s.shownPassword(), true, !s.showPassword, FTPPageTexts::passwordHint(s), s.password,

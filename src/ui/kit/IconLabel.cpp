@@ -44,6 +44,20 @@ void IconLabel::setSecondary(bool on)
     update();
 }
 
+void IconLabel::setTertiary(bool on)
+{
+    m_tertiary = on;
+    update();
+}
+
+QColor IconLabel::shownColor() const
+{
+    const Palette look = Palette::of(this);
+    if (m_color)
+        return *m_color;
+    return m_tertiary ? look.tertiary : m_secondary ? look.secondary : look.text;
+}
+
 void IconLabel::setBoxWidth(double points)
 {
     m_box = points;
@@ -59,10 +73,9 @@ QSize IconLabel::sizeHint() const
 
 void IconLabel::paintEvent(QPaintEvent*)
 {
-    const Palette look = Palette::of(this);
     QPainter p(this);
     p.setRenderHint(QPainter::TextAntialiasing);
     p.setFont(KitFont::icons(m_points, m_scale));
-    p.setPen(m_color ? *m_color : (m_secondary ? look.secondary : look.text));
+    p.setPen(shownColor());
     p.drawText(rect(), Qt::AlignCenter, Icons::material(m_symbol));
 }

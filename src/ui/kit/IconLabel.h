@@ -7,7 +7,8 @@
 
 // One symbol of the icon table drawn as text in the icon font, `points` ×
 // the text-size factor high, centred in a square (or in `boxWidth` points).
-// Colour: the primary text colour, the secondary one, or a fixed colour.
+// Colour: the primary text colour, the secondary or tertiary one, or a fixed
+// colour.
 class IconLabel : public QWidget {
     Q_OBJECT
 public:
@@ -17,6 +18,9 @@ public:
     const QString& symbol() const { return m_symbol; }
     void setColor(const std::optional<QColor>& color);
     void setSecondary(bool on);
+    void setTertiary(bool on);
+    // The colour the symbol is drawn in, in the present look.
+    QColor shownColor() const;
     // The box's width in points before scaling (default: the icon's size).
     void setBoxWidth(double points);
 
@@ -32,5 +36,6 @@ private:
     double m_box = 0;
     double m_scale = 1;
     bool m_secondary = false;
+    bool m_tertiary = false;
     std::optional<QColor> m_color;
 };

@@ -19,6 +19,7 @@ Palette Palette::from(const QPalette& palette)
     p.dark = p.page.lightness() < 128;
     p.text = palette.color(QPalette::WindowText);
     p.secondary = palette.color(QPalette::PlaceholderText);
+    p.tertiary = alpha(p.secondary, 0.5);
     p.accent = palette.color(QPalette::Highlight);
     if (p.dark) {
         p.card = grey(1, 0.055);

@@ -25,6 +25,7 @@ struct Palette {
     QColor ring;     // the route-step circles
     QColor text;      // primary text
     QColor secondary; // secondary text
+    QColor tertiary;  // marks between texts, fainter than secondary text
     QColor accent;    // links and primary buttons
 
     static Palette from(const QPalette& palette);

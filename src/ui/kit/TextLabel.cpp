@@ -3,8 +3,12 @@
 #include "ui/kit/Palette.h"
 #include "ui/kit/UIScale.h"
 
+#include <QClipboard>
 #include <QEvent>
+#include <QGuiApplication>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QTextBoundaryFinder>
 #include <QTextLayout>
 
 #include <algorithm>
@@ -51,6 +55,13 @@ TextLabel* TextLabel::design(KitFont::Design design)
 TextLabel* TextLabel::secondary()
 {
     setSecondary(true);
+    return this;
+}
+
+TextLabel* TextLabel::tertiary()
+{
+    m_tertiary = true;
+    applyColor();
     return this;
 }
 
@@ -110,6 +121,8 @@ TextLabel* TextLabel::tracking(double points)
 
 TextLabel* TextLabel::maxLines(int lines)
 {
+    if (m_maxLines == lines)
+        return this;
     m_maxLines = lines;
     setWordWrap(true);
     updateGeometry();
@@ -140,15 +153,15 @@ void TextLabel::setTextIfChanged(const QString& text)
 
 QSize TextLabel::minimumSizeHint() const
 {
-    if (m_least < 1) {
-        const QFontMetrics small(fontAt(m_least));
-        return {small.horizontalAdvance(m_typed ? QStringLiteral("0") : QStringLiteral("……")),
-                QFontMetrics(font()).height()};
-    }
-    if (m_elide == Qt::ElideNone)
+    if (m_least >= 1 && m_elide == Qt::ElideNone)
         return QLabel::minimumSizeHint();
     const QFontMetrics fm(font());
-    return {fm.horizontalAdvance(QStringLiteral("……")), fm.height()};
+    const QFontMetrics small(fontAt(m_least));
+    const int least = m_least < 1 ? small.horizontalAdvance(m_typed ? QStringLiteral("0") : QStringLiteral("……"))
+                                  : fm.horizontalAdvance(QStringLiteral("……"));
+    // Never wider than the whole text asks for: a short text stands as close
+    // to what follows it as a long one.
+    return {std::min(least, sizeHint().width()), fm.height()};
 }
 
 QSize TextLabel::sizeHint() const
@@ -168,6 +181,11 @@ bool TextLabel::hasHeightForWidth() const
 
 int TextLabel::heightForWidth(int width) const
 {
+    if (m_maxLines > 0 && m_least >= 1 && m_elide == Qt::ElideNone) {
+        const QMargins m = contentsMargins();
+        return std::min(QLabel::heightForWidth(width),
+                        QFontMetrics(font()).lineSpacing() * m_maxLines + m.top() + m.bottom());
+    }
     if (m_least >= 1 || !m_typed)
         return QLabel::heightForWidth(width);
     const int full = QFontMetrics(font()).height();
@@ -237,35 +255,133 @@ bool TextLabel::shownWhole() const
     return QFontMetrics(font()).horizontalAdvance(text()) <= room + 1;
 }
 
+TextLabel::Drawn TextLabel::cutTo(const QString& shown, const QFont& font) const
+{
+    Drawn d{shown, font};
+    const QString& whole = text();
+    if (shown == whole)
+        return d;
+    // What stands before and after the "…" is the whole text's own.
+    qsizetype before = 0;
+    while (before < shown.size() - 1 && before < whole.size() && shown[before] == whole[before])
+        ++before;
+    qsizetype after = 0;
+    while (after < shown.size() - 1 - before && after < whole.size() - before
+           && shown[shown.size() - 1 - after] == whole[whole.size() - 1 - after])
+        ++after;
+    d.cut = before;
+    d.cutEnd = whole.size() - after;
+    return d;
+}
+
+TextLabel::Drawn TextLabel::drawn() const
+{
+    const int width = contentsRect().width();
+    if (m_least >= 1)
+        return cutTo(QFontMetrics(font()).elidedText(text(), m_elide, width), font());
+    const double part = fitFor(width);
+    const QFont small = fontAt(part);
+    if (fitsAt(part, width))
+        return {text(), small};
+    if (m_typed)
+        return {text(), small, true};
+    return cutTo(QFontMetrics(small).elidedText(text(), Qt::ElideRight, width), small);
+}
+
+QPointF TextLabel::layOut(const Drawn& d, QTextLayout& layout) const
+{
+    const QRectF r = contentsRect();
+    layout.setText(d.text);
+    layout.setFont(d.font);
+    QTextOption option(alignment() & Qt::AlignHorizontal_Mask);
+    option.setWrapMode(d.wrap ? QTextOption::WrapAnywhere : QTextOption::NoWrap);
+    layout.setTextOption(option);
+    // Lines placed as the painter places a text in a rectangle: each as
+    // high as its ascent and descent, the font's leading between two.
+    const qreal leading = QFontMetricsF(d.font).leading();
+    layout.beginLayout();
+    qreal height = -leading;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(r.width());
+        height += leading;
+        line.setPosition(QPointF(0, height));
+        height += line.ascent() + line.descent();
+    }
+    layout.endLayout();
+    qreal top = r.top();
+    if (alignment() & Qt::AlignBottom)
+        top += r.height() - height;
+    else if (alignment() & Qt::AlignVCenter)
+        top += (r.height() - height) / 2;
+    return {r.left(), top};
+}
+
+qsizetype TextLabel::drawnCursor(const Drawn& d, qsizetype whole, bool end)
+{
+    if (d.cut < 0 || whole <= d.cut)
+        return whole;
+    if (whole >= d.cutEnd)
+        return whole - d.cutEnd + d.cut + 1;
+    return end ? d.cut + 1 : d.cut; // inside what the "…" stands for
+}
+
+qsizetype TextLabel::wholeCursor(const Drawn& d, qsizetype drawn)
+{
+    if (d.cut < 0 || drawn <= d.cut)
+        return drawn;
+    return drawn - d.cut - 1 + d.cutEnd;
+}
+
+qsizetype TextLabel::cursorAt(const QPointF& at) const
+{
+    const Drawn d = drawn();
+    QTextLayout layout;
+    const QPointF origin = layOut(d, layout);
+    const QPointF p = at - origin;
+    for (int i = 0; i < layout.lineCount(); ++i) {
+        const QTextLine line = layout.lineAt(i);
+        if (p.y() < line.y() + line.height() || i == layout.lineCount() - 1)
+            return wholeCursor(d, line.xToCursor(p.x()));
+    }
+    return 0;
+}
+
+double TextLabel::firstBaseline() const
+{
+    QTextLayout layout;
+    const QPointF origin = layOut(drawsLine() ? drawn() : Drawn{text(), font(), wordWrap()}, layout);
+    return layout.lineCount() > 0 ? origin.y() + layout.lineAt(0).ascent() : contentsRect().top();
+}
+
 void TextLabel::paintEvent(QPaintEvent* event)
 {
     if (m_elide == Qt::ElideNone && m_maxLines == 0 && m_least >= 1)
         return QLabel::paintEvent(event);
     QPainter p(this);
     p.setPen(palette().color(foregroundRole()));
+    if (!drawsLine())
+        return paintLines(p);
+    const Drawn d = drawn();
+    QTextLayout layout;
+    const QPointF origin = layOut(d, layout);
+    QList<QTextLayout::FormatRange> selection;
+    if (hasSelectedText()) {
+        const qsizetype from = selectionStart();
+        const qsizetype start = drawnCursor(d, from, false);
+        const qsizetype end = drawnCursor(d, from + selectedText().size(), true);
+        QTextLayout::FormatRange range{int(start), int(end - start), {}};
+        range.format.setBackground(palette().brush(QPalette::Highlight));
+        range.format.setForeground(palette().brush(QPalette::HighlightedText));
+        selection.append(range);
+    }
+    layout.draw(&p, origin, selection);
+}
+
+void TextLabel::paintLines(QPainter& p) const
+{
+    // Wrapped, at most m_maxLines lines; the last one shown ends in "…".
     const QRect r = contentsRect();
     const QFontMetrics fm(font());
-    if (m_least < 1) {
-        const double part = fitFor(r.width());
-        p.setFont(fontAt(part));
-        if (fitsAt(part, r.width())) {
-            p.drawText(r, static_cast<int>(alignment()) | Qt::TextSingleLine, text());
-        } else if (m_typed) {
-            QTextOption option(alignment());
-            option.setWrapMode(QTextOption::WrapAnywhere);
-            p.drawText(QRectF(r), text(), option);
-        } else {
-            p.drawText(r, static_cast<int>(alignment()) | Qt::TextSingleLine,
-                       QFontMetrics(p.font()).elidedText(text(), Qt::ElideRight, r.width()));
-        }
-        return;
-    }
-    if (m_elide != Qt::ElideNone) {
-        const QString shown = fm.elidedText(text(), m_elide, r.width());
-        p.drawText(r, static_cast<int>(alignment()) | Qt::TextSingleLine, shown);
-        return;
-    }
-    // Wrapped, at most m_maxLines lines; the last one shown ends in "…".
     QTextLayout layout(text(), font());
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -293,6 +409,52 @@ void TextLabel::paintEvent(QPaintEvent* event)
     layout.endLayout();
 }
 
+void TextLabel::mousePressEvent(QMouseEvent* event)
+{
+    if (!selectsItself() || event->button() != Qt::LeftButton)
+        return QLabel::mousePressEvent(event);
+    m_anchor = cursorAt(event->position());
+    setSelection(int(m_anchor), 0);
+    event->accept();
+}
+
+void TextLabel::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!selectsItself() || m_anchor < 0 || !(event->buttons() & Qt::LeftButton))
+        return QLabel::mouseMoveEvent(event);
+    setSelection(int(m_anchor), int(cursorAt(event->position()) - m_anchor));
+    event->accept();
+}
+
+void TextLabel::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (!selectsItself() || event->button() != Qt::LeftButton)
+        return QLabel::mouseReleaseEvent(event);
+    m_anchor = -1;
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (hasSelectedText() && clipboard->supportsSelection())
+        clipboard->setText(selectedText(), QClipboard::Selection);
+    event->accept();
+}
+
+void TextLabel::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (!selectsItself() || event->button() != Qt::LeftButton)
+        return QLabel::mouseDoubleClickEvent(event);
+    // The word under the pointer.
+    const qsizetype at = cursorAt(event->position());
+    QTextBoundaryFinder words(QTextBoundaryFinder::Word, text());
+    words.setPosition(at);
+    const qsizetype start = (words.boundaryReasons() & QTextBoundaryFinder::StartOfItem)
+        ? at
+        : std::max<qsizetype>(words.toPreviousBoundary(), 0);
+    words.setPosition(at);
+    const qsizetype next = words.toNextBoundary();
+    const qsizetype end = next < 0 ? text().size() : next;
+    setSelection(int(start), int(end - start));
+    event->accept();
+}
+
 void TextLabel::applyFont()
 {
     QFont f = m_style ? KitFont::text(*m_style, m_scale, m_weight, m_design)
@@ -310,6 +472,22 @@ void TextLabel::applyColor()
     QPalette own;
     if (m_color)
         own.setColor(QPalette::WindowText, *m_color);
+    else if (m_tertiary)
+        own.setColor(QPalette::WindowText, Palette::of(this).tertiary);
     setPalette(own);
-    setForegroundRole(m_secondary && !m_color ? QPalette::PlaceholderText : QPalette::WindowText);
+    // Setting a role tells the children of a palette change even when the
+    // role stays: only a new one is set.
+    const QPalette::ColorRole role = m_secondary && !m_color ? QPalette::PlaceholderText : QPalette::WindowText;
+    if (foregroundRole() != role)
+        setForegroundRole(role);
+}
+
+void TextLabel::changeEvent(QEvent* event)
+{
+    QLabel::changeEvent(event);
+    // The tertiary colour is made from the look's secondary one: a new look
+    // (light or dark) makes it anew.
+    if (event->type() == QEvent::PaletteChange && m_tertiary && !m_color
+        && palette().color(QPalette::WindowText) != Palette::of(this).tertiary)
+        applyColor();
 }

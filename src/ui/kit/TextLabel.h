@@ -5,10 +5,13 @@
 #include <QColor>
 #include <QLabel>
 
+class QTextLayout;
+
 #include <optional>
 
 // A text in one of the kit's fonts, following the text-size factor. Colour
-// is the primary text colour, the secondary one, or a fixed status colour.
+// is the primary text colour, the secondary or tertiary one, or a fixed
+// status colour.
 // With elide set the text is cut with "…" where it does not fit (its minimum
 // width is then small); with shrink set a one-line text is drawn smaller, down
 // to the given part of its size, before it is cut; otherwise the label asks
@@ -24,6 +27,8 @@ public:
     TextLabel* weight(QFont::Weight weight);
     TextLabel* design(KitFont::Design design);
     TextLabel* secondary();
+    // The faint colour of marks between texts; it follows the look.
+    TextLabel* tertiary();
     TextLabel* wrap();
     TextLabel* elide(Qt::TextElideMode mode);
     TextLabel* selectable();
@@ -50,6 +55,8 @@ public:
     bool shownWhole() const;
     // The part of its full size the text is drawn at now (1 unless shrunk).
     double shownScale() const;
+    // Where the first line's baseline lies, from the label's top edge.
+    double firstBaseline() const;
 
     QSize minimumSizeHint() const override;
     QSize sizeHint() const override;
@@ -58,8 +65,37 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
+    // The text as the label draws it itself: the characters, their font,
+    // whether they break onto lines, and which part of the whole text a
+    // "…" stands for (from `cut` up to `cutEnd`; `cut` -1 when none).
+    struct Drawn {
+        QString text;
+        QFont font;
+        bool wrap = false;
+        qsizetype cut = -1;
+        qsizetype cutEnd = 0;
+    };
+    // Drawn by the label itself on one line, or broken anywhere (not the
+    // wrapped text with a line limit, and not plain text QLabel draws).
+    bool drawsLine() const { return m_least < 1 || m_elide != Qt::ElideNone; }
+    bool selectsItself() const { return drawsLine() && (textInteractionFlags() & Qt::TextSelectableByMouse); }
+    Drawn drawn() const;
+    Drawn cutTo(const QString& shown, const QFont& font) const;
+    // Lays `d` out in the contents rectangle and gives its top-left corner.
+    QPointF layOut(const Drawn& d, QTextLayout& layout) const;
+    // Cursor positions between the whole text and the drawn one.
+    static qsizetype drawnCursor(const Drawn& d, qsizetype whole, bool end);
+    static qsizetype wholeCursor(const Drawn& d, qsizetype drawn);
+    qsizetype cursorAt(const QPointF& at) const;
+    void paintLines(QPainter& p) const;
+
     void applyFont();
     void applyColor();
     QFont fontAt(double part) const;
@@ -79,5 +115,7 @@ private:
     double m_tracking = 0;
     bool m_typed = false;
     bool m_secondary = false;
+    bool m_tertiary = false;
     std::optional<QColor> m_color;
+    qsizetype m_anchor = -1; // where a mouse selection began
 };

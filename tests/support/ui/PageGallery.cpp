@@ -95,6 +95,9 @@ FTPPageSnapshot ftpSnapshot(const QString& state)
         s = FTPPageDemo::make(Demo::off);
     if (base == QLatin1String("opening"))
         s.stage = FTPPageSnapshot::Stage::opening;
+    // With the folds open the waiting page shows a passed self-test.
+    if (state == QLatin1String("waiting-folds"))
+        s.testResult = QStringLiteral("สำเร็จ · เครื่องนี้รับไฟล์และเขียนลงโฟลเดอร์ปลายทางได้");
     if (base == QLatin1String("trash")) {
         // Two folders of deleted jobs still receiving photos: one deleted
         // today (restore first), one earlier; and sending switched off.
@@ -380,13 +383,10 @@ std::unique_ptr<MainWindow> window(const Shot& shot)
         QApplication::processEvents();
     };
     fitHeight();
-    // Pages that lay out by their width draw again at the final size.
-    if (auto* ftp = qobject_cast<FTPPage*>(w->currentPage())) {
-        ftp->show(ftp->shown());
-        QApplication::processEvents();
-        fitHeight();
-    } else if (qobject_cast<OverviewPage*>(w->currentPage())) {
-        // Its cards may take other heights at the new arrangement.
+    // Pages that lay out by their width arrange themselves anew at the final
+    // size (the FTP page without a new snapshot); the overview's cards may
+    // take other heights at the new arrangement.
+    if (qobject_cast<FTPPage*>(w->currentPage()) || qobject_cast<OverviewPage*>(w->currentPage())) {
         for (int i = 0; i < 2; ++i) {
             QApplication::processEvents();
             fitHeight();

@@ -28,6 +28,7 @@
 #include "ui/ftppage/FTPPage.h"
 #include "ui/ftppage/FTPPageTexts.h"
 #include "ui/ftppage/FTPPhoneBody.h"
+#include "ui/ftppage/FTPPhotoTile.h"
 #include "ui/kit/PopPanel.h"
 #include "ui/ftppage/FTPStageCard.h"
 #include "ui/ftppage/FTPStepsList.h"
@@ -38,6 +39,7 @@
 #include "ui/ftppage/FTPWaitStage.h"
 #include "ui/ftppage/FTPWhyWeak.h"
 #include "ui/kit/CrossFade.h"
+#include "ui/kit/IconLabel.h"
 #include "ui/kit/IconTile.h"
 #include "ui/kit/OvButton.h"
 #include "ui/kit/OvPill.h"
@@ -55,6 +57,9 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVariantAnimation>
@@ -707,17 +712,70 @@ TEST(FTPPageValues, BusyBlockStacksItsButtonWhenNarrow)
     EXPECT_EQ(top(button), wideTop);
 }
 
-// The hints' address range and other ports are set in monospace.
+// The hints' address range and other ports are set in monospace: only the
+// numbers, the Thai words around them in the text's own face.
 TEST(FTPPageValues, HintPiecesInMonospace)
 {
     Rig rig;
-    rig.show(demo(Demo::waiting));
+    FTPPageSnapshot snap = demo(Demo::waiting);
+    rig.show(snap);
     FTPWaitStage* w = rig.card()->waitStage();
     const auto rendered = [](FTPValueTile* tile) { return tile->hintLabel()->text(); };
     EXPECT_TRUE(rendered(w->tile(0)).contains(QStringLiteral("\">192.168.1.x</span>"))) << rendered(w->tile(0)).toStdString();
     EXPECT_TRUE(rendered(w->tile(0)).contains(QStringLiteral("Mono"))) << rendered(w->tile(0)).toStdString();
-    EXPECT_TRUE(rendered(w->tile(1)).contains(QStringLiteral("\">หรือ 02121</span>"))) << rendered(w->tile(1)).toStdString();
-    EXPECT_EQ(w->tile(1)->hint(), QStringLiteral("หรือ 02121 ก็ได้"));
+
+    // The pieces in monospace, and the whole text once the marks are gone.
+    const QRegularExpression span(QStringLiteral("<span style=\"font-family:'[^']*Mono[^']*'; font-size:[0-9.]+pt\">([^<]*)</span>"));
+    const auto pieces = [&span](const QString& html) {
+        QStringList list;
+        for (const QRegularExpressionMatch& m : span.globalMatch(html))
+            list << m.captured(1);
+        return list;
+    };
+    const auto plain = [&span](QString html) { return html.replace(span, QStringLiteral("\\1")); };
+    struct Case {
+        QList<quint16> ports;
+        QString hint, extra;
+        QStringList mono;
+    };
+    const QList<Case> cases{
+        {{21, 2121}, QStringLiteral("หรือ 02121 ก็ได้"), QStringLiteral("หรือ 02121"), {QStringLiteral("02121")}},
+        {{21, 2121, 2122}, QStringLiteral("หรือ 02121 หรือ 02122 ก็ได้"), QStringLiteral("หรือ 02121 หรือ 02122"),
+         {QStringLiteral("02121"), QStringLiteral("02122")}},
+    };
+    for (const Case& c : cases) {
+        snap.ports = c.ports;
+        rig.show(snap);
+        const QString tile = rendered(w->tile(1));
+        EXPECT_EQ(w->tile(1)->hint(), c.hint);
+        EXPECT_EQ(pieces(tile), c.mono) << tile.toStdString();
+        EXPECT_EQ(plain(tile).toStdString(), c.hint.toStdString());
+        // The values list's port row says the same beside the main port.
+        FTPValuesList list(FTPPageActions::none());
+        list.show(snap);
+        const QString extra = list.row(1).extra->text();
+        EXPECT_EQ(pieces(extra), c.mono) << extra.toStdString();
+        EXPECT_EQ(plain(extra).toStdString(), c.extra.toStdString());
+    }
+}
+
+// The tiles' English names and the values list's other ports stand back
+// in the tertiary colour, behind the values and their secondary hints.
+TEST(FTPPageValues, EnglishNamesAndOtherPortsAreTertiary)
+{
+    Rig rig;
+    const FTPPageSnapshot snap = demo(Demo::waiting);
+    rig.show(snap);
+    FTPValuesList list(FTPPageActions::none());
+    list.show(snap);
+    const auto shown = [](const QLabel* label) { return label->palette().color(label->foregroundRole()); };
+    for (const QString& en : {QStringLiteral("Address"), QStringLiteral("Port"), QStringLiteral("User ID")}) {
+        const QList<TextLabel*> found = rig.card()->waitStage()->findChildren<TextLabel*>();
+        const auto it = std::find_if(found.begin(), found.end(), [&](TextLabel* l) { return l->text() == en; });
+        ASSERT_NE(it, found.end()) << en.toStdString();
+        EXPECT_EQ(shown(*it), Palette::of(*it).tertiary) << en.toStdString();
+    }
+    EXPECT_EQ(shown(list.row(1).extra), Palette::of(list.row(1).extra).tertiary);
 }
 
 // An event line is cut at its end: a long detail first, then the title;
@@ -774,4 +832,225 @@ TEST(FTPPageValues, PhoneCheckUsesTheCheckSymbol)
     snap.lastCheckAt.reset();
     body.show(snap);
     EXPECT_FALSE(body.checkMarkShown());
+}
+
+// The phone check's self-test button stands at the leading edge of its
+// column, under the address, whether or not a result stands beside it.
+TEST(FTPPageValues, PhoneCheckTestButtonKeepsToTheLeadingEdge)
+{
+    for (const bool compact : {true, false}) {
+        for (const QString& result : {QString(), QStringLiteral("ตู้รับไฟล์ยังไม่เปิด")}) {
+            FTPPageSnapshot snap = demo(Demo::waiting);
+            snap.testResult = result;
+            FTPPhoneBody body(FTPPageActions::none(), compact);
+            body.show(snap);
+            body.resize(compact ? 700 : body.sizeHint().width(), body.sizeHint().height());
+            body.QWidget::show();
+            QApplication::processEvents();
+            const auto left = [&body](QWidget* w) { return w->mapTo(&body, QPoint(0, 0)).x(); };
+            EXPECT_EQ(left(body.selfTest()), left(body.linkRow())) << compact << " " << result.toStdString();
+        }
+    }
+}
+
+// The line under "ยังต่อไม่ติด?": a passed test with its check symbol, a
+// result on at most two lines, the running and idle texts on at most three.
+TEST(FTPPageValues, HelpStripTestLine)
+{
+    const QString longer = QStringLiteral(" — ลองใหม่อีกครั้ง").repeated(12);
+    struct Case {
+        const char* name;
+        bool running;
+        QString result;
+        QString idle;
+        QString text;
+        bool mark;
+        int lines; // shown at this width
+    };
+    const QList<Case> cases{
+        {"passed", false, QStringLiteral("สำเร็จ — รับไฟล์ได้"), QString(),
+         QStringLiteral("ส่งรูปทดสอบผ่าน — เครื่องนี้รับไฟล์ได้ · ต่อไปลองถ่ายจากกล้องจริง"), true, 1},
+        {"failed", false, QStringLiteral("ส่งไม่ผ่าน") + longer, QString(),
+         QStringLiteral("ผลทดสอบ: ส่งไม่ผ่าน") + longer, false, 2},
+        {"running", true, QStringLiteral("กำลังส่งไฟล์ทดสอบ…"), QString(), QStringLiteral("กำลังส่งรูปทดสอบ…"), false, 1},
+        {"idle", false, QString(), QStringLiteral("ยังเปิดหน้าเช็คไม่ได้") + longer,
+         QStringLiteral("ยังเปิดหน้าเช็คไม่ได้") + longer, false, 3},
+    };
+    for (const Case& c : cases) {
+        FTPPageSnapshot snap = demo(Demo::waiting);
+        snap.testRunning = c.running;
+        snap.testResult = c.result;
+        snap.checkReady = c.idle.isEmpty();
+        snap.checkOffReason = c.idle;
+        FTPHelpStrip strip(FTPPageActions::none());
+        strip.show(snap, 28);
+        strip.resize(900, strip.heightForWidth(900) > 0 ? strip.heightForWidth(900) : strip.sizeHint().height());
+        strip.QWidget::show();
+        QApplication::processEvents();
+        EXPECT_EQ(strip.line().toStdString(), c.text.toStdString()) << c.name;
+        EXPECT_EQ(strip.lineMarkShown(), c.mark) << c.name;
+        TextLabel* line = strip.lineLabel();
+        const int lines = (line->height() + 2) / QFontMetrics(line->font()).lineSpacing();
+        EXPECT_EQ(lines, c.lines) << c.name << " " << line->height();
+    }
+}
+
+namespace {
+
+// The rows of `image` within `rect` that hold ink darker than the background.
+std::pair<int, int> inkRows(const QImage& image, const QRect& rect)
+{
+    int top = -1, bottom = -1;
+    for (int y = rect.top(); y <= rect.bottom(); ++y) {
+        for (int x = rect.left(); x <= rect.right(); ++x) {
+            if (qGray(image.pixel(x, y)) < 170) {
+                top = top < 0 ? y : top;
+                bottom = y;
+                break;
+            }
+        }
+    }
+    return {top, bottom};
+}
+
+int inkRight(const QImage& image, const QRect& rect)
+{
+    for (int x = rect.right(); x >= rect.left(); --x) {
+        for (int y = rect.top(); y <= rect.bottom(); ++y) {
+            if (qGray(image.pixel(x, y)) < 170)
+                return x;
+        }
+    }
+    return -1;
+}
+
+} // namespace
+
+// Today's figures: a figure stands 6 from its unit however few its digits,
+// and the unit sits on the figure's baseline, on the wide and the stacked
+// layout at every text size.
+TEST(FTPPageValues, LiveFiguresStandBesideTheirUnits)
+{
+    FTPPageSnapshot snap = demo(Demo::live);
+    snap.stats.receivedToday = 8; // a digit with little room either side of it
+    snap.stats.drops = 8;
+    for (const double s : {UIScale::minimum, 1.0, UIScale::maximum}) {
+        for (const double points : {900.0, 1500.0}) {
+            Rig rig;
+            showAt(rig, snap, points, s);
+            FTPLiveInfo* info = rig.card()->liveStage()->info();
+            const QImage image = info->grab().toImage();
+            for (int i : {0, 2}) {
+                const std::string at = std::to_string(i) + " at " + std::to_string(points) + " × " + std::to_string(s);
+                TextLabel* value = info->figureValue(i);
+                TextLabel* unit = info->figureUnit(i);
+                const QRect v(value->mapTo(info, QPoint(0, 0)), value->size());
+                const QRect u(unit->mapTo(info, QPoint(0, 0)), unit->size());
+                // Drawn ink: the digit's right edge to the unit's left edge.
+                const int gap = u.left() - inkRight(image, v);
+                EXPECT_GE(gap, int(6 * s)) << at;
+                EXPECT_LE(gap, int(6 * s) + 6) << at;
+                // "8" and "ครั้ง" stand on the baseline ("รูป" hangs a vowel below it).
+                if (i == 2)
+                    EXPECT_NEAR(inkRows(image, u).second, inkRows(image, v).second, 2) << at;
+            }
+        }
+    }
+    UIScale::shared().setFactor(1.0);
+}
+
+// The route line's arrow and "·" are drawn fainter than its addresses, in
+// the tertiary colour; the note's symbol is 12 at every text size.
+TEST(FTPPageValues, LiveRouteMarksAndNoteSymbol)
+{
+    for (const double s : {UIScale::minimum, 1.0, UIScale::maximum}) {
+        Rig rig;
+        showAt(rig, demo(Demo::live), 1500, s);
+        FTPLiveInfo* info = rig.card()->liveStage()->info();
+        const Palette look = Palette::of(info);
+        EXPECT_EQ(info->routeArrow()->shownColor(), look.tertiary) << s;
+        EXPECT_EQ(info->routeDot()->palette().color(info->routeDot()->foregroundRole()), look.tertiary) << s;
+        EXPECT_EQ(info->noteSymbol()->sizeHint(), IconLabel(QStringLiteral("clock"), 12).sizeHint()) << s;
+    }
+    UIScale::shared().setFactor(1.0);
+}
+
+// The page lays out for the width it has after every resize, also where a
+// scroll bar comes or goes, without waiting for the next snapshot: the live
+// stage's photos then fill the width of its card exactly, and the page is
+// never wider than its viewport.
+TEST(FTPPage, ResizingLaysOutForTheNewWidth)
+{
+    Rig rig;
+    rig.show(demo(Demo::live));
+    FTPLiveStage* live = rig.card()->liveStage();
+    auto* scroll = rig.page->findChild<QScrollArea*>();
+    const auto box = [live](QWidget* w) { return QRect(w->mapTo(live, QPoint(0, 0)), w->size()); };
+    // Until the layouts have answered the requests the resize set off: the
+    // content as wide as the viewport and nothing moving any more.
+    const auto settle = [&] {
+        QList<QRect> before;
+        for (int round = 0; round < 100; ++round) {
+            QApplication::processEvents();
+            const QList<QRect> now{scroll->widget()->geometry(), scroll->viewport()->geometry(), box(live->shot()),
+                                   box(live->thumb(1)), box(live->info())};
+            if (now == before && scroll->widget()->width() == scroll->viewport()->width())
+                return;
+            before = now;
+        }
+    };
+    const QList<QSize> sizes{{1000, 3000}, {1000, 400}, {1400, 400}, {1400, 3000}, {900, 400}, {2000, 3000}, {1200, 500}, {1090, 500}, {1110, 3000}};
+    for (const QSize& size : sizes) {
+        rig.page->resize(size);
+        settle();
+        const std::string at = std::to_string(size.width()) + "×" + std::to_string(size.height());
+        EXPECT_EQ(scroll->widget()->width(), scroll->viewport()->width()) << at;
+        const QRect shot = box(live->shot());
+        const int inner = live->width() - 56; // the face's 28 padding either side
+        EXPECT_EQ(shot.left(), 28) << at;
+        if (live->sideBySide()) {
+            EXPECT_NEAR(shot.width(), (inner - 40) * 0.86 / 1.86, 2) << at;
+            EXPECT_NEAR(box(live->thumb(3)).right(), shot.right(), 4) << at;
+            EXPECT_EQ(box(live->info()).right(), 28 + inner - 1) << at;
+        } else {
+            EXPECT_NEAR(box(live->thumb(1)).right(), 28 + inner - 1, 2) << at;
+            EXPECT_EQ(box(live->info()).right(), 28 + inner - 1) << at;
+        }
+    }
+}
+
+// The values a photographer copies by hand show a selection made on them,
+// however small they are drawn or cut: the tiles, the values list and the
+// phone check's address.
+TEST(FTPPageValues, CameraValuesShowTheirSelection)
+{
+    Rig rig;
+    FTPPageSnapshot snap = demo(Demo::waiting);
+    snap.macIP = QStringLiteral("192.168.100.200");
+    showAt(rig, snap, 900, 1.0);
+    FTPValuesList list(FTPPageActions::none());
+    list.show(snap);
+    list.QWidget::show();
+    FTPPhoneBody phone(FTPPageActions::none(), true);
+    phone.show(snap);
+    phone.resize(420, phone.sizeHint().height()); // the address cut in the middle
+    phone.QWidget::show();
+    QApplication::processEvents();
+    QList<TextLabel*> labels;
+    for (int i = 0; i < 4; ++i)
+        labels << rig.card()->waitStage()->tile(i)->valueLabel() << list.row(i).value;
+    labels << phone.addressLabel();
+    for (TextLabel* label : labels) {
+        const QImage plain = label->grab().toImage();
+        label->setSelection(0, int(label->text().size()));
+        const QImage selected = label->grab().toImage();
+        int changed = 0;
+        for (int y = 0; y < plain.height(); ++y) {
+            for (int x = 0; x < plain.width(); ++x)
+                changed += plain.pixel(x, y) != selected.pixel(x, y);
+        }
+        EXPECT_GT(changed, 100) << label->text().toStdString();
+        EXPECT_EQ(label->selectedText(), label->text());
+    }
+    UIScale::shared().setFactor(1.0);
 }

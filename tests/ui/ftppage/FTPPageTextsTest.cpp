@@ -308,8 +308,13 @@ TEST(FTPPageTexts, NumbersAndTestLines)
     EXPECT_TRUE(FTPPageTexts::testResult(s).text.isEmpty());
     s.testRunning = false;
     s.testResult = QStringLiteral("ตู้รับไฟล์ยังไม่เปิด");
-    EXPECT_EQ(FTPPageTexts::testLine(s, {}), (FTPPageTexts::Line{QStringLiteral("ผลทดสอบ: ตู้รับไฟล์ยังไม่เปิด"), Tint::orange}));
+    // A result keeps to two lines; a passed test leads with its check symbol.
+    EXPECT_EQ(FTPPageTexts::testLine(s, {}),
+              (FTPPageTexts::Line{QStringLiteral("ผลทดสอบ: ตู้รับไฟล์ยังไม่เปิด"), Tint::orange, {}, 2}));
     s.testResult = QStringLiteral("สำเร็จ — รับไฟล์ได้");
+    EXPECT_EQ(FTPPageTexts::testLine(s, {}),
+              (FTPPageTexts::Line{QStringLiteral("ส่งรูปทดสอบผ่าน — เครื่องนี้รับไฟล์ได้ · ต่อไปลองถ่ายจากกล้องจริง"),
+                                  Tint::green, QStringLiteral("checkmark.circle.fill"), 2}));
     EXPECT_EQ(FTPPageTexts::testResult(s), (FTPPageTexts::Line{QStringLiteral("ผลทดสอบ: ผ่าน"), Tint::green}));
 
     s.lastCheckAt = QDateTime(QDate(2026, 9, 30), QTime(14, 20));

@@ -5,6 +5,7 @@
 #include "ui/kit/FitRow.h"
 #include "ui/kit/OvButton.h"
 #include "ui/kit/OvSecHeader.h"
+#include "ui/kit/Palette.h"
 #include "ui/kit/PathCopyRow.h"
 #include "ui/kit/TextLabel.h"
 #include "ui/kit/TextSizeControl.h"
@@ -13,11 +14,14 @@
 #include "ui/kit/WarnButton.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QClipboard>
 #include <QFontInfo>
 #include <QGlyphRun>
 #include <QGuiApplication>
 #include <QRawFont>
+#include <QMouseEvent>
+#include <QTest>
 #include <QTextLayout>
 
 #include <gtest/gtest.h>
@@ -213,4 +217,145 @@ TEST_F(KitWidgets, ShrinkingAndTypedLabels)
     EXPECT_GT(value.heightForWidth(value.sizeHint().width() / 3), one) << "broken onto a second line";
     value.resize(value.sizeHint().width() / 3, value.heightForWidth(value.sizeHint().width() / 3));
     EXPECT_TRUE(value.shownWhole());
+}
+
+namespace {
+
+// The label drawn as it shows on screen.
+QImage drawn(QWidget& widget)
+{
+    return widget.grab().toImage();
+}
+
+int changedPixels(const QImage& a, const QImage& b)
+{
+    int changed = 0;
+    for (int y = 0; y < std::min(a.height(), b.height()); ++y) {
+        for (int x = 0; x < std::min(a.width(), b.width()); ++x)
+            changed += a.pixel(x, y) != b.pixel(x, y);
+    }
+    return changed;
+}
+
+void mouse(QWidget* to, QEvent::Type type, QPoint at, Qt::MouseButtons held)
+{
+    QMouseEvent event(type, at, to->mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, held,
+                      Qt::NoModifier);
+    QApplication::sendEvent(to, &event);
+}
+
+} // namespace
+
+// A value the user may select shows the selection, also where the label
+// draws the text itself (smaller, broken onto lines, or cut in the middle),
+// and a drag from its first to its last drawn character copies the whole text.
+TEST_F(KitWidgets, SelectionOfLabelsThatDrawTheirOwnText)
+{
+    struct Case {
+        const char* name;
+        std::function<TextLabel*()> make;
+        double part; // of the full width the label is given
+    };
+    const QString ip = QStringLiteral("192.168.100.200");
+    const QList<Case> cases{
+        {"value at full size", [&] { return (new TextLabel(30, QFont::DemiBold, ip))->shrink(0.55)->typed()->selectable(); }, 1.0},
+        {"value drawn smaller", [&] { return (new TextLabel(30, QFont::DemiBold, ip))->shrink(0.55)->typed()->selectable(); }, 0.7},
+        {"value on two lines", [&] { return (new TextLabel(30, QFont::DemiBold, ip))->shrink(0.55)->typed()->selectable(); }, 0.35},
+        {"title drawn smaller and cut", [] {
+             return (new TextLabel(34, QFont::Bold, QStringLiteral("Nikon Z6III Mirrorless")))->shrink(0.7)->selectable();
+         }, 0.5},
+        {"address cut in the middle", [] {
+             return (new TextLabel(14, QFont::Normal, QStringLiteral("http://192.168.1.40:2122/check?from=phone")))
+                 ->design(KitFont::Design::mono)->elide(Qt::ElideMiddle)->selectable();
+         }, 0.5},
+    };
+    for (const Case& c : cases) {
+        QWidget window;
+        TextLabel* label = c.make();
+        label->setParent(&window);
+        const int width = int(label->sizeHint().width() * c.part);
+        const int height = label->hasHeightForWidth() ? label->heightForWidth(width) : label->sizeHint().height();
+        label->setGeometry(0, 0, width, height);
+        window.resize(width, height);
+        window.show();
+        const QString whole = label->text();
+
+        const QImage plain = drawn(*label);
+        label->setSelection(0, int(whole.size()));
+        EXPECT_GT(changedPixels(plain, drawn(*label)), 100) << c.name;
+
+        label->setSelection(0, 0);
+        EXPECT_EQ(changedPixels(plain, drawn(*label)), 0) << c.name;
+        mouse(label, QEvent::MouseButtonPress, QPoint(0, 2), Qt::LeftButton);
+        mouse(label, QEvent::MouseMove, QPoint(width - 1, height - 2), Qt::LeftButton);
+        mouse(label, QEvent::MouseButtonRelease, QPoint(width - 1, height - 2), Qt::NoButton);
+        EXPECT_EQ(label->selectedText().toStdString(), whole.toStdString()) << c.name;
+        QGuiApplication::clipboard()->clear();
+        QTest::keyClick(label, Qt::Key_C, Qt::ControlModifier);
+        EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), whole.toStdString()) << c.name;
+    }
+}
+
+// A double click takes the word under the pointer as drawn: an address is
+// one word, the words of a title each their own.
+TEST_F(KitWidgets, DoubleClickTakesTheWordAsDrawn)
+{
+    QWidget window;
+    auto* value = (new TextLabel(30, QFont::DemiBold, QStringLiteral("192.168.100.200")))->shrink(0.55)->typed()->selectable();
+    auto* title = (new TextLabel(34, QFont::Bold, QStringLiteral("Nikon Z6III")))->shrink(0.7)->selectable();
+    int y = 0;
+    for (TextLabel* label : {value, title}) {
+        label->setParent(&window);
+        label->setGeometry(0, y, label->sizeHint().width() * 7 / 10, label->sizeHint().height());
+        y += label->height();
+    }
+    window.resize(400, y);
+    window.show();
+    const auto doubleClick = [](TextLabel* label, int x) {
+        const QPoint at(x, label->height() / 2);
+        mouse(label, QEvent::MouseButtonPress, at, Qt::LeftButton);
+        mouse(label, QEvent::MouseButtonRelease, at, Qt::NoButton);
+        mouse(label, QEvent::MouseButtonDblClick, at, Qt::LeftButton);
+        mouse(label, QEvent::MouseButtonRelease, at, Qt::NoButton);
+        return label->selectedText().toStdString();
+    };
+    EXPECT_EQ(doubleClick(value, value->width() * 3 / 4), "192.168.100.200");
+    EXPECT_EQ(doubleClick(title, title->width() - 4), "Z6III");
+    EXPECT_EQ(doubleClick(title, 4), "Nikon");
+}
+
+// A label that may be drawn smaller or cut never asks for more room than
+// its whole text: a one-digit figure stands as close to its unit as a long one.
+TEST_F(KitWidgets, ShortTextsAskForNoMoreThanTheirWidth)
+{
+    const QList<std::pair<const char*, std::function<TextLabel*()>>> cases{
+        {"shrinking", [] { return (new TextLabel(46, QFont::DemiBold, QStringLiteral("9")))->shrink(0.6); }},
+        {"shrinking value", [] { return (new TextLabel(30, QFont::DemiBold, QStringLiteral("1")))->shrink(0.55)->typed(); }},
+        {"cut", [] { return (new TextLabel(14, QFont::Normal, QStringLiteral("1")))->elide(Qt::ElideRight); }},
+    };
+    for (const auto& [name, make] : cases) {
+        for (const double s : {UIScale::minimum, 1.0, UIScale::maximum}) {
+            UIScale::shared().setFactor(s);
+            std::unique_ptr<TextLabel> label(make());
+            EXPECT_LE(label->minimumSizeHint().width(), label->sizeHint().width()) << name << " at " << s;
+        }
+    }
+}
+
+// The faint colour of marks between texts follows a change of look.
+TEST_F(KitWidgets, TertiaryTextFollowsTheLook)
+{
+    QWidget window;
+    auto* mark = (new TextLabel(15, QFont::Normal, QStringLiteral("·")))->tertiary();
+    mark->setParent(&window);
+    QPalette dark = window.palette();
+    dark.setColor(QPalette::Window, QColor(36, 36, 38));
+    dark.setColor(QPalette::WindowText, QColor(235, 235, 240));
+    dark.setColor(QPalette::PlaceholderText, QColor(235, 235, 245, 150));
+    for (const QPalette& look : {window.palette(), dark}) {
+        window.setPalette(look);
+        const QColor shown = mark->palette().color(mark->foregroundRole());
+        EXPECT_EQ(shown, Palette::from(look).tertiary) << shown.name(QColor::HexArgb).toStdString();
+        EXPECT_LT(shown.alphaF(), Palette::from(look).secondary.alphaF());
+    }
 }

@@ -2,6 +2,8 @@
 #include "ui/kit/TextFormats.h"
 #include "ui/kit/ThinBar.h"
 
+#include <QFont>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -42,6 +44,29 @@ TEST(NumberFormats, GroupedNumbers)
 {
     EXPECT_EQ(TextFormats::num(std::nullopt), QStringLiteral("—"));
     EXPECT_EQ(TextFormats::num(1234567), QStringLiteral("1,234,567"));
+}
+
+TEST(PiecesInAFont, OnlyThePiecesTakeTheFontInTheirOrder)
+{
+    QFont mono(QStringLiteral("Noto Sans Mono"));
+    mono.setPointSizeF(13);
+    const QString open = QStringLiteral("<span style=\"font-family:'Noto Sans Mono'; font-size:13pt\">");
+    struct Case {
+        QString text;
+        QStringList pieces;
+        QString html;
+    };
+    const QList<Case> cases{
+        {QStringLiteral("หรือ 02121 ก็ได้"), {QStringLiteral("02121")},
+         QStringLiteral("หรือ ") + open + QStringLiteral("02121</span> ก็ได้")},
+        {QStringLiteral("หรือ 02121 หรือ 02122"), {QStringLiteral("02121"), QStringLiteral("02122")},
+         QStringLiteral("หรือ ") + open + QStringLiteral("02121</span> หรือ ") + open + QStringLiteral("02122</span>")},
+        // A piece that is not there (or only before the last one found) is left out.
+        {QStringLiteral("a<b 1"), {QStringLiteral("1"), QStringLiteral("a")}, QStringLiteral("a&lt;b ") + open + QStringLiteral("1</span>")},
+        {QStringLiteral("ช่อง Port"), {}, QStringLiteral("ช่อง Port")},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TextFormats::withPiecesIn(c.text, c.pieces, mono).toStdString(), c.html.toStdString());
 }
 
 TEST(ThinBarFill, ClampedWithASixPointStub)
