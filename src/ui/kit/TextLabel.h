@@ -5,9 +5,9 @@
 #include <QColor>
 #include <QLabel>
 
-class QTextLayout;
-
 #include <optional>
+
+class QTextLayout;
 
 // A text in one of the kit's fonts, following the text-size factor. Colour
 // is the primary text colour, the secondary or tertiary one, or a fixed
