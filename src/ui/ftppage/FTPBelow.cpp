@@ -57,7 +57,7 @@ FTPBelow::FTPBelow(const FTPPageActions& actions, FTPPageState& state, const QSt
     m_cardBox = new QVBoxLayout;
     m_cardBox->setSpacing(0);
     m_card->body()->addLayout(m_cardBox);
-    m_row->addWidget(m_activityCard, 13);
+    m_row->addWidget(m_activityCard, 13, Qt::AlignTop);
     m_row->addWidget(m_card, 10, Qt::AlignTop);
 
     m_activityRow = new FTPFoldRow(QStringLiteral("clock"), QStringLiteral("ความเคลื่อนไหว"));

@@ -66,6 +66,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 using Demo = FTPPageDemo::State;
@@ -111,6 +113,20 @@ struct Rig {
         QApplication::processEvents();
     }
     FTPStageCard* card() const { return page->stageCard(); }
+    // Until the page has answered the requests a resize set off: its content
+    // as wide as the viewport and none of `boxes` moving any more.
+    void settle(const std::function<QList<QRect>()>& boxes) const
+    {
+        auto* scroll = page->findChild<QScrollArea*>();
+        QList<QRect> before;
+        for (int round = 0; round < 100; ++round) {
+            QApplication::processEvents();
+            const QList<QRect> now = QList<QRect>{scroll->widget()->geometry(), scroll->viewport()->geometry()} + boxes();
+            if (now == before && scroll->widget()->width() == scroll->viewport()->width())
+                return;
+            before = now;
+        }
+    }
 };
 
 FTPPageSnapshot demo(Demo which)
@@ -986,18 +1002,8 @@ TEST(FTPPage, ResizingLaysOutForTheNewWidth)
     FTPLiveStage* live = rig.card()->liveStage();
     auto* scroll = rig.page->findChild<QScrollArea*>();
     const auto box = [live](QWidget* w) { return QRect(w->mapTo(live, QPoint(0, 0)), w->size()); };
-    // Until the layouts have answered the requests the resize set off: the
-    // content as wide as the viewport and nothing moving any more.
     const auto settle = [&] {
-        QList<QRect> before;
-        for (int round = 0; round < 100; ++round) {
-            QApplication::processEvents();
-            const QList<QRect> now{scroll->widget()->geometry(), scroll->viewport()->geometry(), box(live->shot()),
-                                   box(live->thumb(1)), box(live->info())};
-            if (now == before && scroll->widget()->width() == scroll->viewport()->width())
-                return;
-            before = now;
-        }
+        rig.settle([&] { return QList<QRect>{box(live->shot()), box(live->thumb(1)), box(live->info())}; });
     };
     const QList<QSize> sizes{{1000, 3000}, {1000, 400}, {1400, 400}, {1400, 3000}, {900, 400}, {2000, 3000}, {1200, 500}, {1090, 500}, {1110, 3000}};
     for (const QSize& size : sizes) {
@@ -1017,6 +1023,42 @@ TEST(FTPPage, ResizingLaysOutForTheNewWidth)
             EXPECT_EQ(box(live->info()).right(), 28 + inner - 1) << at;
         }
     }
+}
+
+// On the live stage in a wide column the activity card and the card of folds
+// stand side by side, both hanging from the top of their row whichever the
+// open folds make the taller, and the activity card keeps 1.3 of the 2.3
+// parts of the row left beside the 16-point gap.
+TEST(FTPPage, LiveCardsHangFromTheTopOfTheirRow)
+{
+    Rig rig;
+    FTPBelow* below = rig.page->below();
+    const QStringList folds{QStringLiteral("steps"), QStringLiteral("adv"), QStringLiteral("phone")};
+    for (const double size : {UIScale::minimum, 1.0, UIScale::maximum}) {
+        UIScale::shared().setFactor(size);
+        for (const bool open : {false, true}) {
+            for (const QString& fold : folds) {
+                if (rig.state.open().contains(fold) != open)
+                    rig.state.toggle(fold);
+            }
+            // Page widths in points: just wide enough to stand side by side,
+            // the pictured widths and past the widest column.
+            for (const int points : {1080, 1300, 1500, 2000}) {
+                rig.page->resize(int(points * size), 900);
+                rig.show(demo(Demo::live));
+                rig.settle([below] { return QList<QRect>{below->geometry(), below->activityCard()->geometry()}; });
+                const std::string at = std::to_string(points) + " pt at " + std::to_string(size)
+                                       + (open ? ", folds open" : ", folds closed");
+                ASSERT_TRUE(below->sideBySide()) << at;
+                const QList<QWidget*> cards = below->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+                ASSERT_EQ(cards.size(), 2) << at;
+                for (QWidget* card : cards)
+                    EXPECT_EQ(card->y(), 0) << card->metaObject()->className() << ", " << at;
+                EXPECT_NEAR(below->activityCard()->width(), (below->width() - 16 * size) * 1.3 / 2.3, 1) << at;
+            }
+        }
+    }
+    UIScale::shared().setFactor(1.0);
 }
 
 // The values a photographer copies by hand show a selection made on them,
