@@ -62,10 +62,10 @@ QStringList questionIds(const QList<ManualFAQ>& list)
 }
 
 // Every question shown on a topic, in order.
-QList<ManualFAQ> questionsOn(const QString& topic)
+QList<ManualFAQ> questionsOn(const QString& topic, bool pluginCarried = true)
 {
     QList<ManualFAQ> out;
-    for (const ManualBlock& b : Manual::blocks(topic))
+    for (const ManualBlock& b : Manual::blocks(topic, pluginCarried))
         out << b.faq;
     return out;
 }
@@ -209,7 +209,7 @@ TEST(ManualContent, EveryTopicAndQuestionIsCompleteAndEveryLinkResolves)
     SCOPED_TRACE(carried ? "with the plug-in" : "without the plug-in");
     TempSettings s;
     QStringList allQuestions;
-    for (const ManualTopic& t : Manual::topics()) {
+    for (const ManualTopic& t : Manual::topics(carried)) {
         SCOPED_TRACE(t.id.toStdString());
         EXPECT_FALSE(Manual::lead(t.id, carried).isEmpty());
         const QList<ManualBlock> blocks = Manual::blocks(t.id, carried);
@@ -243,13 +243,16 @@ TEST(ManualContent, EveryTopicAndQuestionIsCompleteAndEveryLinkResolves)
     }
     // The FTP questions appear on two topics; every other question once, and
     // no two questions share an id.
+    const QList<ManualFAQ> ftp = questionsOn("ftpfix", carried);
+    if (carried)
+        EXPECT_EQ(ftp, Manual::ftpFAQ());
     QStringList distinct = allQuestions;
     distinct.removeDuplicates();
-    EXPECT_EQ(allQuestions.size(), distinct.size() + Manual::ftpFAQ().size());
-    QStringList lists = questionIds(Manual::ftpFAQ()) + questionIds(Manual::legacyFAQ()) + questionIds(questionsOn("fix"));
+    EXPECT_EQ(allQuestions.size(), distinct.size() + ftp.size());
+    QStringList lists = questionIds(ftp) + questionIds(Manual::legacyFAQ()) + questionIds(questionsOn("fix", carried));
     const qsizetype listed = lists.size();
     lists.removeDuplicates();
-    EXPECT_EQ(lists.size(), listed - Manual::ftpFAQ().size() - Manual::legacyFAQ().size());
+    EXPECT_EQ(lists.size(), listed - ftp.size() - Manual::legacyFAQ().size());
   }
 }
 
@@ -295,13 +298,20 @@ TEST(ManualContent, BlockListsOfEveryTopic)
     for (const auto& [id, expected] : rows)
         EXPECT_EQ(shape(Manual::blocks(id)), expected) << id;
     // A build without the plug-in has no tip about an old plug-in and no
-    // bullet on the plug-in's menu in its start topic; every other list is
-    // the same.
-    for (const auto& [id, expected] : rows) {
-        const QString without = QLatin1String(id) == QLatin1String("start") ? QStringLiteral("steps6 guide subtitle bullets5")
-                                                                            : QString::fromUtf8(expected);
-        EXPECT_EQ(shape(Manual::blocks(id, false)), without) << id;
-    }
+    // bullet on the plug-in's menu in its start topic, one first-set-up step
+    // less, both of its routes where the Lightroom set-up stood, no topic on
+    // setting up the plug-in and no question on its catalogue message;
+    // every other list is the same.
+    const QHash<QString, QString> without{
+        {"start", "steps6 guide subtitle bullets5"},
+        {"ftp", "guide steps5 subtitle bullets2 subtitle steps3 tip"},
+        {"ftplr", "guide subtitle steps3 subtitle steps4 tip"},
+        {"ftpplugin", ""},
+        {"ftpfix", "guide tip faq13"},
+        {"fix", "faq16 subtitle faq13 guide"},
+    };
+    for (const auto& [id, expected] : rows)
+        EXPECT_EQ(shape(Manual::blocks(id, false)), without.value(id, QString::fromUtf8(expected))) << id;
 }
 
 TEST(ManualContent, QuestionListsAndAnswerCounts)
@@ -432,22 +442,27 @@ TEST(ManualContent, PortNumbersAlwaysPointAtTheLiveValues)
 TEST(ManualContent, TopicReferencesNameExistingTopics)
 {
     const QString mark = QStringLiteral("หัวข้อ ");
-    int references = 0;
-    for (const ManualTopic& t : Manual::topics()) {
-        for (const ManualBlock& b : Manual::blocks(t.id) + Manual::blocks(t.id, false)) {
-            for (const QString& text : markedTexts(b)) {
-                const QString plain = QString(text).remove(QStringLiteral("**"));
-                for (qsizetype at = plain.indexOf(mark); at >= 0; at = plain.indexOf(mark, at + 1)) {
-                    const QString rest = plain.mid(at + mark.size());
-                    const bool named = std::any_of(Manual::topics().begin(), Manual::topics().end(),
-                                                   [&rest](const ManualTopic& to) { return rest.startsWith(to.title); });
-                    EXPECT_TRUE(named) << t.id.toStdString() << ": " << rest.left(40).toStdString();
-                    ++references;
+    for (const bool carried : {true, false}) {
+        SCOPED_TRACE(carried ? "with the plug-in" : "without the plug-in");
+        const QList<ManualTopic>& topics = Manual::topics(carried);
+        int references = 0;
+        for (const ManualTopic& t : topics) {
+            for (const ManualBlock& b : Manual::blocks(t.id, carried)) {
+                for (const QString& text : markedTexts(b)) {
+                    const QString plain = QString(text).remove(QStringLiteral("**"));
+                    for (qsizetype at = plain.indexOf(mark); at >= 0; at = plain.indexOf(mark, at + 1)) {
+                        const QString rest = plain.mid(at + mark.size());
+                        const bool named = std::any_of(topics.begin(), topics.end(), [&rest](const ManualTopic& to) {
+                            return rest.startsWith(to.title);
+                        });
+                        EXPECT_TRUE(named) << t.id.toStdString() << ": " << rest.left(40).toStdString();
+                        ++references;
+                    }
                 }
             }
         }
+        EXPECT_GE(references, 4);
     }
-    EXPECT_GE(references, 4);
 }
 
 // A build that carries no Lightroom plug-in reads the start topic and the
@@ -503,4 +518,132 @@ TEST(ManualContent, BuildWithoutThePluginSaysWhatItDoes)
     for (const QString& text : texts(true))
         plugin += std::any_of(toThePlugin.begin(), toThePlugin.end(), [&text](const QString& w) { return text.contains(w); });
     EXPECT_GE(plugin, 4) << "the texts of a build with the plug-in stay";
+}
+
+// Topics, titles, keywords, first guide links, legend states and questions
+// have their own forms too: each build reads its own, and a topic or
+// question kept for one build is absent from the other.
+TEST(ManualContent, ReaderPicksTopicsStatesAndQuestionsOfTheBuild)
+{
+    QTemporaryDir dir;
+    QFile f(dir.filePath("three.json"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(R"({"group": "g", "questions": {"ftp": [
+          {"id": "both", "q": "Q", "qWithoutPlugin": "N", "a": ["a"]},
+          {"id": "with", "only": "withPlugin", "q": "W", "a": ["a"]}]},
+        "topics": [
+          {"id": "t", "title": "T", "titleWithoutPlugin": "U", "symbol": "s", "keywords": "k", "keywordsWithoutPlugin": "l",
+           "firstGuide": {"anchor": "a", "label": "A"}, "firstGuideWithoutPlugin": {"anchor": "b", "label": "B"},
+           "blocks": [{"states": [{"color": "orange", "name": "o", "meaning": "m",
+                                   "withoutPlugin": {"color": "orange", "name": "o", "meaning": "n"}},
+                                  {"color": "red", "name": "r", "meaning": "x", "only": "withPlugin"}]},
+                      {"faq": "ftp"}]},
+          {"id": "p", "only": "withPlugin", "title": "P", "symbol": "s", "firstGuide": {"anchor": "a", "label": "A"},
+           "blocks": [{"text": "x"}]},
+          {"id": "g", "title": "G", "symbol": "s", "firstGuide": {"anchor": "a", "label": "A"},
+           "firstGuideWithoutPlugin": null, "blocks": [{"text": "x"}]}]})");
+    f.close();
+    const auto questions = [](const ManualContent::Topic& t) {
+        QStringList out;
+        for (const ManualFAQ& q : t.blocks.value(1).faq)
+            out << q.id + "/" + q.q;
+        return out;
+    };
+    const ManualContent with = ManualContent::load({f.fileName()}, "v1", true);
+    EXPECT_EQ(with.problems, QStringList());
+    ASSERT_EQ(with.topics.size(), 3);
+    const ManualContent::Topic& w = with.topics[0];
+    EXPECT_EQ(w.topic.title, "T");
+    EXPECT_EQ(w.keywords, "k");
+    EXPECT_EQ(w.firstGuide, (ManualGuide{"a", "A"}));
+    EXPECT_EQ(w.blocks.value(0).states.size(), 2);
+    EXPECT_EQ(w.blocks.value(0).states.value(0).meaning, "m");
+    EXPECT_EQ(questions(w), QStringList({"both/Q", "with/W"}));
+    EXPECT_EQ(with.find("g")->firstGuide, (ManualGuide{"a", "A"}));
+
+    const ManualContent without = ManualContent::load({f.fileName()}, "v1", false);
+    EXPECT_EQ(without.problems, QStringList());
+    ASSERT_EQ(without.topics.size(), 2);
+    EXPECT_EQ(without.find("p"), nullptr);
+    const ManualContent::Topic& n = without.topics[0];
+    EXPECT_EQ(n.topic.title, "U");
+    EXPECT_EQ(n.keywords, "l");
+    EXPECT_EQ(n.firstGuide, (ManualGuide{"b", "B"}));
+    ASSERT_EQ(n.blocks.value(0).states.size(), 1);
+    EXPECT_EQ(n.blocks.value(0).states.value(0), (ManualState{ManualColor::orange, "o", "n"}));
+    EXPECT_EQ(questions(n), QStringList({"both/N"}));
+    EXPECT_EQ(without.questionLists.value("ftp").size(), 1);
+    EXPECT_FALSE(without.find("g")->firstGuide.has_value());
+}
+
+// A build that carries no Lightroom plug-in walks nobody through the plug-in
+// or through Lightroom anywhere in its manual: no topic, title, lead, search
+// word, route stop, link label, step, bullet, legend, tip or question of it
+// names them, and none names the Mac's own things. Only the start topic says,
+// in so many words, that the build comes without them. A build with the
+// plug-in keeps its plug-in topic and question.
+TEST(ManualContent, BuildWithoutThePluginHasNoPluginStep)
+{
+    const auto texts = [](bool carried) {
+        QList<std::pair<QString, QString>> out; // where, text
+        const auto add = [&out](const QString& where, const QString& text) { out.append({where, text}); };
+        for (const ManualTopic& t : Manual::topics(carried)) {
+            add(t.id + " title", t.title);
+            add(t.id + " lead", Manual::lead(t.id, carried));
+            add(t.id + " keywords", Manual::keywords(t.id, carried));
+            for (const ManualBlock& b : Manual::blocks(t.id, carried)) {
+                add(t.id, b.text);
+                for (const QString& m : markedTexts(b))
+                    add(t.id, m);
+                for (const ManualState& st : b.states)
+                    add(t.id + " legend", st.name + ' ' + st.meaning);
+                for (const ManualFAQ& q : b.faq)
+                    add(t.id + " question " + q.id, q.q);
+            }
+        }
+        for (const ManualRouteStop& r : Manual::ftpRouteDemo(carried) + Manual::webRouteDemo(carried))
+            add("route", r.name + ' ' + r.label);
+        return out;
+    };
+    // What the start topic says the build does not need.
+    const QStringList saysItHasNone{QStringLiteral("ไม่มีปลั๊กอิน Lightroom มาด้วย (Lightroom Classic ไม่มีบน Linux)"),
+                                    QStringLiteral("ไม่ต้องใช้ Lightroom")};
+    const QStringList anyCase{QStringLiteral("ปลั๊กอิน"), QStringLiteral("lightroom"), QStringLiteral("plug-in"),
+                              QStringLiteral("plugin"), QStringLiteral("auto import"), QStringLiteral("catalog"),
+                              QStringLiteral("แคตตาล็อก"), QStringLiteral("หน้าควบคุม"), QStringLiteral("▶"),
+                              QStringLiteral("tethered capture"), QStringLiteral("session"), QStringLiteral("subfolder"),
+                              QStringLiteral("watched folder"), QStringLiteral("develop settings"), QStringLiteral("macos"),
+                              QStringLiteral("finder"), QStringLiteral("safari"), QStringLiteral("⌘")};
+    int read = 0;
+    for (const auto& [where, text] : texts(false)) {
+        QString rest = text;
+        for (const QString& none : saysItHasNone)
+            rest.remove(none);
+        for (const QString& word : anyCase)
+            EXPECT_FALSE(rest.contains(word, Qt::CaseInsensitive)) << where.toStdString() << ": " << text.toStdString();
+        EXPECT_FALSE(rest.contains(QStringLiteral("Mac"))) << where.toStdString() << ": " << text.toStdString();
+        ++read;
+    }
+    EXPECT_GE(read, 300);
+    // Searching for them finds at most the start topic, which says so.
+    for (const QString& word : anyCase) {
+        const QList<ManualTopic> found = Manual::search(word, false);
+        EXPECT_TRUE(found.isEmpty() || found == QList<ManualTopic>{Manual::topic("start")}) << word.toStdString();
+    }
+
+    // The plug-in's own topic and its catalogue question stay in a build that carries it.
+    const auto has = [](bool carried, const char* question) {
+        for (const ManualBlock& b : Manual::blocks("ftpfix", carried)) {
+            if (std::any_of(b.faq.begin(), b.faq.end(), [&](const ManualFAQ& f) { return f.id == question; }))
+                return true;
+        }
+        return false;
+    };
+    EXPECT_EQ(Manual::topics(true).size(), 19);
+    EXPECT_EQ(Manual::topics(false).size(), 18);
+    EXPECT_TRUE(Manual::topics(true).contains(Manual::topic("ftpplugin")));
+    EXPECT_FALSE(Manual::topics(false).contains(Manual::topic("ftpplugin")));
+    EXPECT_TRUE(has(true, "ftpplugin"));
+    EXPECT_FALSE(has(false, "ftpplugin"));
+    EXPECT_TRUE(has(false, "ftplr"));
 }

@@ -76,6 +76,10 @@ TEST(ManualSearch, FindsTheTextsOfTheBuild)
         {"ไม่มีอะไรต้องติดตั้งเพิ่ม", "", "start"},
         {"plug-in manager", "start", ""},
         {"segment photos", "start", ""},
+        {"ตั้งปลั๊กอิน vorbel", "ftp ftpplugin", ""},
+        {"auto import", "before ftp ftplr ftpplugin ftptest ftpnew ftpcable ftpfix fix", ""},
+        {"ทางรับรูปพร้อม", "", "before"},
+        {"โปรแกรมแต่งรูป", "", "before day ftp ftplr ftptest ftpnew ftpcable ftpfix status photos fix"},
         {"ย่อรูป + ส่งผ่านเว็บ", "", ""}, // route labels are not searched
     };
     for (const auto& r : rows) {

@@ -61,16 +61,16 @@ const QStringList& groups()
     return tables().content.groups;
 }
 
-const QList<ManualTopic>& topics()
+const QList<ManualTopic>& topics(bool pluginCarried)
 {
-    return tables().topics;
+    return tables(pluginCarried).topics;
 }
 
-ManualTopic topic(const QString& id)
+ManualTopic topic(const QString& id, bool pluginCarried)
 {
-    if (const ManualContent::Topic* t = find(id))
+    if (const ManualContent::Topic* t = find(id, pluginCarried))
         return t->topic;
-    return find(QStringLiteral("start"))->topic;
+    return find(QStringLiteral("start"), pluginCarried)->topic;
 }
 
 QString lead(const QString& id, bool pluginCarried)
@@ -85,9 +85,9 @@ QString legacyLead(const QString& id, bool pluginCarried)
     return t && !t->member ? t->lead : QString();
 }
 
-QString keywords(const QString& id)
+QString keywords(const QString& id, bool pluginCarried)
 {
-    const ManualContent::Topic* t = find(id);
+    const ManualContent::Topic* t = find(id, pluginCarried);
     return t ? t->keywords : QString();
 }
 
@@ -96,7 +96,7 @@ QList<ManualBlock> blocks(const QString& id, bool pluginCarried)
     if (webOwn().contains(id))
         return webBlocks(id, pluginCarried);
     QList<ManualBlock> out;
-    if (const std::optional<ManualGuide> guide = ftpGuide(id))
+    if (const std::optional<ManualGuide> guide = ftpGuide(id, pluginCarried))
         out.append(ManualBlock::guide(guide->anchor, guide->label));
     out.append(legacyBlocks(id, pluginCarried));
     return out;
@@ -119,9 +119,9 @@ const QSet<QString>& webOwn()
     return tables().webOwn;
 }
 
-std::optional<ManualGuide> ftpGuide(const QString& id)
+std::optional<ManualGuide> ftpGuide(const QString& id, bool pluginCarried)
 {
-    const ManualContent::Topic* t = find(id);
+    const ManualContent::Topic* t = find(id, pluginCarried);
     return t ? t->firstGuide : std::nullopt;
 }
 
@@ -161,9 +161,9 @@ std::optional<QUrl> webPageURL(const SettingsStore& settings, const QString& pat
     return Links::page(webBase(settings), path);
 }
 
-const QList<ManualRouteStop>& ftpRouteDemo()
+const QList<ManualRouteStop>& ftpRouteDemo(bool pluginCarried)
 {
-    return route(QStringLiteral("ftp"), true);
+    return route(QStringLiteral("ftp"), pluginCarried);
 }
 
 const QList<ManualRouteStop>& webRouteDemo(bool pluginCarried)

@@ -21,17 +21,19 @@ class SettingsStore;
 // configured gallery address. Safe to call from any thread.
 //
 // Where `pluginCarried` is false, the texts are those of a build that carries
-// no Lightroom plug-in (they say what such a build does instead); the
-// default is a build that carries one.
+// no Lightroom plug-in (they say what such a build does instead, and the
+// topic about setting up the plug-in is left out); the default is a build
+// that carries one.
 //
 // Topic and question ids are shared with the other screens, which open the
 // manual at a topic ("ftpcam", "ftpfix", "fix", ...) and question.
 namespace Manual {
 
 const QStringList& groups();
-const QList<ManualTopic>& topics();
+// The topics of a build with or without the plug-in, in table order.
+const QList<ManualTopic>& topics(bool pluginCarried = true);
 // The topic with this id; "start" for an unknown id, so a stale id lands on the first page.
-ManualTopic topic(const QString& id);
+ManualTopic topic(const QString& id, bool pluginCarried = true);
 
 // The one line under the page heading; empty for an unknown id.
 QString lead(const QString& id, bool pluginCarried = true);
@@ -40,7 +42,7 @@ QString legacyLead(const QString& id, bool pluginCarried = true);
 
 // Extra search words of a topic, lower case, separated by single blanks;
 // empty for most topics.
-QString keywords(const QString& id);
+QString keywords(const QString& id, bool pluginCarried = true);
 
 // The blocks of a topic: the member topics' own blocks; for the FTP topics
 // their web-guide link first, then their blocks; empty for an unknown id.
@@ -53,7 +55,7 @@ QList<ManualBlock> legacyBlocks(const QString& id, bool pluginCarried = true);
 // Ids of the member topics: start, before, day, status, delete, fix, about.
 const QSet<QString>& webOwn();
 // The web-guide link shown first on an FTP topic.
-std::optional<ManualGuide> ftpGuide(const QString& id);
+std::optional<ManualGuide> ftpGuide(const QString& id, bool pluginCarried = true);
 // The anchors of the web guide page that guide links may use.
 const QSet<QString>& guideAnchors();
 // The only site pages a page link may open.
@@ -67,7 +69,7 @@ std::optional<QUrl> guideURL(const SettingsStore& settings, const QString& ancho
 std::optional<QUrl> webPageURL(const SettingsStore& settings, const QString& path);
 
 // The route illustrations of the topics "ftp" and "start".
-const QList<ManualRouteStop>& ftpRouteDemo();
+const QList<ManualRouteStop>& ftpRouteDemo(bool pluginCarried = true);
 const QList<ManualRouteStop>& webRouteDemo(bool pluginCarried = true);
 
 // The general questions: line, dup, hang.

@@ -111,7 +111,9 @@ private:
         QList<ManualFAQ> out;
         for (const QJsonValue v : list) {
             const QJsonObject o = v.toObject();
-            ManualFAQ f{text(o, "id"), text(o, "q"), strings(pick(o, "a", "aWithoutPlugin"))};
+            if (!kept(o, where))
+                continue;
+            ManualFAQ f{text(o, "id"), pick(o, "q", "qWithoutPlugin").toString(), strings(pick(o, "a", "aWithoutPlugin"))};
             if (f.id.isEmpty() || f.q.isEmpty() || f.a.isEmpty() || f.a.contains(QString()))
                 problem(where, QStringLiteral("incomplete question ") + f.id);
             out.append(f);
@@ -121,17 +123,18 @@ private:
 
     void topic(const QJsonObject& o, const QString& group)
     {
+        if (!kept(o, m_where))
+            return;
         ManualContent::Topic t;
-        t.topic = {text(o, "id"), group, text(o, "title"), text(o, "symbol")};
+        t.topic = {text(o, "id"), group, pick(o, "title", "titleWithoutPlugin").toString(), text(o, "symbol")};
         t.member = o.value(QLatin1String("member")).toBool();
         t.lead = pick(o, "lead", "leadWithoutPlugin").toString();
-        t.keywords = text(o, "keywords");
+        t.keywords = pick(o, "keywords", "keywordsWithoutPlugin").toString();
         if (t.topic.id.isEmpty() || t.topic.title.isEmpty() || t.topic.symbol.isEmpty())
             problem(m_where, QStringLiteral("incomplete topic ") + t.topic.id);
-        if (o.contains(QLatin1String("firstGuide"))) {
-            const QJsonObject g = o.value(QLatin1String("firstGuide")).toObject();
-            t.firstGuide = ManualGuide{text(g, "anchor"), text(g, "label")};
-        }
+        const QJsonValue guide = pick(o, "firstGuide", "firstGuideWithoutPlugin");
+        if (guide.isObject())
+            t.firstGuide = ManualGuide{text(guide.toObject(), "anchor"), text(guide.toObject(), "label")};
         for (const QJsonValue r : pick(o, "route", "routeWithoutPlugin").toArray()) {
             const QJsonObject s = r.toObject();
             t.route.append({text(s, "name"), text(s, "symbol"), text(s, "label")});
@@ -186,8 +189,10 @@ private:
             }
         } else if (has("states")) {
             b.kind = Kind::states;
-            for (const QJsonValue s : o.value(QLatin1String("states")).toArray())
-                b.states.append(state(s.toObject(), where));
+            for (const QJsonValue s : o.value(QLatin1String("states")).toArray()) {
+                if (kept(s.toObject(), where))
+                    b.states.append(state(pick(s.toObject(), nullptr, "withoutPlugin").toObject(), where));
+            }
         } else if (has("faq")) {
             b.kind = Kind::faq;
             const QJsonValue faq = o.value(QLatin1String("faq"));

@@ -25,11 +25,13 @@
 //
 // The texts stand as a build that carries the Lightroom plug-in reads them.
 // Where a build without one says something else: a topic's
-// "leadWithoutPlugin" and "routeWithoutPlugin", a step's
-// "withoutPlugin": {"title", "detail"}, a question's "aWithoutPlugin": [...],
-// and a bullet written {"text": s, "withoutPlugin": s}; a block, step or
-// bullet with "only": "withPlugin" or "withoutPlugin" is left out of the other
-// kind of build.
+// "titleWithoutPlugin", "leadWithoutPlugin", "keywordsWithoutPlugin",
+// "firstGuideWithoutPlugin" (null: none) and "routeWithoutPlugin", a step's
+// "withoutPlugin": {"title", "detail"}, a state's "withoutPlugin":
+// {"color", "name", "meaning"}, a question's "qWithoutPlugin" and
+// "aWithoutPlugin": [...], and a bullet written {"text": s, "withoutPlugin": s};
+// a topic, block, step, state, bullet or question with "only": "withPlugin" or
+// "withoutPlugin" is left out of the other kind of build.
 //
 // Loading never fails as a whole: what cannot be read is left out and
 // described in `problems`.

@@ -13,7 +13,7 @@ namespace {
 // legend meanings lower-cased, every other block text through plain().
 QStringList searchable(const ManualTopic& topic, bool pluginCarried)
 {
-    QStringList out{topic.title.toLower(), Manual::lead(topic.id, pluginCarried).toLower(), Manual::keywords(topic.id)};
+    QStringList out{topic.title.toLower(), Manual::lead(topic.id, pluginCarried).toLower(), Manual::keywords(topic.id, pluginCarried)};
     using Kind = ManualBlock::Kind;
     for (const ManualBlock& b : Manual::blocks(topic.id, pluginCarried)) {
         switch (b.kind) {
@@ -59,7 +59,7 @@ struct Index {
 Index indexOf(bool pluginCarried)
 {
     Index out;
-    for (const ManualTopic& t : Manual::topics()) {
+    for (const ManualTopic& t : Manual::topics(pluginCarried)) {
         out.topics.append(t);
         out.texts.append(searchable(t, pluginCarried));
     }

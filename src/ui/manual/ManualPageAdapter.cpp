@@ -11,14 +11,14 @@ ManualPageSnapshot ManualPageAdapter::make(const UIState& ui, const ManualFTPLiv
 {
     ManualPageSnapshot s;
     s.groups = Manual::groups();
-    s.topics = Manual::topics();
+    s.topics = Manual::topics(pluginCarried);
     s.query = ui.manualQuery();
     s.results = Manual::search(s.query, pluginCarried);
-    s.topic = Manual::topic(ui.manualTopic());
+    s.topic = Manual::topic(ui.manualTopic(), pluginCarried);
     const QString& id = s.topic.id;
     s.lead = Manual::lead(id, pluginCarried);
     if (id == QLatin1String("ftp"))
-        s.route = Manual::ftpRouteDemo();
+        s.route = Manual::ftpRouteDemo(pluginCarried);
     else if (id == QLatin1String("start"))
         s.route = Manual::webRouteDemo(pluginCarried);
     s.blocks = Manual::blocks(id, pluginCarried);

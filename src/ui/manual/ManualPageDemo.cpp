@@ -9,10 +9,10 @@
 
 QStringList ManualPageSnapshot::demoStates()
 {
-    return {QStringLiteral("toc"),    QStringLiteral("search"), QStringLiteral("empty"),
-            QStringLiteral("ftp"),    QStringLiteral("ftpcam"), QStringLiteral("ftpcam-off"),
-            QStringLiteral("status"), QStringLiteral("fix"),    QStringLiteral("noupload"),
-            QStringLiteral("about")};
+    return {QStringLiteral("toc"),   QStringLiteral("search"),     QStringLiteral("empty"),
+            QStringLiteral("before"), QStringLiteral("ftp"),       QStringLiteral("ftpcam"),
+            QStringLiteral("ftpcam-off"), QStringLiteral("ftplr"), QStringLiteral("status"),
+            QStringLiteral("fix"),   QStringLiteral("noupload"),   QStringLiteral("about")};
 }
 
 ManualPageSnapshot ManualPageSnapshot::demo(const QString& state)

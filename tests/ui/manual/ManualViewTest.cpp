@@ -398,5 +398,16 @@ TEST(ManualView, PageFollowsTheBuild)
         EXPECT_EQ(s.results.isEmpty(), !carried) << carried;
         EXPECT_EQ(rig.view.topic()->route()->chain()->views().value(0)->node().name,
                   carried ? QStringLiteral("Lightroom") : QStringLiteral("กล้อง"));
+        // Its own contents, FTP route and titles too.
+        rig.ui.setManualQuery(QString());
+        rig.ui.setManualTopic(QStringLiteral("ftptest"));
+        const ManualPageSnapshot ftp = ManualPageAdapter::make(rig.ui, rig.ftp, rig.settings, carried);
+        EXPECT_EQ(ftp.topics, Manual::topics(carried)) << carried;
+        EXPECT_EQ(ftp.results, Manual::topics(carried)) << carried;
+        EXPECT_EQ(ftp.topic.title, carried ? QStringLiteral("④ ทดสอบ 1 รูป") : QStringLiteral("③ ทดสอบ 1 รูป"));
+        EXPECT_EQ(ftp.previous.value_or(ManualTopic{}).id, carried ? "ftpplugin" : "ftplr");
+        rig.ui.setManualTopic(QStringLiteral("ftp"));
+        EXPECT_EQ(ManualPageAdapter::make(rig.ui, rig.ftp, rig.settings, carried).route, Manual::ftpRouteDemo(carried));
+        EXPECT_EQ(Manual::ftpRouteDemo(carried).value(2).name, carried ? QStringLiteral("Lightroom") : QStringLiteral("คลาวด์"));
     }
 }
