@@ -2,7 +2,8 @@
 // comes up with its sidebar, every tab is reachable by clicking its row, and
 // the status menu's quit command ends the event loop cleanly. The built
 // program itself is started too, and must show its window and stop cleanly,
-// from every screen and without waiting for a name lookup.
+// from every screen and without waiting for a name lookup; in a real tray,
+// its icon brings its closed window back.
 #include "FakeHttp.h"
 #include "PrivateBus.h"
 #include "ServerRig.h"
@@ -276,19 +277,24 @@ QProcessEnvironment programEnvironment(const QString& home)
     return env;
 }
 
+// Starts the built program over `home`, its output with the test's.
+bool startProgram(QProcess& app, const QString& home)
+{
+    app.setProcessEnvironment(programEnvironment(home));
+    app.setProcessChannelMode(QProcess::ForwardedChannels);
+    app.start(QStringLiteral(VORBEL_APP_BINARY), {});
+    return app.waitForStarted();
+}
+
 // The built program: its main window appears, and it stops cleanly on a
 // termination request. Prints the time from start to the window shown.
 TEST(DesktopProgram, StartsShowsItsWindowAndStopsCleanly)
 {
     QTemporaryDir home;
-    QProcessEnvironment env = programEnvironment(home.path());
     QProcess app;
-    app.setProcessEnvironment(env);
-    app.setProcessChannelMode(QProcess::ForwardedChannels);
     QElapsedTimer clock;
     clock.start();
-    app.start(QStringLiteral(VORBEL_APP_BINARY), {});
-    ASSERT_TRUE(app.waitForStarted());
+    ASSERT_TRUE(startProgram(app, home.path()));
     auto windowShown = [] {
         QProcess probe;
         probe.start(QStringLiteral("xwininfo"), {QStringLiteral("-name"), QStringLiteral("VORBEL VI VADI")});
@@ -414,10 +420,7 @@ bool endsWhenAsked(const testsupport::TempHome& home, const std::function<bool()
                    const std::function<bool()>& givenUp = [] { return false; })
 {
     QProcess app;
-    app.setProcessEnvironment(programEnvironment(home.path()));
-    app.setProcessChannelMode(QProcess::ForwardedChannels);
-    app.start(QStringLiteral(VORBEL_APP_BINARY), {});
-    if (!app.waitForStarted())
+    if (!startProgram(app, home.path()))
         return false;
     EXPECT_TRUE(testsupport::waitUntil(ready, std::chrono::seconds(60))) << "the program did not get there";
     app.terminate();
@@ -544,10 +547,7 @@ TEST(DesktopProgram, ATrayStartedLaterGetsTheStatusIcon)
         GTEST_SKIP() << "trayer is not installed";
     QTemporaryDir home;
     QProcess app;
-    app.setProcessEnvironment(programEnvironment(home.path()));
-    app.setProcessChannelMode(QProcess::ForwardedChannels);
-    app.start(QStringLiteral(VORBEL_APP_BINARY), {});
-    ASSERT_TRUE(app.waitForStarted());
+    ASSERT_TRUE(startProgram(app, home.path()));
     ASSERT_TRUE(testsupport::waitUntil([] { return !shownAppWindow().isEmpty(); }, std::chrono::seconds(60)));
     EXPECT_FALSE(iconInTray());
 
@@ -574,10 +574,7 @@ TEST(DesktopProgram, TheTrayIconBringsTheClosedWindowBack)
     ASSERT_TRUE(input.connected());
     QTemporaryDir home;
     QProcess app;
-    app.setProcessEnvironment(programEnvironment(home.path()));
-    app.setProcessChannelMode(QProcess::ForwardedChannels);
-    app.start(QStringLiteral(VORBEL_APP_BINARY), {});
-    ASSERT_TRUE(app.waitForStarted());
+    ASSERT_TRUE(startProgram(app, home.path()));
     QByteArray icon;
     ASSERT_TRUE(testsupport::waitUntil([&] { return !(icon = trayIcon()).isEmpty(); }, std::chrono::seconds(60)));
     ASSERT_TRUE(testsupport::waitUntil([] { return !shownAppWindow().isEmpty(); }, std::chrono::seconds(60)));
