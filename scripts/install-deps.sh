@@ -11,7 +11,7 @@ PACKAGES=(
   libexiv2-dev libqrencode-dev libheif-dev libjpeg62-turbo-dev
   libcanberra-dev sound-theme-freedesktop zbar-tools libcurl4-openssl-dev libssl-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  gnome-keyring dbus-daemon dbus-x11 xvfb xauth x11-utils trayer
+  gnome-keyring dbus-daemon dbus-x11 xvfb xauth x11-utils trayer libxcb1-dev
   fonts-thai-tlwg fonts-noto-core fonts-material-design-icons-iconfont
   curl lftp imagemagick iproute2
 )

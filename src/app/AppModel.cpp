@@ -315,8 +315,6 @@ void AppModel::showMainWindow(std::optional<Tab> tab)
 {
     if (tab)
         m_ui->setTab(*tab);
-    if (m_env.raiseMainWindow())
-        return;
     if (openWindow)
         openWindow();
 }

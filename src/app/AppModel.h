@@ -79,7 +79,8 @@ public:
     // The first-run set-up and its gate.
     OnboardingModel& onboarding() { return *m_onboarding; }
 
-    // Reopens the main window when none exists; set by the main window.
+    // Shows the main window, hidden or minimised, and brings it forward; set
+    // by the window's owner.
     std::function<void()> openWindow;
 
     // Shows the main window, on `tab` when given.

@@ -40,8 +40,6 @@ struct AppModelEnv {
     std::function<QDateTime()> now = &QDateTime::currentDateTime;
     // Opens a web page in the browser or a folder in the file manager; false when nothing opened it.
     std::function<bool(const QUrl& url)> openURL;
-    // Raises the main window; false when there is none.
-    std::function<bool()> raiseMainWindow = [] { return false; };
     // The name of the screen that shows the main window; none without one.
     std::function<std::optional<QString>()> mainWindowScreen = [] { return std::nullopt; };
     // Changes the slideshow's environment before it is made (tests).

@@ -50,7 +50,6 @@
 #include "ui/window/PreflightPage.h"
 #include "ui/window/SettingsPage.h"
 #include "ui/window/SettingsPageAdapter.h"
-#include "ui/window/SlideWindow.h"
 #include "ui/window/SlideshowController.h"
 #include "ui/window/SyncPage.h"
 #include "ui/window/SyncPageAdapter.h"
@@ -65,6 +64,7 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QUrl>
 #include <QWebEngineView>
 
@@ -222,18 +222,11 @@ DesktopApp::~DesktopApp()
     qApp->removeEventFilter(this);
 }
 
-QWidget* DesktopApp::mainWindow(const QList<QWidget*>& windows)
+std::optional<QString> DesktopApp::windowScreen() const
 {
-    for (QWidget* w : windows) {
-        const Qt::WindowType type = w->windowType();
-        if (type == Qt::Dialog || type == Qt::Popup || type == Qt::Tool || type == Qt::ToolTip || type == Qt::Sheet)
-            continue;
-        if (qobject_cast<SlideWindow*>(w))
-            continue;
-        if (w->isMinimized() || w->isVisible())
-            return w;
-    }
-    return nullptr;
+    if (!(m_window->isMinimized() || m_window->isVisible()) || !m_window->screen())
+        return std::nullopt;
+    return m_window->screen()->name();
 }
 
 void DesktopApp::quit()

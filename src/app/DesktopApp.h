@@ -7,6 +7,7 @@
 #include <QUrl>
 
 #include <memory>
+#include <optional>
 
 class AppModel;
 class FTPPage;
@@ -22,7 +23,6 @@ class StudioActions;
 class SingleInstance;
 class SyncPage;
 class TrayWatch;
-class QWidget;
 
 // The application as the user sees it: the main window with its pages and
 // the status item, drawn from the application object's live models. Models
@@ -51,9 +51,9 @@ public:
     // sheet does).
     static void quit();
 
-    // The main window among `windows`: the first that is not a dialog, popup
-    // or tool window and that is minimised or visible.
-    static QWidget* mainWindow(const QList<QWidget*>& windows);
+    // The name of the screen that shows the main window (minimised or not);
+    // none while it is hidden.
+    std::optional<QString> windowScreen() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

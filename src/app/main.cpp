@@ -18,10 +18,8 @@
 #include <QDBusConnection>
 #include <QIcon>
 #include <QLibraryInfo>
-#include <QScreen>
 #include <QSystemTrayIcon>
 #include <QTimer>
-#include <QWidget>
 
 #include <cstdio>
 #include <memory>
@@ -65,22 +63,8 @@ int main(int argc, char** argv)
 
     AppModelEnv env = AppModelEnv::live();
     UIScale::install(env.settings);
-    env.raiseMainWindow = [] {
-        QWidget* window = DesktopApp::mainWindow(QApplication::topLevelWidgets());
-        if (!window)
-            return false;
-        if (window->isMinimized())
-            window->showNormal();
-        window->raise();
-        window->activateWindow();
-        return true;
-    };
-    env.mainWindowScreen = []() -> std::optional<QString> {
-        const QWidget* window = DesktopApp::mainWindow(QApplication::topLevelWidgets());
-        if (!window || !window->screen())
-            return std::nullopt;
-        return window->screen()->name();
-    };
+    std::unique_ptr<DesktopApp> desktop;
+    env.mainWindowScreen = [&desktop] { return desktop ? desktop->windowScreen() : std::nullopt; };
 
     // The cameras' way in opens first: the FTP server's ports are bound as
     // soon as its password is read, before the web engine and the window are
@@ -98,7 +82,6 @@ int main(int argc, char** argv)
 
     auto ftp = std::make_unique<FTPServer>(env.ftp);
     std::unique_ptr<AppModel> model;
-    std::unique_ptr<DesktopApp> desktop;
     auto gate = std::make_unique<QObject>();
     const auto build = [&] {
         if (model)

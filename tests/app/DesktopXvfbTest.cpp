@@ -2,12 +2,14 @@
 // comes up with its sidebar, every tab is reachable by clicking its row, and
 // the status menu's quit command ends the event loop cleanly. The built
 // program itself is started too, and must show its window and stop cleanly,
-// from every screen and without waiting for a name lookup.
+// from every screen and without waiting for a name lookup; in a real tray,
+// its icon brings its closed window back.
 #include "FakeHttp.h"
 #include "PrivateBus.h"
 #include "ServerRig.h"
 #include "SilentNameServer.h"
 #include "TestSupport.h"
+#include "X11Input.h"
 #include "app/AppModel.h"
 #include "app/DesktopApp.h"
 #include "app/QtThai.h"
@@ -33,6 +35,7 @@
 #include <QElapsedTimer>
 #include <QMenu>
 #include <QProcess>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -121,6 +124,17 @@ protected:
     SettingsStore settings{home.paths().settingsFile()};
 };
 
+// The status menu's command `id`, as opening the menu makes it.
+QAction* menuCommand(StatusItem& status, const QString& id)
+{
+    status.rebuildMenu();
+    for (QAction* action : status.menu()->actions()) {
+        if (action->data().toString() == id)
+            return action;
+    }
+    return nullptr;
+}
+
 TEST_F(DesktopXvfb, ShowsTheSidebarSwitchesEveryTabAndQuitsFromTheMenu)
 {
     auto model = std::make_unique<AppModel>(env());
@@ -130,7 +144,7 @@ TEST_F(DesktopXvfb, ShowsTheSidebarSwitchesEveryTabAndQuitsFromTheMenu)
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     EXPECT_TRUE(window.sidebar()->isVisible());
-    EXPECT_EQ(DesktopApp::mainWindow(QApplication::topLevelWidgets()), &window);
+    EXPECT_EQ(desktop->windowScreen(), window.screen()->name());
 
     for (const Tab tab : Tabs::visible()) {
         QAbstractButton* row = window.sidebar()->row(tab);
@@ -148,20 +162,12 @@ TEST_F(DesktopXvfb, ShowsTheSidebarSwitchesEveryTabAndQuitsFromTheMenu)
     window.close();
     EXPECT_TRUE(testsupport::waitUntil([&] { return window.isMinimized(); }));
     EXPECT_TRUE(window.isVisible());
-    QMenu* menu = desktop->statusItem().menu();
-    desktop->statusItem().rebuildMenu();
-    auto command = [&](const QString& id) -> QAction* {
-        for (QAction* action : menu->actions()) {
-            if (action->data().toString() == id)
-                return action;
-        }
-        return nullptr;
-    };
-    ASSERT_NE(command(QStringLiteral("window")), nullptr);
-    command(QStringLiteral("window"))->trigger();
+    QAction* show = menuCommand(desktop->statusItem(), QStringLiteral("window"));
+    ASSERT_NE(show, nullptr);
+    show->trigger();
     EXPECT_TRUE(testsupport::waitUntil([&] { return window.isVisible() && !window.isMinimized(); }));
 
-    QAction* quit = command(QStringLiteral("quit"));
+    QAction* quit = menuCommand(desktop->statusItem(), QStringLiteral("quit"));
     ASSERT_NE(quit, nullptr);
     QTimer::singleShot(0, quit, &QAction::trigger);
     QTimer guard;
@@ -221,19 +227,45 @@ TEST_F(DesktopXvfb, PagesWaitWhileTheWindowIsAwayAndALaterLaunchBringsItBack)
     EXPECT_TRUE(testsupport::waitUntil([&] { return logShows(QStringLiteral("unseen line")); }));
 }
 
-// The main window is the first ordinary window that is shown or minimised;
-// the slideshow's window never is.
-TEST(MainWindowRule, SkipsDialogsHiddenWindowsAndTheSlideshow)
+// With the icon in a tray, closing the window hides it; the menu's window
+// and pre-event commands show it again (the latter on its page). The other
+// windows on the screen (the icon's own window in an X11 tray, the
+// slideshow, a dialog) are never taken for it, and the slideshow is placed
+// by the main window's screen only while the window is shown.
+TEST_F(DesktopXvfb, TheMenuShowsTheHiddenWindowWhileOtherWindowsAreShown)
 {
-    QWidget hidden, shown, dialog(nullptr, Qt::Dialog);
+    auto model = std::make_unique<AppModel>(env());
+    FakeTrayWatch trays(true);
+    auto desktop = std::make_unique<DesktopApp>(*model, trays);
+    MainWindow& window = desktop->window();
+    model->ui().setTab(Tab::sync);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(desktop->statusItem().inTray());
+    // As the toolkit makes a tray icon's window on X11.
+    QWidget icon(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::BypassWindowManagerHint);
+    icon.setGeometry(0, 0, 24, 24);
+    QWidget dialog(nullptr, Qt::Dialog);
     SlideWindow slides(nullptr);
-    dialog.show();
-    shown.show();
-    slides.show();
-    EXPECT_EQ(DesktopApp::mainWindow({&slides, &dialog, &hidden, &shown}), &shown);
-    EXPECT_EQ(DesktopApp::mainWindow({&dialog, &hidden}), nullptr);
-    hidden.showMinimized();
-    EXPECT_EQ(DesktopApp::mainWindow({&dialog, &hidden, &shown}), &hidden);
+    for (QWidget* other : {&icon, &dialog, static_cast<QWidget*>(&slides)})
+        other->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&icon));
+
+    const std::pair<QString, Tab> commands[] = {{QStringLiteral("window"), Tab::sync},
+                                                {QStringLiteral("preflight"), Tab::preflight}};
+    for (const auto& [id, tab] : commands) {
+        window.close();
+        ASSERT_TRUE(testsupport::waitUntil([&] { return !window.isVisible(); })) << id.toStdString();
+        EXPECT_FALSE(window.isMinimized());
+        EXPECT_EQ(desktop->windowScreen(), std::nullopt);
+        QAction* command = menuCommand(desktop->statusItem(), id);
+        ASSERT_NE(command, nullptr);
+        command->trigger();
+        EXPECT_TRUE(testsupport::waitUntil([&] { return window.isVisible() && !window.isMinimized(); }))
+            << id.toStdString();
+        EXPECT_EQ(model->ui().tab(), tab);
+        EXPECT_EQ(desktop->windowScreen(), window.screen()->name());
+    }
 }
 
 // The built program's environment: its own home, drawn on the X server.
@@ -245,19 +277,24 @@ QProcessEnvironment programEnvironment(const QString& home)
     return env;
 }
 
+// Starts the built program over `home`, its output with the test's.
+bool startProgram(QProcess& app, const QString& home)
+{
+    app.setProcessEnvironment(programEnvironment(home));
+    app.setProcessChannelMode(QProcess::ForwardedChannels);
+    app.start(QStringLiteral(VORBEL_APP_BINARY), {});
+    return app.waitForStarted();
+}
+
 // The built program: its main window appears, and it stops cleanly on a
 // termination request. Prints the time from start to the window shown.
 TEST(DesktopProgram, StartsShowsItsWindowAndStopsCleanly)
 {
     QTemporaryDir home;
-    QProcessEnvironment env = programEnvironment(home.path());
     QProcess app;
-    app.setProcessEnvironment(env);
-    app.setProcessChannelMode(QProcess::ForwardedChannels);
     QElapsedTimer clock;
     clock.start();
-    app.start(QStringLiteral(VORBEL_APP_BINARY), {});
-    ASSERT_TRUE(app.waitForStarted());
+    ASSERT_TRUE(startProgram(app, home.path()));
     auto windowShown = [] {
         QProcess probe;
         probe.start(QStringLiteral("xwininfo"), {QStringLiteral("-name"), QStringLiteral("VORBEL VI VADI")});
@@ -383,10 +420,7 @@ bool endsWhenAsked(const testsupport::TempHome& home, const std::function<bool()
                    const std::function<bool()>& givenUp = [] { return false; })
 {
     QProcess app;
-    app.setProcessEnvironment(programEnvironment(home.path()));
-    app.setProcessChannelMode(QProcess::ForwardedChannels);
-    app.start(QStringLiteral(VORBEL_APP_BINARY), {});
-    if (!app.waitForStarted())
+    if (!startProgram(app, home.path()))
         return false;
     EXPECT_TRUE(testsupport::waitUntil(ready, std::chrono::seconds(60))) << "the program did not get there";
     app.terminate();
@@ -465,9 +499,10 @@ TEST(DesktopProgram, EndsWithoutWaitingForANameLookup)
     EXPECT_FALSE(dns.askedAgain());
 }
 
-// Whether the built program's status icon sits in the tray of a trayer
-// panel: its window inside the panel's window.
-bool iconInTray()
+// The window of the built program's status icon in the tray of a trayer
+// panel (a window of the program inside the panel's window); empty while
+// there is none.
+QByteArray trayIcon()
 {
     QProcess tree;
     tree.start(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-tree")});
@@ -482,33 +517,99 @@ bool iconInTray()
         else if (panelDepth >= 0 && depth <= panelDepth)
             panelDepth = -1;
         else if (panelDepth >= 0 && line.contains("(\"vorbel-vi-vadi\""))
-            return true;
+            return line.trimmed().split(' ').first();
     }
-    return false;
+    return {};
+}
+
+bool iconInTray()
+{
+    return !trayIcon().isEmpty();
+}
+
+// A trayer panel at the top right of the screen.
+bool startTrayer(QProcess& panel)
+{
+    const QString trayer = QStandardPaths::findExecutable(QStringLiteral("trayer"));
+    if (trayer.isEmpty())
+        return false;
+    panel.start(trayer, {QStringLiteral("--edge"), QStringLiteral("top"), QStringLiteral("--align"), QStringLiteral("right"),
+                         QStringLiteral("--widthtype"), QStringLiteral("pixel"), QStringLiteral("--width"),
+                         QStringLiteral("120"), QStringLiteral("--height"), QStringLiteral("24")});
+    return panel.waitForStarted();
 }
 
 // A tray that a panel brings after the built program has started gets the
 // status icon: the program keeps looking for one.
 TEST(DesktopProgram, ATrayStartedLaterGetsTheStatusIcon)
 {
-    const QString trayer = QStandardPaths::findExecutable(QStringLiteral("trayer"));
-    if (trayer.isEmpty())
+    if (QStandardPaths::findExecutable(QStringLiteral("trayer")).isEmpty())
         GTEST_SKIP() << "trayer is not installed";
     QTemporaryDir home;
     QProcess app;
-    app.setProcessEnvironment(programEnvironment(home.path()));
-    app.setProcessChannelMode(QProcess::ForwardedChannels);
-    app.start(QStringLiteral(VORBEL_APP_BINARY), {});
-    ASSERT_TRUE(app.waitForStarted());
+    ASSERT_TRUE(startProgram(app, home.path()));
     ASSERT_TRUE(testsupport::waitUntil([] { return !shownAppWindow().isEmpty(); }, std::chrono::seconds(60)));
     EXPECT_FALSE(iconInTray());
 
     QProcess panel;
-    panel.start(trayer, {QStringLiteral("--edge"), QStringLiteral("top"), QStringLiteral("--align"), QStringLiteral("right"),
-                         QStringLiteral("--widthtype"), QStringLiteral("pixel"), QStringLiteral("--width"),
-                         QStringLiteral("120"), QStringLiteral("--height"), QStringLiteral("24")});
-    ASSERT_TRUE(panel.waitForStarted());
+    ASSERT_TRUE(startTrayer(panel));
     EXPECT_TRUE(testsupport::waitUntil(iconInTray, std::chrono::seconds(30)));
+
+    app.terminate();
+    ASSERT_TRUE(app.waitForFinished(15000));
+    EXPECT_EQ(app.exitCode(), 0);
+    panel.terminate();
+    panel.waitForFinished(5000);
+}
+
+// With the icon in a tray, closing the window hides it; the menu's window
+// and pre-event commands bring it back, and so do a click and a double
+// click on the icon.
+TEST(DesktopProgram, TheTrayIconBringsTheClosedWindowBack)
+{
+    QProcess panel;
+    if (!startTrayer(panel))
+        GTEST_SKIP() << "trayer is not installed";
+    X11Input input;
+    ASSERT_TRUE(input.connected());
+    QTemporaryDir home;
+    QProcess app;
+    ASSERT_TRUE(startProgram(app, home.path()));
+    QByteArray icon;
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !(icon = trayIcon()).isEmpty(); }, std::chrono::seconds(60)));
+    ASSERT_TRUE(testsupport::waitUntil([] { return !shownAppWindow().isEmpty(); }, std::chrono::seconds(60)));
+
+    // Closed, the window is out of sight: hidden, not in a task bar.
+    const auto closeWindow = [&] {
+        return input.askToClose(shownAppWindow())
+            && testsupport::waitUntil([] { return shownAppWindows() == 0; }, std::chrono::seconds(30));
+    };
+    // The menu opens on a right click on the icon; from its end, the window
+    // command is the second item and the pre-event checks the third.
+    constexpr uint32_t up = 0xff52, enter = 0xff0d;
+    const std::pair<const char*, QList<uint32_t>> commands[] = {
+        {"เปิดหน้าต่าง VORBEL VI VADI", {up, up, enter}},
+        {"ก่อนวันงาน…", {up, up, up, enter}},
+    };
+    for (const auto& [title, keys] : commands) {
+        ASSERT_TRUE(closeWindow()) << title;
+        ASSERT_TRUE(input.click(icon, 3));
+        QByteArray menu;
+        ASSERT_TRUE(testsupport::waitUntil([&] {
+            const QList<QByteArray> shown = appWindows();
+            const auto it = std::find_if(shown.begin(), shown.end(), viewable);
+            return it != shown.end() && !(menu = *it).isEmpty();
+        }, std::chrono::seconds(30))) << title;
+        ASSERT_TRUE(input.type(menu, keys)) << title;
+        EXPECT_TRUE(testsupport::waitUntil([] { return !shownAppWindow().isEmpty(); }, std::chrono::seconds(30)))
+            << title;
+    }
+    for (const int clicks : {1, 2}) {
+        ASSERT_TRUE(closeWindow()) << clicks << " click(s)";
+        ASSERT_TRUE(input.click(icon, 1, clicks));
+        EXPECT_TRUE(testsupport::waitUntil([] { return !shownAppWindow().isEmpty(); }, std::chrono::seconds(30)))
+            << clicks << " click(s)";
+    }
 
     app.terminate();
     ASSERT_TRUE(app.waitForFinished(15000));

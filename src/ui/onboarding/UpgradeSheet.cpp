@@ -6,6 +6,7 @@
 #include "ui/kit/IconLabel.h"
 #include "ui/kit/OvButton.h"
 #include "ui/kit/Palette.h"
+#include "ui/kit/StepBadge.h"
 #include "ui/kit/TextLabel.h"
 #include "ui/kit/UIScale.h"
 
@@ -77,19 +78,13 @@ UpgradeSheet::UpgradeSheet(const UpgradeNotice& notice, std::function<void()> en
     const QStringList list = steps();
     for (qsizetype i = 0; i < list.size(); ++i) {
         auto* row = new QHBoxLayout;
-        auto* number = new TextLabel(12, QFont::Bold, QString::number(i + 1));
-        number->setColor(QColor(Qt::white));
-        number->setAlignment(Qt::AlignCenter);
-        number->setObjectName(QStringLiteral("stepNumber"));
-        number->setStyleSheet(QStringLiteral("QLabel#stepNumber { background: %1; border-radius: 10px; }")
-                                  .arg(Palette::of(this).accent.name()));
+        auto* number = new StepBadge(static_cast<int>(i) + 1, 20, [](const QWidget* on) {
+            return StepBadge::Look{Palette::of(on).accent, Qt::white, QString(), 12};
+        });
         row->addWidget(number, 0, Qt::AlignTop);
         row->addWidget((new TextLabel(14, QFont::Normal, list[i]))->wrap(), 1);
         help->addLayout(row);
-        UIScale::shared().watch(number, [number, row](double s) {
-            number->setFixedSize(qRound(20 * s), qRound(20 * s));
-            row->setSpacing(qRound(8 * s));
-        });
+        UIScale::shared().watch(number, [row](double s) { row->setSpacing(qRound(8 * s)); });
     }
     column->addLayout(help);
 

@@ -119,6 +119,12 @@ void StatusItem::makeTray()
 {
     m_tray = new QSystemTrayIcon(this);
     m_tray->setContextMenu(m_menu);
+    // A click or a double click on the icon opens the window, as Linux
+    // trays do; the menu comes on a right click.
+    connect(m_tray, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+        if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick)
+            m_run(QStringLiteral("window"));
+    });
     m_tray->setToolTip(m_toolTip);
     if (m_level)
         m_tray->setIcon(icon(*m_level));

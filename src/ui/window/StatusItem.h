@@ -21,9 +21,10 @@ class UISwitch;
 // The status icon with its menu. The icon is a camera with a dot in the
 // status colour; its tooltip repeats the one-line status. The menu is built
 // afresh each time it opens: a live header, the auto-send switch, then the
-// commands. Where the desktop has no tray the menu still exists and the
-// window stays the way in; the icon goes into a tray as soon as one appears,
-// and is drawn anew when the desktop's colours change (light and dark).
+// commands. A click on the icon runs the window command. Where the desktop
+// has no tray the menu still exists and the window stays the way in; the
+// icon goes into a tray as soon as one appears, and is drawn anew when the
+// desktop's colours change (light and dark).
 class StatusItem : public QObject {
     Q_OBJECT
 public:

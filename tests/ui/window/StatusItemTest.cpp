@@ -94,6 +94,28 @@ TEST(StatusItemTray, ATrayThatComesLaterGetsTheIcon)
     EXPECT_NE(other.tray(), nullptr);
 }
 
+// A click or a double click on the icon opens the window, as on other
+// Linux trays; the other buttons leave it to the menu.
+TEST(StatusItemTray, AClickOnTheIconOpensTheWindow)
+{
+    StatusItem::State state;
+    FakeTrayWatch trays(true);
+    std::vector<QString> ran;
+    StatusItem item([&] { return state; }, [&](const QString& id) { ran.push_back(id); }, [](bool) {}, trays);
+    ASSERT_NE(item.tray(), nullptr);
+    const std::pair<QSystemTrayIcon::ActivationReason, std::vector<QString>> cases[] = {
+        {QSystemTrayIcon::Trigger, {"window"}},
+        {QSystemTrayIcon::DoubleClick, {"window"}},
+        {QSystemTrayIcon::Context, {}},
+        {QSystemTrayIcon::MiddleClick, {}},
+    };
+    for (const auto& [reason, expected] : cases) {
+        ran.clear();
+        emit item.tray()->activated(reason);
+        EXPECT_EQ(ran, expected) << reason;
+    }
+}
+
 // The symbol is drawn in the text colour: when the desktop switches between
 // its light and dark look, the icon is drawn again in the new colour.
 TEST(StatusItemTray, IconFollowsALightDarkSwitch)
