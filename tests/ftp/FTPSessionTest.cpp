@@ -520,7 +520,8 @@ TEST(FTPSession, CommandsDuringATransferAreAnsweredAfterIt)
 
 // A camera that keeps its control connection alive sends NOOP right after
 // each photo's data, without waiting for the photo's reply: every photo's
-// 226 comes before its NOOP's 200, however the two race.
+// 226 comes before its NOOP's 200, however the two race, whether the camera
+// makes the data connection before STOR or after its 150.
 TEST(FTPSession, NoopRightAfterEachPhotoIsAnsweredAfterThePhoto)
 {
     SessionRig rig;
@@ -531,8 +532,12 @@ TEST(FTPSession, NoopRightAfterEachPhotoIsAnsweredAfterThePhoto)
         c.login("vorbel", pass);
         QStringList out;
         for (int i = 0; i < kRounds; ++i) {
-            const int fd = c.openPassive();
+            const bool connectFirst = i % 2 == 0;
+            const QString passive = c.cmd("EPSV");
+            int fd = connectFirst ? c.connectPassive(passive) : -1;
             c.cmd(QStringLiteral("STOR DSC_%1.JPG").arg(i, 4, 10, QLatin1Char('0')));
+            if (!connectFirst)
+                fd = c.connectPassive(passive);
             FtpTestClient::sendAll(fd, kPhoto);
             ::close(fd);
             c.sendRaw("NOOP\r\n");
