@@ -2,14 +2,19 @@
 // hold connections to the FTP port without logging in, each connecting again
 // at once when its connection is closed:
 //
-//   ftp_guest_churn_bench [GUEST_ADDRESSES] [ROUNDS]
+//   ftp_guest_churn_bench [GUEST_ADDRESSES] [ROUNDS] [turned-away]
 //
 // The guests come from 127.0.0.10 on (64 addresses by default, one
 // connection each), the camera from 127.0.0.2; a camera that is turned away
 // tries again at once, for at most 60 s a round. Each round prints the time
 // from the camera's first connection to its "226 Transfer complete", the
 // connections it needed, and how many connections a second the guests made
-// meanwhile; then the median and the slowest round.
+// meanwhile; then the median and the slowest round, and how many rounds
+// stored within 5 s (the camera's address is known from the second round
+// on: it logged in before). With "turned-away", before each round the camera
+// is turned away once, as one whose lost connections still fill its
+// address's places: it logs in on one connection after another until one is
+// refused, then closes them all; the round starts after that.
 #include "BenchSupport.h"
 
 #include <QCoreApplication>
@@ -17,6 +22,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <cstring>
+#include <memory>
 #include <poll.h>
 #include <sys/socket.h>
 #include <thread>
@@ -30,6 +37,7 @@ using bench::Clock;
 constexpr qsizetype kPhotoBytes = 4 * 1024 * 1024;
 constexpr int kWarmUpMs = 1'000;
 constexpr int kGiveUpSeconds = 60;
+constexpr double kTargetSeconds = 5;
 
 // A guest: holds one connection, reads whatever comes, and connects again
 // as soon as the server closes it.
@@ -62,6 +70,20 @@ QString attempt(quint16 port, const QString& password, const QByteArray& photo, 
     return camera.upload(name, photo);
 }
 
+// Connections of the camera, each logged in, until the server refuses one;
+// then they are closed.
+void turnAway(quint16 port, const QString& password)
+{
+    std::vector<std::unique_ptr<bench::Camera>> held;
+    constexpr int kAtMost = 256;
+    while (int(held.size()) < kAtMost) {
+        held.push_back(std::make_unique<bench::Camera>(port, password, QStringLiteral("vorbel"),
+                                                       QStringLiteral("127.0.0.2")));
+        if (held.back()->login() != QLatin1String("230 Logged in"))
+            break;
+    }
+}
+
 struct Round {
     double seconds = 0;
     int attempts = 0;
@@ -76,6 +98,7 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     const int guestAddresses = argc > 1 ? std::atoi(argv[1]) : 64;
     const int rounds = argc > 2 ? std::atoi(argv[2]) : 10;
+    const bool turnedAway = argc > 3 && std::strcmp(argv[3], "turned-away") == 0;
 
     bench::Server server(FTPRoute::lightroom);
     const quint16 port = server.port();
@@ -88,11 +111,13 @@ int main(int argc, char** argv)
     for (int g = 0; g < guestAddresses; ++g)
         guests.emplace_back(guest, QStringLiteral("127.0.0.%1").arg(10 + g), port, std::cref(stop), std::ref(connections));
 
-    std::printf("%d guest addresses, one connection each; a camera that is turned away tries again at once\n",
-                guestAddresses);
+    std::printf("%d guest addresses, one connection each; a camera that is turned away tries again at once%s\n",
+                guestAddresses, turnedAway ? "; the camera was turned away just before" : "");
     std::vector<Round> done;
     for (int r = 0; r < rounds; ++r) {
         bench::idle(kWarmUpMs / 1000.0);
+        if (turnedAway)
+            bench::runParallel(1, [&](int) { turnAway(port, password); });
         const qint64 before = connections.load();
         const auto start = Clock::now();
         const QString name = QStringLiteral("DSC_%1.JPG").arg(r, 4, 10, QLatin1Char('0'));
@@ -120,13 +145,14 @@ int main(int argc, char** argv)
     });
 
     std::vector<double> times;
-    int stored = 0;
+    int stored = 0, inTime = 0;
     for (const Round& r : done) {
         times.push_back(r.seconds);
         stored += r.stored ? 1 : 0;
+        inTime += r.stored && r.seconds < kTargetSeconds ? 1 : 0;
     }
     std::sort(times.begin(), times.end());
-    std::printf("stored %d of %d; login and store: median %.3f s, slowest %.3f s\n", stored, int(done.size()),
-                times[times.size() / 2], times.back());
+    std::printf("stored %d of %d, %d within %.0f s; login and store: median %.3f s, slowest %.3f s\n", stored,
+                int(done.size()), inTime, kTargetSeconds, times[times.size() / 2], times.back());
     return stored == int(done.size()) ? 0 : 1;
 }

@@ -50,6 +50,8 @@ public:
     void dropPassive();
 
     int generation() const { return m_generation; }
+    // A transfer waits for its data connection.
+    bool waiting() const { return m_pending || m_connecting; }
 
 signals:
     // No data connection came in time.

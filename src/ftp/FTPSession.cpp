@@ -14,6 +14,8 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <utility>
+
 namespace {
 
 constexpr qsizetype kMaxLine = 8192;
@@ -45,6 +47,19 @@ QString commandWord(const QString& line)
     while (to < line.size() && !isBlank(line.at(to)) && line.at(to) > QLatin1Char(' '))
         ++to;
     return line.mid(from, to - from);
+}
+
+// The command of a line, upper-cased, and its argument: split at the first
+// space after the leading ones.
+std::pair<QString, QString> split(const QString& line)
+{
+    qsizetype from = 0;
+    while (from < line.size() && line.at(from) == QLatin1Char(' '))
+        ++from;
+    const qsizetype space = line.indexOf(QLatin1Char(' '), from);
+    if (space < 0)
+        return {line.mid(from).toUpper(), QString()};
+    return {line.mid(from, space - from).toUpper(), line.mid(space + 1)};
 }
 
 // Whether `text` carries the password, in any case (a text never carries an
@@ -245,33 +260,46 @@ void FTPSession::feed(const QByteArray& bytes)
             }
             continue;
         }
-        if (m_upload->receiving() && m_upload->dataEnded()) {
-            // Sent after the data: answered after the transfer's reply.
-            m_replyDue = true;
-            hold(m_line + bytes.mid(i));
-            m_line.clear();
-            return;
-        }
-        QByteArray line = m_line;
-        m_line.clear();
+        const QByteArray raw = std::exchange(m_line, {});
+        QByteArray line = raw;
         if (line.endsWith('\r'))
             line.chop(1);
         qsizetype skip = 0;
         while (skip < line.size() && static_cast<unsigned char>(line.at(skip)) >= 240)
             ++skip;
-        handle(QString::fromUtf8(line.mid(skip)));
+        const QString text = QString::fromUtf8(line.mid(skip));
+        if (waitsForTransfer(split(text).first)) {
+            m_replyDue = true;
+            hold(raw + bytes.mid(i));
+            return;
+        }
+        handle(text);
     }
+}
+
+// A command that comes while a transfer runs is answered after the
+// transfer's last reply: the camera reads the replies in the order it sent
+// the commands, and one that comes with the data, or right after it, may be
+// read here before the data connection's end is. Only ABOR and a new
+// transfer are taken at once (they end the running transfer, which then has
+// no reply of its own) - unless the camera has sent all of the data: then
+// the transfer finishes first.
+bool FTPSession::waitsForTransfer(const QString& command) const
+{
+    if (m_upload->receiving() && m_upload->dataEnded())
+        return true;
+    if (!m_upload->receiving() && !m_data->waiting())
+        return false;
+    static const QSet<QString> ending{"ABOR", "PASV", "EPSV", "PORT", "EPRT", "STOR", "LIST", "NLST", "MLSD"};
+    return !ending.contains(command);
 }
 
 void FTPSession::handle(const QString& line)
 {
     m_lastCmdAt = Clock::now();
-    qsizetype from = 0;
-    while (from < line.size() && line.at(from) == QLatin1Char(' '))
-        ++from;
-    const qsizetype space = line.indexOf(QLatin1Char(' '), from);
-    const QString cmd = (space < 0 ? line.mid(from) : line.mid(from, space - from)).toUpper();
-    const QString arg = space < 0 ? QString() : line.mid(space + 1);
+    const std::pair<QString, QString> parts = split(line);
+    const QString& cmd = parts.first;
+    const QString& arg = parts.second;
 
     if (!isLocal() && m_cmdCount < kMaxLoggedCommands && !m_host.quiet(m_remoteIP)) {
         ++m_cmdCount;
@@ -434,7 +462,7 @@ void FTPSession::waitTimedOut()
 {
     abortXfer();
     m_data->dropPassive();
-    send(QStringLiteral("425 Data connection timed out"));
+    finalReply(QStringLiteral("425 Data connection timed out"));
 }
 
 void FTPSession::activeFailed()
@@ -442,7 +470,7 @@ void FTPSession::activeFailed()
     abortXfer();
     m_host.activeFailed();
     note(FTPEventKind::failed, QStringLiteral("เปิดช่องข้อมูลไปหากล้องไม่ได้ (โหมด PORT)"));
-    send(QStringLiteral("425 Cannot open data connection"));
+    finalReply(QStringLiteral("425 Cannot open data connection"));
 }
 
 void FTPSession::listing()
@@ -454,7 +482,7 @@ void FTPSession::listing()
         if (m_data->generation() != generation)
             return;
         m_data->finish();
-        send(QStringLiteral("226 Done"));
+        finalReply(QStringLiteral("226 Done"));
     });
 }
 

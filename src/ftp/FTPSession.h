@@ -68,6 +68,8 @@ private:
     // last reply, a refused login's) or too many reply bytes wait to be
     // sent, received bytes are held and the connection is not read.
     bool holding() const { return m_replyDue || m_loginWait || m_backlog; }
+    // Whether `command` waits for the running transfer's last reply.
+    bool waitsForTransfer(const QString& command) const;
     void hold(const QByteArray& rest);
     void resume();
     void handleHeld();

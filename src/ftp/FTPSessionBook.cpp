@@ -18,8 +18,19 @@ namespace {
 constexpr int kControlSendBuffer = 16 * 1024;
 constexpr int kDescriptorsPerSession = 5;
 constexpr long kReservedDescriptors = 256;
-// Addresses whose last turn-away is remembered.
-constexpr qsizetype kRememberedTurnAways = 1024;
+// Addresses remembered as turned away, and as cameras'.
+constexpr qsizetype kRememberedAddresses = 1024;
+
+// Marks `ip` with the next turn of `turns`; past the remembered addresses,
+// the older half is forgotten.
+void mark(QHash<QString, quint64>& marks, quint64& turns, const QString& ip)
+{
+    marks.insert(ip, ++turns);
+    if (marks.size() <= kRememberedAddresses)
+        return;
+    const quint64 recent = turns - kRememberedAddresses / 2;
+    marks.removeIf([recent](QHash<QString, quint64>::iterator it) { return it.value() <= recent; });
+}
 
 } // namespace
 
@@ -68,51 +79,66 @@ qsizetype FTPSessionBook::fromAddress(const QString& ip) const
 // guest goes. A session that sent the cameras' user name is never one of
 // them. The guest that goes is the newest of the address holding most
 // guests, the new connection counted with its address; among addresses
-// holding as many, the one turned away last, else the one whose newest
-// guest waits longest. So a guest that comes straight back after being
-// turned away is turned away again and closes nobody, while a camera that
-// has just connected keeps its place until it has sent its user name.
+// holding as many, one that no camera uses, then the one turned away last,
+// else the one whose newest guest waits longest. So a guest that comes
+// straight back after being turned away is turned away again and closes
+// nobody, a camera that has just connected keeps its place until it has
+// sent its user name, and a camera that was turned away once is not taken
+// for such a guest: it gets in again at once.
 // False when the guest to go is the new connection itself, or when no guest
 // is left.
 bool FTPSessionBook::makeWay(const QString& ip, int cap)
 {
-    struct Holding {
-        int guests = 0;
-        quint64 turnedAway = 0;
-        qsizetype newest = 0; // index in m_waiting; m_waiting.size() for the new connection
-    };
     while (m_waiting.size() >= m_limits.waiting || m_sessions.size() >= cap) {
-        QHash<QString, Holding> holdings;
-        holdings.insert(ip, {1, m_turnedAway.value(ip), m_waiting.size()});
-        for (qsizetype i = 0; i < m_waiting.size(); ++i) {
-            const FTPSession* s = m_waiting.at(i);
+        QList<Guest> waiting;
+        for (const FTPSession* s : std::as_const(m_waiting)) {
+            waiting.append({s->remoteIP(), s->named()});
             if (s->named())
-                continue;
-            auto it = holdings.find(s->remoteIP());
-            if (it == holdings.end())
-                it = holdings.insert(s->remoteIP(), {0, m_turnedAway.value(s->remoteIP()), i});
-            ++it->guests;
-            it->newest = std::max(it->newest, i);
+                mark(m_marks.cameras, m_cameraMarks, s->remoteIP());
         }
-        const auto rank = [](const Holding& h) { return std::tuple(h.guests, h.turnedAway, -h.newest); };
-        const Holding victim = *std::max_element(holdings.cbegin(), holdings.cend(),
-                                                 [&](const Holding& a, const Holding& b) { return rank(a) < rank(b); });
-        if (victim.newest == m_waiting.size())
+        const qsizetype going = leaving(waiting, ip, m_marks);
+        if (going == m_waiting.size())
             return false;
-        FTPSession* session = m_waiting.takeAt(victim.newest);
+        FTPSession* session = m_waiting.takeAt(going);
         turnAway(session->remoteIP());
         session->dismiss();
     }
     return true;
 }
 
+qsizetype FTPSessionBook::leaving(const QList<Guest>& waiting, const QString& ip, const Marks& marks)
+{
+    struct Holding {
+        int guests = 0;
+        bool camera = false;
+        quint64 turnedAway = 0;
+        qsizetype newest = 0; // index in waiting; waiting.size() for the new connection
+    };
+    const auto holding = [&marks](const QString& address, qsizetype newest) {
+        return Holding{0, marks.cameras.contains(address), marks.turnedAway.value(address), newest};
+    };
+    QHash<QString, Holding> holdings;
+    holdings.insert(ip, holding(ip, waiting.size()));
+    ++holdings[ip].guests;
+    for (qsizetype i = 0; i < waiting.size(); ++i) {
+        const Guest& g = waiting.at(i);
+        if (g.named)
+            continue;
+        auto it = holdings.find(g.ip);
+        if (it == holdings.end())
+            it = holdings.insert(g.ip, holding(g.ip, i));
+        ++it->guests;
+        it->newest = std::max(it->newest, i);
+    }
+    const auto rank = [](const Holding& h) { return std::tuple(h.guests, !h.camera, h.turnedAway, -h.newest); };
+    return std::max_element(holdings.cbegin(), holdings.cend(),
+                            [&](const Holding& a, const Holding& b) { return rank(a) < rank(b); })
+        ->newest;
+}
+
 void FTPSessionBook::turnAway(const QString& ip)
 {
-    m_turnedAway.insert(ip, ++m_turnAways);
-    if (m_turnedAway.size() <= kRememberedTurnAways)
-        return;
-    const quint64 recent = m_turnAways - kRememberedTurnAways / 2;
-    m_turnedAway.removeIf([recent](QHash<QString, quint64>::iterator it) { return it.value() <= recent; });
+    mark(m_marks.turnedAway, m_turnAways, ip);
 }
 
 void FTPSessionBook::accept(quint16 port, int fd)
@@ -151,6 +177,7 @@ void FTPSessionBook::authed(FTPSession* session)
 {
     m_waiting.removeOne(session);
     const QString ip = session->remoteIP();
+    mark(m_marks.cameras, m_cameraMarks, ip);
     if (FTPNet::isLoopback(ip))
         return;
     if (m_tally.login(ip))

@@ -57,6 +57,25 @@ public:
 
     static DropInfo dropInfo(const QString& why, bool mid, qint64 kb, const QString& file);
 
+    // A session that has not logged in yet, as the choice of the one to
+    // make way sees it.
+    struct Guest {
+        QString ip;
+        bool named = false; // sent the cameras' user name
+        bool operator==(const Guest&) const = default;
+    };
+    // What the book knows of addresses: when each was last turned away (a
+    // growing count, 0 for never) and which ones cameras use.
+    struct Marks {
+        QHash<QString, quint64> turnedAway;
+        QHash<QString, quint64> cameras;
+        bool operator==(const Marks&) const = default;
+    };
+    // The session of `waiting` (oldest first) that goes to make room for a
+    // new connection from `ip`; waiting.size() when the new connection goes
+    // itself. See makeWay().
+    static qsizetype leaving(const QList<Guest>& waiting, const QString& ip, const Marks& marks);
+
     // FTPSessionHost
     QString password() const override { return m_password(); }
     QStringList lanIPs() const override { return m_lanIPs(); }
@@ -107,10 +126,12 @@ private:
     FTPEventLog& m_events;
     QSet<FTPSession*> m_sessions;
     QList<FTPSession*> m_waiting; // not logged in yet, oldest first
-    // When each address last had a connection refused or dismissed, in
-    // turns counted from the start (the most recent addresses only).
-    QHash<QString, quint64> m_turnedAway;
+    // When each address last had a connection refused or dismissed, and
+    // when one last sent the cameras' user name, in turns counted from the
+    // start (the most recent addresses only).
+    Marks m_marks;
     quint64 m_turnAways = 0;
+    quint64 m_cameraMarks = 0;
     QHash<QString, Failures> m_failures;
     QTimer m_failureWindow;
     bool m_refusing = false; // a refusal was logged; the next is logged once a session ended

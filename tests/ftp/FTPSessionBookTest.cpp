@@ -22,3 +22,65 @@ TEST(FTPSessionBook, DropWording)
               QStringLiteral("หลุดระหว่างส่งไฟล์: กล้องตัดการเชื่อมต่อเอง · ได้ 0 KB"));
 }
 
+
+// Who makes way for a new connection while the places of sessions that have
+// not logged in are full: guests holding one connection from each of many
+// addresses, each connecting again as soon as it is turned away. A camera
+// (an address that sent the cameras' user name before) that was turned away
+// last is not taken for such a guest: it gets in, and keeps its place until
+// it has sent its user name; a guest coming straight back is turned away.
+TEST(FTPSessionBook, WhoMakesWayForANewConnection)
+{
+    const QString camera = "192.168.1.2";
+    const auto guestIP = [](int g) { return QStringLiteral("192.168.1.%1").arg(10 + g); };
+    struct Case {
+        std::string name;
+        QList<FTPSessionBook::Guest> waiting;
+        QString from;
+        FTPSessionBook::Marks marks;
+        qsizetype leaving;
+    };
+    QList<Case> cases;
+    for (const int addresses : {16, 32, 64}) {
+        // 16 guests waiting, turned away long ago; the rest turned away since,
+        // and the camera last.
+        Case c{std::to_string(addresses) + " addresses, the camera comes back", {}, camera, {}, 15};
+        for (int g = 0; g < addresses; ++g) {
+            if (g < 16)
+                c.waiting.append({guestIP(g), false});
+            c.marks.turnedAway.insert(guestIP(g), g + 1);
+        }
+        c.marks.turnedAway.insert(camera, addresses + 1);
+        c.marks.cameras.insert(camera, 1);
+        cases.append(c);
+
+        // The same address, no camera's: a guest coming straight back.
+        Case back = c;
+        back.name = std::to_string(addresses) + " addresses, a guest comes back";
+        back.marks.cameras.clear();
+        back.leaving = 16;
+        cases.append(back);
+    }
+    {
+        // The camera waits for its user name, turned away last before it
+        // got in; a guest comes back.
+        Case c{"the camera waits, a guest comes back", {{camera, false}}, guestIP(40), {}, 16};
+        for (int g = 0; g < 15; ++g)
+            c.waiting.append({guestIP(g), false});
+        for (int g = 0; g <= 40; ++g)
+            c.marks.turnedAway.insert(guestIP(g), g + 1);
+        c.marks.turnedAway.insert(camera, 50);
+        c.marks.cameras.insert(camera, 1);
+        cases.append(c);
+
+        Case named = c;
+        named.name = "the camera sent its user name, a new address comes";
+        named.waiting.first().named = true;
+        named.marks.cameras.clear();
+        named.from = guestIP(60);
+        named.leaving = 15; // the guest turned away last
+        cases.append(named);
+    }
+    for (const Case& c : cases)
+        EXPECT_EQ(FTPSessionBook::leaving(c.waiting, c.from, c.marks), c.leaving) << c.name;
+}

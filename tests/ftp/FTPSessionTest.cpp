@@ -18,6 +18,7 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/time.h>
 #include <unistd.h>
@@ -463,6 +464,90 @@ TEST(FTPSession, RepliesComeInCommandOrder)
         const QStringList once{"150 Ready to receive", "226 Transfer complete", "200 OK", "215 UNIX Type: L8"};
         EXPECT_EQ(r, once + once) << rawValue(route).toStdString();
     }
+}
+
+// A command that comes while a transfer runs is answered after the
+// transfer's reply: sent with the data, or before the data connection was
+// even made, and read by the server before the data's end. Only ABOR ends
+// the transfer at once.
+TEST(FTPSession, CommandsDuringATransferAreAnsweredAfterIt)
+{
+    struct Case {
+        const char* line;
+        bool beforeData; // sent before the data connection is made
+        QStringList replies;
+        bool stored;
+    };
+    const QList<Case> cases{
+        {"NOOP", false, {"226 Transfer complete", "200 OK"}, true},
+        {"STAT", false, {"226 Transfer complete", "502 Not implemented"}, true},
+        {"QUIT", false, {"226 Transfer complete", "221 Bye"}, true},
+        {"SYST", true, {"226 Transfer complete", "215 UNIX Type: L8"}, true},
+        {"NOOP", true, {"226 Transfer complete", "200 OK"}, true},
+        {"ABOR", false, {"426 Transfer aborted", "226 Abort successful"}, false},
+    };
+    for (const Case& k : cases) {
+        SessionRig rig;
+        FtpTestClient c("127.0.0.1", rig.ftpPort());
+        const int dataFd = onWorker([&c, &k, pass = rig.server->password()] {
+            c.connect();
+            c.login("vorbel", pass);
+            const QString passive = c.cmd("EPSV");
+            int fd = -1;
+            if (!k.beforeData)
+                fd = c.connectPassive(passive);
+            c.cmd("STOR DSC_0001.JPG");
+            FtpTestClient::sendAll(fd, kPhoto.left(1000));
+            c.sendRaw(QByteArray(k.line) + "\r\n");
+            return k.beforeData ? c.connectPassive(passive) : fd;
+        });
+        // The server has read the command before the data's end.
+        const int controlEnd = serverEnd(c.fd());
+        ASSERT_GE(controlEnd, 0) << k.line;
+        ASSERT_TRUE(testsupport::waitUntil([controlEnd] {
+            int unread = -1;
+            return ioctl(controlEnd, FIONREAD, &unread) == 0 && unread == 0;
+        })) << k.line;
+        const QStringList replies = onWorker([&c, &k, dataFd] {
+            FtpTestClient::sendAll(dataFd, k.beforeData ? kPhoto : kPhoto.mid(1000));
+            ::close(dataFd);
+            return QStringList{c.reply(), c.reply()};
+        });
+        EXPECT_EQ(replies, k.replies) << k.line << (k.beforeData ? " before the data connection" : "");
+        EXPECT_EQ(rig.inbox().contains("DSC_0001.JPG"), k.stored) << k.line;
+    }
+}
+
+// A camera that keeps its control connection alive sends NOOP right after
+// each photo's data, without waiting for the photo's reply: every photo's
+// 226 comes before its NOOP's 200, however the two race, whether the camera
+// makes the data connection before STOR or after its 150.
+TEST(FTPSession, NoopRightAfterEachPhotoIsAnsweredAfterThePhoto)
+{
+    SessionRig rig;
+    constexpr int kRounds = 100;
+    const QStringList r = onWorker([&, port = rig.ftpPort(), pass = rig.server->password()] {
+        FtpTestClient c("127.0.0.1", port);
+        c.connect();
+        c.login("vorbel", pass);
+        QStringList out;
+        for (int i = 0; i < kRounds; ++i) {
+            const bool connectFirst = i % 2 == 0;
+            const QString passive = c.cmd("EPSV");
+            int fd = connectFirst ? c.connectPassive(passive) : -1;
+            c.cmd(QStringLiteral("STOR DSC_%1.JPG").arg(i, 4, 10, QLatin1Char('0')));
+            if (!connectFirst)
+                fd = c.connectPassive(passive);
+            FtpTestClient::sendAll(fd, kPhoto);
+            ::close(fd);
+            c.sendRaw("NOOP\r\n");
+            const QString photoReply = c.reply();
+            out << photoReply + " / " + c.reply();
+        }
+        return out;
+    });
+    EXPECT_EQ(r, QStringList(kRounds, "226 Transfer complete / 200 OK"));
+    EXPECT_EQ(rig.inbox().size(), kRounds);
 }
 
 // A file the camera gives no name of its own (none, or a hidden file's name)

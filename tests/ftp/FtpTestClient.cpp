@@ -134,7 +134,12 @@ QString FtpTestClient::login(const QString& user, const QString& pass)
 
 int FtpTestClient::openPassive(bool extended)
 {
-    const QString r = cmd(extended ? QStringLiteral("EPSV") : QStringLiteral("PASV"));
+    return connectPassive(cmd(extended ? QStringLiteral("EPSV") : QStringLiteral("PASV")));
+}
+
+int FtpTestClient::connectPassive(const QString& r)
+{
+    const bool extended = r.startsWith(QLatin1String("229"));
     quint16 port = 0;
     QString host = m_host;
     if (extended) {

@@ -30,6 +30,8 @@ public:
 
     // EPSV (or PASV) and a data connection to the announced port; -1 on failure.
     int openPassive(bool extended = true);
+    // A data connection to the port a 227 or 229 reply announced; -1 on failure.
+    int connectPassive(const QString& reply);
     // A listening socket for PORT/EPRT on the control connection's local address; its PORT argument.
     int listenActive(QString* portArgument);
     static int acceptOne(int listener);
