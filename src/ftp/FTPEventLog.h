@@ -17,6 +17,8 @@ public:
     FTPEventLog(QString path, std::function<QDateTime()> now, QObject* parent = nullptr);
 
     QString path() const { return m_path; }
+    // The time its lines are stamped with.
+    QDateTime now() const { return m_now(); }
     QList<FTPEvent> events() const { return m_events; }
 
     // Adds an event and writes it to the log; `standIn` marks a refused

@@ -2,13 +2,13 @@
 
 #include "core/Background.h"
 #include "ftp/FTPInboxPlan.h"
+#include "ftp/FTPLog.h"
 #include "ftp/FTPNet.h"
 #include "ftp/FTPSelfTest.h"
 #include "platform/SleepLock.h"
 #include "platform/SettingsStore.h"
 
 #include <QDir>
-#include <QFile>
 
 namespace {
 
@@ -18,18 +18,6 @@ const QString kJobKey = QStringLiteral("ftpJob");
 const QString kInboxKey = QStringLiteral("ftpInbox");
 
 constexpr int kTickMs = 15'000;
-
-// The lines of the FTP log and of its rotated part, oldest first.
-QStringList logLines(const QString& path)
-{
-    QStringList lines;
-    for (const QString& name : {path + QStringLiteral(".1"), path}) {
-        QFile file(name);
-        if (file.open(QIODevice::ReadOnly))
-            lines += QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    }
-    return lines;
-}
 
 } // namespace
 
@@ -95,7 +83,7 @@ FTPServer::FTPServer(FTPServerEnv env, QObject* parent)
         m_ipTimer.start();
 
     inBackground(
-        this, [path = m_events.path(), startedAt = m_env.now()] { return FTPTally::earlier(logLines(path), startedAt); },
+        this, [path = m_events.path(), startedAt = m_env.now()] { return FTPTally::earlier(FTPLog::lines(path), startedAt); },
         [this](const FTPTally::Earlier& earlier) { m_tally.resume(earlier); });
 
     if (settings.boolean(kEnabledKey))
