@@ -55,7 +55,11 @@ FTPServer::FTPServer(FTPServerEnv env, QObject* parent)
     connect(&m_tally, &FTPTally::ledgerChanged, this, &FTPServer::camLedgerChanged);
     connect(&m_password, &FTPPassword::changed, this, &FTPServer::passwordChanged);
     connect(&m_password, &FTPPassword::storeErrorChanged, this, &FTPServer::passwordStoreErrorChanged);
-    connect(&m_password, &FTPPassword::standInChanged, this, &FTPServer::passwordStandInChanged);
+    connect(&m_password, &FTPPassword::standInChanged, this, [this] {
+        if (m_password.standIn()) // a stand-in's refusals told later keep its reason
+            m_events.setStoreUnreachable(m_password.unreachable());
+        emit passwordStandInChanged();
+    });
     connect(&m_password, &FTPPassword::knownChanged, this, &FTPServer::start);
     connect(&m_ports, &FTPPortListeners::listeningPortsChanged, this, &FTPServer::listeningPortsChanged);
     connect(&m_ports, &FTPPortListeners::listeningChanged, this, &FTPServer::listeningChanged);
