@@ -48,13 +48,16 @@ bool otherName(const QString& sent, const QString& username)
 
 // Title and detail of a failed login, from the name the camera sent; the
 // right name refused while a stand-in served does not blame the camera.
-std::pair<QString, QString> loginFailure(const QString& detail, const QString& username, bool standIn)
+std::pair<QString, QString> loginFailure(const FTPEvent& ev, const QString& detail, const QString& username)
 {
     const QString sent = sentName(detail);
     if (sent.isEmpty())
         return {QStringLiteral("ชื่อผู้ใช้หรือรหัสไม่ตรง — เช็คในกล้อง"), QString()};
     if (!otherName(sent, username))
-        return {standIn ? FTPEventLine::standInRefusal : QStringLiteral("รหัสไม่ถูก — เช็ครหัสในกล้อง"), QString()};
+        return {!ev.standIn                ? QStringLiteral("รหัสไม่ถูก — เช็ครหัสในกล้อง")
+                    : ev.storeUnreachable ? FTPEventLine::unreachableRefusal
+                                          : FTPEventLine::standInRefusal,
+                QString()};
     return {QStringLiteral("ชื่อผู้ใช้ไม่ใช่ ") + username + QStringLiteral(" — เลือก ป้อนชื่อผู้ใช้ (Enter user ID)"),
             QStringLiteral("กล้องส่งมา ") + sent + QStringLiteral(" (ต้องไม่ใช่ Anonymous)")};
 }
@@ -88,6 +91,8 @@ QStringList uploadChips(const QString& detail, const QStringList& parts)
 } // namespace
 
 const QString FTPEventLine::standInRefusal = QStringLiteral("ที่เก็บรหัสผ่านของเครื่องนี้ล็อกอยู่ — กล้องจึงยังล็อกอินไม่ได้");
+const QString FTPEventLine::unreachableRefusal =
+    QStringLiteral("ติดต่อที่เก็บรหัสผ่านของเครื่องนี้ไม่ได้ — กล้องจึงยังล็อกอินไม่ได้");
 
 FTPEventLine::Look FTPEventLine::look(FTPEventKind kind)
 {
@@ -133,7 +138,7 @@ FTPEventLine FTPEventLine::of(const FTPEvent& ev, const QString& username, const
         line.detail = username;
         break;
     case FTPEventKind::loginFailed:
-        std::tie(line.title, line.detail) = loginFailure(d, username, ev.standIn);
+        std::tie(line.title, line.detail) = loginFailure(ev, d, username);
         line.tone = Tone::bad;
         break;
     case FTPEventKind::upload: {

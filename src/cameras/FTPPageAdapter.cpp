@@ -62,6 +62,7 @@ FTPPageSnapshot make(const FTPPageInputs& in, const FTPCameraBook& book, const S
     s.password = ftp.password;
     s.passwordNote = ftp.passwordStoreError;
     s.passwordStandIn = ftp.passwordStandIn;
+    s.passwordStoreUnreachable = ftp.passwordStoreUnreachable;
     s.route = ftp.route;
     s.job = ftp.job;
     s.inboxDir = ftp.inboxDir;

@@ -49,7 +49,8 @@ struct FTPServerView {
     QString portError;
     bool lowPortDenied = false; // port 21 failed for lack of the right to open it
     QString passwordStoreError; // the system's store does not keep the password
-    bool passwordStandIn = false; // the keyring is locked: a stand-in password serves
+    bool passwordStandIn = false; // the keyring is locked or out of reach: a stand-in password serves
+    bool passwordStoreUnreachable = false; // ... out of reach
     QMap<QString, FTPCameraStats> cameras; // per-camera counters by address
 
     static FTPServerView of(const FTPServer& ftp);

@@ -58,7 +58,8 @@ struct FTPPageSnapshot {
     QString username;
     QString password;
     QString passwordNote; // why the system's store does not keep the password, and where it is
-    bool passwordStandIn = false; // the keyring is locked: cameras set up with the kept password are refused
+    bool passwordStandIn = false; // the keyring is locked or out of reach: cameras set up with the kept password are refused
+    bool passwordStoreUnreachable = false; // ... out of reach (no secret service), not locked
     bool showPassword = false;
     FTPRoute route = FTPRoute::lightroom;
     QString job;

@@ -26,6 +26,8 @@ struct FTPEvent {
     // locked): a camera that sent the right user name was not to blame,
     // also once the keyring is unlocked.
     bool standIn = false;
+    // ... and the keyring was out of reach (no secret service), not locked.
+    bool storeUnreachable = false;
 
     bool operator==(const FTPEvent&) const = default;
 };

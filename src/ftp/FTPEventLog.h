@@ -17,11 +17,16 @@ public:
     FTPEventLog(QString path, std::function<QDateTime()> now, QObject* parent = nullptr);
 
     QString path() const { return m_path; }
+    // The time its lines are stamped with.
+    QDateTime now() const { return m_now(); }
     QList<FTPEvent> events() const { return m_events; }
 
     // Adds an event and writes it to the log; `standIn` marks a refused
     // login while a stand-in password served (the log line is the same).
     void record(FTPEventKind kind, const QString& ip, const QString& detail, bool standIn = false);
+    // Why the last stand-in password served: the keyring was out of reach,
+    // not locked; marks the refused logins recorded as a stand-in's since.
+    void setStoreUnreachable(bool unreachable) { m_storeUnreachable = unreachable; }
     // Writes one log line that is no event.
     void line(const QString& ip, const QString& kind, const QString& text);
 
@@ -32,4 +37,5 @@ private:
     const QString m_path;
     const std::function<QDateTime()> m_now;
     QList<FTPEvent> m_events;
+    bool m_storeUnreachable = false;
 };

@@ -62,9 +62,36 @@ QString clean(QString text)
     return out;
 }
 
+QString stamp(const QDateTime& now)
+{
+    return QLocale::c().toString(now, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+QStringList lines(const QString& path)
+{
+    QStringList out;
+    for (const QString& name : {path + QStringLiteral(".1"), path}) {
+        QFile file(name);
+        if (file.open(QIODevice::ReadOnly))
+            out += QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+    return out;
+}
+
+bool holds(const QStringList& lines, const QString& since, const QStringList& fields)
+{
+    QString rest;
+    for (const QString& f : fields)
+        rest += QLatin1Char('\t') + clean(f);
+    return std::any_of(lines.begin(), lines.end(), [&](const QString& line) {
+        const qsizetype stampLength = line.size() - rest.size();
+        return line.endsWith(rest) && stampLength == since.size() && line.left(stampLength) >= since;
+    });
+}
+
 void line(const QString& path, const QStringList& fields, const QDateTime& now)
 {
-    QStringList parts{QLocale::c().toString(now, QStringLiteral("yyyy-MM-dd HH:mm:ss"))};
+    QStringList parts{stamp(now)};
     for (const QString& f : fields)
         parts.append(clean(f));
     const QByteArray bytes = (parts.join(QLatin1Char('\t')) + QLatin1Char('\n')).toUtf8();

@@ -13,6 +13,16 @@ namespace FTPLog {
 // Queues one line stamped with `now`.
 void line(const QString& path, const QStringList& fields, const QDateTime& now = QDateTime::currentDateTime());
 
+// The first field of a line written at `now`.
+QString stamp(const QDateTime& now);
+
+// The lines of the log at `path`, its rotated part first (reads the disk).
+QStringList lines(const QString& path);
+
+// True when one of `lines` stamped `since` or later holds exactly the
+// fields `fields`, as line() writes them.
+bool holds(const QStringList& lines, const QString& since, const QStringList& fields);
+
 // TAB, CR and LF each replaced by a space; any other control character
 // written as "\x" and its two hex digits (NUL is "\x00").
 QString clean(QString text);

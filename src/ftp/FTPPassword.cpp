@@ -32,6 +32,8 @@ const QString kNotKept = QStringLiteral(
     "ที่เก็บรหัสผ่านยังไม่รับรหัสนี้ — ใช้ได้จนกว่าจะปิดแอพ ปลดล็อกที่เก็บรหัสผ่านแล้วแอพจะเก็บให้เอง");
 const QString kNoService =
     QStringLiteral("เครื่องนี้ไม่มีที่เก็บรหัสผ่าน — เก็บไว้ในไฟล์ของแอพ ใช้ต่อได้");
+const QString kNotKeptUnreachable = QStringLiteral(
+    "ติดต่อที่เก็บรหัสผ่านไม่ได้ — รหัสนี้ใช้ได้จนกว่าจะปิดแอพ ที่เก็บรหัสผ่านกลับมาทำงานแล้วแอพจะเก็บให้เอง");
 const QString kNowhere =
     QStringLiteral("เก็บรหัสไม่ได้ทั้งในที่เก็บรหัสผ่านและในไฟล์ — ใช้ได้เฉพาะรอบนี้");
 
@@ -86,6 +88,9 @@ void onFileQueue(QObject* context, Work work, Done done)
 
 const QString FTPPassword::standInNote =
     QStringLiteral("ที่เก็บรหัสผ่านล็อกอยู่ — รหัสนี้ใช้ชั่วคราว ปลดล็อกแล้วรหัสเดิมจะกลับมา");
+const QString FTPPassword::unreachableNote = QStringLiteral(
+    "ติดต่อที่เก็บรหัสผ่านไม่ได้ — รหัสนี้ใช้ชั่วคราว ที่เก็บรหัสผ่านกลับมาทำงานแล้วรหัสเดิมจะกลับมาเอง");
+const QString FTPPassword::keyringKey = QStringLiteral("ftpPasswordWasInKeyring");
 
 // What was found at the private file's path; a file that is not taken is
 // moved aside at once, so that nothing reads or replaces it later.
@@ -175,8 +180,13 @@ void FTPPassword::stored(const CredentialStore::Result& r)
             return;
         }
         [[fallthrough]];
-    case CredentialStore::Status::notFound:
     case CredentialStore::Status::noService:
+        if (r.status == CredentialStore::Status::noService && hadKeyring()) {
+            serveStandIn(Source::unreachable, unreachableNote, r);
+            return;
+        }
+        [[fallthrough]];
+    case CredentialStore::Status::notFound:
         onFileQueue(
             this, [path = m_keptFile] { return Filed::take(path); },
             [this, round, r](const Filed& filed) {
@@ -186,14 +196,26 @@ void FTPPassword::stored(const CredentialStore::Result& r)
             });
         return;
     case CredentialStore::Status::unavailable:
-        // Never overwrite a password the store may still hold: a stand-in
-        // serves until the store can be read, and is kept nowhere.
-        done(round);
-        if (!m_known)
-            adopt(random(), Source::standIn);
-        setStoreError(standInNote, r.error);
+        serveStandIn(Source::standIn, standInNote, r);
         return;
     }
+}
+
+// Never overwrite a password the store may still hold: a stand-in serves
+// until the store can be read, and is kept nowhere.
+void FTPPassword::serveStandIn(Source source, const QString& note, const CredentialStore::Result& r)
+{
+    done(m_round);
+    if (!m_known)
+        adopt(random(), source);
+    else if (standIn())
+        adopt(m_value, source);
+    setStoreError(note, r.error);
+}
+
+bool FTPPassword::hadKeyring() const
+{
+    return m_settings.boolean(keyringKey);
 }
 
 void FTPPassword::fromFile(const Filed& filed, const CredentialStore::Result& r)
@@ -223,7 +245,9 @@ void FTPPassword::fromFile(const Filed& filed, const CredentialStore::Result& r)
 
 void FTPPassword::adopt(const QString& password, Source source)
 {
-    const bool wasStandIn = standIn();
+    const Source before = m_source;
+    if (source == Source::keyring && !hadKeyring())
+        m_settings.setValue(keyringKey, true);
     if (source != m_source) {
         m_source = source;
         switch (source) {
@@ -233,6 +257,9 @@ void FTPPassword::adopt(const QString& password, Source source)
         case Source::settings: m_log(QStringLiteral("รหัสกล้องมาจาก: การตั้งค่าของแอพรุ่นก่อน")); break;
         case Source::made: m_log(QStringLiteral("รหัสกล้องมาจาก: สุ่มใหม่")); break;
         case Source::standIn: m_log(QStringLiteral("รหัสกล้องมาจาก: รหัสชั่วคราว (ที่เก็บรหัสผ่านล็อกอยู่)")); break;
+        case Source::unreachable:
+            m_log(QStringLiteral("รหัสกล้องมาจาก: รหัสชั่วคราว (ติดต่อที่เก็บรหัสผ่านไม่ได้)"));
+            break;
         }
     }
     if (password != m_value) {
@@ -243,7 +270,8 @@ void FTPPassword::adopt(const QString& password, Source source)
         m_known = true;
         emit knownChanged();
     }
-    if (wasStandIn != standIn())
+    const auto standInOf = [](Source s) { return s == Source::standIn || s == Source::unreachable ? s : Source::none; };
+    if (standInOf(before) != standInOf(m_source))
         emit standInChanged();
 }
 
@@ -255,14 +283,16 @@ void FTPPassword::keep(const QString& password)
                         [self = QPointer<FTPPassword>(this), password, round](const CredentialStore::Result& r) {
                             if (!self || !self->current(round))
                                 return;
-                            if (r.status == CredentialStore::Status::noService) {
+                            const bool noService = r.status == CredentialStore::Status::noService;
+                            if (noService && !self->hadKeyring()) {
                                 self->keepInFile(password, r);
                                 return;
                             }
                             self->done(round);
                             if (r.status != CredentialStore::Status::ok) {
-                                // Tried again whenever the store may take it.
-                                self->setStoreError(kNotKept, r.error);
+                                // Tried again whenever the store may take it; a file
+                                // beside a keyring would lose to it at the next start.
+                                self->setStoreError(noService ? kNotKeptUnreachable : kNotKept, r.error);
                                 return;
                             }
                             if (self->m_source == Source::settings)
@@ -342,6 +372,7 @@ void FTPPassword::storeChanged()
         return;
     switch (m_source) {
     case Source::standIn:
+    case Source::unreachable:
     case Source::file:
         readStore();
         return;

@@ -15,7 +15,10 @@ class SettingsStore;
 // all; a keyring that holds none takes the file's password, and the file
 // goes. A keyring that cannot be read (locked) may hold the cameras'
 // password: it is never overwritten, and a stand-in serves, kept nowhere,
-// until it can be read. A password an earlier installation left in the
+// until it can be read. Once the password has lived in a keyring (the
+// settings note that fact, never the password), a start without a secret
+// service is the same: the keyring is out of reach, not gone, and its
+// password comes back with it. A password an earlier installation left in the
 // settings moves only into an empty keyring (or the file, without a secret
 // service). Everything here answers later: nothing waits for the store or
 // the disk, and `known()` turns true once the password can be used. Every
@@ -25,8 +28,13 @@ class FTPPassword final : public QObject {
 public:
     using Log = std::function<void(const QString& text)>;
 
-    // A text beside the password while a stand-in serves.
+    // A text beside the password while a stand-in serves: the keyring is
+    // locked, or out of reach.
     static const QString standInNote;
+    static const QString unreachableNote;
+    // Set once the password has lived in a keyring: a boolean, absent in
+    // older settings (false).
+    static const QString keyringKey;
 
     // Starts reading the password (or making a new one); `keptFile` is the
     // private file for sessions without a secret service. `log` writes a
@@ -42,7 +50,10 @@ public:
     QString storeError() const { return m_storeError; }
     // The keyring could not be read: the password is a stand-in, and the
     // cameras' own comes back once the keyring is unlocked.
-    bool standIn() const { return m_source == Source::standIn; }
+    bool standIn() const { return m_source == Source::standIn || m_source == Source::unreachable; }
+    // A stand-in serves because the keyring, which keeps the password, is
+    // out of reach (no secret service this time), not locked.
+    bool unreachable() const { return m_source == Source::unreachable; }
 
     void regenerate();
     // Eight characters that cannot be mistaken for one another.
@@ -52,7 +63,7 @@ signals:
     void changed();
     void knownChanged(); // once, when the password first becomes known
     void storeErrorChanged();
-    void standInChanged();
+    void standInChanged(); // also when a stand-in's reason changes
 
 private:
     // Where the current value comes from.
@@ -63,11 +74,16 @@ private:
         settings, // an earlier installation's, on its way into a store
         made,     // made here, not yet taken by a store
         standIn,  // the store could not be read: it may hold the cameras' password
+        unreachable, // no secret service, where a keyring kept the password: a stand-in
     };
     // The private file as a background read found it.
     struct Filed;
 
     void readStore();
+    // The store may hold the cameras' password but cannot give it now.
+    void serveStandIn(Source source, const QString& note, const CredentialStore::Result& r);
+    // The password has lived in a keyring.
+    bool hadKeyring() const;
     void stored(const CredentialStore::Result& read);
     // The store holds no password, or there is none (`r`): the file's, the
     // settings', the current or a new password is kept where it can be.

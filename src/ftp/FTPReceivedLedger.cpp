@@ -9,6 +9,9 @@
 
 namespace {
 
+// The first field of a sender's line.
+const QString kSenderMark = QStringLiteral("sender");
+
 QString photoKey(const QString& hexDigest, const QString& name)
 {
     return hexDigest + QLatin1Char('\t') + name;
@@ -30,27 +33,48 @@ FTPReceivedLedger::FTPReceivedLedger(FileWriter& files)
 }
 
 FTPReceivedLedger::Claim FTPReceivedLedger::claim(const QString& dir, const QString& name, const QByteArray& digest,
-                                                  const QString& outputName)
+                                                  const QString& outputName, const std::optional<Sender>& sender)
 {
     std::lock_guard lock(m_mutex);
     Folder& f = current(dir);
     const QString photo = digest.isEmpty() ? QString() : photoKey(QString::fromLatin1(digest.toHex()), name);
     const auto noted = photo.isEmpty() ? f.outputOf.cend() : f.outputOf.constFind(photo);
-    if (noted != f.outputOf.cend() && f.photoOf.value(*noted) == photo) {
-        const QString output = dir + QLatin1Char('/') + *noted;
+    const bool known = noted != f.outputOf.cend() && f.photoOf.value(*noted) == photo;
+    const auto senderNoted = f.senderOf.constFind(photo);
+    std::optional<Sender> last =
+        senderNoted == f.senderOf.cend() ? std::nullopt : std::optional<Sender>(*senderNoted);
+    QString output;
+    if (known) {
+        output = dir + QLatin1Char('/') + *noted;
         if (f.promised.contains(*noted) || QFileInfo::exists(output))
-            return {output, true};
-        f.promised.insert(*noted);
-        return {output, false};
+            return {output, true, last};
+    } else {
+        output = FTPInboxPlan::uniquePath(dir, outputName, [&f](const QString& path) {
+            return f.promised.contains(QFileInfo(path).fileName()) || QFileInfo::exists(path);
+        });
     }
-    const QString output = FTPInboxPlan::uniquePath(dir, outputName, [&f](const QString& path) {
-        return f.promised.contains(QFileInfo(path).fileName()) || QFileInfo::exists(path);
-    });
     const QString taken = QFileInfo(output).fileName();
     f.promised.insert(taken);
-    if (!photo.isEmpty())
-        note(f, dir, photo, taken);
-    return {output, false};
+    if (photo.isEmpty())
+        return {output, false, sender};
+    QByteArray lines;
+    if (!known) {
+        f.outputOf.insert(photo, taken);
+        f.photoOf.insert(taken, photo);
+        lines += (photo + QLatin1Char('\t') + taken).toUtf8() + '\n';
+    }
+    if (sender) {
+        f.senderOf.insert(photo, *sender);
+        last = sender;
+        lines += QStringList{kSenderMark, photo, sender->ip, QString::number(sender->seconds, 'g', 17),
+                             sender->local ? QStringLiteral("1") : QStringLiteral("0"), sender->stamp}
+                     .join(QLatin1Char('\t'))
+                     .toUtf8()
+            + '\n';
+    }
+    if (!lines.isEmpty())
+        note(f, dir, lines);
+    return {output, false, last};
 }
 
 void FTPReceivedLedger::settle(const QString& output)
@@ -64,20 +88,18 @@ void FTPReceivedLedger::settle(const QString& output)
 
 // Full lines each time, the ones a full disk kept out first; after a write
 // that may have stopped half-way, the next line starts on a line of its own.
-void FTPReceivedLedger::note(Folder& f, const QString& dir, const QString& photo, const QString& output)
+void FTPReceivedLedger::note(Folder& f, const QString& dir, const QByteArray& lines)
 {
-    f.outputOf.insert(photo, output);
-    f.photoOf.insert(output, photo);
-    f.unwritten += (photo + QLatin1Char('\t') + output).toUtf8() + '\n';
-    const QByteArray lines = (f.brokenTail ? "\n" : "") + f.unwritten;
-    if (m_files.append(dir + QLatin1Char('/') + fileName, lines) != 0) {
+    f.unwritten += lines;
+    const QByteArray text = (f.brokenTail ? "\n" : "") + f.unwritten;
+    if (m_files.append(dir + QLatin1Char('/') + fileName, text) != 0) {
         f.stamp.reset(); // part of the lines may be in it: read again before the next claim
         return;
     }
     f.unwritten.clear();
     f.brokenTail = false;
     if (f.stamp && f.stamp->exists)
-        f.stamp->size += lines.size();
+        f.stamp->size += text.size();
     else
         f.stamp.reset(); // the file is new
 }
@@ -104,6 +126,7 @@ void FTPReceivedLedger::read(Folder& f, const QString& path)
 {
     f.outputOf.clear();
     f.photoOf.clear();
+    f.senderOf.clear();
     f.stamp = Stamp{};
     QFile file(path);
     QByteArray text;
@@ -121,6 +144,13 @@ void FTPReceivedLedger::take(Folder& f, const QByteArray& lines)
 {
     for (const QByteArray& line : lines.split('\n')) {
         const QStringList fields = QString::fromUtf8(line).split(QLatin1Char('\t'));
+        if (fields.size() == 7 && fields[0] == kSenderMark && isHexDigest(fields[1]) && !fields[2].isEmpty()) {
+            bool ok = false;
+            const double seconds = fields[4].toDouble(&ok);
+            if (ok)
+                f.senderOf.insert(photoKey(fields[1], fields[2]), {fields[3], seconds, fields[5] == u"1", fields[6]});
+            continue;
+        }
         if (fields.size() < 2 || fields.size() > 3 || !isHexDigest(fields[0]) || fields[1].isEmpty())
             continue;
         // An output is a plain file name of the folder, never a path.

@@ -19,7 +19,11 @@
 //
 // Kept in a hidden file of each folder, one "digest<TAB>name<TAB>output" line
 // per photo, noted before its output is made (lines of older versions have
-// no output: it was the name with ".jpg"). A line counts only while its
+// no output: it was the name with ".jpg"), and with each sending of it that
+// was taken in a "sender<TAB>digest<TAB>name<TAB>ip<TAB>seconds<TAB>local<TAB>
+// stamp" line (older versions skip it), so that a photo resized after a
+// restart is counted for its camera, and only when it was not counted before
+// the stop. A line counts only while its
 // output exists or is promised: a photo whose copy is gone (the folder was
 // emptied, or deleted and made again) is stored again when it is sent again.
 //
@@ -34,16 +38,27 @@ public:
 
     explicit FTPReceivedLedger(FileWriter& files);
 
+    // Who sent a photo, and when it was taken in.
+    struct Sender {
+        QString ip;
+        double seconds = 0; // the transfer's
+        bool local = false; // from this machine
+        QString stamp;      // the FTP log's stamp of its intake: its upload line is no older
+        bool operator==(const Sender&) const = default;
+    };
     struct Claim {
         QString output;      // path of the photo's output in the folder
         bool given = false;  // it was given already: the photo is sent again
+        std::optional<Sender> sender; // as last noted for the photo
     };
     // The output the photo `name` with `digest` was given in `dir`, while it
     // exists or is promised. Otherwise an output is promised to it: the one
     // it was noted with when that is free, or a free one for `outputName`
     // ("-2", "-3", ... added while a file or another promise holds the name),
-    // and the photo is noted. A photo without digest is never given.
-    Claim claim(const QString& dir, const QString& name, const QByteArray& digest, const QString& outputName);
+    // and the photo is noted, with `sender` when there is one. A photo without
+    // digest is never given.
+    Claim claim(const QString& dir, const QString& name, const QByteArray& digest, const QString& outputName,
+                const std::optional<Sender>& sender = std::nullopt);
     // The photo of a promised output was resized or set aside.
     void settle(const QString& output);
 
@@ -59,6 +74,7 @@ private:
     struct Folder {
         QHash<QString, QString> outputOf; // "digest<TAB>name" -> output file name
         QHash<QString, QString> photoOf;  // output file name -> "digest<TAB>name" noted last for it
+        QHash<QString, Sender> senderOf;  // "digest<TAB>name" -> its sender noted last
         QSet<QString> promised;           // output file names
         QByteArray unwritten;             // lines noted while the file could not take them
         std::optional<Stamp> stamp;       // none: to be read again
@@ -70,7 +86,8 @@ private:
     Folder& current(const QString& dir);
     void read(Folder& f, const QString& path);
     static void take(Folder& f, const QByteArray& lines);
-    void note(Folder& f, const QString& dir, const QString& photo, const QString& output);
+    // Adds `lines` to the folder's file.
+    void note(Folder& f, const QString& dir, const QByteArray& lines);
 
     FileWriter& m_files;
     std::mutex m_mutex;

@@ -2,13 +2,13 @@
 
 #include "core/Background.h"
 #include "ftp/FTPInboxPlan.h"
+#include "ftp/FTPLog.h"
 #include "ftp/FTPNet.h"
 #include "ftp/FTPSelfTest.h"
 #include "platform/SleepLock.h"
 #include "platform/SettingsStore.h"
 
 #include <QDir>
-#include <QFile>
 
 namespace {
 
@@ -18,18 +18,6 @@ const QString kJobKey = QStringLiteral("ftpJob");
 const QString kInboxKey = QStringLiteral("ftpInbox");
 
 constexpr int kTickMs = 15'000;
-
-// The lines of the FTP log and of its rotated part, oldest first.
-QStringList logLines(const QString& path)
-{
-    QStringList lines;
-    for (const QString& name : {path + QStringLiteral(".1"), path}) {
-        QFile file(name);
-        if (file.open(QIODevice::ReadOnly))
-            lines += QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    }
-    return lines;
-}
 
 } // namespace
 
@@ -67,7 +55,11 @@ FTPServer::FTPServer(FTPServerEnv env, QObject* parent)
     connect(&m_tally, &FTPTally::ledgerChanged, this, &FTPServer::camLedgerChanged);
     connect(&m_password, &FTPPassword::changed, this, &FTPServer::passwordChanged);
     connect(&m_password, &FTPPassword::storeErrorChanged, this, &FTPServer::passwordStoreErrorChanged);
-    connect(&m_password, &FTPPassword::standInChanged, this, &FTPServer::passwordStandInChanged);
+    connect(&m_password, &FTPPassword::standInChanged, this, [this] {
+        if (m_password.standIn()) // a stand-in's refusals told later keep its reason
+            m_events.setStoreUnreachable(m_password.unreachable());
+        emit passwordStandInChanged();
+    });
     connect(&m_password, &FTPPassword::knownChanged, this, &FTPServer::start);
     connect(&m_ports, &FTPPortListeners::listeningPortsChanged, this, &FTPServer::listeningPortsChanged);
     connect(&m_ports, &FTPPortListeners::listeningChanged, this, &FTPServer::listeningChanged);
@@ -95,7 +87,7 @@ FTPServer::FTPServer(FTPServerEnv env, QObject* parent)
         m_ipTimer.start();
 
     inBackground(
-        this, [path = m_events.path(), startedAt = m_env.now()] { return FTPTally::earlier(logLines(path), startedAt); },
+        this, [path = m_events.path(), startedAt = m_env.now()] { return FTPTally::earlier(FTPLog::lines(path), startedAt); },
         [this](const FTPTally::Earlier& earlier) { m_tally.resume(earlier); });
 
     if (settings.boolean(kEnabledKey))

@@ -82,6 +82,8 @@ public:
     // The keyring could not be read: a stand-in password serves, and
     // cameras set up with the kept one are refused until it is unlocked.
     bool passwordStandIn() const { return m_password.standIn(); }
+    // ... because the keyring is out of reach (no secret service), not locked.
+    bool passwordStoreUnreachable() const { return m_password.unreachable(); }
 
     // ---- plain properties ----
     QList<quint16> ports() const { return m_env.ports; }

@@ -2,6 +2,7 @@
 
 #include "ftp/FTPEventLog.h"
 #include "ftp/FTPInboxPlan.h"
+#include "ftp/FTPLog.h"
 #include "ftp/FTPProblem.h"
 #include "ftp/FTPResize.h"
 #include "ftp/FTPTally.h"
@@ -76,15 +77,11 @@ bool copyWaiting(FileWriter& files, const QString& temp, const QString& waiting,
     return true;
 }
 
-// Renames a received file to its waiting name in `jobDir`. The job and the
-// route are read when the transfer ends: a job folder that did not exist
-// when it began is made now, and a file that arrived in an inbox on another
-// disk is copied over.
+// Renames a received file to its waiting name in `jobDir`; a file that
+// arrived in an inbox on another disk is copied over.
 bool putWaiting(FileWriter& files, const QString& temp, const QString& waiting, const QString& jobDir)
 {
-    int error = files.rename(temp, waiting);
-    if (error == ENOENT && QDir().mkpath(jobDir))
-        error = files.rename(temp, waiting);
+    const int error = files.rename(temp, waiting);
     return error == 0 || (error == EXDEV && copyWaiting(files, temp, waiting, jobDir));
 }
 
@@ -281,7 +278,7 @@ void FTPStore::storeSuspect(const Upload& up, const QString& safe, const std::fu
 
 void FTPStore::storeDirect(const Upload& up, const QString& safe, const std::function<void(Result)>& reply)
 {
-    Resize photo{up, safe, m_destination().jobDir, {}};
+    Resize photo{up, safe, m_destination().jobDir, {}, FTPLog::stamp(m_events.now())};
     remember(safe, up.bytes);
     ++m_intakes;
     updatePending();
@@ -292,21 +289,30 @@ void FTPStore::storeDirect(const Upload& up, const QString& safe, const std::fun
     });
 }
 
+// The job and the route are read when the transfer ends: a job folder that
+// did not exist when it began is made now. The photo and its sender are
+// noted before it gets its waiting name, so that a photo taken in always has
+// its sender on record; a note whose photo never got there is harmless (the
+// camera, which heard no "226", sends it again and it is taken in then).
 FTPStore::Intake FTPStore::takeIn(Resize& photo)
 {
-    const QString waiting = waitingPath(photo.up.temp, photo.jobDir, photo.safe);
-    if (!putWaiting(m_files, photo.up.temp, waiting, photo.jobDir)) {
-        m_files.remove(photo.up.temp);
-        return Intake::failed;
-    }
-    photo.up.temp = waiting;
-    const QByteArray digest = photo.up.digest.isEmpty() ? Sha256::ofFile(waiting) : photo.up.digest;
-    const auto claim = m_ledger.claim(photo.jobDir, photo.safe, digest,
-                                      FTPInboxPlan::stem(photo.safe) + QStringLiteral(".jpg"));
+    Upload& up = photo.up;
+    QDir().mkpath(photo.jobDir);
+    const QByteArray digest = up.digest.isEmpty() ? Sha256::ofFile(up.temp) : up.digest;
+    const auto claim =
+        m_ledger.claim(photo.jobDir, photo.safe, digest, FTPInboxPlan::stem(photo.safe) + QStringLiteral(".jpg"),
+                       FTPReceivedLedger::Sender{up.ip, up.seconds, up.local, photo.stamp});
     if (claim.given) {
-        m_files.remove(waiting);
+        m_files.remove(up.temp);
         return Intake::resent;
     }
+    const QString waiting = waitingPath(up.temp, photo.jobDir, photo.safe);
+    if (!putWaiting(m_files, up.temp, waiting, photo.jobDir)) {
+        m_files.remove(up.temp);
+        m_ledger.settle(claim.output);
+        return Intake::failed;
+    }
+    up.temp = waiting;
     photo.full = claim.output;
     return Intake::takenIn;
 }
@@ -343,11 +349,13 @@ void FTPStore::startResize(const Resize& photo)
     });
 }
 
+// The waiting file of a resized photo stays until the photo is counted.
 FTPStore::ResizeOutcome FTPStore::resize(const Resize& photo)
 {
-    switch (FTPResize::make(photo.up.temp, photo.full, thumbOf(photo.full), m_files)) {
+    const FTPResize::Made made =
+        photo.made ? FTPResize::Made::ok : FTPResize::make(photo.up.temp, photo.full, thumbOf(photo.full), m_files);
+    switch (made) {
     case FTPResize::Made::ok:
-        m_files.remove(photo.up.temp);
         m_ledger.settle(photo.full);
         return ResizeOutcome::resized;
     case FTPResize::Made::noSpace:
@@ -364,19 +372,11 @@ FTPStore::ResizeOutcome FTPStore::resize(const Resize& photo)
 
 void FTPStore::resized(Resize photo, ResizeOutcome outcome)
 {
-    --m_resizing;
-    if (m_resizing == 0)
-        m_heapQuiet.start();
     const Upload& up = photo.up;
     switch (outcome) {
     case ResizeOutcome::resized:
-        if (!photo.resumed)
-            counted(photo.safe, up.bytes, up.seconds, up.ip, up.local);
-        emit received(photo.full, FTPRoute::direct, up.ip);
-        // The disk has room again for those that waited.
-        while (!m_waiting.isEmpty())
-            startResize(m_waiting.takeFirst());
-        break;
+        countAndClear(photo); // in place once that is done
+        return;
     case ResizeOutcome::setAside:
         fileProblem(up, photo.safe,
                     QStringLiteral("ย่อรูป ") + photo.safe
@@ -403,7 +403,41 @@ void FTPStore::resized(Resize photo, ResizeOutcome outcome)
         storeFailed(up, photo.safe);
         break;
     }
+    resizeEnded();
     updatePending();
+}
+
+// Its waiting file goes once its upload line is written: a stop in between
+// leaves the photo to be counted at the next start.
+void FTPStore::countAndClear(const Resize& photo)
+{
+    const Upload& up = photo.up;
+    if (photo.counts)
+        counted(photo.safe, up.bytes, up.seconds, up.ip, up.local);
+    const bool logged = photo.counts && !up.local;
+    m_resizes.start([this, photo, logged] {
+        if (logged)
+            FTPLog::flush();
+        m_files.remove(photo.up.temp);
+        QMetaObject::invokeMethod(this, [this, photo] { placed(photo); }, Qt::QueuedConnection);
+    });
+}
+
+void FTPStore::placed(const Resize& photo)
+{
+    resizeEnded();
+    emit received(photo.full, FTPRoute::direct, photo.up.ip);
+    // The disk has room again for those that waited.
+    while (!m_waiting.isEmpty())
+        startResize(m_waiting.takeFirst());
+    updatePending();
+}
+
+void FTPStore::resizeEnded()
+{
+    --m_resizing;
+    if (m_resizing == 0)
+        m_heapQuiet.start();
 }
 
 void FTPStore::retryWaiting()
@@ -480,28 +514,50 @@ void FTPStore::sweepTemps(const QString& inboxDir, const QString& outRoot)
     });
 }
 
+// A photo whose sender is not on record (taken in by an older version) is
+// resized but not counted.
 QList<FTPStore::Resize> FTPStore::resumable(const QStringList& jobDirs)
 {
     QList<Resize> photos;
+    std::optional<QStringList> log; // read when first needed
     for (const QString& dir : jobDirs) {
         const QFileInfoList waiting =
             QDir(dir).entryInfoList({kTempPrefix + QLatin1Char('*') + kWaitingSuffix}, QDir::Files | QDir::Hidden);
         for (const QFileInfo& file : waiting) {
             Resize photo;
-            photo.up.temp = file.absoluteFilePath();
-            photo.up.name = nameOfWaiting(file.fileName());
-            photo.up.bytes = file.size();
-            photo.safe = FTPInboxPlan::safeName(photo.up.name);
+            Upload& up = photo.up;
+            up.temp = file.absoluteFilePath();
+            up.name = nameOfWaiting(file.fileName());
+            up.bytes = file.size();
+            photo.safe = FTPInboxPlan::safeName(up.name);
             photo.jobDir = dir;
-            photo.resumed = true;
-            const auto claim = m_ledger.claim(dir, photo.safe, Sha256::ofFile(photo.up.temp),
+            const auto claim = m_ledger.claim(dir, photo.safe, Sha256::ofFile(up.temp),
                                               FTPInboxPlan::stem(photo.safe) + QStringLiteral(".jpg"));
-            if (claim.given) {
-                // Resized before the stop, only not yet removed.
-                m_files.remove(photo.up.temp);
-                continue;
-            }
             photo.full = claim.output;
+            photo.counts = claim.sender.has_value();
+            if (claim.sender) {
+                up.ip = claim.sender->ip;
+                up.seconds = claim.sender->seconds;
+                up.local = claim.sender->local;
+                photo.stamp = claim.sender->stamp;
+            }
+            if (claim.given) {
+                // Resized before the stop (else another copy of a photo
+                // resumed here): counted then, unless the log lacks its
+                // upload line (a photo from this machine has none).
+                photo.made = QFileInfo::exists(claim.output);
+                if (photo.made && photo.counts && !up.local) {
+                    if (!log)
+                        log = FTPLog::lines(m_events.path());
+                    photo.counts = !FTPLog::holds(
+                        *log, photo.stamp,
+                        {up.ip, rawValue(FTPEventKind::upload), uploadDetail(photo.safe, up.bytes, up.seconds)});
+                }
+                if (!photo.made || !photo.counts) {
+                    m_files.remove(up.temp);
+                    continue;
+                }
+            }
             photos.append(photo);
         }
     }

@@ -34,12 +34,19 @@ class FTPTally;
 // waiting one (".ftp-…resize") in the job folder of the moment, made then
 // if need be; a resend of a photo the job folder already holds (or is about
 // to) is dropped; otherwise its output name is promised and noted in the
-// folder's list of received photos. From then on it
+// folder's list of received photos, with its sender. From then on it
 // survives the application: the camera hears "226" at once, and a waiting
 // file that the resize never reached (the application stopped, or the disk
 // had no room) is resized at the next start, or when the disk has room
 // again. However the application stops, one camera file never becomes two
 // photos in the job folder.
+//
+// A resized photo is counted (today's figures, its camera's, an upload
+// line in the FTP log, which a later run reads back), and only then, once
+// that line is written, does its waiting file go. A waiting file whose
+// output was made before a stop is therefore counted at the next start
+// unless the log holds its upload line: each photo counts once, wherever
+// the application stopped.
 class FTPStore final : public QObject {
     Q_OBJECT
 public:
@@ -125,7 +132,9 @@ private:
         QString safe;    // the camera's file name, made safe
         QString jobDir;
         QString full;    // the promised output
-        bool resumed = false;  // taken in by an earlier run
+        QString stamp;   // the FTP log's stamp of its intake
+        bool counts = true;    // counted once in place: not before a stop, and its sender is known
+        bool made = false;     // its output was made before a stop
         bool reported = false; // its lack of room was told
     };
     enum class Intake { takenIn, resent, failed };
@@ -155,6 +164,10 @@ private:
     // On a worker thread: the photo resized into the job folder, or set aside.
     ResizeOutcome resize(const Resize& photo);
     void resized(Resize photo, ResizeOutcome outcome);
+    // A resized photo is counted, then its waiting file goes; then it is in place.
+    void countAndClear(const Resize& photo);
+    void placed(const Resize& photo);
+    void resizeEnded();
     // Photos of the direct route not yet in place.
     qint64 outstanding() const;
     void updatePending();

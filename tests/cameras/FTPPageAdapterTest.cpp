@@ -167,6 +167,9 @@ TEST_F(FTPPageAdapterTest, ServerFieldsErrorsAndCameraAddress)
     EXPECT_FALSE(s.passwordStandIn);
     in.ftp.passwordStandIn = true;
     EXPECT_TRUE(make(in).passwordStandIn);
+    EXPECT_FALSE(make(in).passwordStoreUnreachable);
+    in.ftp.passwordStoreUnreachable = true;
+    EXPECT_TRUE(make(in).passwordStoreUnreachable);
     in.thumbModel = QStringLiteral("Nikon Z 6III");
     EXPECT_EQ(make(in).cameraModel, QStringLiteral("Nikon Z 6III"));
     v.route = FTPRoute::lightroom;

@@ -18,3 +18,21 @@ TEST(FTPEventLog, KeepsTheNewestFortyAndLogsEveryOne)
     EXPECT_EQ(linesOfKind(rig.logLines(), "error").size(), 41);
     EXPECT_EQ(linesOfKind(rig.logLines(), "server"), QStringList{"not an event"});
 }
+
+// A login refused while a stand-in served carries the stand-in's reason: a
+// keyring out of reach rather than locked. The log line stays the same.
+TEST(FTPEventLog, RefusalsOfAStandInCarryItsReason)
+{
+    PartsRig rig;
+    const QString refused = QStringLiteral("รหัสผ่าน/ชื่อผู้ใช้ไม่ตรง (ชื่อผู้ใช้ที่กล้องส่งมา: vorbel)");
+    const auto refuse = [&](bool standIn) {
+        rig.events.record(FTPEventKind::loginFailed, "192.168.1.31", refused, standIn);
+        const FTPEvent e = rig.events.events().first();
+        return QStringList{e.standIn ? "stand-in" : "", e.storeUnreachable ? "out of reach" : ""};
+    };
+    EXPECT_EQ(refuse(true), (QStringList{"stand-in", ""}));
+    rig.events.setStoreUnreachable(true);
+    EXPECT_EQ(refuse(true), (QStringList{"stand-in", "out of reach"}));
+    EXPECT_EQ(refuse(false), (QStringList{"", ""}));
+    EXPECT_EQ(linesOfKind(rig.logLines(), "loginFailed"), QStringList(3, refused));
+}

@@ -384,18 +384,21 @@ TEST(FTPPassword, FilesAndOldSettingsNeverReplaceTheKeyringsPassword)
     }
 }
 
-// A start without a session bus between two normal starts: the file it
-// left behind never replaces the keyring's password.
+// A start without a session bus between two normal starts leaves the
+// keyring's password as it was.
 TEST(FTPPassword, AStartWithoutASessionBusLeavesTheKeyringsPassword)
 {
     ServerRig rig;
     rig.credentials.secrets.insert(kSlot, "abcd2345");
     EXPECT_EQ(known(rig).password(), "abcd2345");
 
+    // A stand-in serves meanwhile, kept nowhere (it was kept in the file
+    // before, and given out as the cameras' password).
     rig.credentials.present = false;
     const QString meanwhile = restarted(rig).password();
     EXPECT_NE(meanwhile, "abcd2345");
-    ASSERT_TRUE(testsupport::waitUntil([&] { return readFile(keptFile(rig)) == meanwhile.toUtf8(); }));
+    EXPECT_TRUE(rig.server->passwordStandIn());
+    EXPECT_FALSE(QFileInfo::exists(keptFile(rig)));
 
     rig.credentials.present = true;
     EXPECT_EQ(restarted(rig).password(), "abcd2345");
@@ -403,6 +406,86 @@ TEST(FTPPassword, AStartWithoutASessionBusLeavesTheKeyringsPassword)
     EXPECT_EQ(storedPassword(rig.credentials), "abcd2345");
     EXPECT_EQ(rig.credentials.writes, 0);
     EXPECT_EQ(restarted(rig).password(), "abcd2345");
+}
+
+// Once the password has lived in a keyring, a start without a secret
+// service (no session bus, or the keyring's service not running yet) is as
+// one with a locked keyring: a stand-in serves, kept nowhere, the page says
+// why, and the kept password comes back with the service, by itself and at
+// the next start. Only where no keyring ever kept it does the private file
+// keep a password of its own. The settings note that the password lived in
+// a keyring, never the password; no password reaches the log.
+TEST(FTPPassword, AKeyringOutOfReachIsNotAKeyringGone)
+{
+    enum class Store { present, goneAfterKeyring, neverHad, locked, emptied };
+    const QString kept = QStringLiteral("abcd2345");
+    const struct {
+        const char* name;
+        Store store;
+        bool standIn;
+        bool unreachable;
+        QString note;     // beside the password
+        bool fileKept;    // the private file keeps what serves
+    } cases[] = {
+        {"keyring present", Store::present, false, false, {}, false},
+        {"no secret service after a keyring", Store::goneAfterKeyring, true, true, FTPPassword::unreachableNote, false},
+        {"no secret service ever", Store::neverHad, false, false,
+         QStringLiteral("เครื่องนี้ไม่มีที่เก็บรหัสผ่าน — เก็บไว้ในไฟล์ของแอพ ใช้ต่อได้"), true},
+        {"keyring locked", Store::locked, true, false, FTPPassword::standInNote, false},
+        {"keyring holds an empty one", Store::emptied, false, false, {}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ServerRig rig;
+        if (c.store != Store::neverHad) {
+            rig.credentials.secrets.insert(kSlot, kept);
+            EXPECT_EQ(known(rig).password(), kept); // an earlier normal start
+            EXPECT_TRUE(rig.settings.boolean(FTPPassword::keyringKey));
+            rig.server.reset();
+        }
+        if (c.store == Store::emptied)
+            rig.credentials.secrets.insert(kSlot, "");
+        rig.credentials.present = c.store != Store::goneAfterKeyring && c.store != Store::neverHad;
+        rig.credentials.reachable = c.store != Store::locked;
+        FTPServer& s = known(rig);
+        ASSERT_TRUE(testsupport::waitUntil([&] { return s.passwordStoreError() == c.note; }))
+            << s.passwordStoreError().toStdString();
+        const QString serving = s.password();
+        EXPECT_EQ(serving == kept, c.store == Store::present);
+        EXPECT_TRUE(isPasswordText(serving));
+        EXPECT_EQ(s.passwordStandIn(), c.standIn);
+        EXPECT_EQ(s.passwordStoreUnreachable(), c.unreachable);
+        EXPECT_EQ(QFileInfo::exists(keptFile(rig)), c.fileKept);
+        if (c.fileKept) {
+            EXPECT_EQ(readFile(keptFile(rig)), serving.toUtf8());
+        }
+        if (c.store != Store::neverHad && c.store != Store::emptied) {
+            EXPECT_EQ(storedPassword(rig.credentials), kept);
+            EXPECT_EQ(rig.credentials.writes, 0);
+        }
+
+        // The service runs again (unlocked): the kept password is back, by
+        // itself and at the next start; a password of the file, or one made
+        // for an empty keyring, moves in.
+        const QString expected = c.store == Store::neverHad || c.store == Store::emptied ? serving : kept;
+        rig.credentials.present = true;
+        rig.credentials.reachable = true;
+        rig.credentials.announce();
+        ASSERT_TRUE(testsupport::waitUntil([&] { return s.password() == expected && !s.passwordStandIn(); }));
+        ASSERT_TRUE(testsupport::waitUntil([&] { return storedPassword(rig.credentials) == expected; }));
+        EXPECT_FALSE(s.passwordStoreUnreachable());
+        EXPECT_TRUE(s.passwordStoreError().isEmpty());
+        EXPECT_EQ(restarted(rig).password(), expected);
+        EXPECT_TRUE(rig.settings.boolean(FTPPassword::keyringKey));
+
+        rig.settings.flush();
+        const QByteArray settingsFile = readFile(rig.home.paths().settingsFile());
+        const QString log = rig.logLines().join('\n');
+        for (const QString& secret : {kept, serving}) {
+            EXPECT_FALSE(settingsFile.contains(secret.toUtf8())) << secret.toStdString();
+            EXPECT_FALSE(log.contains(secret)) << secret.toStdString();
+        }
+    }
 }
 
 // The private file is never readable by others, not even for a moment:

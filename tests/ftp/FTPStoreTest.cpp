@@ -6,6 +6,7 @@
 #include "ScriptedFileWriter.h"
 #include "ServerRig.h"
 
+#include "ftp/FTPLog.h"
 #include "ftp/FTPStore.h"
 
 #include <QDir>
@@ -778,6 +779,52 @@ QStringList pipelineFiles(const QString& job)
         + QDir(job + "/thumbs").entryList({".ftp-*"}, QDir::Files | QDir::Hidden);
 }
 
+// What the application leaves where it stops: its job folder ("job") and
+// its FTP log ("ftp.log") in `dir`.
+struct Shot {
+    QString dir;
+    QString before; // the operation about to run
+    bool takenIn = false;
+};
+
+// One photo stored on the direct route at `clock`, its job folder and the
+// FTP log copied into a folder of `shots` before every file operation, and
+// once all is done.
+QList<Shot> stopsOfOnePhoto(const QString& shots, const QDateTime& clock)
+{
+    QList<Shot> taken;
+    StoreRig rig;
+    rig.clock = clock;
+    rig.where.route = FTPRoute::direct;
+    bool takenIn = false;
+    const auto shoot = [&](const QString& before) {
+        const QString dir = shots + '/' + QString::number(taken.size());
+        copyTree(rig.job(), dir + "/job", QDateTime::currentDateTime().addSecs(-3600));
+        QFile::copy(rig.events.path(), dir + "/ftp.log");
+        taken.append({dir, before, takenIn});
+    };
+    rig.disk.before = [&](const ScriptedFileWriter::Call& call) {
+        shoot(QFileInfo(call.path).fileName() + " " + QString::number(int(call.op)));
+        if (call.op == ScriptedFileWriter::Op::rename && call.to.endsWith(".resize"))
+            takenIn = true;
+    };
+    EXPECT_EQ(rig.put("DSC_0001.JPG", kPhoto), FTPStore::Result::stored);
+    rig.disk.before = {};
+    FTPLog::flush();
+    shoot("nothing");
+    EXPECT_EQ(linesOfKind(rig.logLines(), "upload").size(), 1);
+    return taken;
+}
+
+// A new run on the direct route from where `shot` left the job folder and the log.
+void startFrom(StoreRig& rig, const Shot& shot)
+{
+    rig.where.route = FTPRoute::direct;
+    copyTree(shot.dir + "/job", rig.job(), QDateTime::currentDateTime().addSecs(-3600));
+    QDir().mkpath(QFileInfo(rig.events.path()).path());
+    QFile::copy(shot.dir + "/ftp.log", rig.events.path());
+}
+
 } // namespace
 
 // The job folder is copied before every file operation of one photo, as the
@@ -789,37 +836,14 @@ QStringList pipelineFiles(const QString& job)
 TEST(FTPStore, OneCameraFileNeverBecomesTwoPhotosWhereverTheApplicationStops)
 {
     QTemporaryDir shots;
-    struct Shot {
-        QString dir;
-        QString before;    // the operation about to run
-        bool takenIn = false;
-    };
-    QList<Shot> taken;
-    {
-        StoreRig rig;
-        rig.where.route = FTPRoute::direct;
-        bool takenIn = false;
-        rig.disk.before = [&](const ScriptedFileWriter::Call& call) {
-            const QString dir = shots.path() + '/' + QString::number(taken.size());
-            copyTree(rig.job(), dir, QDateTime::currentDateTime().addSecs(-3600));
-            taken.append({dir, QFileInfo(call.path).fileName() + " " + QString::number(int(call.op)), takenIn});
-            if (call.op == ScriptedFileWriter::Op::rename && call.to.endsWith(".resize"))
-                takenIn = true;
-        };
-        ASSERT_EQ(rig.put("DSC_0001.JPG", kPhoto), FTPStore::Result::stored);
-        rig.disk.before = {};
-        const QString dir = shots.path() + "/done";
-        copyTree(rig.job(), dir, QDateTime::currentDateTime().addSecs(-3600));
-        taken.append({dir, "nothing", true});
-    }
+    const QList<Shot> taken = stopsOfOnePhoto(shots.path(), QDateTime::currentDateTime());
     ASSERT_GE(taken.size(), 8);
 
     for (const Shot& shot : taken) {
         for (const bool resend : {false, true}) {
             SCOPED_TRACE(QStringLiteral("stopped before %1, %2").arg(shot.before, resend ? "sent again" : "not sent again").toStdString());
             StoreRig rig;
-            rig.where.route = FTPRoute::direct;
-            copyTree(shot.dir, rig.job(), QDateTime::currentDateTime().addSecs(-3600));
+            startFrom(rig, shot);
             rig.store.sweepTemps(rig.inbox(), rig.outRoot());
             if (resend)
                 EXPECT_EQ(rig.send("DSC_0001.JPG", kPhoto), FTPStore::Result::stored);
@@ -831,6 +855,53 @@ TEST(FTPStore, OneCameraFileNeverBecomesTwoPhotosWhereverTheApplicationStops)
             const QStringList once = resend || shot.takenIn ? QStringList{"DSC_0001.jpg"} : QStringList{};
             EXPECT_EQ(rig.photos(), once);
             EXPECT_EQ(rig.thumbs(), once);
+        }
+    }
+}
+
+// A photo answered "226" counts once: today's figures, read back from the
+// FTP log at the next start, its camera's and the log's upload lines. The
+// job folder and the log are copied before every file operation of one
+// photo, as the application would leave them if it stopped right there
+// (before the resize, after it but before the upload line, after the line),
+// and a new run starts from each copy. A camera that may not have heard
+// "226" sends the photo again; one that did, may not.
+TEST(FTPStore, EveryPhotoAnsweredCountsOnceWhereverTheApplicationStops)
+{
+    const QDate today = QDate::currentDate();
+    QTemporaryDir shots;
+    const QList<Shot> taken = stopsOfOnePhoto(shots.path(), QDateTime(today, QTime(10, 0)));
+    ASSERT_GE(taken.size(), 8);
+
+    for (const Shot& shot : taken) {
+        const QStringList logBefore = FTPLog::lines(shot.dir + "/ftp.log");
+        const qsizetype countedBefore = linesOfKind(logBefore, "upload").size();
+        for (const bool resend : {false, true}) {
+            SCOPED_TRACE(QStringLiteral("stopped before %1, %2")
+                             .arg(shot.before, resend ? "sent again" : "not sent again")
+                             .toStdString());
+            const qsizetype once = resend || shot.takenIn ? 1 : 0;
+            StoreRig rig;
+            rig.clock = QDateTime(today, QTime(10, 5));
+            startFrom(rig, shot);
+            rig.tally.resume(FTPTally::earlier(FTPLog::lines(rig.events.path()), rig.clock));
+            rig.store.sweepTemps(rig.inbox(), rig.outRoot());
+            if (resend)
+                EXPECT_EQ(rig.send("DSC_0001.JPG", kPhoto), FTPStore::Result::stored);
+            ASSERT_TRUE(testsupport::waitUntil([&] {
+                return rig.tally.stats().pending == 0 && pipelineFiles(rig.job()).isEmpty()
+                    && rig.photos().size() == once;
+            })) << pipelineFiles(rig.job()).join(' ').toStdString();
+            testsupport::processEvents();
+
+            EXPECT_EQ(linesOfKind(rig.logLines(), "upload").size(), once);
+            EXPECT_EQ(rig.tally.stats().receivedToday, once);
+            EXPECT_EQ(rig.tally.ledger().cams.value(kCamera).receivedToday, once - countedBefore);
+            // Counted after the restart, it is told as its camera sent it.
+            if (countedBefore == 0 && once == 1 && !resend) {
+                EXPECT_EQ(rig.events.events().value(0).detail,
+                          FTPStore::uploadDetail("DSC_0001.JPG", kPhoto.size(), 2.0));
+            }
         }
     }
 }

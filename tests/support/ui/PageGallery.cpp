@@ -4,6 +4,7 @@
 #include "cameras/FTPPageState.h"
 #include "cameras/FTPSideStatus.h"
 #include "core/Tab.h"
+#include "ftp/FTPPassword.h"
 #include "status/OverviewDemo.h"
 #include "ui/ftppage/FTPPage.h"
 #include "ui/kit/PageScroll.h"
@@ -43,7 +44,8 @@ const QStringList& ftpStates()
     static const QStringList states{QStringLiteral("off"),     QStringLiteral("opening"),  QStringLiteral("waiting"),
                                     QStringLiteral("busy"),    QStringLiteral("loginFail"), QStringLiteral("idle"),
                                     QStringLiteral("live"),    QStringLiteral("multi"),    QStringLiteral("waiting-folds"),
-                                    QStringLiteral("live-folds"), QStringLiteral("trash"), QStringLiteral("keyringLocked")};
+                                    QStringLiteral("live-folds"), QStringLiteral("trash"), QStringLiteral("keyringLocked"),
+                                    QStringLiteral("keyringUnreachable")};
     return states;
 }
 
@@ -89,12 +91,21 @@ FTPPageSnapshot ftpSnapshot(const QString& state)
         s = FTPPageDemo::make(Demo::idle);
     else if (base == QLatin1String("loginFail"))
         s = FTPPageDemo::make(Demo::loginFail);
-    else if (base == QLatin1String("keyringLocked"))
+    else if (base == QLatin1String("keyringLocked") || base == QLatin1String("keyringUnreachable"))
         s = FTPPageDemo::make(Demo::keyringLocked);
     else
         s = FTPPageDemo::make(Demo::off);
     if (base == QLatin1String("opening"))
         s.stage = FTPPageSnapshot::Stage::opening;
+    // A start without a secret service, where a keyring kept the password.
+    if (base == QLatin1String("keyringUnreachable")) {
+        s.passwordStoreUnreachable = true;
+        s.passwordNote = FTPPassword::unreachableNote;
+        for (FTPEvent& e : s.events)
+            e.storeUnreachable = e.standIn;
+        if (s.loginProblem)
+            s.loginProblem->storeUnreachable = s.loginProblem->standIn;
+    }
     // With the folds open the waiting page shows a passed self-test.
     if (state == QLatin1String("waiting-folds"))
         s.testResult = QStringLiteral("สำเร็จ · เครื่องนี้รับไฟล์และเขียนลงโฟลเดอร์ปลายทางได้");

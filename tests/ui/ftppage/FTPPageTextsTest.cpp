@@ -3,6 +3,7 @@
 #include "ui/ftppage/FTPPageTexts.h"
 
 #include "cameras/FTPPageDemo.h"
+#include "ftp/FTPPassword.h"
 
 #include <gtest/gtest.h>
 
@@ -173,6 +174,42 @@ TEST(FTPPageTexts, AStandInPasswordBlamesTheLockedKeyringNotTheCamera)
             EXPECT_FALSE(n.title.contains(QStringLiteral("เช็ครหัสในกล้อง")) && c.standIn) << n.title.toStdString();
         }
         EXPECT_EQ(FTPPageTexts::passwordHint(s) == hint, c.standIn);
+    }
+}
+
+// A stand-in that serves because the keyring is out of reach (a start
+// without a secret service, where a keyring kept the password) says so: the
+// strip and the password tile tell that the cameras' password comes back
+// with the password store and that the camera's password stays as it is.
+// A locked keyring keeps its own texts.
+TEST(FTPPageTexts, AStandInSaysWhetherTheKeyringIsLockedOrOutOfReach)
+{
+    const struct {
+        const char* name;
+        bool unreachable;
+        QString title;
+        QString detail;
+        QString hint;
+    } cases[] = {
+        {"locked", false, QStringLiteral("ที่เก็บรหัสผ่านของเครื่องนี้ล็อกอยู่ — กล้องจึงยังล็อกอินไม่ได้"),
+         QStringLiteral("ปลดล็อกที่เก็บรหัสผ่าน (ปกติใช้รหัสผ่านเข้าเครื่อง) แล้วรหัสเดิมของกล้องจะกลับมาเอง — "
+                        "ไม่ต้องแก้รหัสในกล้อง"),
+         QStringLiteral("ที่เก็บรหัสผ่านล็อกอยู่ · รหัสนี้ชั่วคราว อย่ากรอกในกล้อง — ปลดล็อกแล้วรหัสของกล้องจะกลับมาเอง")},
+        {"out of reach", true, QStringLiteral("ติดต่อที่เก็บรหัสผ่านของเครื่องนี้ไม่ได้ — กล้องจึงยังล็อกอินไม่ได้"),
+         QStringLiteral("ที่เก็บรหัสผ่านกลับมาทำงานเมื่อไร รหัสเดิมของกล้องจะกลับมาเอง — ไม่ต้องแก้รหัสในกล้อง"),
+         QStringLiteral("ติดต่อที่เก็บรหัสผ่านไม่ได้ · รหัสนี้ชั่วคราว อย่ากรอกในกล้อง — "
+                        "ที่เก็บรหัสผ่านกลับมาแล้วรหัสของกล้องจะกลับมาเอง")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FTPPageSnapshot s = FTPPageDemo::make(Demo::keyringLocked);
+        s.passwordStoreUnreachable = c.unreachable;
+        s.passwordNote = c.unreachable ? FTPPassword::unreachableNote : FTPPassword::standInNote;
+        const QList<FTPPageTexts::Notice> notices = FTPPageTexts::notices(s);
+        ASSERT_EQ(kinds(s), QList<Kind>{Kind::password});
+        EXPECT_EQ(notices.first().title, c.title);
+        EXPECT_EQ(notices.first().detail, c.detail);
+        EXPECT_EQ(FTPPageTexts::passwordHint(s), c.hint);
     }
 }
 
