@@ -160,6 +160,7 @@ AppModel::AppModel(AppModelEnv env, std::unique_ptr<FTPServer> ftp, QObject* par
     // Plug-in silence counts from the dismissal of its notice, when later than its log line.
     m_alertSource->dismissedAt = [runtime = m_runtime.get()] { return runtime->silentDismissedAt(); };
     m_onboarding = std::make_unique<OnboardingModel>(*m_runtime, m_tools->setup(), m_env.paths);
+    m_tools->preflight().setPluginCarried([onboarding = m_onboarding.get()] { return onboarding->pluginCarried(); });
     m_runtime->start();
     m_tools->start();
 

@@ -323,7 +323,7 @@ void DesktopApp::redraw()
         showFTPPage(now);
     } else if (page == m_preflight) {
         m_preflight->show({m_model.tools().preflight().preflight(), m_studio->preflightRunning(),
-                           m_model.tools().reports().reportState()});
+                           m_model.tools().reports().reportState(), m_model.onboarding().pluginCarried()});
     } else if (page == m_manual) {
         m_manual->show(ManualPageAdapter::make(m_model.ui(), m_manualLive->values(), SettingsStore::standard(),
                                                m_model.onboarding().pluginCarried()));

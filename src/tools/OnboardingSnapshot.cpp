@@ -177,22 +177,27 @@ OnboardingSnapshot OnboardingSnapshot::of(const OnboardingModel& model, const QD
 
 QStringList OnboardingSnapshot::demoStates()
 {
-    return {QStringLiteral("agreement"),   QStringLiteral("plugin"),         QStringLiteral("plugin-ready"),
-            QStringLiteral("plugin-folders"), QStringLiteral("plugin-folders-ready"), QStringLiteral("key"),
-            QStringLiteral("key-error"),   QStringLiteral("done")};
+    const QStringList carried{QStringLiteral("agreement"), QStringLiteral("plugin"),    QStringLiteral("plugin-ready"),
+                              QStringLiteral("key"),       QStringLiteral("key-error"), QStringLiteral("done")};
+    QStringList states = carried;
+    for (QString step : carried)
+        states.append(QStringLiteral("noplugin-") + step.replace(QStringLiteral("plugin"), QStringLiteral("folders")));
+    return states;
 }
 
-OnboardingSnapshot OnboardingSnapshot::demo(const QString& name)
+OnboardingSnapshot OnboardingSnapshot::demo(const QString& state)
 {
     const QDateTime now(QDate(2026, 10, 14), QTime(10, 30));
+    const bool carried = !state.startsWith(QLatin1String("noplugin-"));
+    const QString name = carried ? state : state.mid(9);
     OnboardingState st;
+    const bool second = name.startsWith(QLatin1String("plugin")) || name.startsWith(QLatin1String("folders"));
     st.step = name == QLatin1String("agreement") ? 1
-        : name.startsWith(QLatin1String("plugin")) ? 2
-        : name.startsWith(QLatin1String("key"))    ? 3
-                                                   : 4;
-    const bool carried = !name.startsWith(QLatin1String("plugin-folders"));
+        : second                                 ? 2
+        : name.startsWith(QLatin1String("key"))  ? 3
+                                                 : 4;
     const bool folders = st.step >= 3 || name.endsWith(QLatin1String("-ready"));
-    st.progress = {st.step >= 2, folders, folders, st.step >= 4};
+    st.progress = {st.step >= 2, folders || !carried, folders, st.step >= 4};
     if (st.step >= 2)
         st.acceptedAt = now.addSecs(-300);
     if (folders)

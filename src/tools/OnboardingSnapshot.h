@@ -74,8 +74,9 @@ struct OnboardingSnapshot {
     // "วันนี้ 09:05" on the same day, else "7 ก.ค. 09:05".
     static QString when(const QDateTime& date, const QDateTime& now);
 
-    // Sample screens for drawing the page without live services ("-folders":
-    // a build that carries no plug-in).
+    // Sample screens for drawing the page without live services: each step
+    // for a build that carries the plug-in, and again with the prefix
+    // "noplugin-" for one that carries none (its second step makes folders).
     static QStringList demoStates();
     static OnboardingSnapshot demo(const QString& state);
 };

@@ -22,6 +22,8 @@ const QString updateApp = QStringLiteral("โหลดเวอร์ชัน�
 const QString startPlugin = QStringLiteral("เปิด Lightroom → File → Plug-in Extras → Vorbel Auto Export — เปิดหน้าควบคุม แล้วกด ▶ เริ่ม");
 const QString reviewTerms = QStringLiteral("กด อ่านข้อตกลง ที่แถบด้านบนของหน้า ภาพรวม แล้วกดยอมรับ");
 const QString makeFolders = QStringLiteral("กด ติดตั้งปลั๊กอินใหม่ ในหน้า ตั้งค่า (แอพสร้างโฟลเดอร์ให้)");
+// A build without the plug-in: the settings button only makes the folders.
+const QString makeFoldersOnly = QStringLiteral("กด สร้างโฟลเดอร์รูป ในหน้า ตั้งค่า");
 const QString freeSpace = QStringLiteral("ลบไฟล์เก่า/ย้ายงานเก่าออก ให้เหลืออย่างน้อย 10 GB");
 const QString notTested = QStringLiteral("ไม่ได้ทดสอบ — ");
 
@@ -279,9 +281,18 @@ PreflightItem diskItem(const Facts& f)
     return item;
 }
 
+// The output folder itself is watched; a watched parent does not count.
+bool outWatched(const PreflightDeps& deps)
+{
+    const QString out = FolderKeys::pathKey(deps.paths.vorbelOut());
+    return std::any_of(deps.watchedRoots.begin(), deps.watchedRoots.end(),
+                       [&](const QString& r) { return FolderKeys::pathKey(r) == out; });
+}
+
 PreflightItem folderItem(const PreflightDeps& deps, const Facts& f)
 {
-    PreflightItem item{ID::folder, QStringLiteral("โฟลเดอร์ Vorbel_OUT"), {}, Level::bad, makeFolders};
+    PreflightItem item{ID::folder, QStringLiteral("โฟลเดอร์ Vorbel_OUT"), {}, Level::bad,
+                       deps.pluginCarried ? makeFolders : makeFoldersOnly};
     if (f.outFolder == Facts::OutFolder::missing) {
         item.detail = QStringLiteral("ไม่พบโฟลเดอร์");
         return item;
@@ -290,10 +301,7 @@ PreflightItem folderItem(const PreflightDeps& deps, const Facts& f)
         item.detail = QStringLiteral("เขียนไม่ได้");
         return item;
     }
-    const QString out = FolderKeys::pathKey(deps.paths.vorbelOut());
-    const bool watched = std::any_of(deps.watchedRoots.begin(), deps.watchedRoots.end(),
-                                     [&](const QString& r) { return FolderKeys::pathKey(r) == out; });
-    if (watched) {
+    if (outWatched(deps)) {
         item = {ID::folder, item.title, QStringLiteral("พร้อม · แอพเฝ้าอยู่"), Level::ok, {}};
     } else {
         item = {ID::folder, item.title, QStringLiteral("พร้อม · แต่แอพไม่ได้เฝ้าโฟลเดอร์นี้"), Level::warn,
@@ -306,9 +314,14 @@ PreflightItem ftpItem(const PreflightDeps& deps)
 {
     const QString title = QStringLiteral("ตู้รับไฟล์ FTP");
     if (!deps.ftpEnabled)
-        return {ID::ftp, title, QStringLiteral("ปิดอยู่ (ใช้ Lightroom)"), Level::info, {}};
+        return {ID::ftp, title,
+                deps.pluginCarried ? QStringLiteral("ปิดอยู่ (ใช้ Lightroom)") : QStringLiteral("ปิดอยู่ (ส่งรูปจากโฟลเดอร์งาน)"),
+                Level::info, {}};
+    if (deps.ftpListening && deps.ftpDirect)
+        return {ID::ftp, title, QStringLiteral("เปิดอยู่ · ส่งเลย"), Level::ok, {}};
     if (deps.ftpListening)
-        return {ID::ftp, title, deps.ftpDirect ? QStringLiteral("เปิดอยู่ · ส่งเลย") : QStringLiteral("เปิดอยู่ · ผ่าน Lightroom"),
+        return {ID::ftp, title,
+                deps.pluginCarried ? QStringLiteral("เปิดอยู่ · ผ่าน Lightroom") : QStringLiteral("เปิดอยู่ · รูปลงโฟลเดอร์รับรูป"),
                 Level::ok, {}};
     return {ID::ftp, title, QStringLiteral("เปิดไว้แต่ยังรับไฟล์ไม่ได้"), Level::bad,
             QStringLiteral("ไปหน้า โหมด FTP แล้วดูข้อความสีแดง")};
@@ -375,7 +388,8 @@ PreflightReport judge(const PreflightDeps& deps, const Facts& f)
     report.items << appItem(studio, f.appVersion) << codeItem(f.me) << pdpaItem(studio);
     if (studio && studio->device)
         report.items << deviceItem(*studio->device);
-    report.items << pluginItem(deps, f, studio) << pluginLogItem(deps, f);
+    if (deps.pluginCarried)
+        report.items << pluginItem(deps, f, studio) << pluginLogItem(deps, f);
     bool passed = false;
     report.items << testItem(f, studio, passed) << powerItem(f);
     if (f.hasBattery)
@@ -385,9 +399,18 @@ PreflightReport judge(const PreflightDeps& deps, const Facts& f)
     report.items << diskItem(f) << folderItem(deps, f) << ftpItem(deps);
 
     report.codeReady = studio && usable(*studio) && passed;
-    report.lightroomReady = deps.ftpDirect
-        || (f.pluginVersion && !(studio && studio->pluginState == VersionState::older)
-            && exportWatched(f.log, deps.watchedRoots) && logAge(f.log, f.at).alive);
+    if (deps.pluginCarried) {
+        report.lightroomReady = deps.ftpDirect
+            || (f.pluginVersion && !(studio && studio->pluginState == VersionState::older)
+                && exportWatched(f.log, deps.watchedRoots) && logAge(f.log, f.at).alive);
+    } else if (deps.ftpDirect) {
+        report.lightroomReady = deps.ftpListening;
+    } else {
+        // An editing program exports into the watched output folder; on the
+        // inbox route the FTP server must take the camera's photos too.
+        const bool folderReady = f.outFolder == Facts::OutFolder::ready && outWatched(deps);
+        report.lightroomReady = folderReady && (!deps.ftpEnabled || deps.ftpListening);
+    }
     return report;
 }
 

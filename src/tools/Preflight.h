@@ -9,9 +9,10 @@
 #include <qcoro/qcorotask.h>
 
 // The pre-event check: asks the studio who the key belongs to, looks at the
-// Lightroom plug-in and its log, power, disk, the output folder and the FTP
-// server, uploads a test photo when the studio can take one, and returns the
-// rows that say in Thai what works, what is at risk and what to do.
+// Lightroom plug-in and its log (in a build that carries it), power, disk,
+// the output folder and the FTP server, uploads a test photo when the studio
+// can take one, and returns the rows that say in Thai what works, what is at
+// risk and what to do.
 //
 // Async style: a QCoro task. The studio answer and the test upload are
 // awaited on the caller's thread; the local probes run together on a worker

@@ -31,6 +31,10 @@ struct PreflightDeps {
     bool ftpDirect = false;    // the FTP server is on and sends directly
     bool ftpEnabled = false;   // the FTP server is on
     bool ftpListening = false; // at least one FTP port is open
+    // The build carries the Lightroom plug-in. Without one the plug-in rows
+    // are left out and the route light judges the FTP direct route or the
+    // job folder an editing program exports into.
+    bool pluginCarried = true;
     std::function<std::optional<bool>()> onAC;
     std::function<std::optional<qint64>(const QString& path)> freeBytes;
     std::function<bool()> hasBattery = [] { return true; };

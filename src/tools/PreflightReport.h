@@ -35,7 +35,10 @@ struct PreflightItem {
 struct PreflightReport {
     QList<PreflightItem> items; // in check order
     bool codeReady = false;      // the studio key works and a test photo reached the gallery
-    bool lightroomReady = false; // the Lightroom route works, or the FTP direct route makes it unneeded
+    // The route photos come in by works: the Lightroom route, or the FTP
+    // direct route that makes it unneeded; in a build without the plug-in,
+    // the FTP direct route or the watched job folder.
+    bool lightroomReady = false;
     QDateTime at;                // when the check started
 
     bool operator==(const PreflightReport&) const = default;

@@ -30,6 +30,7 @@ PreflightDeps PreflightRunner::deps() const
     d.ftpEnabled = m_ftp && m_ftp->enabled();
     d.ftpDirect = d.ftpEnabled && m_ftp->route() == FTPRoute::direct;
     d.ftpListening = m_ftp && m_ftp->listening();
+    d.pluginCarried = m_pluginCarried();
     d.onAC = m_env.onAC;
     d.freeBytes = m_env.freeBytes;
     d.hasBattery = m_env.hasBattery;
@@ -40,7 +41,9 @@ PreflightDeps PreflightRunner::deps() const
 QCoro::Task<PreflightReport> PreflightRunner::runPreflight()
 {
     const QPointer<PreflightRunner> self(this);
-    QCoro::Task<PreflightReport> checking = Preflight::run(deps());
+    PreflightDeps probes = deps();
+    const bool carried = probes.pluginCarried;
+    QCoro::Task<PreflightReport> checking = Preflight::run(std::move(probes));
     const PreflightReport report = co_await std::move(checking);
     if (!self)
         co_return report;
@@ -52,8 +55,8 @@ QCoro::Task<PreflightReport> PreflightRunner::runPreflight()
     settings.setValue(QStringLiteral("lastPreflightAt"), report.at);
     settings.setValue(QStringLiteral("lastPreflightOK"), report.codeReady && report.lightroomReady);
     const auto ready = [](bool ok) { return ok ? QStringLiteral("พร้อม") : QStringLiteral("ยังไม่พร้อม"); };
-    m_engine.appendLog(QStringLiteral("ก่อนวันงาน: รหัส") + ready(report.codeReady) + QStringLiteral(" · Lightroom ")
-                       + ready(report.lightroomReady));
+    const QString route = carried ? QStringLiteral(" · Lightroom ") : QStringLiteral(" · ทางรับรูป");
+    m_engine.appendLog(QStringLiteral("ก่อนวันงาน: รหัส") + ready(report.codeReady) + route + ready(report.lightroomReady));
     m_runtime.wantStudioRead();
     m_runtime.tick();
     co_return report;

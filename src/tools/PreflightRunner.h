@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QPointer>
 
+#include <functional>
 #include <optional>
 
 #include <qcoro/qcorotask.h>
@@ -28,6 +29,9 @@ public:
     QCoro::Task<PreflightReport> runPreflight();
     // The probes of a run, as of now.
     PreflightDeps deps() const;
+    // Whether the build carries the plug-in, as the onboarding has found;
+    // a build is taken to carry it until this is set.
+    void setPluginCarried(std::function<bool()> carried) { m_pluginCarried = std::move(carried); }
 
 signals:
     void preflightChanged();
@@ -37,5 +41,6 @@ private:
     SyncEngine& m_engine;
     QPointer<FTPServer> m_ftp;
     const RuntimeToolsEnv m_env;
+    std::function<bool()> m_pluginCarried = [] { return true; };
     std::optional<PreflightReport> m_preflight;
 };

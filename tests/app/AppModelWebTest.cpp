@@ -284,6 +284,8 @@ TEST(AppModelWeb, RuntimeToolsWorkInsideTheApplication)
     ASSERT_TRUE(testsupport::waitUntil([&] { return report.has_value(); }, std::chrono::seconds(30)));
     EXPECT_TRUE(report->codeReady);
     EXPECT_TRUE(report->lightroomReady); // the direct route needs no Lightroom
+    for (const PreflightItem& item : report->items) // nor any plug-in row in this build
+        EXPECT_TRUE(item.id != PreflightItem::ID::plugin && item.id != PreflightItem::ID::pluginLog) << qPrintable(item.title);
     EXPECT_EQ(tools.preflight().preflight(), report);
     EXPECT_TRUE(app.studio.events.isEmpty());
 
@@ -469,11 +471,13 @@ TEST(AppModelWeb, SettingsPageReinstallsThePluginAndLogsOut)
         return false;
     };
 
-    // This build carries no plug-in: the folders are made and the line says so.
-    OvButton* reinstall = button(QStringLiteral("ติดตั้งปลั๊กอินใหม่"));
+    // This build carries no plug-in: its button makes the folders and the line says so.
+    OvButton* reinstall = button(QStringLiteral("สร้างโฟลเดอร์รูป"));
     ASSERT_NE(reinstall, nullptr);
+    // Shown once the start has found that the build carries none.
+    EXPECT_TRUE(testsupport::waitUntil([&] { return reinstall->isVisibleTo(page); }));
     reinstall->click();
-    const QString noPlugin = SettingsPageSnapshot::installLine(PluginInstallResult::notBundled())->text;
+    const QString noPlugin = SettingsPageSnapshot::foldersLine(PluginInstallResult::notBundled())->text;
     EXPECT_TRUE(testsupport::waitUntil([&] { return shows(noPlugin); }));
     EXPECT_TRUE(QFileInfo(s.home.paths().tetherIn()).isDir());
 

@@ -157,6 +157,15 @@ TEST(Preflight, RowsFromFindings)
          "เปิดอยู่ · ส่งเลย", ""},
         {"ftp not listening", [](Check& s) { s.deps.ftpEnabled = true; }, ID::ftp, Level::bad, "เปิดไว้แต่ยังรับไฟล์ไม่ได้",
          "ไปหน้า โหมด FTP แล้วดูข้อความสีแดง"},
+        // A build without the plug-in names what it has instead.
+        {"folder missing, no plug-in carried",
+         [](Check& s) { s.deps.pluginCarried = false; s.facts.outFolder = Preflight::Facts::OutFolder::missing; }, ID::folder,
+         Level::bad, "ไม่พบโฟลเดอร์", "กด สร้างโฟลเดอร์รูป ในหน้า ตั้งค่า"},
+        {"ftp off, no plug-in carried", [](Check& s) { s.deps.pluginCarried = false; }, ID::ftp, Level::info,
+         "ปิดอยู่ (ส่งรูปจากโฟลเดอร์งาน)", ""},
+        {"ftp inbox route, no plug-in carried",
+         [](Check& s) { s.deps.pluginCarried = false; s.deps.ftpEnabled = s.deps.ftpListening = true; }, ID::ftp, Level::ok,
+         "เปิดอยู่ · รูปลงโฟลเดอร์รับรูป", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -189,6 +198,58 @@ TEST(Preflight, RowOrderAndOptionalRows)
     s.studio().device = StudioDevice{};
     EXPECT_EQ(ids(s.report()), (QList<ID>{ID::app, ID::code, ID::pdpa, ID::device, ID::plugin, ID::pluginLog, ID::testUpload,
                                           ID::power, ID::lid, ID::login, ID::disk, ID::folder, ID::ftp}));
+    // A build without the plug-in has no plug-in rows; the others keep their order.
+    s.deps.pluginCarried = false;
+    EXPECT_EQ(ids(s.report()), (QList<ID>{ID::app, ID::code, ID::pdpa, ID::device, ID::testUpload, ID::power, ID::lid,
+                                          ID::login, ID::disk, ID::folder, ID::ftp}));
+}
+
+TEST(Preflight, WithoutThePluginTheRouteLightJudgesTheFTPDirectRouteOrTheJobFolder)
+{
+    using Out = Preflight::Facts::OutFolder;
+    struct Case {
+        const char* name;
+        bool ftpEnabled;
+        bool ftpDirect;
+        bool ftpListening;
+        Out outFolder;
+        bool watched; // the output folder is one of the watched folders
+        bool ready;
+    };
+    const std::vector<Case> cases = {
+        {"FTP off, job folder ready", false, false, false, Out::ready, true, true},
+        {"FTP off, job folder missing", false, false, false, Out::missing, true, false},
+        {"FTP off, job folder not writable", false, false, false, Out::notWritable, true, false},
+        {"FTP off, job folder not watched", false, false, false, Out::ready, false, false},
+        {"inbox route taking photos, job folder ready", true, false, true, Out::ready, true, true},
+        {"inbox route not taking photos", true, false, false, Out::ready, true, false},
+        {"inbox route taking photos, job folder missing", true, false, true, Out::missing, true, false},
+        {"direct route taking photos", true, true, true, Out::missing, false, true},
+        {"direct route not taking photos", true, true, false, Out::ready, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Check s;
+        // What this build finds: no plug-in and no plug-in log.
+        s.deps.pluginCarried = false;
+        s.facts.pluginVersion.reset();
+        s.facts.log = {};
+        s.deps.ftpEnabled = c.ftpEnabled;
+        s.deps.ftpDirect = c.ftpDirect;
+        s.deps.ftpListening = c.ftpListening;
+        s.facts.outFolder = c.outFolder;
+        if (!c.watched)
+            s.deps.watchedRoots = {s.home.paths().pictures()};
+        const PreflightReport r = s.report();
+        EXPECT_EQ(r.lightroomReady, c.ready);
+        EXPECT_TRUE(r.codeReady);
+        for (const PreflightItem& item : r.items) {
+            for (const QString& text : {item.title, item.detail, item.fix}) {
+                EXPECT_FALSE(text.contains(QStringLiteral("ปลั๊กอิน")) || text.contains(QStringLiteral("Lightroom")))
+                    << qPrintable(text);
+            }
+        }
+    }
 }
 
 TEST(Preflight, ReadinessFlags)

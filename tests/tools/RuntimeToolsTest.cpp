@@ -247,6 +247,20 @@ TEST_F(RuntimeToolsTest, PreflightRunIsPublishedStoredAndLogged)
     EXPECT_FALSE(deps.ftpEnabled || deps.ftpDirect || deps.ftpListening);
 }
 
+TEST_F(RuntimeToolsTest, PreflightWithoutAPluginJudgesTheJobFolderAndLogsTheRoute)
+{
+    makeTools();
+    tools->preflight().setPluginCarried([] { return false; });
+    PluginInstaller::createFolders(home.paths());
+    const PreflightReport report = finish(tools->preflight().runPreflight());
+    // The FTP server is off: the watched output folder is the way in, and it is ready.
+    EXPECT_TRUE(report.lightroomReady);
+    for (const PreflightItem& item : report.items)
+        EXPECT_TRUE(item.id != PreflightItem::ID::plugin && item.id != PreflightItem::ID::pluginLog) << qPrintable(item.title);
+    EXPECT_TRUE(logged(QStringLiteral("ก่อนวันงาน: รหัสพร้อม · ทางรับรูปพร้อม")));
+    EXPECT_TRUE(settings.boolean(QStringLiteral("lastPreflightOK")));
+}
+
 TEST_F(RuntimeToolsTest, EveryTickLooksAtThePluginAndTheFoldersAndEndsWithTheBanners)
 {
     const auto ids = [this] {

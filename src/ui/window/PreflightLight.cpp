@@ -94,11 +94,9 @@ PreflightLight::PreflightLight(Texts texts, QWidget* parent)
     set(std::nullopt, false);
 }
 
-void PreflightLight::setOkText(const QString& text)
+void PreflightLight::setTexts(const Texts& texts)
 {
-    if (m_texts.okText == text)
-        return;
-    m_texts.okText = text;
+    m_texts = texts;
     set(m_ok, m_running);
 }
 

@@ -27,8 +27,9 @@ public:
     // The verdict line: while running, without a result, or the ok/bad text.
     static QString line(const Texts& texts, std::optional<bool> ok, bool running);
 
-    // Used by the ok text when a result explains why the light is green.
-    void setOkText(const QString& text);
+    // Replaces every text, for a result that explains why the light is
+    // green or for the build's own light.
+    void setTexts(const Texts& texts);
     // Names what failed on a red light.
     void setBadTitle(const QString& text);
 

@@ -23,6 +23,23 @@
 namespace {
 
 const QString kLightroomOK = QStringLiteral("ปลั๊กอินติดตั้งแล้ว · กำลังเฝ้าโฟลเดอร์");
+const QString kLookBelow = QStringLiteral("ดูแถวสีแดง/ส้มด้านล่าง");
+
+// The second light: the Lightroom route, or in a build without the plug-in
+// the route photos come in by (the FTP direct route or the job folder).
+PreflightLight::Texts routeTexts(const PreflightPageSnapshot& s)
+{
+    using ID = PreflightItem::ID;
+    if (s.pluginCarried) {
+        return {QStringLiteral("Lightroom พร้อม"), PreflightPageSnapshot::lrDetail(s.report).value_or(kLightroomOK),
+                QStringLiteral("เปิด Lightroom แล้วกด ▶ เริ่ม ในหน้าควบคุม Vorbel"), QStringLiteral("camera.aperture"),
+                PreflightPageSnapshot::failedTitle(s.report, {ID::plugin, ID::pluginLog},
+                                                   QStringLiteral("Lightroom ยังไม่พร้อม"))};
+    }
+    return {QStringLiteral("ทางรับรูปพร้อม"), PreflightPageSnapshot::routeDetail(s.report).value_or(QString()), kLookBelow,
+            QStringLiteral("camera.aperture"),
+            PreflightPageSnapshot::failedTitle(s.report, {ID::folder, ID::ftp}, QStringLiteral("ทางรับรูปยังไม่พร้อม"))};
+}
 
 } // namespace
 
@@ -61,10 +78,8 @@ PreflightPage::PreflightPage(Actions actions, QWidget* parent)
     auto* lights = new QHBoxLayout;
     m_code = new PreflightLight({QStringLiteral("รหัสพร้อม"),
                                  QStringLiteral("รหัสใช้ได้ · สตูดิโอใช้งานอยู่ · รูปทดสอบขึ้นเว็บแล้ว"),
-                                 QStringLiteral("ดูแถวสีแดง/ส้มด้านล่าง"), QStringLiteral("key.fill")});
-    m_lightroom = new PreflightLight({QStringLiteral("Lightroom พร้อม"), kLightroomOK,
-                                      QStringLiteral("เปิด Lightroom แล้วกด ▶ เริ่ม ในหน้าควบคุม Vorbel"),
-                                      QStringLiteral("camera.aperture")});
+                                 kLookBelow, QStringLiteral("key.fill")});
+    m_lightroom = new PreflightLight(routeTexts(m_shown));
     lights->addWidget(m_code, 1);
     lights->addWidget(m_lightroom, 1);
     page->addLayout(lights);
@@ -148,9 +163,7 @@ void PreflightPage::show(const PreflightPageSnapshot& s)
     m_code->setBadTitle(PreflightPageSnapshot::failedTitle(s.report, {ID::code, ID::app, ID::pdpa, ID::device, ID::testUpload},
                                                            QStringLiteral("รหัสยังไม่พร้อม")));
     m_code->set(code, s.running);
-    m_lightroom->setOkText(PreflightPageSnapshot::lrDetail(s.report).value_or(kLightroomOK));
-    m_lightroom->setBadTitle(
-        PreflightPageSnapshot::failedTitle(s.report, {ID::plugin, ID::pluginLog}, QStringLiteral("Lightroom ยังไม่พร้อม")));
+    m_lightroom->setTexts(routeTexts(s));
     m_lightroom->set(lightroom, s.running);
 
     m_checkedAt->setTextIfChanged(s.report ? QStringLiteral("ตรวจล่าสุด ") + hhmm(s.report->at) : QString());
@@ -176,4 +189,5 @@ void PreflightPage::show(const PreflightPageSnapshot& s)
             row->set(s.report->items[i]);
     }
     m_report->show(s.reportState);
+    m_report->setPluginCarried(s.pluginCarried);
 }

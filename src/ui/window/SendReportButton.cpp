@@ -23,8 +23,7 @@ SendReportButton::SendReportButton(std::function<void()> send, QWidget* parent)
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     m_button = new OvButton(QStringLiteral("paperplane"), QStringLiteral("ส่งรายงานให้แอดมิน"), false, true);
-    m_button->setToolTip(QStringLiteral("ส่งบันทึกล่าสุด ~200 บรรทัด + รุ่นแอพ/ปลั๊กอิน/ระบบ ให้แอดมินช่วยดู · "
-                                        "ไม่มีรหัสหรือรหัสผ่านในรายงาน · มีชื่อโฟลเดอร์งานและชื่อเครื่อง"));
+    setPluginCarried(true);
     connect(m_button, &QAbstractButton::clicked, this, [this] {
         if (m_send)
             m_send();
@@ -36,6 +35,12 @@ SendReportButton::SendReportButton(std::function<void()> send, QWidget* parent)
     row->addStretch(0);
     UIScale::shared().watch(this, [row](double s) { row->setSpacing(static_cast<int>(std::round(10 * s))); });
     show(ReportSendState::idle());
+}
+
+void SendReportButton::setPluginCarried(bool carried)
+{
+    m_button->setToolTip(QStringLiteral("ส่งบันทึกล่าสุด ~200 บรรทัด + รุ่นแอพ/") + (carried ? QStringLiteral("ปลั๊กอิน/") : QString())
+                         + QStringLiteral("ระบบ ให้แอดมินช่วยดู · ไม่มีรหัสหรือรหัสผ่านในรายงาน · มีชื่อโฟลเดอร์งานและชื่อเครื่อง"));
 }
 
 void SendReportButton::show(const ReportSendState& state)

@@ -20,6 +20,8 @@ public:
     explicit SendReportButton(std::function<void()> send, QWidget* parent = nullptr);
 
     void show(const ReportSendState& state);
+    // The help text names the plug-in's version only in a build that carries one.
+    void setPluginCarried(bool carried);
 
     // The status line and its colour; none while idle. Sending is drawn in
     // the secondary colour, given here as none.

@@ -97,12 +97,8 @@ SettingsPage::SettingsPage(SettingsPageActions actions, QWidget* parent)
     loginTexts->setSpacing(3);
     loginTexts->addWidget(
         (new TextLabel(UIText::body, QStringLiteral("เปิดแอพเองเมื่อเปิดเครื่อง")))->weight(QFont::Medium));
-    loginTexts->addWidget(
-        (new TextLabel(UIText::caption,
-                       QStringLiteral("เครื่องรีสตาร์ทเองตอนกลางคืน (อัปเดตระบบ) แอพก็ยังส่งรูปในวันงาน · "
-                                      "ปลั๊กอิน Lightroom เฝ้าต่อเองอยู่แล้ว แต่ไม่มีแอพ = รูปไม่ขึ้นเว็บ")))
-            ->secondary()
-            ->wrap());
+    m_loginNote = (new TextLabel(UIText::caption))->secondary()->wrap();
+    loginTexts->addWidget(m_loginNote);
     loginRow->addLayout(loginTexts, 1);
     m_loginItem = new UISwitch;
     m_loginItem->setObjectName(QStringLiteral("loginItem"));
@@ -143,8 +139,23 @@ SettingsPage::SettingsPage(SettingsPageActions actions, QWidget* parent)
     web->body()->addLayout(webGrid);
     page->addWidget(web);
 
+    // The button that installs the plug-in or makes the photo folders, and
+    // the line beside it with the last result.
+    const auto installRow = [this](const QString& symbol, const QString& label, OvButton*& button, TextLabel*& line) {
+        auto* row = hbox(10);
+        if (m_actions.reinstallPlugin) {
+            button = new OvButton(symbol, label, false, true);
+            connect(button, &QAbstractButton::clicked, this, [this] { m_actions.reinstallPlugin(); });
+            row->addWidget(button, 0, Qt::AlignLeft | Qt::AlignVCenter);
+        }
+        line = (new TextLabel(UIText::caption))->wrap();
+        row->addWidget(line, 1);
+        return row;
+    };
+
     // Lightroom plug-in.
     auto* plugin = new Section2(QStringLiteral("ปลั๊กอิน Lightroom"));
+    m_pluginSection = plugin;
     auto* pg = grid();
     gridLabel(pg, 0, QStringLiteral("สถานะ"));
     auto* stateRow = hbox();
@@ -172,18 +183,25 @@ SettingsPage::SettingsPage(SettingsPageActions actions, QWidget* parent)
     where->setSpacing(6);
     m_modules = new PathCopyRow;
     where->addWidget(m_modules);
-    auto* reinstallRow = hbox(10);
-    if (m_actions.reinstallPlugin) {
-        m_reinstall = new OvButton(QStringLiteral("arrow.down.app"), QStringLiteral("ติดตั้งปลั๊กอินใหม่"), false, true);
-        connect(m_reinstall, &QAbstractButton::clicked, this, [this] { m_actions.reinstallPlugin(); });
-        reinstallRow->addWidget(m_reinstall, 0, Qt::AlignLeft | Qt::AlignVCenter);
-    }
-    m_installLine = (new TextLabel(UIText::caption))->wrap();
-    reinstallRow->addWidget(m_installLine, 1);
-    where->addLayout(reinstallRow);
+    where->addLayout(installRow(QStringLiteral("arrow.down.app"), QStringLiteral("ติดตั้งปลั๊กอินใหม่"), m_reinstall,
+                                m_installLine));
     pg->addLayout(where, 4, 1);
     plugin->body()->addLayout(pg);
     page->addWidget(plugin);
+
+    // The photo folders, in its place in a build without the plug-in.
+    auto* folders = new Section2(QStringLiteral("โฟลเดอร์รูป"));
+    m_foldersSection = folders;
+    folders->body()->setSpacing(10);
+    folders->body()->addWidget(
+        (new TextLabel(UIText::callout,
+                       QStringLiteral("แอพใช้โฟลเดอร์ FTP_IN, Tether_IN และ Vorbel_OUT ในโฟลเดอร์ Pictures · "
+                                      "ถ้าหายไป กด สร้างโฟลเดอร์รูป แอพสร้างที่ยังไม่มีให้ใหม่")))
+            ->secondary()
+            ->wrap());
+    folders->body()->addLayout(
+        installRow(QStringLiteral("folder"), QStringLiteral("สร้างโฟลเดอร์รูป"), m_makeFolders, m_foldersLine));
+    page->addWidget(folders);
 
     // Alerts.
     auto* alerts = new Section2(QStringLiteral("เตือนเมื่อระบบสะดุด"));
@@ -197,13 +215,8 @@ SettingsPage::SettingsPage(SettingsPageActions actions, QWidget* parent)
         QStringLiteral("ดังซ้ำทุก 1 นาทีจนกว่าจะหาย หรือกด รับทราบ (เงียบ 10 นาที) · ปิดไว้ = แจ้งเตือนเงียบ ๆ ครั้งเดียว"),
         m_sound));
     alerts->body()->addWidget(new HLine);
-    alerts->body()->addWidget(
-        (new TextLabel(UIText::caption,
-                       QStringLiteral("เตือนเมื่อ: ส่งรูปไม่ได้เกิน 5 นาทีทั้งที่มีรูปรอส่ง · ติด Wi‑Fi โรงแรม (ต้องล็อกอิน) · "
-                                      "สตูดิโอถูกพัก/พื้นที่เต็ม · Lightroom เงียบเกิน 10 นาทีระหว่างงาน · "
-                                      "ดิสก์ในเครื่องเหลือไม่ถึง 2 GB — เฉพาะตอนเปิด ส่งอัตโนมัติ")))
-            ->secondary()
-            ->wrap());
+    m_alertsNote = (new TextLabel(UIText::caption))->secondary()->wrap();
+    alerts->body()->addWidget(m_alertsNote);
     page->addWidget(alerts);
 
     // About.
@@ -232,10 +245,13 @@ void SettingsPage::show(const SettingsPageSnapshot& s)
     m_studioCard->setVisible(s.studio.has_value());
     if (s.studio)
         m_studioCard->show(*s.studio);
-    if (m_report)
+    if (m_report) {
         m_report->show(s.report);
+        m_report->setPluginCarried(s.pluginCarried);
+    }
 
     m_loginSection->setVisible(s.loginItem.has_value());
+    m_loginNote->setTextIfChanged(s.loginNote());
     m_loginItem->setOn(s.loginItem.value_or(false));
     m_loginError->setVisible(!s.loginItemError.isEmpty());
     m_loginError->setTextIfChanged(s.loginItemError);
@@ -245,6 +261,8 @@ void SettingsPage::show(const SettingsPageSnapshot& s)
     m_cloudDot->setState(s.cloud);
     m_storage->setTextIfChanged(s.storageText.isEmpty() ? QStringLiteral("กำลังตรวจ…") : s.storageText);
 
+    m_pluginSection->setVisible(s.pluginCarried);
+    m_foldersSection->setVisible(!s.pluginCarried);
     m_pluginDot->setState(s.plugin);
     m_pluginText->setTextIfChanged(s.pluginText);
     m_installed->setTextIfChanged(s.pluginInstalled.value_or(QStringLiteral("ยังไม่ได้ติดตั้ง")));
@@ -255,16 +273,20 @@ void SettingsPage::show(const SettingsPageSnapshot& s)
     m_pluginOut->design(s.pluginOut.isEmpty() ? KitFont::Design::plain : KitFont::Design::mono);
     m_pluginOut->setSecondary(s.pluginOut.isEmpty());
     m_modules->set(s.modulesPath, s.modulesShown);
-    if (m_reinstall)
-        m_reinstall->setToolTip(s.reinstallTip());
-    const std::optional<SettingsPageSnapshot::Line> line = SettingsPageSnapshot::installLine(s.pluginInstall);
-    m_installLine->setVisible(line.has_value());
+    OvButton* button = s.pluginCarried ? m_reinstall : m_makeFolders;
+    if (button)
+        button->setToolTip(s.reinstallTip());
+    TextLabel* resultLine = s.pluginCarried ? m_installLine : m_foldersLine;
+    const std::optional<SettingsPageSnapshot::Line> line = s.pluginCarried ? SettingsPageSnapshot::installLine(s.pluginInstall)
+                                                                           : SettingsPageSnapshot::foldersLine(s.pluginInstall);
+    resultLine->setVisible(line.has_value());
     if (line) {
-        m_installLine->setTextIfChanged(line->text);
-        m_installLine->setColor(Palette::of(this).tint(line->tint));
+        resultLine->setTextIfChanged(line->text);
+        resultLine->setColor(Palette::of(this).tint(line->tint));
     }
 
     m_sound->setOn(s.alertSound);
+    m_alertsNote->setTextIfChanged(s.alertsNote());
     m_version->setTextIfChanged(QStringLiteral("VORBEL VI VADI ") + s.version);
     m_device->setVisible(!s.deviceId.isEmpty());
     m_device->setTextIfChanged(QStringLiteral("เครื่องนี้: ") + s.deviceName + QStringLiteral(" · เลขเครื่อง ")

@@ -12,10 +12,33 @@ bool SettingsPageSnapshot::pluginRestartNeeded() const
 QString SettingsPageSnapshot::reinstallTip() const
 {
     if (!pluginCarried)
-        return QStringLiteral("แอพรุ่นนี้ไม่มีปลั๊กอิน Lightroom มาด้วย — ปุ่มนี้สร้างโฟลเดอร์รูป FTP_IN, Tether_IN และ "
-                              "Vorbel_OUT ที่ยังไม่มีให้ใหม่");
+        return QStringLiteral("สร้างโฟลเดอร์รูป FTP_IN, Tether_IN และ Vorbel_OUT ที่ยังไม่มีให้ใหม่");
     return QStringLiteral("ก๊อปปลั๊กอินที่มากับแอพ") + (pluginBundled ? QStringLiteral(" (") + *pluginBundled + QLatin1Char(')') : QString())
         + QStringLiteral(" ไปทับตัวในเครื่อง แล้วปิด-เปิด Lightroom 1 ครั้ง");
+}
+
+QString SettingsPageSnapshot::loginNote() const
+{
+    return QStringLiteral("เครื่องรีสตาร์ทเองตอนกลางคืน (อัปเดตระบบ) แอพก็ยังส่งรูปในวันงาน · ")
+        + (pluginCarried ? QStringLiteral("ปลั๊กอิน Lightroom เฝ้าต่อเองอยู่แล้ว แต่ไม่มีแอพ = รูปไม่ขึ้นเว็บ")
+                         : QStringLiteral("ไม่มีแอพ = รูปไม่ขึ้นเว็บ"));
+}
+
+QString SettingsPageSnapshot::alertsNote() const
+{
+    return QStringLiteral("เตือนเมื่อ: ส่งรูปไม่ได้เกิน 5 นาทีทั้งที่มีรูปรอส่ง · ติด Wi‑Fi โรงแรม (ต้องล็อกอิน) · "
+                          "สตูดิโอถูกพัก/พื้นที่เต็ม · ")
+        + (pluginCarried ? QStringLiteral("Lightroom เงียบเกิน 10 นาทีระหว่างงาน · ") : QString())
+        + QStringLiteral("ดิสก์ในเครื่องเหลือไม่ถึง 2 GB — เฉพาะตอนเปิด ส่งอัตโนมัติ");
+}
+
+std::optional<SettingsPageSnapshot::Line> SettingsPageSnapshot::foldersLine(const std::optional<PluginInstallResult>& result)
+{
+    if (!result)
+        return std::nullopt;
+    if (result->kind == PluginInstallResult::Kind::failed)
+        return Line{QStringLiteral("สร้างโฟลเดอร์ไม่สำเร็จ: ") + result->message, Tint::red};
+    return Line{QStringLiteral("สร้างโฟลเดอร์รูปให้แล้ว"), Tint::green};
 }
 
 std::optional<SettingsPageSnapshot::Line> SettingsPageSnapshot::installLine(const std::optional<PluginInstallResult>& result)

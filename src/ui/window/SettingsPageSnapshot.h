@@ -44,6 +44,10 @@ struct SettingsPageSnapshot {
     // The reinstall button's tooltip, with the carried version when known;
     // in a build without a plug-in, what the button does there.
     QString reinstallTip() const;
+    // The launch-at-login caption and the list of alerts, naming the plug-in
+    // only where it is carried.
+    QString loginNote() const;
+    QString alertsNote() const;
 
     struct Line {
         QString text;
@@ -52,6 +56,9 @@ struct SettingsPageSnapshot {
     };
     // The line beside the reinstall button for the last install result; none without one.
     static std::optional<Line> installLine(const std::optional<PluginInstallResult>& result);
+    // The same line in a build without the plug-in, where the button only
+    // makes the photo folders.
+    static std::optional<Line> foldersLine(const std::optional<PluginInstallResult>& result);
 
     // "fresh", "studio", "plugin-mismatch", "paused", "unlimited", "no-plugin", "login-failed".
     static QStringList demoStates();

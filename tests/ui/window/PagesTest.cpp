@@ -251,6 +251,94 @@ TEST(SettingsPageShow, ReinstallButtonAndItsResult)
     EXPECT_EQ(reinstall->toolTip(), s.reinstallTip());
 }
 
+// Every text a reader can meet on a page: labels, button texts and tooltips
+// of the visible widgets.
+QStringList everyVisibleText(QWidget* root)
+{
+    QStringList out;
+    for (auto* widget : root->findChildren<QWidget*>()) {
+        if (!widget->isVisibleTo(root))
+            continue;
+        if (auto* label = qobject_cast<TextLabel*>(widget))
+            out.append(label->text());
+        else if (auto* button = qobject_cast<QAbstractButton*>(widget))
+            out.append(button->text());
+        else if (auto* plain = qobject_cast<QLabel*>(widget))
+            out.append(plain->text());
+        out.append(widget->toolTip());
+    }
+    out.removeAll(QString());
+    return out;
+}
+
+// A build without the plug-in shows only what it does: its button makes the
+// photo folders, and no caption, alert, button or tooltip names a plug-in;
+// a build with one keeps the plug-in section and its texts.
+TEST(SettingsPageShow, WithoutThePluginNothingNamesIt)
+{
+    SettingsPageActions actions;
+    int pressed = 0;
+    actions.logout = [] {};
+    actions.sendReport = [] {};
+    actions.reinstallPlugin = [&pressed] { ++pressed; };
+    actions.openAdmin = [] {};
+    actions.setLoginItem = [](bool) {};
+    actions.setAlertSound = [](bool) {};
+    SettingsPage page(actions);
+    const auto plugin = [&page] {
+        QStringList named;
+        for (const QString& text : everyVisibleText(&page))
+            if (text.contains(QStringLiteral("ปลั๊กอิน")) || text.contains(QStringLiteral("Lightroom"), Qt::CaseInsensitive))
+                named.append(text);
+        return named;
+    };
+
+    SettingsPageSnapshot studio = SettingsPageSnapshot::demo(QStringLiteral("studio"));
+    const std::vector<std::pair<const char*, SettingsPageSnapshot>> cases{
+        {"no-plugin demo", SettingsPageSnapshot::demo(QStringLiteral("no-plugin"))},
+        {"a studio, nothing pressed", [&] { auto s = studio; s.pluginCarried = false; s.pluginInstall.reset(); return s; }()},
+        {"folders made", [&] { auto s = studio; s.pluginCarried = false; s.pluginInstall = PluginInstallResult::installed("2.4.1"); return s; }()},
+        {"folders failed", [&] {
+             auto s = studio;
+             s.pluginCarried = false;
+             s.pluginInstall = PluginInstallResult::failed(QStringLiteral("สร้างโฟลเดอร์ /x ไม่ได้"));
+             return s;
+         }()},
+    };
+    for (const auto& [name, s] : cases) {
+        SCOPED_TRACE(name);
+        page.show(s);
+        EXPECT_EQ(plugin().join(QStringLiteral(" | ")).toStdString(), "");
+        OvButton* make = buttonLabelled(&page, QStringLiteral("สร้างโฟลเดอร์รูป"));
+        ASSERT_NE(make, nullptr);
+        EXPECT_TRUE(make->isVisibleTo(&page));
+        EXPECT_EQ(make->toolTip(), QStringLiteral("สร้างโฟลเดอร์รูป FTP_IN, Tether_IN และ Vorbel_OUT ที่ยังไม่มีให้ใหม่"));
+        const std::optional<SettingsPageSnapshot::Line> line = SettingsPageSnapshot::foldersLine(s.pluginInstall);
+        if (line) {
+            EXPECT_TRUE(shownTexts(&page).contains(line->text));
+        }
+        EXPECT_TRUE(shownTexts(&page).contains(QStringLiteral("เครื่องรีสตาร์ทเองตอนกลางคืน (อัปเดตระบบ) แอพก็ยังส่งรูปในวันงาน · "
+                                                              "ไม่มีแอพ = รูปไม่ขึ้นเว็บ")));
+    }
+    EXPECT_TRUE(shownTexts(&page).contains(QStringLiteral("สร้างโฟลเดอร์ไม่สำเร็จ: สร้างโฟลเดอร์ /x ไม่ได้")));
+    buttonLabelled(&page, QStringLiteral("สร้างโฟลเดอร์รูป"))->click();
+    EXPECT_EQ(pressed, 1);
+
+    // A build that carries the plug-in keeps the section and every text of it.
+    page.show(studio);
+    const QStringList texts = shownTexts(&page);
+    for (const QString& kept :
+         {QStringLiteral("ปลั๊กอิน Lightroom"), QStringLiteral("ปลั๊กอินส่ง JPEG ไปที่"), QStringLiteral("ที่อยู่ปลั๊กอิน"),
+          QStringLiteral("เครื่องรีสตาร์ทเองตอนกลางคืน (อัปเดตระบบ) แอพก็ยังส่งรูปในวันงาน · "
+                         "ปลั๊กอิน Lightroom เฝ้าต่อเองอยู่แล้ว แต่ไม่มีแอพ = รูปไม่ขึ้นเว็บ"),
+          QStringLiteral("เตือนเมื่อ: ส่งรูปไม่ได้เกิน 5 นาทีทั้งที่มีรูปรอส่ง · ติด Wi‑Fi โรงแรม (ต้องล็อกอิน) · "
+                         "สตูดิโอถูกพัก/พื้นที่เต็ม · Lightroom เงียบเกิน 10 นาทีระหว่างงาน · "
+                         "ดิสก์ในเครื่องเหลือไม่ถึง 2 GB — เฉพาะตอนเปิด ส่งอัตโนมัติ")})
+        EXPECT_TRUE(texts.contains(kept)) << kept.toStdString();
+    EXPECT_TRUE(buttonLabelled(&page, QStringLiteral("ติดตั้งปลั๊กอินใหม่"))->isVisibleTo(&page));
+    EXPECT_FALSE(buttonLabelled(&page, QStringLiteral("สร้างโฟลเดอร์รูป"))->isVisibleTo(&page));
+}
+
 // The switch shows what the system holds: a refused change flips it back and
 // the page says why.
 TEST(SettingsPageShow, LoginSwitchFollowsTheSystemAndSaysWhyAChangeFailed)

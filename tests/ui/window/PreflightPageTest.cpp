@@ -107,6 +107,54 @@ TEST(PreflightPage, LightroomLightExplainsTheFTPRouteOnlyWhenGreen)
     EXPECT_FALSE(PreflightPageSnapshot::lrDetail(std::nullopt));
 }
 
+TEST(PreflightPage, WithoutThePluginTheRouteLightNamesNoPluginAndCanTurnGreen)
+{
+    // Labels and the tooltips of every visible widget.
+    const auto namesPlugin = [](const QStringList& labels, QWidget* root = nullptr) {
+        QStringList texts = labels;
+        for (auto* widget : root ? root->findChildren<QWidget*>() : QList<QWidget*>())
+            if (widget->isVisibleTo(root))
+                texts.append(widget->toolTip());
+        for (const QString& text : texts)
+            if (text.contains(QStringLiteral("ปลั๊กอิน")) || text.contains(QStringLiteral("Lightroom")))
+                return text;
+        return QString();
+    };
+    PreflightPage page({[] {}, [] {}});
+    PreflightLight* route = page.findChildren<PreflightLight*>().last();
+
+    PreflightPageSnapshot s;
+    s.pluginCarried = false;
+    page.show(s);
+    EXPECT_TRUE(shownTexts(route).contains(QStringLiteral("ทางรับรูปพร้อม")));
+    EXPECT_EQ(namesPlugin(shownTexts(&page), &page), QString());
+
+    // The FTP direct route takes the photos: green, and it says so.
+    page.show(PreflightPageSnapshot::demo(QStringLiteral("noplugin-ready")));
+    EXPECT_EQ(shownTexts(route), (QStringList{QStringLiteral("ทางรับรูปพร้อม"), QStringLiteral("ตู้รับไฟล์ FTP · เปิดอยู่ · ส่งเลย")}));
+    EXPECT_EQ(namesPlugin(shownTexts(&page), &page), QString());
+
+    // The job folder is missing with the FTP server off: red, naming the folder row.
+    page.show(PreflightPageSnapshot::demo(QStringLiteral("noplugin-problems")));
+    EXPECT_EQ(shownTexts(route),
+              (QStringList{QStringLiteral("โฟลเดอร์ Vorbel_OUT ไม่ผ่าน"), QStringLiteral("ดูแถวสีแดง/ส้มด้านล่าง")}));
+    EXPECT_EQ(namesPlugin(shownTexts(&page), &page), QString());
+
+    // Green on the job folder alone.
+    PreflightPageSnapshot folder = PreflightPageSnapshot::demo(QStringLiteral("noplugin-problems"));
+    for (PreflightItem& item : folder.report->items)
+        if (item.id == PreflightItem::ID::folder)
+            item = {item.id, item.title, QStringLiteral("พร้อม · แอพเฝ้าอยู่"), PreflightLevel::ok, {}};
+    folder.report->lightroomReady = true;
+    EXPECT_EQ(PreflightPageSnapshot::routeDetail(folder.report), QStringLiteral("โฟลเดอร์ Vorbel_OUT · พร้อม · แอพเฝ้าอยู่"));
+    page.show(folder);
+    EXPECT_TRUE(shownTexts(route).contains(QStringLiteral("โฟลเดอร์ Vorbel_OUT · พร้อม · แอพเฝ้าอยู่")));
+
+    // A build with the plug-in keeps its Lightroom light.
+    page.show(PreflightPageSnapshot::demo(QStringLiteral("ready")));
+    EXPECT_TRUE(shownTexts(route).contains(QStringLiteral("Lightroom พร้อม")));
+}
+
 TEST(PreflightLight, RedLightTitleNamesWhatFailed)
 {
     using ID = PreflightItem::ID;

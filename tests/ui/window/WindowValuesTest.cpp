@@ -125,8 +125,7 @@ TEST(PluginReinstallTip, WithoutACarriedPluginSaysWhatTheButtonDoes)
 {
     SettingsPageSnapshot s;
     s.pluginCarried = false;
-    EXPECT_EQ(s.reinstallTip(), QStringLiteral("แอพรุ่นนี้ไม่มีปลั๊กอิน Lightroom มาด้วย — ปุ่มนี้สร้างโฟลเดอร์รูป FTP_IN, "
-                                               "Tether_IN และ Vorbel_OUT ที่ยังไม่มีให้ใหม่"));
+    EXPECT_EQ(s.reinstallTip(), QStringLiteral("สร้างโฟลเดอร์รูป FTP_IN, Tether_IN และ Vorbel_OUT ที่ยังไม่มีให้ใหม่"));
     s.pluginBundled = QStringLiteral("2.4.1"); // a version read from elsewhere changes nothing
     EXPECT_FALSE(s.reinstallTip().contains(QStringLiteral("ก๊อปปลั๊กอิน")));
 }
