@@ -212,10 +212,13 @@ PluginInstallResult install(const AppPaths& paths, bool force, const PlaceOps& o
     if (result.kind == PluginInstallResult::Kind::failed)
         return result;
     const QStringList made = createFolders(paths);
+    // A build without a plug-in names the button it shows: it only makes the folders.
+    const QString again = result.kind == PluginInstallResult::Kind::notBundled
+        ? QStringLiteral(" ไม่ได้ — เช็คว่าดิสก์ไม่เต็ม แล้วกด สร้างโฟลเดอร์รูป อีกครั้ง")
+        : QStringLiteral(" ไม่ได้ — เช็คว่าดิสก์ไม่เต็ม แล้วกดติดตั้งอีกครั้ง");
     for (const QString& folder : {paths.ftpIn(), paths.tetherIn(), paths.vorbelOut()}) {
         if (!made.contains(folder))
-            return PluginInstallResult::failed(QStringLiteral("สร้างโฟลเดอร์ ") + folder
-                                               + QStringLiteral(" ไม่ได้ — เช็คว่าดิสก์ไม่เต็ม แล้วกดติดตั้งอีกครั้ง"));
+            return PluginInstallResult::failed(QStringLiteral("สร้างโฟลเดอร์ ") + folder + again);
     }
     return result;
 }

@@ -311,7 +311,7 @@ TEST(OnboardingScreenTexts, PluginStepShowsWhatTheInstallDid)
 TEST(OnboardingScreenTexts, FoldersOnlyWithoutACarriedPlugin)
 {
     using Result = PluginInstallResult;
-    const QString failed = QStringLiteral("สร้างโฟลเดอร์ /home/p/Pictures/Tether_IN ไม่ได้ — เช็คว่าดิสก์ไม่เต็ม แล้วกดติดตั้งอีกครั้ง");
+    const QString failed = QStringLiteral("สร้างโฟลเดอร์ /home/p/Pictures/Tether_IN ไม่ได้ — เช็คว่าดิสก์ไม่เต็ม แล้วกด สร้างโฟลเดอร์รูป อีกครั้ง");
     const struct {
         const char* name;
         int step;

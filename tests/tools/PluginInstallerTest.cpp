@@ -185,27 +185,32 @@ TEST(PluginInstaller, FailuresNameTheStepAndKeepTheOldPlugin)
 
 TEST(PluginInstaller, MissingPhotoFolderFailsTheInstall)
 {
-    const auto problem = [](const AppPaths& p) {
+    const auto problem = [](const AppPaths& p, bool carried) {
+        // A build without a plug-in shows the folders' own button, so the
+        // message names that one.
         return Result::failed(QStringLiteral("สร้างโฟลเดอร์ ") + p.tetherIn()
-                              + QStringLiteral(" ไม่ได้ — เช็คว่าดิสก์ไม่เต็ม แล้วกดติดตั้งอีกครั้ง"));
+                              + (carried ? QStringLiteral(" ไม่ได้ — เช็คว่าดิสก์ไม่เต็ม แล้วกดติดตั้งอีกครั้ง")
+                                         : QStringLiteral(" ไม่ได้ — เช็คว่าดิสก์ไม่เต็ม แล้วกด สร้างโฟลเดอร์รูป อีกครั้ง")));
     };
     struct Case {
         const char* name;
         std::optional<QString> installed;
         std::optional<QString> versionAfter;
+        bool carried = true;
     };
     const std::vector<Case> cases = {
         {"the plug-in was copied all the same", std::nullopt, "2.0"},
         {"the plug-in was current", "2.0", "2.0"},
         {"the plug-in was updated all the same", "1.0", "2.0"},
+        {"a build that carries no plug-in", std::nullopt, std::nullopt, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        PluginHome h("2.0");
+        PluginHome h(c.carried ? std::optional<QString>("2.0") : std::nullopt);
         if (c.installed)
             h.install(*c.installed);
         PluginHome::writeFile(h.paths.tetherIn(), "x");
-        EXPECT_EQ(PluginInstaller::install(h.paths), problem(h.paths));
+        EXPECT_EQ(PluginInstaller::install(h.paths), problem(h.paths, c.carried));
         EXPECT_EQ(h.installedVersion(), c.versionAfter);
         EXPECT_TRUE(QFileInfo(h.paths.ftpIn()).isDir());
         EXPECT_TRUE(QFileInfo(h.paths.vorbelOut()).isDir());
