@@ -89,15 +89,15 @@ OverviewSnapshot make(const OverviewInputs& in, OverviewModel& model, ThumbStore
         if (!hero.guestURL.isEmpty())
             hero.qr = model.qr(hero.guestURL);
         if (counters) {
-            hero.photos = counters->photos;
             hero.views = counters->views;
             hero.saves = counters->saves;
         }
         // The web's count is read now and then; the photos this computer
-        // has sent to the event, counted with each upload, are part of it already.
-        const qint64 sent = in.runtime ? in.runtime->sentPhotos.value(current->code) : 0;
-        if (sent > 0 && hero.photos.value_or(0) < sent)
-            hero.photos = sent;
+        // sent since are counted with each upload.
+        const QMap<QString, int> sent = in.runtime ? in.runtime->sentPhotos : QMap<QString, int>();
+        hero.photos = model.eventPhotos(current->code, counters,
+                                        sent.contains(current->code) ? std::optional(sent.value(current->code))
+                                                                     : std::nullopt);
         s.eventPhotos = hero.photos;
         s.hero = hero;
     } else {

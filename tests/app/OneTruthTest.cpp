@@ -122,7 +122,8 @@ protected:
         in.events.current = meta;
         in.events.metasLoaded = true;
         in.events.stats.insert(meta.code, EventStats{1, 10, 2, now.addSecs(-300)});
-        in.runtime->sentPhotos.insert(meta.code, 4); // the uploader's count of the four photos sent
+        model.noteSent(in.events.stats, {{meta.code, 1}}); // the count was read after the first photo
+        in.runtime->sentPhotos.insert(meta.code, 4);       // the uploader's count of the four photos sent
         return OverviewAdapter::make(in, model, thumbs, book);
     }
 
