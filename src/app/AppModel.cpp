@@ -229,6 +229,7 @@ OverviewInputs AppModel::overviewInputs() const
     in.events.metasFailed = m_cloud->metasFailed();
     in.trashed = m_trash->active();
     in.home = m_env.paths.home;
+    in.pluginCarried = m_onboarding->pluginCarried();
     in.now = m_env.now();
     return in;
 }

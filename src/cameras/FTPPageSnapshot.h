@@ -61,6 +61,9 @@ struct FTPPageSnapshot {
     bool passwordStandIn = false; // the keyring is locked: cameras set up with the kept password are refused
     bool showPassword = false;
     FTPRoute route = FTPRoute::lightroom;
+    // The build carries the Lightroom plug-in; without it the inbox route
+    // leaves the photos to the photographer's own editing program.
+    bool pluginCarried = true;
     QString job;
     QString inboxDir;
     QString logPath;
@@ -107,5 +110,5 @@ struct FTPPageSnapshot {
     std::optional<QString> cameraName(const QString& ip) const;
 
     // The four set-up steps of a route with their ticks.
-    static QList<Step> stepList(bool on, bool login, bool photo, bool picked, FTPRoute route);
+    static QList<Step> stepList(bool on, bool login, bool photo, bool picked, FTPRoute route, bool pluginCarried = true);
 };

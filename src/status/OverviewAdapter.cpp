@@ -51,7 +51,7 @@ OverviewSnapshot make(const OverviewInputs& in, OverviewModel& model, ThumbStore
     s.now = in.now;
     s.dateLine = OvTime::thaiDate(in.now);
     s.liveClock = true;
-    s.status = StatusSummary::make(e, in.alerts, ftp, in.alertTexts);
+    s.status = StatusSummary::make(e, in.alerts, ftp, in.alertTexts, in.pluginCarried);
     if (in.runtime) {
         s.banners = in.runtime->banners;
         if (in.runtime->onboarding && !in.runtime->onboarding->complete())
@@ -112,10 +112,10 @@ OverviewSnapshot make(const OverviewInputs& in, OverviewModel& model, ThumbStore
         lastUpload = e.lastLogUpload;
     const bool camWeak = s.camera && s.camera->signal == CameraSignal::weak;
     s.route = RouteModel::make(e, in.alerts, ftp, counters ? counters->views : std::nullopt, camWeak, lastUpload,
-                               in.trashed, in.now);
+                               in.trashed, in.now, in.pluginCarried);
     s.shutterToWeb = model.shutterToWeb(e.recentUploads);
 
-    s.checklist = Checklist::make(e, in.alerts, ftp, in.runtime, in.now);
+    s.checklist = Checklist::make(e, in.alerts, ftp, in.runtime, in.now, in.pluginCarried);
     if (s.camera && s.camera->liveCount() >= 2) {
         for (OverviewSnapshot::CheckItem& item : s.checklist) {
             if (item.id == QStringLiteral("cam")) {

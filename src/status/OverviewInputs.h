@@ -54,5 +54,6 @@ struct OverviewInputs {
     OverviewEvents events;
     QList<TrashedFolder> trashed;             // deleted folders that receive photos
     QString home;                             // the user's home folder
+    bool pluginCarried = true;                // the build carries the Lightroom plug-in
     QDateTime now;
 };
