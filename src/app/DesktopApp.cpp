@@ -46,6 +46,7 @@
 #include "ui/overview/QRSheet.h"
 #include "ui/window/FolderActions.h"
 #include "ui/window/MainWindow.h"
+#include "ui/window/MenuModel.h"
 #include "ui/window/PluginVersions.h"
 #include "ui/window/PreflightPage.h"
 #include "ui/window/SettingsPage.h"
@@ -306,7 +307,7 @@ void DesktopApp::redraw()
     side.ftpColor = Palette::of(m_window.get()).tint(ftp.color);
     side.ftpText = ftp.text;
     const int issues = RouteModel::issueCount(EngineView::of(engine), m_model.alerts().active(), &ftpView,
-                                              m_model.trash().active(), now);
+                                              m_model.trash().active(), now, m_model.onboarding().pluginCarried());
     side.footer = {m_model.onboarding().state().showing(), engine.running(), issues,
                    runtime.storageShown()};
     m_window->sidebar()->show(side);
@@ -425,7 +426,8 @@ StatusItem::State DesktopApp::statusState() const
     const AlertCenter& alerts = m_model.alerts();
     const CloudInfo& cloud = m_model.cloud();
     const FTPServerView ftp = FTPServerView::of(m_model.ftp());
-    const StatusSummary summary = StatusSummary::make(EngineView::of(engine), alerts.active(), &ftp, alerts.detail());
+    const StatusSummary summary = StatusSummary::make(EngineView::of(engine), alerts.active(), &ftp, alerts.detail(),
+                                                      m_model.onboarding().pluginCarried());
     StatusItem::State s;
     s.level = summary.level;
     s.title = summary.title;
@@ -450,6 +452,7 @@ StatusItem::State DesktopApp::statusState() const
     s.alarm = !alerts.active().isEmpty();
     s.silencedUntil = alerts.silenced() ? alerts.silencedUntil() : std::nullopt;
     s.slideshowOpen = m_model.slides().isOpen();
+    s.page = summary.page;
     return s;
 }
 
@@ -471,6 +474,8 @@ void DesktopApp::runCommand(const QString& id)
         m_model.showMainWindow(Tab::preflight);
     } else if (id == QLatin1String("quit")) {
         quit();
+    } else if (const std::optional<Tab> page = MenuModel::pageOf(id)) {
+        m_model.showMainWindow(page);
     }
 }
 
@@ -540,6 +545,7 @@ void DesktopApp::showFTPPage(const QDateTime& now)
     in.testRunning = m_ftpTest->running();
     in.testResult = m_ftpTest->result();
     in.trashedFolders = m_model.trash().active();
+    in.pluginCarried = m_model.onboarding().pluginCarried();
     in.overviewModel = m_model.overviewModel().cameraModel();
     in.uploadThumb = [thumbs = &m_model.thumbStore()](const Upload& upload, const QStringList& sources) {
         return thumbs->image(upload, sources);

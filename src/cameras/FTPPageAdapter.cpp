@@ -64,6 +64,7 @@ FTPPageSnapshot make(const FTPPageInputs& in, const FTPCameraBook& book, const S
     s.passwordStandIn = ftp.passwordStandIn;
     s.passwordStoreUnreachable = ftp.passwordStoreUnreachable;
     s.route = ftp.route;
+    s.pluginCarried = in.pluginCarried;
     s.job = ftp.job;
     s.inboxDir = ftp.inboxDir;
     s.logPath = ftp.logPath;
@@ -216,7 +217,7 @@ QList<FTPPageSnapshot::Step> steps(const FTPPageInputs& in, const SettingsStore&
     const bool photo = settings.boolean(FTPSetupFlags::received) || ftp.stats.receivedToday >= 1
         || hasKind(ftp.events, FTPEventKind::upload);
     const bool picked = settings.boolean(FTPSetupFlags::delivered(ftp.route)) || deliveredNow(in, settings);
-    return FTPPageSnapshot::stepList(ftp.enabled, login, photo, picked, ftp.route);
+    return FTPPageSnapshot::stepList(ftp.enabled, login, photo, picked, ftp.route, in.pluginCarried);
 }
 
 QList<TrashedFolder> trashed(FTPRoute route, const QString& job, const QList<TrashedFolder>& all, const QDateTime& now)

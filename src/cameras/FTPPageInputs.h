@@ -53,6 +53,9 @@ struct FTPServerView {
     bool passwordStoreUnreachable = false; // ... out of reach
     QMap<QString, FTPCameraStats> cameras; // per-camera counters by address
 
+    // Files waiting in the inbox on the current route.
+    qint64 inInbox() const { return stats.inInbox(route); }
+
     static FTPServerView of(const FTPServer& ftp);
 };
 
@@ -78,6 +81,8 @@ struct FTPPageInputs {
     bool testRunning = false;
     QString testResult;
     bool showPassword = false;
+    // The build carries the Lightroom plug-in.
+    bool pluginCarried = true;
     // Deleted output folders waiting to be released.
     QList<TrashedFolder> trashedFolders;
     QDateTime now;

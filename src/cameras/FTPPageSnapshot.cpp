@@ -112,7 +112,8 @@ std::optional<QString> FTPPageSnapshot::cameraName(const QString& ip) const
     return std::nullopt;
 }
 
-QList<FTPPageSnapshot::Step> FTPPageSnapshot::stepList(bool on, bool login, bool photo, bool picked, FTPRoute route)
+QList<FTPPageSnapshot::Step> FTPPageSnapshot::stepList(bool on, bool login, bool photo, bool picked, FTPRoute route,
+                                                       bool pluginCarried)
 {
     const Step first{1, QStringLiteral("เปิดรับรูปในเครื่องนี้"), QStringLiteral("แอพติ๊กให้เองเมื่อเปิดสวิตช์ รับรูปจากกล้อง"),
                      QStringLiteral("ftp"), on};
@@ -123,6 +124,13 @@ QList<FTPPageSnapshot::Step> FTPPageSnapshot::stepList(bool on, bool login, bool
         return Step{id, QStringLiteral("ถ่ายทดสอบ 1 รูป"), QStringLiteral("แอพติ๊กให้เองเมื่อรูปแรกเข้ามาถึงเครื่องนี้"),
                     QStringLiteral("ftptest"), photo};
     };
+    if (route == FTPRoute::lightroom && !pluginCarried) {
+        return {first, second,
+                Step{3, QStringLiteral("ตั้งโปรแกรมแต่งรูปให้ export ลงโฟลเดอร์งาน"),
+                     QStringLiteral("ทำก่อนถ่ายทดสอบ · โปรแกรมหยิบรูปจาก FTP_IN แล้ว export ลง Vorbel_OUT/ชื่องาน"),
+                     QStringLiteral("ftplr"), picked},
+                testShot(4)};
+    }
     if (route == FTPRoute::lightroom) {
         return {first, second,
                 Step{3, QStringLiteral("ตั้ง Lightroom Auto Import + ปลั๊กอิน Vorbel"),

@@ -62,6 +62,9 @@ struct FTPPageSnapshot {
     bool passwordStoreUnreachable = false; // ... out of reach (no secret service), not locked
     bool showPassword = false;
     FTPRoute route = FTPRoute::lightroom;
+    // The build carries the Lightroom plug-in; without it the inbox route
+    // leaves the photos to the photographer's own editing program.
+    bool pluginCarried = true;
     QString job;
     QString inboxDir;
     QString logPath;
@@ -108,5 +111,5 @@ struct FTPPageSnapshot {
     std::optional<QString> cameraName(const QString& ip) const;
 
     // The four set-up steps of a route with their ticks.
-    static QList<Step> stepList(bool on, bool login, bool photo, bool picked, FTPRoute route);
+    static QList<Step> stepList(bool on, bool login, bool photo, bool picked, FTPRoute route, bool pluginCarried = true);
 };

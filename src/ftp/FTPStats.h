@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ftp/FTPRoute.h"
+
 #include <QDateTime>
 #include <QString>
 
@@ -16,6 +18,10 @@ struct FTPStats {
     QString lastFile;                         // safe name of the last stored file; kept across days
     std::optional<QString> connectedFrom;     // camera that logged in most recently, while one is logged in
     std::optional<QDateTime> lastConnectedAt; // last camera login of the run
+
+    // Files waiting in the inbox on `route`, as the inbox's own listing counts
+    // them: every page reads this one figure.
+    qint64 inInbox(FTPRoute route) const { return route == FTPRoute::direct ? leftInInbox : pending; }
 
     bool operator==(const FTPStats&) const = default;
 };

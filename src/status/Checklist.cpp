@@ -56,10 +56,19 @@ Item lightroomItem(const EngineView& e, const QList<AlertKind>& alerts, const st
     return item;
 }
 
+Item programItem(const FTPServerView& ftp)
+{
+    const qint64 waiting = ftp.inInbox();
+    return {QStringLiteral("lr"), QStringLiteral("โปรแกรมแต่งรูปหยิบรูปครบ"),
+            waiting > 0 ? QStringLiteral("รอ export %1 รูป · ดูหน้า โหมด FTP").arg(waiting)
+                        : QStringLiteral("ไม่มีรูปค้างในโฟลเดอร์รับรูป"),
+            waiting == 0};
+}
+
 } // namespace
 
 QList<Item> make(const EngineView& e, const QList<AlertKind>& alerts, const FTPServerView* ftp,
-                 const std::optional<OverviewRuntime>& runtime, const QDateTime& now)
+                 const std::optional<OverviewRuntime>& runtime, const QDateTime& now, bool pluginCarried)
 {
     QList<Item> items;
     const bool on = ftp && ftp->enabled;
@@ -67,7 +76,9 @@ QList<Item> make(const EngineView& e, const QList<AlertKind>& alerts, const FTPS
         items.append(cameraItem(*ftp, now));
     // Lightroom is a step unless the FTP route is the direct one; without a
     // plug-in that can be at work, only when the FTP route goes through it.
-    if (!(on && ftp->route == FTPRoute::direct) && (e.health.pluginPossible || on))
+    if (on && ftp->route == FTPRoute::lightroom && !pluginCarried)
+        items.append(programItem(*ftp));
+    else if (!(on && ftp->route == FTPRoute::direct) && (e.health.pluginPossible || on))
         items.append(lightroomItem(e, alerts, runtime));
     items.append(e.running ? Item{QStringLiteral("auto"), QStringLiteral("ส่งอัตโนมัติเปิดอยู่"),
                                   QStringLiteral("รูปใหม่ส่งขึ้นเว็บเอง"), true}

@@ -16,9 +16,11 @@ namespace Checklist {
 constexpr qint64 recentCameraSecs = 600;
 
 // Items "cam" (receiver on), "lr" (not on the direct route), "auto", "code".
+// Without a carried plug-in (`pluginCarried` false) the inbox route's "lr"
+// item is the photographer's own program: fine while no photo waits in the inbox.
 QList<OverviewSnapshot::CheckItem> make(const EngineView& e, const QList<AlertKind>& alerts,
                                         const FTPServerView* ftp, const std::optional<OverviewRuntime>& runtime,
-                                        const QDateTime& now);
+                                        const QDateTime& now, bool pluginCarried = true);
 // The studio-key line and whether it is fine.
 std::pair<QString, bool> codeLine(const std::optional<StudioInfo>& studio, UploaderState state);
 

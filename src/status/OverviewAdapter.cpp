@@ -51,7 +51,7 @@ OverviewSnapshot make(const OverviewInputs& in, OverviewModel& model, ThumbStore
     s.now = in.now;
     s.dateLine = OvTime::thaiDate(in.now);
     s.liveClock = true;
-    s.status = StatusSummary::make(e, in.alerts, ftp, in.alertTexts);
+    s.status = StatusSummary::make(e, in.alerts, ftp, in.alertTexts, in.pluginCarried);
     if (in.runtime) {
         s.banners = in.runtime->banners;
         if (in.runtime->onboarding && !in.runtime->onboarding->complete())
@@ -89,15 +89,15 @@ OverviewSnapshot make(const OverviewInputs& in, OverviewModel& model, ThumbStore
         if (!hero.guestURL.isEmpty())
             hero.qr = model.qr(hero.guestURL);
         if (counters) {
-            hero.photos = counters->photos;
             hero.views = counters->views;
             hero.saves = counters->saves;
         }
         // The web's count is read now and then; the photos this computer
-        // has sent to the event, counted with each upload, are part of it already.
-        const qint64 sent = in.runtime ? in.runtime->sentPhotos.value(current->code) : 0;
-        if (sent > 0 && hero.photos.value_or(0) < sent)
-            hero.photos = sent;
+        // sent since are counted with each upload.
+        const QMap<QString, int> sent = in.runtime ? in.runtime->sentPhotos : QMap<QString, int>();
+        hero.photos = model.eventPhotos(current->code, counters,
+                                        sent.contains(current->code) ? std::optional(sent.value(current->code))
+                                                                     : std::nullopt);
         s.eventPhotos = hero.photos;
         s.hero = hero;
     } else {
@@ -112,10 +112,10 @@ OverviewSnapshot make(const OverviewInputs& in, OverviewModel& model, ThumbStore
         lastUpload = e.lastLogUpload;
     const bool camWeak = s.camera && s.camera->signal == CameraSignal::weak;
     s.route = RouteModel::make(e, in.alerts, ftp, counters ? counters->views : std::nullopt, camWeak, lastUpload,
-                               in.trashed, in.now);
+                               in.trashed, in.now, in.pluginCarried);
     s.shutterToWeb = model.shutterToWeb(e.recentUploads);
 
-    s.checklist = Checklist::make(e, in.alerts, ftp, in.runtime, in.now);
+    s.checklist = Checklist::make(e, in.alerts, ftp, in.runtime, in.now, in.pluginCarried);
     if (s.camera && s.camera->liveCount() >= 2) {
         for (OverviewSnapshot::CheckItem& item : s.checklist) {
             if (item.id == QStringLiteral("cam")) {

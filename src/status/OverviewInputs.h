@@ -29,7 +29,7 @@ struct OverviewRuntime {
     std::optional<OnboardingProgress> onboarding; // none until the runtime publishes it
     std::optional<StudioInfo> studio;
     UploaderState state = UploaderState::idle; // the uploader's published state
-    QMap<QString, int> sentPhotos; // per event code: this computer's photos on the web (the uploader's count)
+    QMap<QString, int> sentPhotos; // per event code: photos this computer ever sent there (the uploader's count)
 };
 
 // What the overview reads of the studio's event list.
@@ -54,5 +54,6 @@ struct OverviewInputs {
     OverviewEvents events;
     QList<TrashedFolder> trashed;             // deleted folders that receive photos
     QString home;                             // the user's home folder
+    bool pluginCarried = true;                // the build carries the Lightroom plug-in
     QDateTime now;
 };

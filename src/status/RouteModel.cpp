@@ -109,7 +109,26 @@ RouteNode lightroomNode(const Health& h, const QList<AlertKind>& alerts)
     return n;
 }
 
-RouteNode macNode(const EngineView& e, const QList<AlertKind>& alerts, const std::optional<QDateTime>& lastUpload)
+// The inbox route's station in a build without the plug-in: the photos wait
+// in the inbox until the photographer's own program exports them.
+RouteNode programNode(const FTPServerView& ftp)
+{
+    RouteNode n = station(QStringLiteral("โปรแกรมแต่งรูป"), QStringLiteral("camera.aperture"));
+    if (ftp.inInbox() > 0) {
+        n.state = State::warn;
+        n.label = QStringLiteral("รอ export %1 รูป").arg(ftp.inInbox());
+        n.detail = QStringLiteral("ดูหน้า โหมด FTP");
+    } else {
+        n.state = State::ok;
+        n.label = QStringLiteral("ไม่มีรูปค้าง");
+        n.detail = QStringLiteral("export ลงโฟลเดอร์งาน");
+    }
+    return n;
+}
+
+// `waiting`: photos in the inbox that no plug-in passes on.
+RouteNode macNode(const EngineView& e, const QList<AlertKind>& alerts, const std::optional<QDateTime>& lastUpload,
+                  qint64 waiting)
 {
     RouteNode n = station(QStringLiteral("เครื่องนี้"), QStringLiteral("laptopcomputer"));
     const QString last = lastUpload ? QStringLiteral("ล่าสุด ") + OvTime::hms(*lastUpload)
@@ -132,6 +151,8 @@ RouteNode macNode(const EngineView& e, const QList<AlertKind>& alerts, const std
         set(State::warn, disk, kFreeSpace);
     else if (e.running && e.pending > 0)
         set(State::ok, QStringLiteral("รอส่ง %1 รูป").arg(e.pending), last);
+    else if (e.running && waiting > 0)
+        set(State::ok, QStringLiteral("รอ export %1 รูป").arg(waiting), last);
     else if (e.running)
         set(State::ok, QStringLiteral("ส่งครบแล้ว"), last);
     else if (e.pending > 0)
@@ -199,16 +220,19 @@ namespace RouteModel {
 
 QList<RouteNode> make(const EngineView& e, const QList<AlertKind>& alerts, const FTPServerView* ftp,
                       std::optional<qint64> views, bool camWeak, const std::optional<QDateTime>& lastUpload,
-                      const QList<TrashedFolder>& trashed, const QDateTime& now)
+                      const QList<TrashedFolder>& trashed, const QDateTime& now, bool pluginCarried)
 {
     QList<RouteNode> nodes;
-    const bool direct = ftp && ftp->enabled && ftp->route == FTPRoute::direct;
-    if (ftp && ftp->enabled)
+    const bool on = ftp && ftp->enabled;
+    const bool direct = on && ftp->route == FTPRoute::direct;
+    if (on)
         nodes.append(cameraNode(*ftp, camWeak, now));
     // Without a plug-in that can be at work, Lightroom is shown only on the FTP route through it.
-    if (!direct && (e.health.pluginPossible || (ftp && ftp->enabled)))
+    if (on && !direct && !pluginCarried)
+        nodes.append(programNode(*ftp));
+    else if (!direct && (e.health.pluginPossible || on))
         nodes.append(lightroomNode(e.health, alerts));
-    nodes.append(macNode(e, alerts, lastUpload));
+    nodes.append(macNode(e, alerts, lastUpload, !pluginCarried && ftp ? ftp->inInbox() : 0));
     nodes.append(cloudNode(e, alerts, trashed));
     nodes.append(galleryNode(e, alerts, views));
     return nodes;
@@ -222,9 +246,9 @@ int issueCount(const QList<RouteNode>& nodes)
 }
 
 int issueCount(const EngineView& e, const QList<AlertKind>& alerts, const FTPServerView* ftp,
-               const QList<TrashedFolder>& trashed, const QDateTime& now)
+               const QList<TrashedFolder>& trashed, const QDateTime& now, bool pluginCarried)
 {
-    return issueCount(make(e, alerts, ftp, std::nullopt, false, std::nullopt, trashed, now));
+    return issueCount(make(e, alerts, ftp, std::nullopt, false, std::nullopt, trashed, now, pluginCarried));
 }
 
 QString cameraLabel(int sending, qint64 photos)

@@ -19,15 +19,18 @@ namespace RouteModel {
 
 // `views`: the current event's guest views when known; `camWeak`: the camera
 // link is weak; `lastUpload`: the last sent photo; `trashed`: deleted
-// folders that receive new photos.
+// folders that receive new photos; `pluginCarried`: the build carries the
+// Lightroom plug-in (without, the inbox route's station is the
+// photographer's own editing program, and photos waiting in the inbox are
+// never "all sent").
 QList<RouteNode> make(const EngineView& e, const QList<AlertKind>& alerts, const FTPServerView* ftp,
                       std::optional<qint64> views, bool camWeak, const std::optional<QDateTime>& lastUpload,
-                      const QList<TrashedFolder>& trashed, const QDateTime& now);
+                      const QList<TrashedFolder>& trashed, const QDateTime& now, bool pluginCarried = true);
 // Stations whose shown state needs attention.
 int issueCount(const QList<RouteNode>& nodes);
 // The sidebar badge: the route without views, weak link or last upload.
 int issueCount(const EngineView& e, const QList<AlertKind>& alerts, const FTPServerView* ftp,
-               const QList<TrashedFolder>& trashed, const QDateTime& now);
+               const QList<TrashedFolder>& trashed, const QDateTime& now, bool pluginCarried = true);
 
 QString cameraLabel(int sending, qint64 photos);
 // "—"; whole seconds above 9999 ms; else one decimal, at least "0.1".

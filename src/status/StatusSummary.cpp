@@ -4,6 +4,8 @@
 #include "core/SyncEngine.h"
 #include "status/AlertCenter.h"
 
+#include <QFileInfo>
+
 namespace {
 
 const QString kPluginLogMissing = QStringLiteral("ไม่พบ log ปลั๊กอิน");
@@ -39,8 +41,19 @@ QString StatusSummary::symbol() const
     return {};
 }
 
+StatusSummary StatusSummary::inboxWaiting(qint64 photos, const QString& inboxDir)
+{
+    const QString folder = QFileInfo(inboxDir).fileName();
+    StatusSummary s{LightLevel::warn,
+                    QStringLiteral("รูปจากกล้อง ") + QString::number(photos) + QStringLiteral(" รูปรออยู่ใน ")
+                        + (folder.isEmpty() ? QStringLiteral("โฟลเดอร์รับรูป") : folder),
+                    QStringLiteral("ยังไม่ขึ้นแกลเลอรี · รอโปรแกรมแต่งรูปของคุณ export ลงโฟลเดอร์งาน")};
+    s.page = Tab::ftp;
+    return s;
+}
+
 StatusSummary StatusSummary::make(const EngineView& e, const QList<AlertKind>& alerts, const FTPServerView* ftp,
-                                  const QMap<AlertKind, AlertText>& text)
+                                  const QMap<AlertKind, AlertText>& text, bool pluginCarried)
 {
     // Lightroom's plug-in is not part of the route, or none can be at work.
     const bool withoutPlugin = directRoute(ftp) || !e.health.pluginPossible;
@@ -74,6 +87,8 @@ StatusSummary StatusSummary::make(const EngineView& e, const QList<AlertKind>& a
     if (ftp && !ftp->passwordStoreError.isEmpty())
         return {LightLevel::warn, QStringLiteral("รหัสผ่าน FTP ไม่ได้อยู่ในที่เก็บรหัสผ่านของระบบ"),
                 ftp->passwordStoreError};
+    if (!pluginCarried && ftp && ftp->inInbox() > 0)
+        return inboxWaiting(ftp->inInbox(), ftp->inboxDir);
     if (h.plugin == Health::State::ok || withoutPlugin)
         return {LightLevel::ok, QStringLiteral("พร้อมใช้งาน"), QString()};
     if (h.pluginText == kPluginLogMissing)

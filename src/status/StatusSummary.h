@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Tab.h"
 #include "platform/LightLevel.h"
 #include "platform/Tint.h"
 #include "status/AlertKind.h"
@@ -22,6 +23,7 @@ struct StatusSummary {
     QString fix;        // may be empty
     bool alarm = false; // the line comes from active alarms
     bool calm = false;  // shown in its neutral form
+    std::optional<Tab> page = {}; // the page that shows more, offered as the way there
 
     Tint color() const;
     // A symbol name: "wifi.slash", "checkmark", "exclamationmark.triangle.fill" or "xmark".
@@ -29,9 +31,14 @@ struct StatusSummary {
 
     // Picked by a fixed priority from the active alarms (`alerts`, with the
     // alert centre's texts), the FTP receiver (none when absent) and the
-    // controller.
+    // controller. Without a carried plug-in (`pluginCarried` false) photos
+    // waiting in the inbox are the photographer's program's to export: the
+    // line says how many wait rather than that all is ready.
     static StatusSummary make(const EngineView& e, const QList<AlertKind>& alerts, const FTPServerView* ftp,
-                              const QMap<AlertKind, AlertText>& text = {});
+                              const QMap<AlertKind, AlertText>& text = {}, bool pluginCarried = true);
+    // The line while `photos` wait in the inbox folder `inboxDir` for the
+    // photographer's own program.
+    static StatusSummary inboxWaiting(qint64 photos, const QString& inboxDir);
 
     bool operator==(const StatusSummary&) const = default;
 };

@@ -13,10 +13,13 @@
 #include "status/ThumbStore.h"
 #include "tools/ReportBuilder.h"
 #include "ui/ftppage/FTPPageTexts.h"
+#include "ui/kit/OvButton.h"
 #include "ui/kit/TextLabel.h"
+#include "ui/overview/AttentionStrip.h"
 #include "ui/overview/OverviewPage.h"
 #include "ui/overview/RouteBand.h"
 #include "ui/overview/SystemCard.h"
+#include "ui/window/MenuModel.h"
 #include "ui/window/SettingsPage.h"
 #include "ui/window/SideFooter.h"
 #include "ui/window/StudioStatusCard.h"
@@ -107,10 +110,11 @@ protected:
         engine.uploadedToday = 4;
     }
 
-    OverviewSnapshot overview()
+    OverviewSnapshot overview(bool pluginCarried = true)
     {
         OverviewInputs in;
         in.now = now;
+        in.pluginCarried = pluginCarried;
         in.engine = engine;
         in.ftp = ftp;
         in.runtime = OverviewRuntime{{}, std::nullopt, standing.studio(), UploaderState::idle};
@@ -122,7 +126,8 @@ protected:
         in.events.current = meta;
         in.events.metasLoaded = true;
         in.events.stats.insert(meta.code, EventStats{1, 10, 2, now.addSecs(-300)});
-        in.runtime->sentPhotos.insert(meta.code, 4); // the uploader's count of the four photos sent
+        model.noteSent(in.events.stats, {{meta.code, 1}}); // the count was read after the first photo
+        in.runtime->sentPhotos.insert(meta.code, 4);       // the uploader's count of the four photos sent
         return OverviewAdapter::make(in, model, thumbs, book);
     }
 
@@ -219,4 +224,104 @@ TEST_F(OneTruthTest, TheRouteClaimsAllIsWellOnlyWhenNothingWarns)
     snap.route[0].labelState = Health::State::ok;
     EXPECT_EQ(snap.issues(), 0);
     EXPECT_FALSE(snap.allClear());
+}
+
+// Three of the photos received today wait in the inbox, as its listing counts them.
+// In a build without the plug-in they wait for the photographer's own
+// program: the FTP page, the overview and the tray say how many wait, and
+// none says that all is sent or ready. A build that carries the plug-in keeps
+// its texts.
+TEST_F(OneTruthTest, PhotosWaitingInTheInboxAreCountedAlikeAndNeverAllSent)
+{
+    ftp.route = FTPRoute::lightroom;
+    ftp.inboxDir = home.path() + QStringLiteral("/Pictures/FTP_IN");
+    ftp.stats.pending = 3;
+    const QStringList allSent{QStringLiteral("ส่งครบ"), QStringLiteral("ปกติทุกจุด"), QStringLiteral("พร้อมใช้งาน"),
+                              QStringLiteral("หยิบครบ")};
+    const QString three = QStringLiteral("3 รูป");
+
+    for (const bool carried : {false, true}) {
+        SCOPED_TRACE(carried ? "plug-in carried" : "no plug-in");
+        // The plug-in of a carrying build watches and is well.
+        engine.health.pluginPossible = carried;
+        engine.health.plugin = carried ? Health::State::ok : Health::State::unknown;
+
+        FTPPageInputs ftpIn;
+        ftpIn.ftp = ftp;
+        ftpIn.now = now;
+        ftpIn.pluginCarried = carried;
+        const FTPPageSnapshot page = FTPPageAdapter::make(ftpIn, book, settings);
+        const FTPPageTexts::InboxRoute route = FTPPageTexts::inboxRoute(carried);
+
+        const OverviewSnapshot snap = overview(carried);
+        OverviewActions actions;
+        std::optional<Tab> went;
+        actions.go = [&went](Tab tab) { went = tab; };
+        OverviewPage overviewPage(actions);
+        overviewPage.resize(1300, 1000);
+        overviewPage.show(snap);
+        QStringList routeLabels;
+        for (const RouteNode& n : snap.route)
+            routeLabels << n.name + QLatin1Char(' ') + n.label;
+        QStringList checks;
+        for (const OverviewSnapshot::CheckItem& item : snap.checklist)
+            checks << item.title + QLatin1Char(' ') + item.detail;
+
+        const StatusSummary tray = StatusSummary::make(engine, {}, &ftp, {}, carried);
+        QStringList menu;
+        for (const MenuModel::Item& item : MenuModel::items(true, false, std::nullopt, false, tray.page))
+            menu << item.title;
+
+        const struct {
+            const char* where;
+            bool counts;           // names the photos waiting
+            QStringList texts;     // what the place shows
+            QStringList carriedAs; // the same in a build that carries the plug-in
+        } places[] = {
+            {"the FTP page's note", true, {FTPPageTexts::receivedNote(page)->text}, {QStringLiteral("รอ Lightroom หยิบ 3 รูป")}},
+            {"the FTP page's route", false,
+             {FTPPageTexts::advancedText(page), route.title, route.detail, route.inboxDetail, route.warnTitle,
+              route.warnDetail, route.directDetail, page.steps[2].title, page.steps[2].detail},
+             {QStringLiteral("รูปไปทาง: ผ่าน Lightroom · โฟลเดอร์ FTP_IN · รหัสผ่าน"), QStringLiteral("ผ่าน Lightroom"),
+              QStringLiteral("Lightroom ดึงเข้าเอง ใส่พรีเซ็ตสี · ชื่องานตั้งใน Lightroom"),
+              QStringLiteral("Lightroom Auto Import เฝ้าโฟลเดอร์นี้"), QStringLiteral("Lightroom ต้องเปิดอยู่ + ตั้ง Auto Import"),
+              QStringLiteral("ไม่งั้นรูปจะค้างอยู่ในโฟลเดอร์"),
+              QStringLiteral("ไม่ต้องเปิด Lightroom · ไม่มีพรีเซ็ต สีตามกล้อง · รูปลง Vorbel_OUT/ชื่องาน"),
+              QStringLiteral("ตั้ง Lightroom Auto Import + ปลั๊กอิน Vorbel"),
+              QStringLiteral("ทำก่อนถ่ายทดสอบ · ตอนเลือก FTP_IN ต้องว่าง · ปลั๊กอินเฝ้า Tether_IN")}},
+            {"the overview's status", true, {snap.status.title}, {QStringLiteral("พร้อมใช้งาน")}},
+            {"the overview's route", true,
+             routeLabels + QStringList{RouteBand::pillText(snap.issues(), !snap.allClear())},
+             {QStringLiteral("กล้อง Wi‑Fi · 4 รูป"), QStringLiteral("Lightroom กำลังเฝ้า"), QStringLiteral("เครื่องนี้ ส่งครบแล้ว"),
+              QStringLiteral("คลาวด์ กำลังตรวจ…"), QStringLiteral("แกลเลอรี กำลังตรวจ…"), QStringLiteral("ปกติทุกจุด")}},
+            {"the overview's checklist", true, checks.mid(1, 1),
+             {QStringLiteral("Lightroom พร้อม ปลั๊กอินติดตั้งแล้ว · กำลังเฝ้าโฟลเดอร์")}},
+            {"the tray", true, {tray.title}, {QStringLiteral("พร้อมใช้งาน")}},
+        };
+        for (const auto& p : places) {
+            if (carried) {
+                EXPECT_EQ(p.texts, p.carriedAs) << p.where;
+                continue;
+            }
+            EXPECT_EQ(anyContains(p.texts, three), p.counts) << p.where << ": " << p.texts.join(" | ").toStdString();
+            for (const QString& text : p.texts) {
+                EXPECT_FALSE(text.contains(QStringLiteral("Lightroom"))) << p.where << ": " << text.toStdString();
+                for (const QString& claim : allSent)
+                    EXPECT_FALSE(text.contains(claim)) << p.where << ": " << text.toStdString();
+            }
+        }
+        const QStringList overviewTexts = shownTexts(&overviewPage);
+        for (const QString& claim : allSent)
+            EXPECT_TRUE(carried || !anyContains(overviewTexts, claim)) << claim.toStdString();
+
+        // The way to the FTP page: the overview's button and the tray's menu.
+        OvButton* open = overviewPage.attention()->pageButton();
+        EXPECT_EQ(open->isVisibleTo(&overviewPage), !carried);
+        EXPECT_EQ(menu.contains(QStringLiteral("เปิดหน้า โหมด FTP")), !carried);
+        if (!carried) {
+            open->click();
+            EXPECT_EQ(went, Tab::ftp);
+            EXPECT_EQ(MenuModel::pageOf(MenuModel::items(true, false, std::nullopt, false, tray.page).first().id), Tab::ftp);
+        }
+    }
 }

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace {
 
 using Tone = OverviewSnapshot::FeedItem::Tone;
@@ -373,7 +375,11 @@ TEST_F(OverviewAdapterTest, HeroRecentPhotosAndCameras)
     EXPECT_EQ(s.recent[2].fullTime, QStringLiteral("05/02 13"));
 }
 
-TEST_F(OverviewAdapterTest, TheEventsPhotoCountIsAtLeastWhatThisComputerSentToIt)
+// The count shown was once the larger of the studio's count and every photo
+// this computer ever sent to the event, so photos deleted in the gallery
+// stayed counted for good. It is the studio's count as last read plus the
+// photos this computer sent after that read.
+TEST_F(OverviewAdapterTest, TheEventsPhotoCountIsTheStudiosCountPlusWhatThisComputerSentSinceTheRead)
 {
     EventMeta current;
     current.code = QStringLiteral("abc123");
@@ -383,22 +389,27 @@ TEST_F(OverviewAdapterTest, TheEventsPhotoCountIsAtLeastWhatThisComputerSentToIt
         const char* what;
         std::optional<qint64> web;      // the studio's count as last read
         int logged;                     // photos of the event in the upload log's recent list (at most 12)
-        QMap<QString, int> sentPhotos;  // the uploader's count per event
+        QMap<QString, int> atRead;      // the uploader's count per event when the studio's count was read
+        QMap<QString, int> sentPhotos;  // the uploader's count per event now
         std::optional<qint64> shown;
     } cases[] = {
-        {"the web's count trails the uploads", 12, 12, {{"abc123", 20}}, 20},
-        {"the web holds more (another computer's photos)", 25, 12, {{"abc123", 20}}, 25},
-        {"the web's count is not read yet", std::nullopt, 3, {{"abc123", 3}}, 3},
-        {"nothing sent to this event", 5, 0, {{"other1", 9}}, 5},
-        {"nothing known", std::nullopt, 0, {}, std::nullopt},
+        {"the web's count trails the uploads", 12, 12, {{"abc123", 12}}, {{"abc123", 20}}, 20},
+        {"the web holds more (another computer's photos)", 25, 12, {{"abc123", 20}}, {{"abc123", 20}}, 25},
+        {"the web's count is not read yet", std::nullopt, 3, {}, {{"abc123", 3}}, 3},
+        {"nothing sent to this event", 5, 0, {{"other1", 9}}, {{"other1", 9}}, 5},
+        {"nothing known", std::nullopt, 0, {}, {}, std::nullopt},
+        {"one of three photos sent was deleted in the gallery", 2, 3, {{"abc123", 3}}, {{"abc123", 3}}, 2},
     };
+    int read = 0;
     for (const auto& c : cases) {
         in.events.stats.clear();
         if (c.web) {
             EventStats stats;
             stats.photos = c.web;
+            stats.at = now.addSecs(++read);
             in.events.stats.insert(current.code, stats);
         }
+        model.noteSent(in.events.stats, c.atRead);
         in.engine.recentUploads.clear();
         for (int i = 0; i < c.logged; ++i)
             in.engine.recentUploads.append(sent("job", QStringLiteral("IMG_%1.jpg").arg(100 - i), now.addSecs(-i)));
@@ -409,6 +420,57 @@ TEST_F(OverviewAdapterTest, TheEventsPhotoCountIsAtLeastWhatThisComputerSentToIt
         ASSERT_TRUE(s.hero) << c.what;
         EXPECT_EQ(s.hero->photos, c.shown) << c.what;
         EXPECT_EQ(s.eventPhotos, c.shown) << c.what;
+    }
+}
+
+// One event through reads of the studio's count, uploads and a restart, as
+// the application tells the overview model: at each read of the counters and
+// each new count of the uploader.
+TEST_F(OverviewAdapterTest, PhotosDeletedInTheGalleryStayUncountedAcrossReadsAndARestart)
+{
+    EventMeta current;
+    current.code = QStringLiteral("abc123");
+    in.events.current = current;
+    auto running = std::make_unique<OverviewModel>([] { return now; }, [](const QStringList&) { return std::nullopt; },
+                                                   [](const QStringList&, int) { return QImage(); });
+    const struct {
+        const char* what;
+        bool restart;                // the application starts anew: nothing read, nothing remembered
+        std::optional<qint64> read;  // a new read of the studio's count
+        std::optional<int> sent;     // the uploader's count (none until it reads its ledger)
+        std::optional<qint64> shown;
+    } steps[] = {
+        {"gallery 2 after 3 sent (one deleted there)", false, 2, 3, 2},
+        {"2 more sent after the read", false, std::nullopt, 5, 4},
+        {"an upload pass with nothing new", false, std::nullopt, 5, 4},
+        {"a new read of 5", false, 5, 5, 5},
+        {"a restart, before the studio's count is read: this computer's photos", true, std::nullopt, 5, 5},
+        {"the studio's count read after the restart", false, 5, 5, 5},
+        {"a restart whose read comes before the uploader's count", true, 5, std::nullopt, 5},
+        {"the uploader's count read back from its ledger", false, std::nullopt, 5, 5},
+        {"one more sent", false, std::nullopt, 6, 6},
+    };
+    int reads = 0;
+    for (const auto& step : steps) {
+        if (step.restart) {
+            running = std::make_unique<OverviewModel>([] { return now; }, [](const QStringList&) { return std::nullopt; },
+                                                      [](const QStringList&, int) { return QImage(); });
+            in.events.stats.clear();
+        }
+        if (step.read) {
+            EventStats stats;
+            stats.photos = step.read;
+            stats.at = now.addSecs(++reads);
+            in.events.stats.insert(current.code, stats);
+        }
+        OverviewRuntime runtime;
+        if (step.sent)
+            runtime.sentPhotos.insert(current.code, *step.sent);
+        in.runtime = runtime;
+        running->noteSent(in.events.stats, runtime.sentPhotos);
+        const OverviewSnapshot s = OverviewAdapter::make(in, *running, thumbs, book);
+        ASSERT_TRUE(s.hero) << step.what;
+        EXPECT_EQ(s.hero->photos, step.shown) << step.what;
     }
 }
 

@@ -62,6 +62,21 @@ TEST(RouteModel, StationsFollowTheReceiverAndTheRoute)
     EXPECT_FALSE(bare(nullptr).contains("Lightroom"));
     EXPECT_FALSE(bare(&off).contains("Lightroom"));
     EXPECT_TRUE(bare(&lr).contains("Lightroom"));
+
+    // A build without the plug-in: the inbox route's station is the
+    // photographer's own program, and photos waiting in the inbox are its.
+    FTPServerView waiting = lr;
+    waiting.stats.pending = 2;
+    const auto own = [&](const FTPServerView* f) {
+        return RouteModel::make(noPlugin, {}, f, std::nullopt, false, std::nullopt, {}, now, false);
+    };
+    EXPECT_EQ(names(own(&lr)), (QStringList{"กล้อง", "โปรแกรมแต่งรูป", "เครื่องนี้", "คลาวด์", "แกลเลอรี"}));
+    EXPECT_EQ(names(own(&direct)), (QStringList{"กล้อง", "เครื่องนี้", "คลาวด์", "แกลเลอรี"}));
+    EXPECT_EQ(own(&lr)[1].state, Health::State::ok);
+    EXPECT_EQ(own(&waiting)[1].state, Health::State::warn);
+    EXPECT_EQ(own(&waiting)[1].label, QStringLiteral("รอ export 2 รูป"));
+    EXPECT_EQ(own(&waiting)[2].label, QStringLiteral("รอ export 2 รูป"));
+    EXPECT_EQ(own(&lr)[2].label, QStringLiteral("ส่งครบแล้ว"));
 }
 
 TEST(RouteModel, CameraStation)

@@ -96,7 +96,7 @@ protected:
 
 class FTPAdvanced::RouteRow : public Tappable {
 public:
-    RouteRow(const QString& title, const QString& sub, bool rule)
+    explicit RouteRow(bool rule)
     {
         auto* column = new QVBoxLayout(this);
         column->setContentsMargins(0, 0, 0, 0);
@@ -107,10 +107,11 @@ public:
         m_dot = new RadioDot;
         auto* texts = new QVBoxLayout;
         texts->setSpacing(1);
-        texts->addWidget((new TextLabel(15, QFont::Medium, title))->wrap());
-        auto* subtitle = (new TextLabel(14, QFont::Normal, sub))->secondary()->maxLines(2);
-        subtitle->wrap();
-        texts->addWidget(subtitle);
+        m_title = (new TextLabel(15, QFont::Medium))->wrap();
+        texts->addWidget(m_title);
+        m_sub = (new TextLabel(14, QFont::Normal))->secondary()->maxLines(2);
+        m_sub->wrap();
+        texts->addWidget(m_sub);
         row->addWidget(m_dot);
         row->addLayout(texts, 1);
         column->addLayout(row);
@@ -120,7 +121,14 @@ public:
             row->setContentsMargins(int(18 * s), int(11 * s), int(18 * s), int(11 * s));
         });
     }
+    void set(const QString& title, const QString& sub)
+    {
+        m_title->setTextIfChanged(title);
+        m_sub->setTextIfChanged(sub);
+    }
     RadioDot* m_dot;
+    TextLabel* m_title;
+    TextLabel* m_sub;
 };
 
 class FTPAdvanced::SettingRow : public Tappable {
@@ -173,11 +181,9 @@ FTPAdvanced::FTPAdvanced(const FTPPageActions& actions, FTPPageState& state, con
     auto* column = new QVBoxLayout(this);
     column->setSpacing(0);
     column->addWidget(section(QStringLiteral("รูปที่รับมาไปทางไหน · เปลี่ยนได้กลางงาน"), true));
-    m_lightroom = new RouteRow(QStringLiteral("ผ่าน Lightroom"),
-                               QStringLiteral("Lightroom ดึงเข้าเอง ใส่พรีเซ็ตสี · ชื่องานตั้งใน Lightroom"), false);
+    m_lightroom = new RouteRow(false);
     m_lightroom->tap = [this] { m_actions.setRoute(FTPRoute::lightroom); };
-    m_direct = new RouteRow(QStringLiteral("ส่งขึ้นคลาวด์เลย"),
-                            QStringLiteral("ไม่ต้องเปิด Lightroom · ไม่มีพรีเซ็ต สีตามกล้อง · รูปลง Vorbel_OUT/ชื่องาน"), true);
+    m_direct = new RouteRow(true);
     m_direct->tap = [this] { m_actions.setRoute(FTPRoute::direct); };
     column->addWidget(m_lightroom);
     column->addWidget(m_direct);
@@ -231,14 +237,12 @@ FTPAdvanced::FTPAdvanced(const FTPPageActions& actions, FTPPageState& state, con
     m_inboxRow->addTrailing(m_inboxChange);
     m_inboxRow->addTrailing(m_inboxReveal);
     inbox->addWidget(m_inboxRow);
-    auto* warn = new SettingRow(QStringLiteral("exclamationmark.triangle"), Palette::orange(), true, false);
-    warn->set(QStringLiteral("Lightroom ต้องเปิดอยู่ + ตั้ง Auto Import"), QStringLiteral("ไม่งั้นรูปจะค้างอยู่ในโฟลเดอร์"),
-              Palette::orange());
+    m_inboxWarn = new SettingRow(QStringLiteral("exclamationmark.triangle"), Palette::orange(), true, false);
     m_lightroomHow = new FTPLink(QStringLiteral("วิธีตั้ง"));
     connect(m_lightroomHow, &QAbstractButton::clicked, this,
             [this] { m_actions.manual(QStringLiteral("ftplr"), std::nullopt); });
-    warn->addTrailing(m_lightroomHow);
-    inbox->addWidget(warn);
+    m_inboxWarn->addTrailing(m_lightroomHow);
+    inbox->addWidget(m_inboxWarn);
     column->addWidget(m_inbox);
 
     column->addWidget(section(QStringLiteral("รหัสผ่าน"), false));
@@ -272,6 +276,9 @@ FTPAdvanced::FTPAdvanced(const FTPPageActions& actions, FTPPageState& state, con
 void FTPAdvanced::show(const FTPPageSnapshot& s)
 {
     m_job = s.job;
+    const FTPPageTexts::InboxRoute texts = FTPPageTexts::inboxRoute(s.pluginCarried);
+    m_lightroom->set(texts.title, texts.detail);
+    m_direct->set(QStringLiteral("ส่งขึ้นคลาวด์เลย"), texts.directDetail);
     m_lightroom->m_dot->setOn(s.route == FTPRoute::lightroom);
     m_direct->m_dot->setOn(s.route == FTPRoute::direct);
     m_jobRow->setVisible(s.route == FTPRoute::direct);
@@ -280,7 +287,8 @@ void FTPAdvanced::show(const FTPPageSnapshot& s)
         m_jobField->setText(shown);
     refreshJobSave();
     m_inbox->setVisible(s.route == FTPRoute::lightroom);
-    m_inboxRow->set(Fmt::tilde(s.inboxDir, m_home), QStringLiteral("Lightroom Auto Import เฝ้าโฟลเดอร์นี้"));
+    m_inboxRow->set(Fmt::tilde(s.inboxDir, m_home), texts.inboxDetail);
+    m_inboxWarn->set(texts.warnTitle, texts.warnDetail, Palette::orange());
     m_phone->setVisible(s.stage == FTPPageSnapshot::Stage::opening);
     m_phoneRow->set(QStringLiteral("เช็คด้วยมือถือ · ส่งรูปทดสอบ"),
                     s.lastCheckAt ? FTPPageTexts::lastCheck(s, true) : QStringLiteral("สแกน QR ด้วยมือถือ · ส่งรูปทดสอบ 1 รูป"));

@@ -55,6 +55,7 @@ private:
     OvButton* m_jobSave;
     QWidget* m_inbox;
     SettingRow* m_inboxRow;
+    SettingRow* m_inboxWarn;
     QAbstractButton* m_inboxChange;
     QAbstractButton* m_inboxReveal;
     QAbstractButton* m_lightroomHow;

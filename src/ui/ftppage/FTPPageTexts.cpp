@@ -226,23 +226,44 @@ Line livePill(const FTPPageSnapshot& s)
 std::optional<Note> receivedNote(const FTPPageSnapshot& s)
 {
     const bool direct = s.route == FTPRoute::direct;
-    // On the direct route nothing resizes what an earlier Lightroom route
-    // left in the inbox: those photos still wait there.
-    const qint64 left = direct ? s.stats.leftInInbox : 0;
+    // On the direct route nothing resizes what an earlier inbox route left
+    // in the inbox: those photos still wait there.
+    const qint64 left = direct ? s.stats.inInbox(s.route) : 0;
     if (s.stats.receivedToday <= 0 && s.stats.pending <= 0 && left <= 0)
         return std::nullopt;
     if (s.stats.pending > 0) {
-        const QString n = QString::number(s.stats.pending);
         return Note{QStringLiteral("clock"),
-                    direct ? QStringLiteral("กำลังย่อรูป ") + n + QStringLiteral(" รูป")
-                           : QStringLiteral("รอ Lightroom หยิบ ") + n + QStringLiteral(" รูป"),
+                    direct ? QStringLiteral("กำลังย่อรูป ") + QString::number(s.stats.pending) + QStringLiteral(" รูป")
+                           : inboxWaiting(s.pluginCarried, s.stats.inInbox(s.route)),
                     Tint::orange};
     }
     if (left > 0)
-        return Note{QStringLiteral("clock"), QStringLiteral("รอ Lightroom หยิบ ") + QString::number(left) + QStringLiteral(" รูป"),
-                    Tint::orange};
+        return Note{QStringLiteral("clock"), inboxWaiting(s.pluginCarried, left), Tint::orange};
+    if (direct)
+        return Note{QStringLiteral("checkmark"), QStringLiteral("ย่อรูปครบแล้ว"), Tint::green};
     return Note{QStringLiteral("checkmark"),
-                direct ? QStringLiteral("ย่อรูปครบแล้ว") : QStringLiteral("Lightroom หยิบครบ"), Tint::green};
+                s.pluginCarried ? QStringLiteral("Lightroom หยิบครบ") : QStringLiteral("โปรแกรมแต่งรูปหยิบครบ"), Tint::green};
+}
+
+QString inboxWaiting(bool pluginCarried, qint64 photos)
+{
+    return (pluginCarried ? QStringLiteral("รอ Lightroom หยิบ ") : QStringLiteral("รอโปรแกรมแต่งรูป export "))
+        + QString::number(photos) + QStringLiteral(" รูป");
+}
+
+InboxRoute inboxRoute(bool pluginCarried)
+{
+    if (pluginCarried)
+        return {QStringLiteral("ผ่าน Lightroom"), QStringLiteral("Lightroom ดึงเข้าเอง ใส่พรีเซ็ตสี · ชื่องานตั้งใน Lightroom"),
+                QStringLiteral("ไม่ต้องเปิด Lightroom · ไม่มีพรีเซ็ต สีตามกล้อง · รูปลง Vorbel_OUT/ชื่องาน"),
+                QStringLiteral("Lightroom Auto Import เฝ้าโฟลเดอร์นี้"), QStringLiteral("Lightroom ต้องเปิดอยู่ + ตั้ง Auto Import"),
+                QStringLiteral("ไม่งั้นรูปจะค้างอยู่ในโฟลเดอร์")};
+    return {QStringLiteral("ผ่านโปรแกรมแต่งรูปของคุณ"),
+            QStringLiteral("รูปรอในโฟลเดอร์รับรูป ให้โปรแกรมแต่งรูปของคุณ export ลงโฟลเดอร์งาน · ชื่องาน = ชื่อโฟลเดอร์ที่ export ลง"),
+            QStringLiteral("ไม่ต้องใช้โปรแกรมแต่งรูป · สีตามกล้อง · รูปลง Vorbel_OUT/ชื่องาน"),
+            QStringLiteral("โปรแกรมแต่งรูปของคุณหยิบรูปจากโฟลเดอร์นี้"),
+            QStringLiteral("โปรแกรมแต่งรูปต้อง export ลง Vorbel_OUT/ชื่องาน"),
+            QStringLiteral("ไม่งั้นรูปจะค้างอยู่ในโฟลเดอร์นี้ ไม่ขึ้นแกลเลอรี")};
 }
 
 bool weakWording(const QList<FTPCameraRow>& cams, CameraSignal overall)
@@ -320,7 +341,8 @@ QString advancedText(const FTPPageSnapshot& s)
 {
     QString route;
     if (s.route == FTPRoute::lightroom)
-        route = QStringLiteral("รูปไปทาง: ผ่าน Lightroom · โฟลเดอร์ ") + QFileInfo(s.inboxDir).fileName();
+        route = QStringLiteral("รูปไปทาง: ") + inboxRoute(s.pluginCarried).title + QStringLiteral(" · โฟลเดอร์ ")
+            + QFileInfo(s.inboxDir).fileName();
     else
         route = QStringLiteral("รูปไปทาง: ส่งขึ้นคลาวด์เลย · ชื่องาน ") + (s.job.isEmpty() ? QStringLiteral("FTP") : s.job);
     return route + QStringLiteral(" · รหัสผ่าน");

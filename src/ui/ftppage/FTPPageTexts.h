@@ -69,6 +69,23 @@ struct Note {
 };
 std::optional<Note> receivedNote(const FTPPageSnapshot& s);
 
+// The texts of the inbox route and its settings. A build that carries the
+// plug-in sends the photos through Lightroom; one without leaves them in the
+// inbox for the photographer's own editing program to export into the job
+// folder, and names no program.
+struct InboxRoute {
+    QString title;       // the route's choice in the advanced panel
+    QString detail;
+    QString directDetail; // the direct route's choice beside it
+    QString inboxDetail; // under the inbox folder
+    QString warnTitle;   // the orange row under it
+    QString warnDetail;
+    bool operator==(const InboxRoute&) const = default;
+};
+InboxRoute inboxRoute(bool pluginCarried);
+// "รอ Lightroom หยิบ 3 รูป", or the same of the photographer's program.
+QString inboxWaiting(bool pluginCarried, qint64 photos);
+
 // The weak-signal advice about `cams` (none: the whole receiver). A listed
 // camera is worded by its own signal, never by another camera's.
 QString advice(const QList<FTPCameraRow>& cams, CameraSignal overall);

@@ -25,6 +25,7 @@ AttentionStrip::AttentionStrip(const OverviewActions& actions, QWidget* parent)
     , m_acts(new QWidget)
     , m_rule(new ::HLine)
     , m_fix(new OvButton(QStringLiteral("book"), QStringLiteral("ดูวิธีแก้"), false, true))
+    , m_page(new OvButton(QString(), QString(), false, true))
     , m_silenced(new QWidget)
     , m_silencedText((new TextLabel(13, QFont::Normal))->secondary())
     , m_ack(new OvButton(QStringLiteral("bell.slash"), QStringLiteral("รับทราบ"), false, true))
@@ -75,12 +76,17 @@ AttentionStrip::AttentionStrip(const OverviewActions& actions, QWidget* parent)
     m_bannerRow = Boxes::row();
     acts->addLayout(m_bannerRow);
     acts->addWidget(m_fix);
+    acts->addWidget(m_page);
     acts->addWidget(m_silenced);
     acts->addWidget(m_ack);
     acts->addWidget(new Boxes::Divider(28));
     acts->addWidget(switchRow);
 
     connect(m_fix, &QAbstractButton::clicked, this, [this] { m_actions.showFix(m_status); });
+    connect(m_page, &QAbstractButton::clicked, this, [this] {
+        if (m_status.page)
+            m_actions.go(*m_status.page);
+    });
     connect(m_ack, &QAbstractButton::clicked, this, [this] { m_actions.acknowledge(); });
     connect(m_switch, &QAbstractButton::toggled, this, [this](bool on) { m_actions.setRunning(on); });
 
@@ -121,6 +127,12 @@ void AttentionStrip::show(const OverviewSnapshot& snap, bool wide)
     m_title->setTextIfChanged(st.title);
     m_fixText->setTextIfChanged(st.fix);
     m_fixText->setVisible(!st.fix.isEmpty());
+    m_fix->setVisible(!st.page);
+    m_page->setVisible(st.page.has_value());
+    if (st.page) {
+        m_page->setSymbol(Tabs::icon(*st.page));
+        m_page->setLabel(QStringLiteral("เปิดหน้า ") + Tabs::title(*st.page));
+    }
 
     const bool silenced = snap.silencedUntil && *snap.silencedUntil > snap.now;
     m_silenced->setVisible(st.alarm && silenced);

@@ -14,7 +14,7 @@ class UISwitch;
 
 // The one-line verdict under the header while the status is not ok: the
 // status title and fix on a card tinted in the status colour, with the fix
-// link into the manual, the alarm's acknowledge button (or the time it is
+// link into the manual (or the button to the page that shows more), the alarm's acknowledge button (or the time it is
 // silenced until) and the auto-send switch. A calm status shows one quiet
 // line without buttons. On a narrow page the buttons stand under a rule.
 class AttentionStrip : public Card {
@@ -26,6 +26,7 @@ public:
     // The status banner's buttons on screen, in order.
     QList<OvButton*> bannerButtons() const;
     OvButton* fixButton() const { return m_fix; }
+    OvButton* pageButton() const { return m_page; }
     OvButton* acknowledgeButton() const { return m_ack; }
     UISwitch* runningSwitch() const { return m_switch; }
 
@@ -52,6 +53,7 @@ private:
     QHBoxLayout* m_bannerRow;
     QList<OvButton*> m_bannerButtons; // a pool, grown as needed
     OvButton* m_fix;
+    OvButton* m_page;
     QWidget* m_silenced;
     TextLabel* m_silencedText;
     OvButton* m_ack;

@@ -4,9 +4,16 @@
 
 namespace MenuModel {
 
-QList<Item> items(bool hasCurrent, bool alarm, const std::optional<QDateTime>& silencedUntil, bool slideshowOpen)
+namespace {
+const QString kTabPrefix = QStringLiteral("tab:");
+} // namespace
+
+QList<Item> items(bool hasCurrent, bool alarm, const std::optional<QDateTime>& silencedUntil, bool slideshowOpen,
+                  const std::optional<Tab>& page)
 {
     QList<Item> list;
+    if (page)
+        list.append({kTabPrefix + rawValue(*page), QStringLiteral("เปิดหน้า ") + Tabs::title(*page), Tabs::icon(*page), true});
     if (slideshowOpen)
         list.append({QStringLiteral("closeSlideshow"), QStringLiteral("ปิดสไลด์โชว์"), QStringLiteral("xmark.rectangle"), true});
     else
@@ -24,6 +31,11 @@ QList<Item> items(bool hasCurrent, bool alarm, const std::optional<QDateTime>& s
     list.append({QStringLiteral("-"), QString(), QString(), true});
     list.append({QStringLiteral("quit"), QStringLiteral("ออกจากแอพ"), QStringLiteral("power"), true});
     return list;
+}
+
+std::optional<Tab> pageOf(const QString& id)
+{
+    return id.startsWith(kTabPrefix) ? parseTab(id.mid(kTabPrefix.size())) : std::nullopt;
 }
 
 } // namespace MenuModel

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Tab.h"
+
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -19,7 +21,12 @@ struct Item {
 };
 
 // `hasCurrent`: an event receives photos now; `alarm`: an alert is active;
-// `silencedUntil`: the alarm's sound is silenced until then.
-QList<Item> items(bool hasCurrent, bool alarm, const std::optional<QDateTime>& silencedUntil, bool slideshowOpen);
+// `silencedUntil`: the alarm's sound is silenced until then; `page`: the page
+// that shows more of the status, offered first (its id "tab:" and the tab's
+// raw value).
+QList<Item> items(bool hasCurrent, bool alarm, const std::optional<QDateTime>& silencedUntil, bool slideshowOpen,
+                  const std::optional<Tab>& page = std::nullopt);
+// The page a command opens; none for other commands.
+std::optional<Tab> pageOf(const QString& id);
 
 } // namespace MenuModel

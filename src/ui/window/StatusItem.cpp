@@ -187,7 +187,7 @@ void StatusItem::rebuildMenu()
     m_menu->addSeparator();
     const QColor ink = m_menu->palette().color(QPalette::WindowText);
     for (const MenuModel::Item& item : MenuModel::items(state.hasCurrent, state.alarm, state.silencedUntil,
-                                                         state.slideshowOpen)) {
+                                                         state.slideshowOpen, state.page)) {
         if (item.id == QLatin1String("-")) {
             m_menu->addSeparator();
             continue;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Tab.h"
 #include "platform/LightLevel.h"
 #include "ui/window/MenuModel.h"
 
@@ -40,6 +41,7 @@ public:
         bool alarm = false;
         std::optional<QDateTime> silencedUntil;
         bool slideshowOpen = false;
+        std::optional<Tab> page = {}; // the page that shows more of the status
 
         bool operator==(const State&) const = default;
     };

@@ -4,8 +4,10 @@
 #include "cameras/FTPPageState.h"
 #include "cameras/FTPSideStatus.h"
 #include "core/Tab.h"
+#include "cameras/FTPPageInputs.h"
 #include "ftp/FTPPassword.h"
 #include "status/OverviewDemo.h"
+#include "status/RouteModel.h"
 #include "ui/ftppage/FTPPage.h"
 #include "ui/kit/PageScroll.h"
 #include "ui/kit/Palette.h"
@@ -45,7 +47,8 @@ const QStringList& ftpStates()
                                     QStringLiteral("busy"),    QStringLiteral("loginFail"), QStringLiteral("idle"),
                                     QStringLiteral("live"),    QStringLiteral("multi"),    QStringLiteral("waiting-folds"),
                                     QStringLiteral("live-folds"), QStringLiteral("trash"), QStringLiteral("keyringLocked"),
-                                    QStringLiteral("keyringUnreachable")};
+                                    QStringLiteral("keyringUnreachable"), QStringLiteral("inbox"),
+                                    QStringLiteral("inbox-folds")};
     return states;
 }
 
@@ -81,6 +84,14 @@ FTPPageSnapshot ftpSnapshot(const QString& state)
     FTPPageSnapshot s;
     if (base == QLatin1String("multi"))
         s = FTPPageDemo::multi(names);
+    else if (base == QLatin1String("inbox")) {
+        // A build without the plug-in: three photos wait in the inbox for
+        // the photographer's own editing program.
+        s = FTPPageDemo::make(Demo::live, names);
+        s.pluginCarried = false;
+        s.stats.pending = 3;
+        s.steps = FTPPageSnapshot::stepList(true, true, true, false, FTPRoute::lightroom, false);
+    }
     else if (base == QLatin1String("live"))
         s = FTPPageDemo::make(Demo::live, names);
     else if (base == QLatin1String("waiting") || base == QLatin1String("opening"))
@@ -184,7 +195,7 @@ QList<Shot> shots()
 QStringList overviewStates()
 {
     return {QStringLiteral("ready"), QStringLiteral("paused"), QStringLiteral("unlimited"), QStringLiteral("cameras"),
-            QStringLiteral("strips"), QStringLiteral("empty")};
+            QStringLiteral("strips"), QStringLiteral("empty"), QStringLiteral("inbox")};
 }
 
 OverviewSnapshot overviewDemo(const QString& state)
@@ -195,8 +206,27 @@ OverviewSnapshot overviewDemo(const QString& state)
         return OverviewDemo::make(false, true);
     if (state == QLatin1String("cameras"))
         return OverviewDemo::multi();
-    OverviewSnapshot s = OverviewDemo::make();
-    if (state == QLatin1String("strips")) {
+    OverviewSnapshot s = state == QLatin1String("inbox") ? OverviewDemo::multi() : OverviewDemo::make();
+    if (state == QLatin1String("inbox")) {
+        // A build without the plug-in: three photos received today wait in
+        // the inbox for the photographer's own editing program.
+        FTPServerView ftp;
+        ftp.enabled = true;
+        ftp.portState = FTPPortState::ok;
+        ftp.listeningPorts = {21, 2121};
+        ftp.inboxDir = QStringLiteral("/home/a/Pictures/FTP_IN");
+        ftp.stats.receivedToday = 14;
+        ftp.stats.pending = 3;
+        ftp.stats.lastConnectedAt = s.now.addSecs(-60);
+        ftp.stats.lastReceived = s.now.addSecs(-30);
+        EngineView e;
+        e.running = true;
+        e.health.folder = e.health.net = e.health.cloud = Health::State::ok;
+        e.health.netMs = e.health.cloudMs = 400;
+        e.health.pluginPossible = false;
+        s.status = StatusSummary::make(e, {}, &ftp, {}, false);
+        s.route = RouteModel::make(e, {}, &ftp, 38, false, s.now.addSecs(-120), {}, s.now, false);
+    } else if (state == QLatin1String("strips")) {
         // Every strip and notice at once, over a status that needs attention.
         s.status = {LightLevel::warn, QStringLiteral("Lightroom ไม่ได้เฝ้าโฟลเดอร์"),
                     QStringLiteral("เปิด Lightroom แล้วกด Auto Import"), true};

@@ -264,6 +264,7 @@ TEST(FTPPageTexts, IdleFacts)
 
 // The note under today's count: photos an earlier Lightroom route left in
 // the inbox were never resized, so the direct route shows them as waiting.
+// Without a carried plug-in they wait for the photographer's own program.
 TEST(FTPPageTexts, ReceivedNoteTellsWhatStillWaits)
 {
     using Note = FTPPageTexts::Note;
@@ -274,6 +275,7 @@ TEST(FTPPageTexts, ReceivedNoteTellsWhatStillWaits)
         FTPRoute route;
         qint64 received, pending, left;
         std::optional<Note> expected;
+        bool carried = true;
     };
     const QList<Case> cases{
         {"nothing today", FTPRoute::direct, 0, 0, 0, std::nullopt},
@@ -284,10 +286,15 @@ TEST(FTPPageTexts, ReceivedNoteTellsWhatStillWaits)
         {"direct, resizing and left", FTPRoute::direct, 5, 2, 3, waiting("กำลังย่อรูป 2 รูป")},
         {"lightroom, waiting", FTPRoute::lightroom, 5, 4, 0, waiting("รอ Lightroom หยิบ 4 รูป")},
         {"lightroom, all picked", FTPRoute::lightroom, 5, 0, 0, done("Lightroom หยิบครบ")},
+        {"no plug-in, waiting", FTPRoute::lightroom, 5, 3, 0, waiting("รอโปรแกรมแต่งรูป export 3 รูป"), false},
+        {"no plug-in, all taken", FTPRoute::lightroom, 5, 0, 0, done("โปรแกรมแต่งรูปหยิบครบ"), false},
+        {"no plug-in, direct, left in the inbox", FTPRoute::direct, 5, 0, 2, waiting("รอโปรแกรมแต่งรูป export 2 รูป"), false},
+        {"no plug-in, direct, all resized", FTPRoute::direct, 5, 0, 0, done("ย่อรูปครบแล้ว"), false},
     };
     for (const Case& c : cases) {
         FTPPageSnapshot s;
         s.route = c.route;
+        s.pluginCarried = c.carried;
         s.stats.receivedToday = c.received;
         s.stats.pending = c.pending;
         s.stats.leftInInbox = c.left;
