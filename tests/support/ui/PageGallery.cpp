@@ -1,10 +1,10 @@
 #include "PageGallery.h"
 
 #include "cameras/FTPPageDemo.h"
+#include "cameras/FTPPageInputs.h"
 #include "cameras/FTPPageState.h"
 #include "cameras/FTPSideStatus.h"
 #include "core/Tab.h"
-#include "cameras/FTPPageInputs.h"
 #include "ftp/FTPPassword.h"
 #include "status/OverviewDemo.h"
 #include "status/RouteModel.h"
