@@ -336,8 +336,11 @@ bool viewable(const QByteArray& id)
 // The id of the application's main window once it is shown; empty before.
 QByteArray shownAppWindow()
 {
+    // The topmost one that is on the screen: the toolkit's own hidden windows
+    // (a closed menu) may carry the name too and stand above it once raised.
     const QList<QByteArray> ids = appWindows("\"VORBEL VI VADI\": ");
-    return !ids.isEmpty() && viewable(ids.last()) ? ids.last() : QByteArray();
+    const auto it = std::find_if(ids.rbegin(), ids.rend(), viewable);
+    return it != ids.rend() ? *it : QByteArray();
 }
 
 // How many of the program's windows are on the screen (the main window, and
@@ -579,10 +582,16 @@ TEST(DesktopProgram, TheTrayIconBringsTheClosedWindowBack)
     ASSERT_TRUE(testsupport::waitUntil([&] { return !(icon = trayIcon()).isEmpty(); }, std::chrono::seconds(60)));
     ASSERT_TRUE(testsupport::waitUntil([] { return !shownAppWindow().isEmpty(); }, std::chrono::seconds(60)));
 
-    // Closed, the window is out of sight: hidden, not in a task bar.
+    // Closed, the window is out of sight: hidden, not in a task bar. Right
+    // after it is shown the toolkit may still make its X window anew (each
+    // show gives it a new id), and a close sent to the old one is lost: the
+    // close is asked of the shown window until none is shown.
     const auto closeWindow = [&] {
-        return input.askToClose(shownAppWindow())
-            && testsupport::waitUntil([] { return shownAppWindows() == 0; }, std::chrono::seconds(30));
+        return testsupport::waitUntil([&] {
+            const QByteArray window = shownAppWindow();
+            return !window.isEmpty() && input.askToClose(window)
+                && testsupport::waitUntil([] { return shownAppWindows() == 0; }, std::chrono::seconds(5));
+        }, std::chrono::seconds(30));
     };
     // The menu opens on a right click on the icon; from its end, the window
     // command is the second item and the pre-event checks the third.
@@ -593,13 +602,21 @@ TEST(DesktopProgram, TheTrayIconBringsTheClosedWindowBack)
     };
     for (const auto& [title, keys] : commands) {
         ASSERT_TRUE(closeWindow()) << title;
-        ASSERT_TRUE(input.click(icon, 3));
+        // The menu opens on the press. On a loaded machine the release the
+        // test sends to the icon may come late enough to close it again: a
+        // menu that is not there is asked for once more.
         QByteArray menu;
-        ASSERT_TRUE(testsupport::waitUntil([&] {
+        const auto menuShown = [&] {
             const QList<QByteArray> shown = appWindows();
             const auto it = std::find_if(shown.begin(), shown.end(), viewable);
             return it != shown.end() && !(menu = *it).isEmpty();
-        }, std::chrono::seconds(30))) << title;
+        };
+        bool opened = false;
+        for (int attempt = 0; attempt < 3 && !opened; ++attempt) {
+            ASSERT_TRUE(input.click(icon, 3));
+            opened = testsupport::waitUntil(menuShown, std::chrono::seconds(10));
+        }
+        ASSERT_TRUE(opened) << title;
         ASSERT_TRUE(input.type(menu, keys)) << title;
         EXPECT_TRUE(testsupport::waitUntil([] { return !shownAppWindow().isEmpty(); }, std::chrono::seconds(30)))
             << title;
