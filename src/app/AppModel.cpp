@@ -165,6 +165,7 @@ AppModel::AppModel(AppModelEnv env, std::unique_ptr<FTPServer> ftp, QObject* par
     m_alertSource->dismissedAt = [runtime = m_runtime.get()] { return runtime->silentDismissedAt(); };
     m_onboarding = std::make_unique<OnboardingModel>(*m_runtime, m_tools->setup(), m_env.paths);
     m_tools->setPluginCarried([onboarding = m_onboarding.get()] { return onboarding->pluginCarried(); });
+    m_alerts->pluginCarried = [onboarding = m_onboarding.get()] { return onboarding->pluginCarried(); };
     m_runtime->start();
     m_tools->start();
 
