@@ -164,7 +164,8 @@ AppModel::AppModel(AppModelEnv env, std::unique_ptr<FTPServer> ftp, QObject* par
     // Plug-in silence counts from the dismissal of its notice, when later than its log line.
     m_alertSource->dismissedAt = [runtime = m_runtime.get()] { return runtime->silentDismissedAt(); };
     m_onboarding = std::make_unique<OnboardingModel>(*m_runtime, m_tools->setup(), m_env.paths);
-    m_tools->preflight().setPluginCarried([onboarding = m_onboarding.get()] { return onboarding->pluginCarried(); });
+    m_tools->setPluginCarried([onboarding = m_onboarding.get()] { return onboarding->pluginCarried(); });
+    m_alerts->pluginCarried = [onboarding = m_onboarding.get()] { return onboarding->pluginCarried(); };
     m_runtime->start();
     m_tools->start();
 
@@ -266,9 +267,9 @@ void AppModel::wireFTP()
             [thumbs](const QString& path, FTPRoute, const QString& ip) {
                 thumbs->noteReceived(path, ip.isEmpty() ? std::nullopt : std::optional<QString>(ip));
             });
-    connect(m_ftp.get(), &FTPServer::received, this, [engine, settings](const QString& path, FTPRoute route) {
+    connect(m_ftp.get(), &FTPServer::received, this, [this, engine, settings](const QString& path, FTPRoute route) {
         if (engine) {
-            engine->noteFTP(path, route == FTPRoute::direct);
+            engine->noteFTP(path, route == FTPRoute::direct, !m_onboarding || m_onboarding->pluginCarried());
             // Lightroom's photos reach the output folder only after it exports them.
             if (route == FTPRoute::direct)
                 engine->tick(false, true, false);

@@ -362,10 +362,11 @@ void SyncEngine::countPending()
     publish(m_pending, web ? web->pendingCount() : 0);
 }
 
-void SyncEngine::noteFTP(const QString& path, bool directRoute)
+void SyncEngine::noteFTP(const QString& path, bool directRoute, bool pluginCarried)
 {
+    const QString waits = pluginCarried ? QStringLiteral(" → รอ Lightroom") : QStringLiteral(" → รอโปรแกรมแต่งรูป export");
     appendLog(QStringLiteral("📷 รับจากกล้อง ") + QFileInfo(path).fileName()
-              + (directRoute ? QStringLiteral(" → ย่อรูปแล้ว รอส่ง") : QStringLiteral(" → รอ Lightroom")));
+              + (directRoute ? QStringLiteral(" → ย่อรูปแล้ว รอส่ง") : waits));
 }
 
 void SyncEngine::appendLog(const QString& text)

@@ -116,8 +116,9 @@ public:
     void countPending();
     // The web side's fresh count of photos still to send.
     void setPending(int pending) { publish(m_pending, pending); }
-    // Logs a photo received from a camera.
-    void noteFTP(const QString& path, bool directRoute);
+    // Logs a photo received from a camera: resized for the direct route, else
+    // waiting for Lightroom (`pluginCarried`) or the photographer's own editing program.
+    void noteFTP(const QString& path, bool directRoute, bool pluginCarried);
     void appendLog(const QString& text);
 
     // Watched folders.

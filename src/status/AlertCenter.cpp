@@ -78,7 +78,7 @@ void AlertCenter::setSoundOn(bool on)
 
 AlertText AlertCenter::text(AlertKind kind) const
 {
-    return m_detail.value(kind, AlertKinds::text(kind));
+    return m_detail.value(kind, AlertKinds::text(kind, !pluginCarried || pluginCarried()));
 }
 
 bool AlertCenter::seenAlive(bool before, const Health& h, const QDateTime& now)

@@ -64,6 +64,8 @@ public:
 
     // Photos go straight to the web (Lightroom is not on the route); unset: never.
     std::function<bool()> directRoute;
+    // The build carries the Lightroom plug-in; unset: it does.
+    std::function<bool()> pluginCarried;
     // The web side's report; unset or none: no web conditions.
     std::function<std::optional<WebAlertInputs>()> webInputs;
     // Carries out an effect; the default plays, notifies and logs.

@@ -25,7 +25,7 @@ QString title(AlertKind kind)
     return {};
 }
 
-QString fix(AlertKind kind)
+QString fix(AlertKind kind, bool pluginCarried)
 {
     switch (kind) {
     case AlertKind::cloud:
@@ -36,7 +36,8 @@ QString fix(AlertKind kind)
     case AlertKind::pluginSilent:
         return QStringLiteral("รูปใหม่จะยังไม่ถูกส่ง · เปิด Lightroom แล้วกด ▶ เริ่ม ในหน้าควบคุม Vorbel");
     case AlertKind::disk:
-        return QStringLiteral("เหลือไม่ถึง 2 GB · ลบไฟล์ที่ไม่ใช้หรือย้ายไปดิสก์นอก ไม่งั้น Lightroom จะ export ไม่ได้");
+        return pluginCarried ? QStringLiteral("เหลือไม่ถึง 2 GB · ลบไฟล์ที่ไม่ใช้หรือย้ายไปดิสก์นอก ไม่งั้น Lightroom จะ export ไม่ได้")
+                             : QStringLiteral("เหลือไม่ถึง 2 GB · ลบไฟล์ที่ไม่ใช้หรือย้ายไปดิสก์นอก ไม่งั้นรูปใหม่จะลงเครื่องนี้ไม่ได้");
     case AlertKind::captive:
         return QStringLiteral("รูปรอในเครื่อง · เปิดเบราว์เซอร์เข้าเว็บไหนก็ได้ แล้วล็อกอิน Wi‑Fi ให้เสร็จ แอพส่งต่อเอง");
     case AlertKind::studio:
@@ -49,9 +50,9 @@ QString fix(AlertKind kind)
     return {};
 }
 
-AlertText text(AlertKind kind)
+AlertText text(AlertKind kind, bool pluginCarried)
 {
-    return {title(kind), fix(kind)};
+    return {title(kind), fix(kind, pluginCarried)};
 }
 
 } // namespace AlertKinds

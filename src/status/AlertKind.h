@@ -33,7 +33,9 @@ inline constexpr std::array<AlertKind, 9> all{AlertKind::cloud,   AlertKind::upl
 // The kind of a raw value 0...8.
 std::optional<AlertKind> fromRaw(int raw);
 QString title(AlertKind kind);
-QString fix(AlertKind kind);
-AlertText text(AlertKind kind);
+// `pluginCarried`: the build carries the Lightroom plug-in; without it no fix
+// names Lightroom.
+QString fix(AlertKind kind, bool pluginCarried = true);
+AlertText text(AlertKind kind, bool pluginCarried = true);
 
 } // namespace AlertKinds

@@ -65,6 +65,7 @@ OverviewSnapshot make(const OverviewInputs& in, OverviewModel& model, ThumbStore
     }
     s.silencedUntil = in.silencedUntil;
     s.running = e.running;
+    s.pluginCarried = in.pluginCarried;
     if (e.pluginMismatch) {
         QString path = e.health.pluginOut;
         if (!in.home.isEmpty())

@@ -98,6 +98,7 @@ struct OverviewSnapshot {
     StatusSummary status;
     std::optional<QDateTime> silencedUntil;
     bool running = false;
+    bool pluginCarried = true; // the build carries the Lightroom plug-in
     std::optional<QString> pluginMismatchPath;
     std::optional<EventMeta> createdEvent;
     QList<TrashedFolder> trashed;

@@ -61,7 +61,7 @@ StatusSummary StatusSummary::make(const EngineView& e, const QList<AlertKind>& a
     if (withoutPlugin)
         kinds.removeIf([](AlertKind k) { return k == AlertKind::plugin || k == AlertKind::pluginSilent; });
     if (!kinds.isEmpty()) {
-        const AlertText t = text.value(kinds.first(), AlertKinds::text(kinds.first()));
+        const AlertText t = text.value(kinds.first(), AlertKinds::text(kinds.first(), pluginCarried));
         return {LightLevel::bad, t.title, t.fix + AlertCenter::moreText(kinds.size()), true};
     }
     if (ftp && ftp->enabled && ftp->portState == FTPPortState::busy)
@@ -83,7 +83,7 @@ StatusSummary StatusSummary::make(const EngineView& e, const QList<AlertKind>& a
         return {LightLevel::warn, QStringLiteral("ส่งรอบล่าสุดไม่สำเร็จ"),
                 QStringLiteral("กำลังลองใหม่อัตโนมัติ · ดูรายละเอียดในหน้า การส่งรูป")};
     if (h.diskFree && *h.diskFree < SyncEngine::diskLowBytes)
-        return {LightLevel::warn, AlertKinds::title(AlertKind::disk), AlertKinds::fix(AlertKind::disk)};
+        return {LightLevel::warn, AlertKinds::title(AlertKind::disk), AlertKinds::fix(AlertKind::disk, pluginCarried)};
     if (ftp && !ftp->passwordStoreError.isEmpty())
         return {LightLevel::warn, QStringLiteral("รหัสผ่าน FTP ไม่ได้อยู่ในที่เก็บรหัสผ่านของระบบ"),
                 ftp->passwordStoreError};

@@ -96,7 +96,7 @@ QList<StudioBannerKind> BannerBoard::kinds(const BannerInputs& in)
             out << Kind::appBelowMin(url);
         else if (s->appState == VersionState::older)
             out << Kind::appOlder(s->versions.latestApp, url);
-        if (s->pluginState == VersionState::older)
+        if (s->pluginState == VersionState::older && in.pluginCarried)
             out << Kind::of(Case::pluginOlder);
         if (s->pdpaRequired)
             out << (s->pdpaCurrent == PDPA::appVersion() ? Kind::of(Case::pdpaRequired) : Kind::pdpaNeedsUpdate(url));
@@ -124,7 +124,7 @@ QList<StudioBannerItem> BannerBoard::items(const BannerInputs& in, QSet<QString>
         if (seen.contains(kind.key()))
             continue;
         seen.insert(kind.key());
-        StudioBannerItem item = StudioBannerItem::make(kind, in.studio);
+        StudioBannerItem item = StudioBannerItem::make(kind, in.studio, in.pluginCarried);
         if (kind.kind == Case::stuck && !in.snapshot.lastError.isEmpty())
             item.detail = in.snapshot.lastError + QStringLiteral(" · ") + item.detail;
         if (kind.kind == Case::pluginOlder && item.actions.isEmpty() && in.studio) {

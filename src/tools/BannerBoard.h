@@ -28,6 +28,7 @@ struct BannerInputs {
     std::optional<QUrl> base;              // the web address, for relative download links
     QDateTime now;
     std::optional<std::pair<int, bool>> pluginSilence; // minutes, tether folder is the source
+    bool pluginCarried = true;             // the build carries the Lightroom plug-in
 };
 
 // The published list of notice banners: rebuilt from scratch after every

@@ -52,6 +52,13 @@ void RuntimeTools::start()
     m_banners.rebuild();
 }
 
+void RuntimeTools::setPluginCarried(const std::function<bool()>& carried)
+{
+    m_pluginCarried = carried;
+    m_preflight.setPluginCarried(carried);
+    m_banners.rebuild();
+}
+
 BannerInputs RuntimeTools::inputs() const
 {
     BannerInputs in;
@@ -65,6 +72,7 @@ BannerInputs RuntimeTools::inputs() const
     in.report = m_reports.reportState();
     in.base = m_runtime.api().config().base;
     in.now = m_runtime.env().clock();
+    in.pluginCarried = m_pluginCarried();
     if (const auto silent = m_runtime.pluginSilentMinutes(in.now))
         in.pluginSilence = std::pair(silent->minutes, silent->tether);
     return in;

@@ -30,6 +30,9 @@ public:
     PreflightRunner& preflight() { return m_preflight; }
     // The start-up plug-in update and the first look at the onboarding steps.
     void start();
+    // Whether the build carries the Lightroom plug-in, for the pre-event
+    // check and the banners.
+    void setPluginCarried(const std::function<bool()>& carried);
 
 private:
     BannerInputs inputs() const;
@@ -40,4 +43,5 @@ private:
     ReportSender m_reports;
     PreflightRunner m_preflight;
     BannerBoard m_banners;
+    std::function<bool()> m_pluginCarried = [] { return true; };
 };

@@ -56,7 +56,7 @@ QString StudioBannerKind::key() const
     return QString();
 }
 
-StudioBannerItem StudioBannerItem::make(const StudioBannerKind& k, const std::optional<StudioInfo>& studio)
+StudioBannerItem StudioBannerItem::make(const StudioBannerKind& k, const std::optional<StudioInfo>& studio, bool pluginCarried)
 {
     const auto item = [&k](LightLevel level, const QString& title, const QString& detail, QList<BannerAction> actions) {
         return StudioBannerItem{k, level, title, detail, std::move(actions), k.key()};
@@ -68,7 +68,10 @@ StudioBannerItem StudioBannerItem::make(const StudioBannerKind& k, const std::op
     switch (k.kind) {
     case Case::tooLarge:
         return item(LightLevel::warn, QStringLiteral("ไฟล์ใหญ่เกิน ") + n(k.number) + QStringLiteral(" MB — ส่งไม่ได้"),
-                    QStringLiteral("ปลั๊กอิน → ปิด \"ต้นฉบับ ไม่ย่อ\" ใช้ขนาด 2048 · ไฟล์ ") + k.name, {fixTopic});
+                    (pluginCarried ? QStringLiteral("ปลั๊กอิน → ปิด \"ต้นฉบับ ไม่ย่อ\" ใช้ขนาด 2048 · ไฟล์ ")
+                                   : QStringLiteral("ย่อรูปตอน export จากโปรแกรมแต่งรูป (ด้านยาว 2048) · ไฟล์ "))
+                        + k.name,
+                    {fixTopic});
     case Case::appOlder:
         return item(LightLevel::warn, QStringLiteral("มีเวอร์ชันใหม่ ") + VersionInfo::makeDisplay(k.name, k.name),
                     QStringLiteral("โหลดแล้วติดตั้งแทนตัวเดิม"), download(k.url));
@@ -94,7 +97,9 @@ StudioBannerItem StudioBannerItem::make(const StudioBannerKind& k, const std::op
                     QStringLiteral("โหลดแล้วติดตั้งแทนตัวเดิม แล้วกดยอมรับข้อตกลงในแอพใหม่"), download(k.url));
     case Case::nameClash:
         return item(LightLevel::bad, QStringLiteral("ชื่อไฟล์ ") + k.name + QStringLiteral(" ซ้ำกับอีกเครื่องในงานเดียวกัน — รูปของเครื่องนี้ถูกทับ"),
-                    QStringLiteral("ตั้งชื่อไฟล์ในปลั๊กอินให้ต่างกันต่อเครื่อง (เช่นใส่ตัวอักษรกล้อง) · กด ส่งรายงานให้แอดมิน"), {report, close});
+                    pluginCarried ? QStringLiteral("ตั้งชื่อไฟล์ในปลั๊กอินให้ต่างกันต่อเครื่อง (เช่นใส่ตัวอักษรกล้อง) · กด ส่งรายงานให้แอดมิน")
+                                  : QStringLiteral("ตั้งชื่อไฟล์ในกล้องหรือตอน export ให้ต่างกันต่อเครื่อง (เช่นใส่ตัวอักษรกล้อง) · กด ส่งรายงานให้แอดมิน"),
+                    {report, close});
     case Case::deviceLimit:
         return item(LightLevel::bad,
                     k.number >= 1 ? QStringLiteral("รหัสนี้ใช้ครบ ") + n(k.number) + QStringLiteral(" เครื่องแล้ว · ให้แอดมินเพิกถอนเครื่องเก่าก่อน")

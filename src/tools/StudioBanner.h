@@ -78,7 +78,10 @@ struct StudioBannerItem {
     QString id; // kind.key()
 
     // The banner of one kind; `studio` is read by blocked, suspended and pluginOlder.
-    static StudioBannerItem make(const StudioBannerKind& kind, const std::optional<StudioInfo>& studio);
+    // `pluginCarried`: the build carries the Lightroom plug-in; without it the
+    // texts point to the camera and the photographer's own editing program.
+    static StudioBannerItem make(const StudioBannerKind& kind, const std::optional<StudioInfo>& studio,
+                                 bool pluginCarried = true);
     // The web's download link as an absolute https address: trimmed, an https
     // link as written, a path beginning with "/" under the origin of `base`;
     // none for anything else.

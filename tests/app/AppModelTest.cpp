@@ -295,7 +295,8 @@ TEST_F(AppModelTest, LightroomPhotoIsLoggedButStartsNoPass)
 
     ASSERT_TRUE(testsupport::waitUntil([&] { return settings.boolean("ftpEverReceived"); }));
     EXPECT_EQ(settings.string("ftpLastReceivedRoute"), QStringLiteral("lightroom"));
-    EXPECT_TRUE(m.engine().log().first().endsWith(QStringLiteral("📷 รับจากกล้อง DSC_0100.JPG → รอ Lightroom")));
+    // The test home carries no plug-in: the photographer's own editing program takes the photo on.
+    EXPECT_TRUE(m.engine().log().first().endsWith(QStringLiteral("📷 รับจากกล้อง DSC_0100.JPG → รอโปรแกรมแต่งรูป export")));
     EXPECT_EQ(web.passes, 0);
     // This machine's own uploads reach the thumbnail cache but name no camera.
     ASSERT_TRUE(testsupport::waitUntil([&] { return m.thumbs().items().size() == 1 && m.thumbs().items()[0].file; }));

@@ -310,11 +310,25 @@ TEST_F(SyncEngineTest, LogKeepsTheNewest200Lines)
 
 TEST_F(SyncEngineTest, CameraLinesNameTheFileAndTheRoute)
 {
+    // A build without the plug-in names no Lightroom: the photographer's own
+    // editing program picks the inbox's photos up.
+    const struct {
+        const char* name;
+        bool direct;
+        bool carried;
+        const char* line;
+    } cases[] = {
+        {"direct, carried", true, true, "📷 รับจากกล้อง IMG_1.JPG → ย่อรูปแล้ว รอส่ง"},
+        {"direct, not carried", true, false, "📷 รับจากกล้อง IMG_1.JPG → ย่อรูปแล้ว รอส่ง"},
+        {"inbox, carried", false, true, "📷 รับจากกล้อง IMG_1.JPG → รอ Lightroom"},
+        {"inbox, not carried", false, false, "📷 รับจากกล้อง IMG_1.JPG → รอโปรแกรมแต่งรูป export"},
+    };
     auto e = make();
-    e->noteFTP(QStringLiteral("/x/job/IMG_1.JPG"), true);
-    EXPECT_EQ(e->log().first(), stamp("📷 รับจากกล้อง IMG_1.JPG → ย่อรูปแล้ว รอส่ง"));
-    e->noteFTP(QStringLiteral("/x/FTP_IN/IMG_2.JPG"), false);
-    EXPECT_EQ(e->log().first(), stamp("📷 รับจากกล้อง IMG_2.JPG → รอ Lightroom"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        e->noteFTP(QStringLiteral("/x/in/IMG_1.JPG"), c.direct, c.carried);
+        EXPECT_EQ(e->log().first(), stamp(c.line));
+    }
 }
 
 TEST_F(SyncEngineTest, StartCreatesMissingFoldersButNotOnAnUnpluggedDisk)

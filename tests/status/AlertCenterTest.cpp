@@ -111,6 +111,33 @@ TEST_F(AlertCenterTest, TwoKindsNameTheOthersAndRecoveryIsToldOnce)
     EXPECT_EQ(sound.played.last(), QStringLiteral("complete"));
 }
 
+// The low-disk notice names Lightroom only in a build that carries its plug-in.
+TEST_F(AlertCenterTest, DiskNoticeNamesLightroomOnlyWhenThePluginIsCarried)
+{
+    const struct {
+        const char* name;
+        std::function<bool()> carried;
+        QString body;
+    } cases[] = {
+        {"unset", {}, QStringLiteral("เหลือไม่ถึง 2 GB · ลบไฟล์ที่ไม่ใช้หรือย้ายไปดิสก์นอก ไม่งั้น Lightroom จะ export ไม่ได้")},
+        {"carried", [] { return true; },
+         QStringLiteral("เหลือไม่ถึง 2 GB · ลบไฟล์ที่ไม่ใช้หรือย้ายไปดิสก์นอก ไม่งั้น Lightroom จะ export ไม่ได้")},
+        {"not carried", [] { return false; },
+         QStringLiteral("เหลือไม่ถึง 2 GB · ลบไฟล์ที่ไม่ใช้หรือย้ายไปดิสก์นอก ไม่งั้นรูปใหม่จะลงเครื่องนี้ไม่ได้")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        notes.clear();
+        auto center = make();
+        center->pluginCarried = c.carried;
+        engine.diskLowSince = t0;
+        tick(*center, 61);
+        ASSERT_EQ(notes.size(), 1u);
+        EXPECT_EQ(notes[0].body, c.body);
+        EXPECT_EQ(center->text(K::disk).fix, c.body);
+    }
+}
+
 TEST_F(AlertCenterTest, SoundOffStillNotifiesSilentlyAndTheSettingIsStored)
 {
     settings.setValue(AlertCenter::soundKey, false);

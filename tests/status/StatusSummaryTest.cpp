@@ -118,6 +118,33 @@ TEST(StatusSummary, RulesInPriorityOrder)
     }
 }
 
+// Without the plug-in the low-disk advice names no Lightroom, as an alarm and
+// as a warning; a build that carries it keeps its text.
+TEST(StatusSummary, DiskAdviceNamesLightroomOnlyWhenThePluginIsCarried)
+{
+    EngineView diskLow = ready();
+    diskLow.health.diskFree = (1LL << 31) - 1;
+    const QString carried = QStringLiteral("เหลือไม่ถึง 2 GB · ลบไฟล์ที่ไม่ใช้หรือย้ายไปดิสก์นอก ไม่งั้น Lightroom จะ export ไม่ได้");
+    const QString own = QStringLiteral("เหลือไม่ถึง 2 GB · ลบไฟล์ที่ไม่ใช้หรือย้ายไปดิสก์นอก ไม่งั้นรูปใหม่จะลงเครื่องนี้ไม่ได้");
+    const struct {
+        const char* name;
+        EngineView e;
+        QList<K> alerts;
+        bool carried;
+        QString fix;
+    } cases[] = {
+        {"alarm, carried", ready(), {K::disk}, true, carried},
+        {"alarm, not carried", ready(), {K::disk}, false, own},
+        {"warning, carried", diskLow, {}, true, carried},
+        {"warning, not carried", diskLow, {}, false, own},
+    };
+    for (const auto& c : cases) {
+        const StatusSummary s = StatusSummary::make(c.e, c.alerts, nullptr, {}, c.carried);
+        EXPECT_EQ(s.title, AlertKinds::title(K::disk)) << c.name;
+        EXPECT_EQ(s.fix, c.fix) << c.name;
+    }
+}
+
 TEST(StatusSummary, ColourAndSymbol)
 {
     EXPECT_EQ((StatusSummary{L::bad, {}, {}, false, true}).color(), Tint::gray);

@@ -132,6 +132,47 @@ TEST(BannerBoard, DownloadLinksAreCompletedWithTheWebAddress)
     EXPECT_EQ(list[1].actions, QList<BannerAction>{BannerAction::openDownload(expected)});
 }
 
+// A build without the plug-in offers no plug-in update and sends the user to
+// the camera or the editing program instead; a build that carries it keeps
+// its texts.
+TEST(BannerBoard, BuildWithoutThePluginNamesNoPlugin)
+{
+    const QString carriedTooLarge = QStringLiteral("ปลั๊กอิน → ปิด \"ต้นฉบับ ไม่ย่อ\" ใช้ขนาด 2048 · ไฟล์ a.jpg");
+    const QString carriedClash =
+        QStringLiteral("ตั้งชื่อไฟล์ในปลั๊กอินให้ต่างกันต่อเครื่อง (เช่นใส่ตัวอักษรกล้อง) · กด ส่งรายงานให้แอดมิน");
+    const struct {
+        const char* name;
+        bool carried;
+        QStringList ids;
+        QStringList details;
+    } cases[] = {
+        {"carried", true, {"nameClash", "tooLarge", "pluginOlder"}, {carriedClash, carriedTooLarge, QStringLiteral("อัปเดตแอพ แล้วแอพจะติดตั้งปลั๊กอินให้เอง")}},
+        {"not carried",
+         false,
+         {"nameClash", "tooLarge"},
+         {QStringLiteral("ตั้งชื่อไฟล์ในกล้องหรือตอน export ให้ต่างกันต่อเครื่อง (เช่นใส่ตัวอักษรกล้อง) · กด ส่งรายงานให้แอดมิน"),
+          QStringLiteral("ย่อรูปตอน export จากโปรแกรมแต่งรูป (ด้านยาว 2048) · ไฟล์ a.jpg")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        BannerInputs in = base();
+        in.pluginCarried = c.carried;
+        in.studio = studio(StudioStatus::active);
+        in.studio->pluginState = VersionState::older;
+        in.snapshot.tooLarge = TooLargeFile{QStringLiteral("a.jpg"), 30};
+        in.snapshot.nameClash = QStringLiteral("a.jpg");
+        const QList<StudioBannerItem> list = items(in);
+        EXPECT_EQ(ids(list), c.ids);
+        QStringList details;
+        for (const StudioBannerItem& item : list) {
+            details << item.detail;
+            if (!c.carried)
+                EXPECT_FALSE((item.title + item.detail).contains(QStringLiteral("ปลั๊กอิน"))) << item.title.toStdString();
+        }
+        EXPECT_EQ(details, c.details);
+    }
+}
+
 TEST(BannerBoard, DismissalLastsWhileTheConditionHolds)
 {
     BannerInputs in = base();

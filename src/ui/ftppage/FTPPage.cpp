@@ -204,7 +204,7 @@ void FTPPage::redraw()
     for (qsizetype i = 0; i < m_trash.size(); ++i) {
         m_trash[i]->setVisible(i < s.trashed.size());
         if (i < s.trashed.size())
-            m_trash[i]->show(s.trashed[i], s.now, s.route == FTPRoute::direct);
+            m_trash[i]->show(s.trashed[i], s.now, TrashRenameHelp::sourceOf(s.route == FTPRoute::direct, s.pluginCarried));
     }
     const QList<FTPPageTexts::Notice> notices = FTPPageTexts::notices(s);
     for (qsizetype k = 0; k < m_strips.size(); ++k) {

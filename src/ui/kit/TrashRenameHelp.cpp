@@ -47,6 +47,7 @@ TrashRenameHelp::TrashRenameHelp(std::function<void(const QString&)> openFolder,
                         QStringLiteral("Lightroom → File → Tethered Capture → Stop Tethered Capture แล้ว Start Tethered "
                                        "Capture… → ช่อง Session Name = ชื่อใหม่ · แล้วหน้าควบคุม Vorbel ① เลือกโฟลเดอร์ "
                                        "Session ใหม่ → ▶ เริ่ม (ถ้า ① ชี้ Tether_IN ทั้งโฟลเดอร์อยู่แล้ว ไม่ต้องแก้)")))
+    , m_editor(new Step(QStringLiteral("folder"), Palette::orange(), QStringLiteral("โปรแกรมแต่งรูปของคุณ")))
     , m_rule(new HLine)
     , m_pending(new Step(QStringLiteral("photo.stack"), Palette::gray(), QString()))
     , m_openRow(new QWidget)
@@ -65,6 +66,7 @@ TrashRenameHelp::TrashRenameHelp(std::function<void(const QString&)> openFolder,
     column->addWidget(m_direct);
     column->addWidget(m_lightroom);
     column->addWidget(m_tether);
+    column->addWidget(m_editor);
     column->addWidget(new Step(QStringLiteral("camera"), Palette::orange(), QStringLiteral("ถ่ายต่อได้เลย"),
                                QStringLiteral("รูปใหม่เข้าโฟลเดอร์ชื่อใหม่ · แอพสร้างงานและ QR ให้เองตอนรูปแรกขึ้นคลาวด์")));
     column->addWidget(m_rule);
@@ -96,17 +98,29 @@ QString TrashRenameHelp::pendingDetail(const QString& name, const std::optional<
            root + QStringLiteral(" — รูปทั้งโฟลเดอร์จะขึ้นคลาวด์อีกรอบ");
 }
 
-void TrashRenameHelp::show(const QString& name, int pending, bool direct, const std::optional<QDateTime>& trashedAt,
+TrashRenameHelp::Source TrashRenameHelp::sourceOf(bool direct, bool pluginCarried)
+{
+    if (direct)
+        return Source::direct;
+    return pluginCarried ? Source::lightroom : Source::editor;
+}
+
+void TrashRenameHelp::show(const QString& name, int pending, Source source, const std::optional<QDateTime>& trashedAt,
                            const QDateTime& now, const std::optional<QString>& path)
 {
+    const bool direct = source == Source::direct;
     m_path = path;
     m_explain->setTextIfChanged(
         QLatin1Char('"') + name +
         QStringLiteral("\" เป็นชื่อของงานที่ลบไปแล้ว รูปที่เข้าโฟลเดอร์ชื่อนี้จะไม่ขึ้นคลาวด์ — ใช้ชื่อใหม่ที่ไม่ซ้ำ · "
                        "อยากใช้ชื่อเดิม: ย้ายรูปที่ต้องการเก็บออกก่อน แล้วลบโฟลเดอร์เก่าในเครื่อง แอพจะปลดชื่อให้เอง"));
     m_direct->setVisible(direct);
-    m_lightroom->setVisible(!direct);
-    m_tether->setVisible(!direct);
+    m_lightroom->setVisible(source == Source::lightroom);
+    m_tether->setVisible(source == Source::lightroom);
+    m_editor->setVisible(source == Source::editor);
+    m_editor->set(QStringLiteral("โปรแกรมแต่งรูปของคุณ"),
+                  QStringLiteral("ตั้งให้ export ลง ") + TrashStrip::rootName(path)
+                      + QStringLiteral("/ชื่อใหม่ · ชื่อโฟลเดอร์ = ชื่องาน"));
     m_rule->setVisible(pending >= 1);
     m_pending->setVisible(pending >= 1);
     m_pending->set(QStringLiteral("รูป ") + QString::number(pending) + QStringLiteral(" รูปที่ถ่ายไปแล้ว ยังค้างในโฟลเดอร์เดิม"),

@@ -16,8 +16,14 @@ class TextLabel;
 class TrashRenameHelp : public QWidget {
     Q_OBJECT
 public:
+    // Where the job's photos come from, which decides where its name is set:
+    // the FTP page (direct route), Lightroom (a build that carries the
+    // plug-in) or the photographer's own editing program.
+    enum class Source { direct, lightroom, editor };
+    static Source sourceOf(bool direct, bool pluginCarried);
+
     explicit TrashRenameHelp(std::function<void(const QString&)> openFolder, QWidget* parent = nullptr);
-    void show(const QString& name, int pending, bool direct, const std::optional<QDateTime>& trashedAt,
+    void show(const QString& name, int pending, Source source, const std::optional<QDateTime>& trashedAt,
               const QDateTime& now, const std::optional<QString>& path);
     // Every text shown, in order (for tests and the layout check).
     QStringList texts() const;
@@ -35,6 +41,7 @@ private:
     Step* m_direct;
     Step* m_lightroom;
     Step* m_tether;
+    Step* m_editor;
     QWidget* m_rule;
     Step* m_pending;
     QWidget* m_openRow;

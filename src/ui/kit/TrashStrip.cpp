@@ -88,7 +88,7 @@ QString TrashStrip::detailFor(const TrashedFolder& item, const QDateTime& now)
     return text;
 }
 
-void TrashStrip::show(const TrashedFolder& item, const QDateTime& now, bool direct, bool staticPreview)
+void TrashStrip::show(const TrashedFolder& item, const QDateTime& now, TrashRenameHelp::Source source, bool staticPreview)
 {
     m_item = item;
     m_static = staticPreview;
@@ -104,6 +104,6 @@ void TrashStrip::show(const TrashedFolder& item, const QDateTime& now, bool dire
         reveal->setEnabled(path.has_value());
         reveal->setToolTip(tip);
     }
-    m_help->show(item.name, item.pendingNewPhotos, direct, item.trashedAt, now, path);
+    m_help->show(item.name, item.pendingNewPhotos, source, item.trashedAt, now, path);
     setTexts(titleFor(item), detailFor(item, now));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/TrashedFolder.h"
+#include "ui/kit/TrashRenameHelp.h"
 #include "ui/kit/WarnStrip.h"
 
 #include <functional>
@@ -8,7 +9,6 @@
 class OvButton;
 class QAbstractButton;
 class PopPanel;
-class TrashRenameHelp;
 class WarnButton;
 
 // What a deleted folder's strip can do.
@@ -33,8 +33,8 @@ public:
         : TrashStrip(TrashStripActions{page.openTrash, page.revealFolder, page.openFolder}, parent)
     {
     }
-    // `direct`: the folder is the FTP job folder of the direct route.
-    void show(const TrashedFolder& item, const QDateTime& now, bool direct, bool staticPreview = false);
+    // `source`: where the folder's photos come from, so where a new job name is set.
+    void show(const TrashedFolder& item, const QDateTime& now, TrashRenameHelp::Source source, bool staticPreview = false);
 
     WarnButton* restoreButton() const { return m_restore; }
     QAbstractButton* revealButton() const;

@@ -147,7 +147,7 @@ void OverviewPage::apply(bool force)
         if (has) {
             const TrashedFolder& item = snap.trashed[i];
             const bool direct = snap.trashDirectJob && *snap.trashDirectJob == FolderKeys::nfcKey(item.name);
-            m_trash[i]->show(item, snap.now, direct, !snap.liveClock);
+            m_trash[i]->show(item, snap.now, TrashRenameHelp::sourceOf(direct, snap.pluginCarried), !snap.liveClock);
         }
     }
     for (int i = 0; i < kStrips; ++i) {

@@ -118,6 +118,7 @@ SystemCard::SystemCard(const OverviewActions& actions, QWidget* parent)
     , m_header(new SecHeader(QStringLiteral("ระบบ"), QString(), QStringLiteral("ตั้งค่า")))
     , m_camera(new QWidget)
     , m_ftpOff(new QWidget)
+    , m_ftpOffText((new TextLabel(12, QFont::Normal, ftpOffText(true)))->secondary()->wrap())
     , m_enable(new OvButton(QString(), QStringLiteral("เปิดใช้"), false, true))
     , m_head(new SectionHead(QStringLiteral("camera"), QStringLiteral("กล้อง (FTP)"), true))
     , m_single(new QWidget)
@@ -144,9 +145,7 @@ SystemCard::SystemCard(const OverviewActions& actions, QWidget* parent)
     off->addWidget(new IconTile(QStringLiteral("camera"), Palette::gray(), 28, IconTile::Look::tint));
     auto* offTexts = Boxes::column(0);
     offTexts->addWidget(new TextLabel(14, QFont::DemiBold, QStringLiteral("กล้อง (FTP)")));
-    offTexts->addWidget((new TextLabel(12, QFont::Normal, QStringLiteral("โหมด FTP ปิดอยู่ · รูปมาทาง Lightroom ตามปกติ")))
-                            ->secondary()
-                            ->wrap());
+    offTexts->addWidget(m_ftpOffText);
     off->addLayout(offTexts, 1);
     off->addSpacing(8);
     off->addWidget(m_enable);
@@ -207,6 +206,12 @@ QString SystemCard::sub(const OverviewSnapshot& snap)
     return snap.studioName ? QStringLiteral("สตูดิโอ: ") + *snap.studioName : QStringLiteral("ส่งผ่านเว็บ");
 }
 
+QString SystemCard::ftpOffText(bool pluginCarried)
+{
+    return pluginCarried ? QStringLiteral("โหมด FTP ปิดอยู่ · รูปมาทาง Lightroom ตามปกติ")
+                         : QStringLiteral("โหมด FTP ปิดอยู่ · รูปมาจากโฟลเดอร์งานตามปกติ");
+}
+
 std::pair<QString, Tint> SystemCard::linkPill(const OverviewSnapshot::Camera& c)
 {
     using Link = OverviewSnapshot::Camera::Link;
@@ -236,6 +241,7 @@ void SystemCard::show(const OverviewSnapshot& snap, bool wide)
         setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     const bool on = snap.camera.has_value();
     m_ftpOff->setVisible(!on);
+    m_ftpOffText->setTextIfChanged(ftpOffText(snap.pluginCarried));
     m_head->setVisible(on);
     m_figures->setVisible(on);
     m_single->setVisible(on && !snap.camera->multi());

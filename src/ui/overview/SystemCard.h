@@ -24,6 +24,8 @@ public:
 
     static QString sub(const OverviewSnapshot& snap);
     static std::pair<QString, Tint> linkPill(const OverviewSnapshot::Camera& camera);
+    // The line under "กล้อง (FTP)" while the FTP server is off: where photos come from instead.
+    static QString ftpOffText(bool pluginCarried);
 
     QWidget* ftpOff() const { return m_ftpOff; }
     OvButton* enableButton() const { return m_enable; }
@@ -44,6 +46,7 @@ private:
     SecHeader* m_header;
     QWidget* m_camera;
     QWidget* m_ftpOff;
+    TextLabel* m_ftpOffText;
     OvButton* m_enable;
     SectionHead* m_head;
     QWidget* m_single;

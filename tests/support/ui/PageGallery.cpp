@@ -6,8 +6,10 @@
 #include "cameras/FTPSideStatus.h"
 #include "core/Tab.h"
 #include "ftp/FTPPassword.h"
+#include "status/Checklist.h"
 #include "status/OverviewDemo.h"
 #include "status/RouteModel.h"
+#include "status/StatusSummary.h"
 #include "ui/ftppage/FTPPage.h"
 #include "ui/kit/PageScroll.h"
 #include "ui/kit/Palette.h"
@@ -195,7 +197,7 @@ QList<Shot> shots()
 QStringList overviewStates()
 {
     return {QStringLiteral("ready"), QStringLiteral("paused"), QStringLiteral("unlimited"), QStringLiteral("cameras"),
-            QStringLiteral("strips"), QStringLiteral("empty"), QStringLiteral("inbox")};
+            QStringLiteral("strips"), QStringLiteral("empty"), QStringLiteral("inbox"), QStringLiteral("noplugin")};
 }
 
 OverviewSnapshot overviewDemo(const QString& state)
@@ -226,6 +228,22 @@ OverviewSnapshot overviewDemo(const QString& state)
         e.health.pluginPossible = false;
         s.status = StatusSummary::make(e, {}, &ftp, {}, false);
         s.route = RouteModel::make(e, {}, &ftp, 38, false, s.now.addSecs(-120), {}, s.now, false);
+        s.pluginCarried = false;
+    } else if (state == QLatin1String("noplugin")) {
+        // A build without the plug-in, FTP off: photos come from the job
+        // folders, and one of them is named after a deleted job.
+        EngineView e;
+        e.running = true;
+        e.health.folder = e.health.net = e.health.cloud = Health::State::ok;
+        e.health.netMs = e.health.cloudMs = 400;
+        e.health.pluginPossible = false;
+        s.pluginCarried = false;
+        s.camera.reset();
+        s.status = StatusSummary::make(e, {}, nullptr, {}, false);
+        s.route = RouteModel::make(e, {}, nullptr, 38, false, s.now.addSecs(-120), {}, s.now, false);
+        s.checklist = Checklist::make(e, {}, nullptr, std::nullopt, s.now, false);
+        s.trashed = {{QStringLiteral("Wedding_Old"), QStringLiteral("/home/a/Pictures/Vorbel_OUT/Wedding_Old"),
+                      s.now.addDays(-2), 4, s.now.addSecs(-60), false}};
     } else if (state == QLatin1String("strips")) {
         // Every strip and notice at once, over a status that needs attention.
         s.status = {LightLevel::warn, QStringLiteral("Lightroom ไม่ได้เฝ้าโฟลเดอร์"),

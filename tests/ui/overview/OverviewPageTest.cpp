@@ -347,6 +347,45 @@ TEST(OverviewPageActions, SlideshowCopySaysWhenTheLinkCannotBeMade)
     EXPECT_EQ(copy->text(), QStringLiteral("ก๊อปลิงก์สไลด์โชว์ไม่ได้ — ที่อยู่เว็บหรือรหัสงานไม่ถูกต้อง"));
 }
 
+// A build without the plug-in names neither Lightroom nor a plug-in on the
+// page, the rename help of a deleted job's folder included; a build that
+// carries it keeps its own texts.
+TEST(OverviewPageShow, BuildWithoutThePluginNamesNoLightroom)
+{
+    const struct {
+        const char* name;
+        bool carried;
+        QString ftpOff;
+        QString renameStep;
+    } cases[] = {
+        {"carried", true, QStringLiteral("โหมด FTP ปิดอยู่ · รูปมาทาง Lightroom ตามปกติ"),
+         QStringLiteral("Lightroom → File → Auto Import → Auto Import Settings… → ช่อง Subfolder Name = ชื่อใหม่")},
+        {"not carried", false, QStringLiteral("โหมด FTP ปิดอยู่ · รูปมาจากโฟลเดอร์งานตามปกติ"),
+         QStringLiteral("ตั้งให้ export ลง Vorbel_OUT/ชื่อใหม่ · ชื่อโฟลเดอร์ = ชื่องาน")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        OverviewSnapshot s = PageGallery::overviewDemo(QStringLiteral("noplugin"));
+        s.pluginCarried = c.carried;
+        OverviewPage page;
+        page.resize(1400, 900);
+        page.show(s);
+        QStringList texts = page.trashStrips()[0]->help()->texts();
+        for (const TextLabel* label : page.findChildren<TextLabel*>()) {
+            if (label->isVisibleTo(&page))
+                texts.append(label->text());
+        }
+        EXPECT_TRUE(texts.contains(c.ftpOff)) << texts.join(u'|').toStdString();
+        EXPECT_TRUE(texts.contains(c.renameStep)) << texts.join(u'|').toStdString();
+        if (!c.carried) {
+            for (const QString& text : texts) {
+                EXPECT_FALSE(text.contains(QStringLiteral("Lightroom")) || text.contains(QStringLiteral("ปลั๊กอิน")))
+                    << text.toStdString();
+            }
+        }
+    }
+}
+
 // A new snapshot updates the widgets already made: none is made or dropped.
 TEST(OverviewPageShow, UpdatesKeepEveryWidget)
 {

@@ -234,17 +234,26 @@ TEST(OverviewTrashStrip, RenameHelpByRouteAndHeldPhotos)
 {
     TrashRenameHelp help([](const QString&) {});
     const QDateTime now(QDate(2026, 7, 7), QTime(18, 0));
-    help.show(QStringLiteral("Job"), 0, true, now, now, std::nullopt);
+    help.show(QStringLiteral("Job"), 0, TrashRenameHelp::Source::direct, now, now, std::nullopt);
     QStringList texts = help.texts();
     EXPECT_TRUE(texts.contains(QStringLiteral("ส่งผ่าน FTP แบบส่งขึ้นคลาวด์เลย")));
     EXPECT_FALSE(texts.contains(QStringLiteral("ต่อสายกับกล้อง")));
     EXPECT_FALSE(help.openButton()->isVisibleTo(&help));
 
-    help.show(QStringLiteral("Job"), 3, false, std::nullopt, now, QStringLiteral("/x/Studio/Job"));
+    help.show(QStringLiteral("Job"), 3, TrashRenameHelp::Source::lightroom, std::nullopt, now, QStringLiteral("/x/Studio/Job"));
     texts = help.texts();
     EXPECT_TRUE(texts.contains(QStringLiteral("ต่อสายกับกล้อง")));
     EXPECT_TRUE(texts.contains(QStringLiteral("รูป 3 รูปที่ถ่ายไปแล้ว ยังค้างในโฟลเดอร์เดิม")));
     EXPECT_TRUE(help.openButton()->isVisibleTo(&help));
+
+    // Without the plug-in the new name is the folder the editing program exports into.
+    help.show(QStringLiteral("Job"), 3, TrashRenameHelp::Source::editor, std::nullopt, now, QStringLiteral("/x/Studio/Job"));
+    texts = help.texts();
+    EXPECT_TRUE(texts.contains(QStringLiteral("ตั้งให้ export ลง Studio/ชื่อใหม่ · ชื่อโฟลเดอร์ = ชื่องาน")));
+    EXPECT_FALSE(texts.join(u'|').contains(QStringLiteral("Lightroom"))) << texts.join(u'|').toStdString();
+    EXPECT_EQ(TrashRenameHelp::sourceOf(true, false), TrashRenameHelp::Source::direct);
+    EXPECT_EQ(TrashRenameHelp::sourceOf(false, true), TrashRenameHelp::Source::lightroom);
+    EXPECT_EQ(TrashRenameHelp::sourceOf(false, false), TrashRenameHelp::Source::editor);
     EXPECT_TRUE(TrashRenameHelp::pendingDetail(QStringLiteral("Job"), std::nullopt, now, QStringLiteral("/x/Studio/Job"))
                     .contains(QStringLiteral("แล้วลากเฉพาะรูปที่ถ่ายหลังลบงาน ไปไว้")));
 }
