@@ -518,7 +518,8 @@ TEST(Sidebar, FTPLineIsOneLineWithItsTitle)
                 EXPECT_EQ(bar.ftpState()->foregroundRole(), QPalette::PlaceholderText);
                 EXPECT_EQ(bar.ftpState()->geometry().center().y(), bar.ftpTitle()->geometry().center().y());
             }
-            EXPECT_LE(bar.ftpTitle()->height(), QFontMetrics(bar.ftpTitle()->font()).height() + 1) << "one line";
+            // One line, as high as its Thai (fallback) font's line asks.
+            EXPECT_LT(bar.ftpTitle()->height(), 2 * QFontMetrics(bar.ftpTitle()->font()).lineSpacing()) << "one line";
         }
     }
     UIScale::shared().setFactor(1.0);
