@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QTextBoundaryFinder>
 #include <QTextLayout>
+#include <QtMath>
 
 #include <algorithm>
 
@@ -161,14 +162,15 @@ QSize TextLabel::minimumSizeHint() const
                                   : fm.horizontalAdvance(QStringLiteral("……"));
     // Never wider than the whole text asks for: a short text stands as close
     // to what follows it as a long one.
-    return {std::min(least, sizeHint().width()), fm.height()};
+    const QMargins m = contentsMargins();
+    return {std::min(least, sizeHint().width()), lineHeight(font()) + m.top() + m.bottom()};
 }
 
 QSize TextLabel::sizeHint() const
 {
     QSize hint = QLabel::sizeHint();
     if (m_elide != Qt::ElideNone)
-        hint.setHeight(QFontMetrics(font()).height());
+        hint.setHeight(lineHeight(font()) + contentsMargins().top() + contentsMargins().bottom());
     if (m_maxLines > 0)
         hint.setHeight(std::min(hint.height(), QFontMetrics(font()).lineSpacing() * m_maxLines));
     return hint;
@@ -188,23 +190,13 @@ int TextLabel::heightForWidth(int width) const
     }
     if (m_least >= 1 || !m_typed)
         return QLabel::heightForWidth(width);
-    const int full = QFontMetrics(font()).height();
+    const int full = lineHeight(font());
     const int room = width - contentsMargins().left() - contentsMargins().right();
     if (fitsAt(fitFor(room), room))
         return full + contentsMargins().top() + contentsMargins().bottom();
     // Smallest size, broken onto as many lines as the value needs.
-    QTextLayout layout(text(), fontAt(m_least));
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAnywhere);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    int lines = 0;
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(std::max(room, 1));
-        ++lines;
-    }
-    layout.endLayout();
-    const int tall = lines * QFontMetrics(fontAt(m_least)).lineSpacing();
+    QTextLayout layout;
+    const int tall = placeLines({text(), fontAt(m_least), true}, std::max(room, 1), layout);
     return std::max(full, tall) + contentsMargins().top() + contentsMargins().bottom();
 }
 
@@ -288,27 +280,43 @@ TextLabel::Drawn TextLabel::drawn() const
     return cutTo(QFontMetrics(small).elidedText(text(), Qt::ElideRight, width), small);
 }
 
-QPointF TextLabel::layOut(const Drawn& d, QTextLayout& layout) const
+int TextLabel::placeLines(const Drawn& d, qreal width, QTextLayout& layout) const
 {
-    const QRectF r = contentsRect();
     layout.setText(d.text);
     layout.setFont(d.font);
     QTextOption option(alignment() & Qt::AlignHorizontal_Mask);
     option.setWrapMode(d.wrap ? QTextOption::WrapAnywhere : QTextOption::NoWrap);
     layout.setTextOption(option);
-    // Lines placed as the painter places a text in a rectangle: each as
-    // high as its ascent and descent, the font's leading between two.
-    const qreal leading = QFontMetricsF(d.font).leading();
+    // Each line's ascent and descent rounded up, the font's leading between
+    // two, and every baseline on a whole pixel: the ink of an underscore or a
+    // descender reaches the font's full descent (of the fallback font too,
+    // for Thai), and a fraction rounded away would cut it off at the bottom.
+    const int leading = std::max(0, qCeil(QFontMetricsF(d.font).leading()));
     layout.beginLayout();
-    qreal height = -leading;
+    int height = 0;
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(r.width());
-        height += leading;
-        line.setPosition(QPointF(0, height));
-        height += line.ascent() + line.descent();
+        line.setLineWidth(width);
+        if (line.lineNumber() > 0)
+            height += leading;
+        const int ascent = qCeil(line.ascent());
+        line.setPosition(QPointF(0, height + ascent - line.ascent()));
+        height += ascent + qCeil(line.descent());
     }
     layout.endLayout();
-    qreal top = r.top();
+    return height;
+}
+
+int TextLabel::lineHeight(const QFont& font) const
+{
+    QTextLayout layout;
+    return placeLines({text(), font}, 0, layout); // one line, however wide
+}
+
+QPoint TextLabel::layOut(const Drawn& d, QTextLayout& layout) const
+{
+    const QRect r = contentsRect();
+    const int height = placeLines(d, r.width(), layout);
+    int top = r.top();
     if (alignment() & Qt::AlignBottom)
         top += r.height() - height;
     else if (alignment() & Qt::AlignVCenter)
@@ -336,7 +344,7 @@ qsizetype TextLabel::cursorAt(const QPointF& at) const
 {
     const Drawn d = drawn();
     QTextLayout layout;
-    const QPointF origin = layOut(d, layout);
+    const QPoint origin = layOut(d, layout);
     const QPointF p = at - origin;
     for (int i = 0; i < layout.lineCount(); ++i) {
         const QTextLine line = layout.lineAt(i);
@@ -349,8 +357,8 @@ qsizetype TextLabel::cursorAt(const QPointF& at) const
 double TextLabel::firstBaseline() const
 {
     QTextLayout layout;
-    const QPointF origin = layOut(drawsLine() ? drawn() : Drawn{text(), font(), wordWrap()}, layout);
-    return layout.lineCount() > 0 ? origin.y() + layout.lineAt(0).ascent() : contentsRect().top();
+    const QPoint origin = layOut(drawsLine() ? drawn() : Drawn{text(), font(), wordWrap()}, layout);
+    return layout.lineCount() > 0 ? origin.y() + layout.lineAt(0).y() + layout.lineAt(0).ascent() : contentsRect().top();
 }
 
 void TextLabel::paintEvent(QPaintEvent* event)
@@ -363,7 +371,7 @@ void TextLabel::paintEvent(QPaintEvent* event)
         return paintLines(p);
     const Drawn d = drawn();
     QTextLayout layout;
-    const QPointF origin = layOut(d, layout);
+    const QPoint origin = layOut(d, layout);
     QList<QTextLayout::FormatRange> selection;
     if (hasSelectedText()) {
         const qsizetype from = selectionStart();

@@ -88,8 +88,12 @@ private:
     bool selectsItself() const { return drawsLine() && (textInteractionFlags() & Qt::TextSelectableByMouse); }
     Drawn drawn() const;
     Drawn cutTo(const QString& shown, const QFont& font) const;
+    // Lays `d` out in lines `width` wide and gives their height in pixels.
+    int placeLines(const Drawn& d, qreal width, QTextLayout& layout) const;
+    // The height of the whole text on one line in `font`.
+    int lineHeight(const QFont& font) const;
     // Lays `d` out in the contents rectangle and gives its top-left corner.
-    QPointF layOut(const Drawn& d, QTextLayout& layout) const;
+    QPoint layOut(const Drawn& d, QTextLayout& layout) const;
     // Cursor positions between the whole text and the drawn one.
     static qsizetype drawnCursor(const Drawn& d, qsizetype whole, bool end);
     static qsizetype wholeCursor(const Drawn& d, qsizetype drawn);

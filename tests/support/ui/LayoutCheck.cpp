@@ -72,8 +72,13 @@ QStringList cutText(QWidget* root)
                     problems.append(QStringLiteral("cut typed value: ") + describe(w));
                 continue;
             }
-            if (kit && kit->elides())
+            if (kit && kit->elides()) {
+                // Cut short on purpose, but never lower than its line: the
+                // ink of descenders and underscores lies at its bottom.
+                if (!label->wordWrap() && label->height() < label->sizeHint().height())
+                    problems.append(QStringLiteral("cut text: ") + describe(w));
                 continue;
+            }
             if (label->property("typedValue").toBool() && !label->wordWrap() &&
                 label->fontMetrics().horizontalAdvance(label->text()) > label->contentsRect().width() + 1) {
                 problems.append(QStringLiteral("cut typed value: ") + describe(w));

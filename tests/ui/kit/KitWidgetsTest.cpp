@@ -21,6 +21,7 @@
 #include <QGuiApplication>
 #include <QRawFont>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QTest>
 #include <QTextLayout>
 
@@ -343,6 +344,82 @@ TEST_F(KitWidgets, ShortTextsAskForNoMoreThanTheirWidth)
 }
 
 // The faint colour of marks between texts follows a change of look.
+// Rows of `image` holding ink (not the colour of its top-right corner):
+// the first and the last, {-1, -1} when none.
+std::pair<int, int> inkRows(const QImage& image)
+{
+    const QRgb ground = image.pixel(image.width() - 1, 0);
+    std::pair<int, int> rows{-1, -1};
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixel(x, y) != ground) {
+                rows = {rows.first < 0 ? y : rows.first, y};
+                break;
+            }
+        }
+    }
+    return rows;
+}
+
+// A label at the height it asks for holds all the ink of its text: the
+// underscore of "FTP_IN" in a monospace path, descenders, Thai marks below
+// the line from the fallback font, at the smallest, default and largest text
+// size. The same text drawn with room all round gives the ink to expect.
+TEST_F(KitWidgets, LabelsHoldTheInkBelowTheirBaseline)
+{
+    const auto mono = KitFont::Design::mono;
+    const QList<std::pair<const char*, std::function<TextLabel*()>>> cases{
+        {"monospace path cut in the middle", [=] {
+             return (new TextLabel(15, QFont::Medium, QStringLiteral("/root/Pictures/FTP_IN")))->design(mono)->elide(Qt::ElideMiddle);
+         }},
+        {"monospace descenders", [=] {
+             return (new TextLabel(14, QFont::Normal, QStringLiteral("gjpqy_")))->design(mono)->elide(Qt::ElideMiddle);
+         }},
+        {"monospace Thai path", [=] {
+             return (new TextLabel(15, QFont::Medium, QStringLiteral("/home/ญาติ/ฎีกา_ปฏิภูมิ")))->design(mono)->elide(Qt::ElideMiddle);
+         }},
+        {"plain descenders", [] {
+             return (new TextLabel(14, QFont::Normal, QStringLiteral("gjpqy_ งานภูเขา")))->elide(Qt::ElideRight);
+         }},
+        {"typed user name", [=] {
+             return (new TextLabel(15, QFont::Normal, QStringLiteral("ftp_user_gjpq")))->design(mono)->shrink(0.55)->typed();
+         }},
+        {"monospace drawn by QLabel", [=] {
+             return (new TextLabel(14, QFont::Normal, QStringLiteral("FTP_IN gjpqy")))->design(mono);
+         }},
+    };
+    for (const double size : {0.85, 1.0, 1.45}) {
+        UIScale::shared().setFactor(size);
+        for (const auto& [name, make] : cases) {
+            QWidget window;
+            TextLabel* label = make();
+            label->setParent(&window);
+            const int width = label->sizeHint().width() + 20;
+            label->setGeometry(0, 0, width, label->hasHeightForWidth() ? label->heightForWidth(width) : label->sizeHint().height());
+            window.resize(label->size());
+            window.show();
+            const auto shown = inkRows(label->grab().toImage());
+
+            QImage room(width, label->height() * 3, QImage::Format_RGB32);
+            room.fill(Qt::white);
+            QTextLayout layout(label->text(), label->font());
+            layout.beginLayout();
+            layout.createLine();
+            layout.endLayout();
+            QPainter painter(&room);
+            painter.setPen(Qt::black);
+            layout.draw(&painter, QPointF(0, label->height()));
+            painter.end();
+            const auto whole = inkRows(room);
+
+            ASSERT_GE(shown.first, 0) << name;
+            EXPECT_EQ(shown.second - shown.first, whole.second - whole.first)
+                << name << " at " << size << ": rows " << shown.first << ".." << shown.second << " of "
+                << label->height() << " drawn";
+        }
+    }
+}
+
 TEST_F(KitWidgets, TertiaryTextFollowsTheLook)
 {
     QWidget window;

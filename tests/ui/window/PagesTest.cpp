@@ -488,6 +488,23 @@ TEST(PageLayout, ChecksCatchCutTextAndOverlaps)
     a->setGeometry(0, 0, 100, 40);
     b->setGeometry(50, 0, 100, 40);
     EXPECT_EQ(LayoutCheck::overlaps(&managed).size(), 1);
+
+    // A line cut short on purpose is still cut when it is lower than it asks:
+    // the underscore of a path lies in its bottom row.
+    QWidget paths;
+    const auto path = [&paths] {
+        return (new TextLabel(15, QFont::Medium, QStringLiteral("/root/Pictures/FTP_IN"), &paths))
+            ->design(KitFont::Design::mono)
+            ->elide(Qt::ElideMiddle);
+    };
+    TextLabel* low = path();
+    low->setGeometry(0, 0, 80, low->sizeHint().height() - 1);
+    TextLabel* narrow = path();
+    narrow->setGeometry(0, 40, 80, narrow->sizeHint().height());
+    paths.show();
+    const QStringList cut = LayoutCheck::cutText(&paths);
+    ASSERT_EQ(cut.size(), 1) << cut.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(cut[0].contains(QStringLiteral(" at 0,0 ")));
 }
 
 // The sidebar's FTP line stays on one line: the receiver's bold title with
@@ -518,7 +535,8 @@ TEST(Sidebar, FTPLineIsOneLineWithItsTitle)
                 EXPECT_EQ(bar.ftpState()->foregroundRole(), QPalette::PlaceholderText);
                 EXPECT_EQ(bar.ftpState()->geometry().center().y(), bar.ftpTitle()->geometry().center().y());
             }
-            EXPECT_LE(bar.ftpTitle()->height(), QFontMetrics(bar.ftpTitle()->font()).height() + 1) << "one line";
+            // One line, as high as its Thai (fallback) font's line asks.
+            EXPECT_LT(bar.ftpTitle()->height(), 2 * QFontMetrics(bar.ftpTitle()->font()).lineSpacing()) << "one line";
         }
     }
     UIScale::shared().setFactor(1.0);
