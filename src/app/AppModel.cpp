@@ -114,6 +114,7 @@ AppModel::AppModel(AppModelEnv env, std::unique_ptr<FTPServer> ftp, QObject* par
         recoverFromDamagedSettings(*copy);
 
     WebRuntimeEnv webEnv = WebRuntimeEnv::live(*m_engine, *m_keyStorage, settings);
+    webEnv.pluginCarried = m_env.paths.bundledPlugin.has_value(); // as the onboarding first counts it
     if (m_env.adjustWeb)
         m_env.adjustWeb(webEnv);
     m_runtime = std::make_unique<WebRuntime>(webEnv, *m_engine, m_ftp.get());

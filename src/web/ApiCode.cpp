@@ -6,6 +6,7 @@ struct CodeRow {
     const char* raw;
     const char* thai; // UTF-8
     bool transient;
+    const char* thaiWithoutPlugin = nullptr; // UTF-8; where a build without the plug-in words it otherwise
 };
 
 // Indexed by the enumeration's value.
@@ -27,14 +28,16 @@ constexpr CodeRow kRows[ApiCodes::count] = {
     {"closed", "งานนี้ถึงวันลบแล้ว ส่งรูปเพิ่มไม่ได้", false},
     {"sweep_started", "ลองใหม่อีกครั้ง", false},
     {"bad_request", "ไฟล์ยังเขียนไม่เสร็จ — ลองใหม่รอบหน้า", false},
-    {"bad_folder", "ชื่อโฟลเดอร์ \"<f>\" ใช้ไม่ได้ (ยาวเกิน 60 ตัวอักษร หรือมีตัวอักษรต้องห้าม) — เปลี่ยนชื่อ Session ใน Lightroom", false},
+    {"bad_folder", "ชื่อโฟลเดอร์ \"<f>\" ใช้ไม่ได้ (ยาวเกิน 60 ตัวอักษร หรือมีตัวอักษรต้องห้าม) — เปลี่ยนชื่อ Session ใน Lightroom", false,
+     "ชื่อโฟลเดอร์ \"<f>\" ใช้ไม่ได้ (ยาวเกิน 60 ตัวอักษร หรือมีตัวอักษรต้องห้าม) — เปลี่ยนชื่องานในหน้า โหมด FTP หรือชื่อโฟลเดอร์ที่ export ลง"},
     {"bad_name", "ชื่อไฟล์ใช้ไม่ได้", false},
     {"not_jpeg", "ไฟล์ไม่ใช่ JPEG", false},
     {"bad_md5", "ไฟล์ส่งมาไม่ครบ ลองใหม่", false},
     {"bad_version", "รูปแบบเวอร์ชันไม่ถูกต้อง", false},
     {"retention_limit", "เลื่อนวันลบเกินจำนวนวันเก็บของสตูดิโอไม่ได้ — ติดต่อแอดมินถ้าต้องเก็บนานกว่านี้", false},
     {"length_required", "ไม่ได้บอกขนาดไฟล์", false},
-    {"too_large", "ไฟล์ใหญ่เกิน <limitMB> MB — ปิด \"ต้นฉบับ ไม่ย่อ\" ในปลั๊กอิน (ใช้ 2048)", false},
+    {"too_large", "ไฟล์ใหญ่เกิน <limitMB> MB — ปิด \"ต้นฉบับ ไม่ย่อ\" ในปลั๊กอิน (ใช้ 2048)", false,
+     "ไฟล์ใหญ่เกิน <limitMB> MB — ย่อรูปตอน export จากโปรแกรมแต่งรูป (ด้านยาว 2048)"},
     {"quota_jobs", "งานที่เปิดอยู่ครบโควตาแล้ว ลบงานเก่าก่อน", false},
     {"quota_bytes", "พื้นที่ของสตูดิโอเต็ม", false},
     {"server_error", "เว็บขัดข้องชั่วคราว — แอพลองใหม่เอง", true},
@@ -82,9 +85,10 @@ std::optional<ApiCode> fromRaw(const QString& text)
     return std::nullopt;
 }
 
-QString thai(ApiCode code)
+QString thai(ApiCode code, bool pluginCarried)
 {
-    return QString::fromUtf8(row(code).thai);
+    const CodeRow& r = row(code);
+    return QString::fromUtf8(!pluginCarried && r.thaiWithoutPlugin ? r.thaiWithoutPlugin : r.thai);
 }
 
 bool transient(ApiCode code)

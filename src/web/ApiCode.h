@@ -63,7 +63,9 @@ std::optional<ApiCode> fromRaw(const QString& text);
 
 // The Thai explanation shown to the photographer; the placeholders "<f>",
 // "<limitMB>" and "<max>" are left in (ApiError::thai() fills them).
-QString thai(ApiCode code);
+// `pluginCarried`: the build carries the Lightroom plug-in; without it no
+// text sends the photographer to the plug-in or to Lightroom.
+QString thai(ApiCode code, bool pluginCarried = true);
 
 // True for the codes a later attempt may clear by itself.
 bool transient(ApiCode code);

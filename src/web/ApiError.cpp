@@ -39,9 +39,9 @@ ApiError ApiError::oldWeb()
     return local(ApiCode::not_found, QStringLiteral("old_web"), 404);
 }
 
-QString ApiError::thai() const
+QString ApiError::thai(bool pluginCarried) const
 {
-    QString text = ApiCodes::thai(code);
+    QString text = ApiCodes::thai(code, pluginCarried);
     switch (code) {
     case ApiCode::bad_folder:
         if (folder && !folder->isEmpty())

@@ -37,8 +37,9 @@ struct ApiError {
     static ApiError oldWeb();     // the web cannot check a key yet
 
     // The message shown for the error: the code's Thai text with the folder,
-    // the size limit or the machine count filled in.
-    QString thai() const;
+    // the size limit or the machine count filled in; `pluginCarried` as for
+    // ApiCodes::thai().
+    QString thai(bool pluginCarried = true) const;
 
     bool operator==(const ApiError&) const = default;
 };

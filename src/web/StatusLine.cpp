@@ -6,6 +6,16 @@
 
 #include <algorithm>
 
+namespace {
+
+// The last error as a build carrying the plug-in words it: what every build posts.
+QString postedError(const UploaderSnapshot& snapshot)
+{
+    return snapshot.lastErrorWithPlugin.value_or(snapshot.lastError);
+}
+
+} // namespace
+
 namespace StatusLine {
 
 std::optional<QString> stateText(UploaderState state)
@@ -44,8 +54,8 @@ QString make(const UploaderSnapshot& snapshot, std::optional<int> pluginSilentMi
         parts << QStringLiteral("ปลั๊กอิน Lightroom เงียบ ") + QString::number(*pluginSilentMinutes) + QStringLiteral(" นาที");
     if (ftp && !ftp->isEmpty())
         parts << *ftp;
-    if (!snapshot.lastError.isEmpty())
-        parts << QStringLiteral("ล่าสุด: ") + snapshot.lastError;
+    if (const QString error = postedError(snapshot); !error.isEmpty())
+        parts << QStringLiteral("ล่าสุด: ") + error;
     return Graphemes::fit(parts.join(QStringLiteral(" · ")), 160);
 }
 
@@ -57,7 +67,7 @@ StatusBody body(const UploaderSnapshot& snapshot, bool pluginAlive, const QStrin
     StatusBody b;
     b.pending = std::max(0, snapshot.pending);
     b.failed24h = std::max(0, snapshot.failed24h);
-    b.lastError = Graphemes::fit(snapshot.lastError, 120);
+    b.lastError = Graphemes::fit(postedError(snapshot), 120);
     b.pluginAlive = pluginAlive;
     b.lastPassAt = snapshot.lastPassAt.value_or(now).toUTC().toString(Qt::ISODate);
     b.mode = modes.contains(mode) ? mode : QStringLiteral("idle");

@@ -1,21 +1,13 @@
 #include "web/UploadPass.h"
 
-#include "core/Graphemes.h"
 #include "web/UploaderJournal.h"
 #include "web/UploaderLimits.h"
 
 namespace {
 
-constexpr int kShownError = 120;
-
 bool transientBackEnd(ApiCode c)
 {
     return c == ApiCode::server_error || c == ApiCode::timeout || c == ApiCode::unexpected;
-}
-
-QString shown(const QString& thai)
-{
-    return Graphemes::fit(thai, kShownError);
 }
 
 } // namespace
@@ -31,9 +23,7 @@ UploadPass::UploadPass(PassRequest request, QDateTime started, UploaderLimits& l
 void UploadPass::noteError(const ApiError& error)
 {
     m_errors.append(error);
-    UploaderSnapshot& snap = m_journal.snap();
-    snap.lastError = shown(error.thai());
-    snap.lastErrorCode = error.code;
+    m_journal.showError(error);
 }
 
 void UploadPass::fail(const ApiError& error, const CancelFlag* cancel)
@@ -96,12 +86,10 @@ PassResult UploadPass::conclude()
             m_limits.climb();
         if (transientBackEnd(e.code) || e.code == ApiCode::offline)
             resultError = e.thai();
-        if (snap.lastError.isEmpty()) {
-            snap.lastError = shown(e.thai());
-            snap.lastErrorCode = e.code;
-        }
+        if (snap.lastError.isEmpty())
+            m_journal.showError(e);
         if (s != UploaderState::noKey)
-            m_journal.log(QStringLiteral("⚠ ") + e.thai());
+            m_journal.log(QStringLiteral("⚠ ") + m_journal.thai(e));
     } else {
         snap.backoffUntil.reset();
         if (m_limits.fullPhotosHeld()) {
@@ -114,13 +102,10 @@ PassResult UploadPass::conclude()
         // Refusals of single photos stay on show as the last error and in
         // their own log lines; they are no failure of the pass.
         if (m_errors.isEmpty()) {
-            if (snap.quotaJobs) {
-                snap.lastError = shown(ApiError::local(ApiCode::quota_jobs, {}).thai());
-                snap.lastErrorCode = ApiCode::quota_jobs;
-            } else if (snap.state != UploaderState::quotaBytes) {
-                snap.lastError.clear();
-                snap.lastErrorCode.reset();
-            }
+            if (snap.quotaJobs)
+                m_journal.showError(ApiError::local(ApiCode::quota_jobs, {}));
+            else if (snap.state != UploaderState::quotaBytes)
+                m_journal.clearError();
         }
     }
 

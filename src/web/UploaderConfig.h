@@ -31,6 +31,7 @@ struct UploaderConfig {
     double passBudget = 600;    // seconds of uptime one pass may start uploads for
     double rescanEvery = 300;   // seconds after which a scan reads the output folders whole again
     bool useLock = true;        // take the state folder's lock
+    bool pluginCarried = true;  // the build carries the Lightroom plug-in: the texts shown may name it
 
     // Side effects tests replace. `wait` pauses between attempts (empty: a
     // real timer); `uptime` gives monotonic seconds that stand still while

@@ -1,5 +1,6 @@
 #include "web/UploaderJournal.h"
 
+#include "core/Graphemes.h"
 #include "core/UploadLog.h"
 #include "web/UploaderFiles.h"
 
@@ -10,13 +11,31 @@
 namespace {
 
 constexpr int kLogLines = 200;
+constexpr int kShownError = 120;
 
 } // namespace
 
-UploaderJournal::UploaderJournal(QString dir, Clock clock)
+UploaderJournal::UploaderJournal(QString dir, Clock clock, bool pluginCarried)
     : m_dir(std::move(dir))
     , m_clock(std::move(clock))
+    , m_pluginCarried(pluginCarried)
 {
+}
+
+void UploaderJournal::showError(const ApiError& error)
+{
+    const QString own = Graphemes::fit(thai(error), kShownError);
+    const QString withPlugin = Graphemes::fit(error.thai(), kShownError);
+    m_snap.lastError = own;
+    m_snap.lastErrorCode = error.code;
+    m_snap.lastErrorWithPlugin = own == withPlugin ? std::nullopt : std::optional<QString>(withPlugin);
+}
+
+void UploaderJournal::clearError()
+{
+    m_snap.lastError.clear();
+    m_snap.lastErrorCode.reset();
+    m_snap.lastErrorWithPlugin.reset();
 }
 
 void UploaderJournal::log(const QString& text)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "web/ApiError.h"
 #include "web/UploaderSnapshot.h"
 
 #include <QDateTime>
@@ -18,7 +19,8 @@ class UploaderJournal {
 public:
     using Clock = std::function<QDateTime()>;
 
-    UploaderJournal(QString dir, Clock clock);
+    // `pluginCarried`: the build carries the Lightroom plug-in, and its texts may name it.
+    UploaderJournal(QString dir, Clock clock, bool pluginCarried = true);
 
     UploaderSnapshot& snap() { return m_snap; }
     const UploaderSnapshot& snap() const { return m_snap; }
@@ -33,6 +35,14 @@ public:
     void syncLog(const QString& path);
     QStringList takeNewLog();
 
+    bool pluginCarried() const { return m_pluginCarried; }
+    // The error's Thai text in this build's words, for a log line.
+    QString thai(const ApiError& error) const { return error.thai(m_pluginCarried); }
+    // Makes `error` the snapshot's last error, in this build's words and in
+    // those of a build with the plug-in; clearError() leaves no last error.
+    void showError(const ApiError& error);
+    void clearError();
+
     // Publishes the snapshot through `onPublish` when it changed since the last time.
     void publish();
     std::function<void(const UploaderSnapshot&)> onPublish;
@@ -40,6 +50,7 @@ public:
 private:
     const QString m_dir;
     const Clock m_clock;
+    const bool m_pluginCarried;
     UploaderSnapshot m_snap;
     std::optional<UploaderSnapshot> m_published;
     QSet<QString> m_loggedOnce;

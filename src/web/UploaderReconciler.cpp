@@ -85,7 +85,10 @@ QCoro::Task<void> UploaderReconciler::reconcile(QString code)
             if (matches && isListed && *listed >= 0 && *listed != f.size) {
                 m_journal.logOnce(QStringList{QStringLiteral("clash"), code, f.name, QString::number(*listed)}.join(QLatin1Char('\t')),
                                   QStringLiteral("⚠ ชื่อไฟล์ ") + f.name + QStringLiteral(" ซ้ำกับอีกเครื่องในงาน ") + *folder
-                                      + QStringLiteral(" — รูปของเครื่องนี้บนเว็บถูกทับ (ตั้งชื่อไฟล์ในปลั๊กอินให้ต่างกันต่อเครื่อง)"));
+                                      + QStringLiteral(" — รูปของเครื่องนี้บนเว็บถูกทับ ")
+                                      + (m_journal.pluginCarried()
+                                             ? QStringLiteral("(ตั้งชื่อไฟล์ในปลั๊กอินให้ต่างกันต่อเครื่อง)")
+                                             : QStringLiteral("(ตั้งชื่อไฟล์ในกล้องหรือตอน export ให้ต่างกันต่อเครื่อง)")));
                 m_journal.snap().nameClash = f.name;
                 continue;
             }

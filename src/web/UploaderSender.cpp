@@ -391,7 +391,7 @@ UploadOutcome UploaderSender::refused(const ApiError& error, const Item& item, U
         m_limits.noteRefusedSize(error.limitMB);
         m_lists.setSkip(code, item.file, ApiCode::too_large, m_limits.tooLargeMB());
         m_journal.logOnce(QStringList{QStringLiteral("tl"), code, name, item.file.mtimeKey()}.join(tab),
-                          QStringLiteral("⚠ ") + name + QStringLiteral(": ") + error.thai());
+                          QStringLiteral("⚠ ") + name + QStringLiteral(": ") + m_journal.thai(error));
         pass.noteError(error);
         return UploadOutcome::skipped(ApiCode::too_large);
     case ApiCode::quota_bytes: {

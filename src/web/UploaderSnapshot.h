@@ -25,8 +25,11 @@ struct UploaderSnapshot {
     int uploadedSession = 0;  // full photos sent since the uploader was created
     std::optional<QDateTime> lastSuccessAt;
     std::optional<QDateTime> stuckSince; // since when passes end with errors and without a success
-    QString lastError;        // Thai, at most 120 UTF-16 units
+    QString lastError;        // Thai, at most 120 UTF-16 units, in this build's own words
     std::optional<ApiCode> lastErrorCode;
+    // lastError as a build carrying the plug-in words it, where that differs:
+    // the status post sends that wording in every build.
+    std::optional<QString> lastErrorWithPlugin;
     int failed24h = 0;        // errors in the last 24 hours
     std::optional<QDateTime> backoffUntil;
     std::optional<QDateTime> activeUntil; // two hours after the last success

@@ -81,7 +81,7 @@ QCoro::Task<std::optional<QString>> UploaderWorkList::ensureJob(QString folder, 
     case ApiCode::bad_folder:
         m_limits.refuseFolder(folder);
         pass->noteError(e);
-        m_journal.logOnce(QStringLiteral("bf\t") + folder, QStringLiteral("⚠ ") + e.thai());
+        m_journal.logOnce(QStringLiteral("bf\t") + folder, QStringLiteral("⚠ ") + m_journal.thai(e));
         break;
     case ApiCode::quota_jobs:
         m_limits.setQuotaJobsUntil(m_limits.now().addSecs(600));
@@ -163,7 +163,7 @@ QCoro::Task<QList<UploaderWorkList::Item>> UploaderWorkList::build(std::shared_p
                 ApiError error = ApiError::local(ApiCode::too_large, {});
                 error.limitMB = limitMB;
                 m_journal.logOnce(QStringList{QStringLiteral("tl"), entry.code, file.name, file.mtimeKey()}.join(QLatin1Char('\t')),
-                                  QStringLiteral("⚠ ") + file.name + QStringLiteral(": ") + error.thai());
+                                  QStringLiteral("⚠ ") + file.name + QStringLiteral(": ") + m_journal.thai(error));
                 pass->noteError(error);
                 continue;
             }

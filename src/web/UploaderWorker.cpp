@@ -1,6 +1,5 @@
 #include "web/UploaderWorker.h"
 
-#include "core/Graphemes.h"
 #include "web/UploaderFiles.h"
 #include "web/WebAPI.h"
 
@@ -15,7 +14,7 @@ UploaderWorker::UploaderWorker(WebAPI& api, UploaderConfig config, QObject* pare
     , m_dir(m_config.paths.webState())
     , m_tasks(std::make_unique<TaskOwner>(this))
     , m_lists(m_dir, m_config.clock)
-    , m_journal(m_dir, m_config.clock)
+    , m_journal(m_dir, m_config.clock, m_config.pluginCarried)
     , m_limits(m_config)
     , m_scan(m_config, m_lists, m_limits, m_pool, *m_tasks)
     , m_thumbnailer(m_config.thumbMaker, m_pool)
@@ -135,10 +134,7 @@ void UploaderWorker::reclassifyNet(UploaderState state)
     const UploaderState s = snap.state;
     if (s != UploaderState::captive && s != UploaderState::offline && s != UploaderState::backoff)
         return;
-    auto show = [&snap](ApiCode code) {
-        snap.lastError = Graphemes::fit(ApiError::local(code, {}).thai(), 120);
-        snap.lastErrorCode = code;
-    };
+    auto show = [this](ApiCode code) { m_journal.showError(ApiError::local(code, {})); };
     switch (state) {
     case UploaderState::captive:
         snap.state = state;

@@ -78,6 +78,7 @@ WebRuntime::WebRuntime(WebRuntimeEnv env, SyncEngine& engine, FTPServer* ftp, QO
 
     m_keepFrom = keepFromDate(*m_env.defaults, m_env.clock());
     UploaderConfig uploaderConfig(m_env.paths, m_env.clock, m_keepFrom);
+    uploaderConfig.pluginCarried = m_env.pluginCarried;
     if (m_env.adjustUploader)
         m_env.adjustUploader(uploaderConfig);
     m_uploader = std::make_unique<WebUploader>(*m_api, uploaderConfig);

@@ -49,6 +49,7 @@ struct WebRuntimeEnv {
     Watch<> watchWake;                             // wake from sleep
     std::function<double()> uptime;                // monotonic seconds (durations, notice throttle)
     std::function<void(int ms, std::function<void()> job)> later; // runs `job` on the main thread later
+    bool pluginCarried = true;                     // the build carries the Lightroom plug-in: the texts shown may name it
     std::optional<LoginItem> loginItem;            // starting the application at login; absent: never touched
     std::function<void(UploaderConfig&)> adjustUploader;          // tests: quicker waits, another thumbnail maker
 

@@ -1,5 +1,8 @@
 #include "UploaderFixture.h"
 
+#include "core/Graphemes.h"
+#include "web/StatusLine.h"
+
 #include <QJsonArray>
 
 namespace {
@@ -351,6 +354,99 @@ TEST_F(UploaderPhoto, EventsAreComparedWithTheWebWhenDue)
     advance(86400);
     pass(*w, request(1, true)); // nothing recent any more
     EXPECT_EQ(compared(), 2);
+}
+
+// A build without the plug-in never sends the photographer to it, on screen or
+// in the log; the status post keeps the plug-in build's words in every build.
+TEST_F(UploaderPhoto, ErrorTextsFollowWhetherTheBuildCarriesThePlugin)
+{
+    const QString bigCarried = QStringLiteral("ไฟล์ใหญ่เกิน 2 MB — ปิด \"ต้นฉบับ ไม่ย่อ\" ในปลั๊กอิน (ใช้ 2048)");
+    const QString bigOwn = QStringLiteral("ไฟล์ใหญ่เกิน 2 MB — ย่อรูปตอน export จากโปรแกรมแต่งรูป (ด้านยาว 2048)");
+    const QString webBigCarried = QStringLiteral("ไฟล์ใหญ่เกิน 20 MB — ปิด \"ต้นฉบับ ไม่ย่อ\" ในปลั๊กอิน (ใช้ 2048)");
+    const QString webBigOwn = QStringLiteral("ไฟล์ใหญ่เกิน 20 MB — ย่อรูปตอน export จากโปรแกรมแต่งรูป (ด้านยาว 2048)");
+    const QString folderCarried = QStringLiteral(
+        "ชื่อโฟลเดอร์ \"Job\" ใช้ไม่ได้ (ยาวเกิน 60 ตัวอักษร หรือมีตัวอักษรต้องห้าม) — เปลี่ยนชื่อ Session ใน Lightroom");
+    const QString folderOwn = QStringLiteral("ชื่อโฟลเดอร์ \"Job\" ใช้ไม่ได้ (ยาวเกิน 60 ตัวอักษร หรือมีตัวอักษรต้องห้าม) — "
+                                             "เปลี่ยนชื่องานในหน้า โหมด FTP หรือชื่อโฟลเดอร์ที่ export ลง");
+    const QString clash = QStringLiteral("⚠ ชื่อไฟล์ a.jpg ซ้ำกับอีกเครื่องในงาน Job — รูปของเครื่องนี้บนเว็บถูกทับ ");
+    struct Case {
+        const char* name;
+        std::function<void(UploaderWorker&)> act;
+        QString logCarried, logOwn;     // a line of the log
+        QString errorCarried, errorOwn; // the last error; empty: none
+    };
+    const QList<Case> cases{
+        {"too large here",
+         [this](UploaderWorker& w) {
+             knownJob(w, QStringLiteral("Job"));
+             photo(QStringLiteral("Job"), QStringLiteral("big.jpg"), jpeg(2 * 1024 * 1024 + 1));
+             PassRequest small = request();
+             small.studio = StudioInfo::fromJson(FakeStudio::defaultStudio());
+             small.studio->limits.maxFileMB = 2;
+             pass(w, small);
+         },
+         QStringLiteral("⚠ big.jpg: ") + bigCarried, QStringLiteral("⚠ big.jpg: ") + bigOwn, bigCarried, bigOwn},
+        {"too large on the web",
+         [this](UploaderWorker& w) {
+             knownJob(w, QStringLiteral("Job"));
+             photo(QStringLiteral("Job"), QStringLiteral("a.jpg"));
+             studio.script(QStringLiteral("PUT"), QStringLiteral("events/*/upload/*"),
+                           FakeStudio::error(413, QStringLiteral("too_large"), {{QStringLiteral("limitMB"), 20}}));
+             pass(w);
+         },
+         QStringLiteral("⚠ a.jpg: ") + webBigCarried, QStringLiteral("⚠ a.jpg: ") + webBigOwn, webBigCarried, webBigOwn},
+        {"bad folder",
+         [this](UploaderWorker& w) {
+             photo(QStringLiteral("Job"), QStringLiteral("a.jpg"));
+             studio.script(QStringLiteral("POST"), QStringLiteral("events"), FakeStudio::error(403, QStringLiteral("bad_folder")));
+             pass(w);
+         },
+         QStringLiteral("⚠ ") + folderCarried, QStringLiteral("⚠ ") + folderOwn, folderCarried, Graphemes::fit(folderOwn, 120)},
+        {"name clash",
+         [this](UploaderWorker& w) {
+             const QString code = knownJob(w, QStringLiteral("Job"));
+             // A refused pass makes the output root the uploader's own.
+             w.setGate(UploaderState::noKey);
+             pass(w);
+             w.setGate(std::nullopt);
+             const QByteArray data = jpeg();
+             const QString path = photo(QStringLiteral("Job"), QStringLiteral("a.jpg"), data);
+             const LocalFile f{QStringLiteral("a.jpg"), path, data.size(), double(QFileInfo(path).lastModified().toMSecsSinceEpoch()) / 1000.0};
+             w.lists().setRow(code, f.name, LedgerRow{f.size, f.mtimeKey(), QStringLiteral("m"), QStringLiteral("2026-03-01T00:00:00Z"),
+                                                      QStringLiteral("2026-03-01T00:00:00Z")});
+             studio.script(QStringLiteral("GET"), QStringLiteral("events/*/photos"),
+                           FakeHttpReply::json(200, {{QStringLiteral("photos"),
+                                                      QJsonArray{QJsonObject{{QStringLiteral("name"), f.name}, {QStringLiteral("size"), f.size + 5}}}}}));
+             run(w, w.reconciler().reconcile(code));
+         },
+         clash + QStringLiteral("(ตั้งชื่อไฟล์ในปลั๊กอินให้ต่างกันต่อเครื่อง)"),
+         clash + QStringLiteral("(ตั้งชื่อไฟล์ในกล้องหรือตอน export ให้ต่างกันต่อเครื่อง)"), {}, {}},
+    };
+    const DeviceIdentity device{QStringLiteral("mac2-0123456789abcdef"), QStringLiteral("Test Mac"), std::nullopt};
+    for (const Case& c : cases) {
+        for (const bool carried : {true, false}) {
+            SCOPED_TRACE(testing::Message() << c.name << (carried ? " carried" : " not carried"));
+            QDir(root()).removeRecursively();
+            QDir(stateDir()).removeRecursively();
+            studio.events.clear();
+            studio.clearScripts();
+            UploaderConfig config = this->config();
+            config.pluginCarried = carried;
+            auto w = worker(config);
+            c.act(*w);
+            const UploaderSnapshot s = w->snapshot();
+            EXPECT_EQ(s.recentLog.filter(carried ? c.logCarried : c.logOwn).size(), 1) << log(*w).toStdString();
+            EXPECT_EQ(s.lastError, carried ? c.errorCarried : c.errorOwn);
+            if (!carried) {
+                EXPECT_FALSE(log(*w).contains(QStringLiteral("ปลั๊กอิน")) || log(*w).contains(QStringLiteral("Lightroom")));
+                EXPECT_FALSE(s.lastError.contains(QStringLiteral("ปลั๊กอิน")) || s.lastError.contains(QStringLiteral("Lightroom")));
+            }
+            // What the status post sends.
+            EXPECT_EQ(StatusLine::body(s, true, QStringLiteral("lr"), {}, device, now(), std::nullopt).lastError, c.errorCarried);
+            EXPECT_TRUE(StatusLine::make(s, std::nullopt, std::nullopt).endsWith(c.errorCarried));
+            w->releaseLock();
+        }
+    }
 }
 
 } // namespace
