@@ -671,11 +671,18 @@ TEST(QtThai, FileDialogsSpeakThai)
 
 int main(int argc, char** argv)
 {
+    ::testing::InitGoogleTest(&argc, argv);
+    // Listing the tests (as the build does to find them) needs no X server.
+    if (GTEST_FLAG_GET(list_tests))
+        return RUN_ALL_TESTS();
     QTemporaryDir home(QDir::tempPath() + QStringLiteral("/vorbel-test-home-XXXXXX"));
     qputenv("HOME", home.path().toUtf8());
     for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
         qunsetenv(name);
     qputenv("VORBEL_TEST", "1");
+    // The web engine refuses to start as root with its sandbox on.
+    if (geteuid() == 0)
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     // No session bus: nothing may start a desktop keyring over the screen.
     qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/vorbel-test-bus");
     const QByteArray display = startXvfb();
@@ -689,7 +696,6 @@ int main(int argc, char** argv)
     {
         QApplication app(argc, argv);
         QApplication::setQuitOnLastWindowClosed(false);
-        ::testing::InitGoogleTest(&argc, argv);
         status = RUN_ALL_TESTS();
     }
     stopXvfb();

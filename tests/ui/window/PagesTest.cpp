@@ -26,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -409,61 +410,69 @@ TEST(MainWindowRouter, GateHoldsEveryTabItNamesUntilItOpens)
     EXPECT_EQ(window.currentPage(), gate);
 }
 
-// The tabs that have pictures, one test each so that they run side by side.
-const std::vector<std::string> pictured = {"overview", "preflight", "ftp",      "web",     "sync",
-                                          "manual",   "settings",  "onboarding", "upgrade", "banners"};
-
-TEST(PageLayout, EveryPicturedTabIsChecked)
-{
-    for (const auto& shot : PageGallery::shots())
-        EXPECT_NE(std::find(pictured.begin(), pictured.end(), shot.tab.toStdString()), pictured.end()) << shot.tab.toStdString();
-}
-
 // Every page picture at the largest and the default text size, light and
-// dark, in the narrowest window and (the "-wide" cases) at the page's wide
-// widths: no text cut that is not meant to be, no typed value cut at all, no
-// overlapping neighbours, Thai in a Thai font.
-class PageLayoutOfTab : public ::testing::TestWithParam<std::string> {};
+// dark, in the narrowest window and (the "-w<width>" cases) at the page's
+// wide widths: no text cut that is not meant to be, no typed value cut at
+// all, no overlapping neighbours, Thai in a Thai font. One case per picture,
+// so that each stays short on a loaded machine and they run side by side.
+class PageLayoutOfShot : public ::testing::TestWithParam<std::string> {};
 
-std::vector<std::string> layoutCases()
+// "<tab>-<state>[-w<width>]": a picture's file name without its look and size.
+std::string shotName(const PageGallery::Shot& shot)
 {
-    std::vector<std::string> cases;
-    for (const std::string& tab : pictured) {
-        cases.push_back(tab);
-        cases.push_back(tab + "-wide");
-    }
-    return cases;
+    QString name = shot.tab + QLatin1Char('-') + shot.state;
+    if (shot.width > 0)
+        name += QStringLiteral("-w%1").arg(shot.width);
+    return name.toStdString();
 }
 
-TEST_P(PageLayoutOfTab, LargestTextSizeKeepsEveryPageReadable)
+// The picture's name as a test's name allows it.
+std::string caseName(std::string name)
 {
-    const std::string param = GetParam();
-    const bool wide = param.ends_with("-wide");
-    const std::string tab = wide ? param.substr(0, param.size() - 5) : param;
+    std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
+    return name;
+}
+
+std::vector<std::string> shotNames()
+{
+    std::vector<std::string> names;
+    for (const auto& shot : PageGallery::shots())
+        names.push_back(shotName(shot));
+    return names;
+}
+
+TEST_P(PageLayoutOfShot, LargestTextSizeKeepsThePageReadable)
+{
+    const auto shots = PageGallery::shots();
+    const auto shot = std::find_if(shots.begin(), shots.end(),
+                                   [](const PageGallery::Shot& s) { return shotName(s) == GetParam(); });
+    ASSERT_NE(shot, shots.end());
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     for (const bool dark : {false, true}) {
         QApplication::setPalette(PageGallery::palette(dark));
         for (const double size : {UIScale::maximum, 1.0}) {
             UIScale::shared().setFactor(size);
-            for (const auto& shot : PageGallery::shots()) {
-                if (shot.tab.toStdString() != tab || (shot.width > 0) != wide)
-                    continue;
-                const auto window = PageGallery::window(shot);
-                EXPECT_EQ(LayoutCheck::all(window.get()), QStringList())
-                    << PageGallery::fileName(shot, dark, size).toStdString();
-            }
+            const auto window = PageGallery::window(*shot);
+            EXPECT_EQ(LayoutCheck::all(window.get()), QStringList())
+                << PageGallery::fileName(*shot, dark, size).toStdString();
         }
     }
     UIScale::shared().setFactor(1.0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Tabs, PageLayoutOfTab,
-                         ::testing::ValuesIn(layoutCases()),
-                         [](const ::testing::TestParamInfo<std::string>& info) {
-                             std::string name = info.param;
-                             std::replace(name.begin(), name.end(), '-', '_');
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Shots, PageLayoutOfShot, ::testing::ValuesIn(shotNames()),
+                         [](const ::testing::TestParamInfo<std::string>& info) { return caseName(info.param); });
+
+// Each picture is its own case, found again by its name.
+TEST(PageLayout, EveryPictureHasACaseOfItsOwn)
+{
+    std::vector<std::string> names;
+    for (const std::string& name : shotNames())
+        names.push_back(caseName(name));
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(std::adjacent_find(names.begin(), names.end()), names.end());
+    EXPECT_EQ(names.size(), size_t(PageGallery::shots().size()));
+}
 
 // The checks themselves find what they are for.
 TEST(PageLayout, ChecksCatchCutTextAndOverlaps)
