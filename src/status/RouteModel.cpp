@@ -126,9 +126,10 @@ RouteNode programNode(const FTPServerView& ftp)
     return n;
 }
 
-// `waiting`: photos in the inbox that no plug-in passes on.
+// `waiting`: photos in the inbox that no plug-in passes on; `stuck`: photos
+// an earlier inbox route left there, which the direct route never sends.
 RouteNode macNode(const EngineView& e, const QList<AlertKind>& alerts, const std::optional<QDateTime>& lastUpload,
-                  qint64 waiting)
+                  qint64 waiting, qint64 stuck)
 {
     RouteNode n = station(QStringLiteral("เครื่องนี้"), QStringLiteral("laptopcomputer"));
     const QString last = lastUpload ? QStringLiteral("ล่าสุด ") + OvTime::hms(*lastUpload)
@@ -149,6 +150,8 @@ RouteNode macNode(const EngineView& e, const QList<AlertKind>& alerts, const std
         set(State::warn, QStringLiteral("กำลังลองส่งใหม่"), kCheckNet);
     else if (e.running && e.health.diskFree && *e.health.diskFree < SyncEngine::diskLowBytes)
         set(State::warn, disk, kFreeSpace);
+    else if (e.running && stuck > 0)
+        set(State::warn, QStringLiteral("รูปค้าง %1 รูป").arg(stuck), QStringLiteral("ดูหน้า โหมด FTP"));
     else if (e.running && e.pending > 0)
         set(State::ok, QStringLiteral("รอส่ง %1 รูป").arg(e.pending), last);
     else if (e.running && waiting > 0)
@@ -232,7 +235,9 @@ QList<RouteNode> make(const EngineView& e, const QList<AlertKind>& alerts, const
         nodes.append(programNode(*ftp));
     else if (!direct && (e.health.pluginPossible || on))
         nodes.append(lightroomNode(e.health, alerts));
-    nodes.append(macNode(e, alerts, lastUpload, !pluginCarried && ftp ? ftp->inInbox() : 0));
+    const qint64 inbox = !pluginCarried && ftp ? ftp->inInbox() : 0;
+    const bool stuck = ftp && ftp->route == FTPRoute::direct;
+    nodes.append(macNode(e, alerts, lastUpload, stuck ? 0 : inbox, stuck ? inbox : 0));
     nodes.append(cloudNode(e, alerts, trashed));
     nodes.append(galleryNode(e, alerts, views));
     return nodes;

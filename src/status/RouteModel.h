@@ -21,8 +21,8 @@ namespace RouteModel {
 // link is weak; `lastUpload`: the last sent photo; `trashed`: deleted
 // folders that receive new photos; `pluginCarried`: the build carries the
 // Lightroom plug-in (without, the inbox route's station is the
-// photographer's own editing program, and photos waiting in the inbox are
-// never "all sent").
+// photographer's own editing program, photos waiting in the inbox are
+// never "all sent", and those the direct route leaves there need attention).
 QList<RouteNode> make(const EngineView& e, const QList<AlertKind>& alerts, const FTPServerView* ftp,
                       std::optional<qint64> views, bool camWeak, const std::optional<QDateTime>& lastUpload,
                       const QList<TrashedFolder>& trashed, const QDateTime& now, bool pluginCarried = true);

@@ -41,13 +41,16 @@ QString StatusSummary::symbol() const
     return {};
 }
 
-StatusSummary StatusSummary::inboxWaiting(qint64 photos, const QString& inboxDir)
+StatusSummary StatusSummary::inboxWaiting(const FTPServerView& ftp)
 {
-    const QString folder = QFileInfo(inboxDir).fileName();
+    const QString folder = QFileInfo(ftp.inboxDir).fileName();
+    const bool stuck = ftp.route == FTPRoute::direct;
     StatusSummary s{LightLevel::warn,
-                    QStringLiteral("รูปจากกล้อง ") + QString::number(photos) + QStringLiteral(" รูปรออยู่ใน ")
+                    QStringLiteral("รูปจากกล้อง ") + QString::number(ftp.inInbox())
+                        + (stuck ? QStringLiteral(" รูปค้างอยู่ใน ") : QStringLiteral(" รูปรออยู่ใน "))
                         + (folder.isEmpty() ? QStringLiteral("โฟลเดอร์รับรูป") : folder),
-                    QStringLiteral("ยังไม่ขึ้นแกลเลอรี · รอโปรแกรมแต่งรูปของคุณ export ลงโฟลเดอร์งาน")};
+                    stuck ? QStringLiteral("ทางส่งขึ้นคลาวด์เลยไม่ส่งรูปเหล่านี้ · export ลงโฟลเดอร์งานด้วยโปรแกรมแต่งรูปของคุณ")
+                          : QStringLiteral("ยังไม่ขึ้นแกลเลอรี · รอโปรแกรมแต่งรูปของคุณ export ลงโฟลเดอร์งาน")};
     s.page = Tab::ftp;
     return s;
 }
@@ -88,7 +91,7 @@ StatusSummary StatusSummary::make(const EngineView& e, const QList<AlertKind>& a
         return {LightLevel::warn, QStringLiteral("รหัสผ่าน FTP ไม่ได้อยู่ในที่เก็บรหัสผ่านของระบบ"),
                 ftp->passwordStoreError};
     if (!pluginCarried && ftp && ftp->inInbox() > 0)
-        return inboxWaiting(ftp->inInbox(), ftp->inboxDir);
+        return inboxWaiting(*ftp);
     if (h.plugin == Health::State::ok || withoutPlugin)
         return {LightLevel::ok, QStringLiteral("พร้อมใช้งาน"), QString()};
     if (h.pluginText == kPluginLogMissing)

@@ -36,9 +36,10 @@ struct StatusSummary {
     // line says how many wait rather than that all is ready.
     static StatusSummary make(const EngineView& e, const QList<AlertKind>& alerts, const FTPServerView* ftp,
                               const QMap<AlertKind, AlertText>& text = {}, bool pluginCarried = true);
-    // The line while `photos` wait in the inbox folder `inboxDir` for the
-    // photographer's own program.
-    static StatusSummary inboxWaiting(qint64 photos, const QString& inboxDir);
+    // The line while photos wait in the receiver's inbox folder for the
+    // photographer's own program; on the direct route, which never sends
+    // what an earlier inbox route left there, they are stuck.
+    static StatusSummary inboxWaiting(const FTPServerView& ftp);
 
     bool operator==(const StatusSummary&) const = default;
 };

@@ -403,13 +403,16 @@ PreflightReport judge(const PreflightDeps& deps, const Facts& f)
         report.lightroomReady = deps.ftpDirect
             || (f.pluginVersion && !(studio && studio->pluginState == VersionState::older)
                 && exportWatched(f.log, deps.watchedRoots) && logAge(f.log, f.at).alive);
+        report.routeRows = {ID::plugin, ID::pluginLog};
     } else if (deps.ftpDirect) {
         report.lightroomReady = deps.ftpListening;
+        report.routeRows = {ID::ftp};
     } else {
         // An editing program exports into the watched output folder; on the
         // inbox route the FTP server must take the camera's photos too.
         const bool folderReady = f.outFolder == Facts::OutFolder::ready && outWatched(deps);
         report.lightroomReady = folderReady && (!deps.ftpEnabled || deps.ftpListening);
+        report.routeRows = {ID::folder, ID::ftp};
     }
     return report;
 }

@@ -48,3 +48,13 @@ std::optional<PreflightItem::ID> PreflightItem::idFromRaw(const QString& text)
 {
     return find<ID>(idNames, text);
 }
+
+std::optional<PreflightItem> PreflightReport::firstFailed(const QList<PreflightItem::ID>& ids) const
+{
+    for (const PreflightItem& item : items) {
+        const bool failed = item.level == PreflightLevel::bad || item.level == PreflightLevel::warn;
+        if (failed && ids.contains(item.id))
+            return item;
+    }
+    return std::nullopt;
+}

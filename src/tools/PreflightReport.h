@@ -39,7 +39,15 @@ struct PreflightReport {
     // direct route that makes it unneeded; in a build without the plug-in,
     // the FTP direct route or the watched job folder.
     bool lightroomReady = false;
+    // The rows that light rests on, in check order: a red light names the
+    // first of them that did not pass. On the FTP direct route of a build
+    // without the plug-in, the FTP server's row alone.
+    QList<PreflightItem::ID> routeRows;
     QDateTime at;                // when the check started
+
+    // The first row, in check order, of the checks `ids` that did not pass
+    // (bad or warn).
+    std::optional<PreflightItem> firstFailed(const QList<PreflightItem::ID>& ids) const;
 
     bool operator==(const PreflightReport&) const = default;
 };

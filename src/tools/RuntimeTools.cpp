@@ -55,6 +55,7 @@ void RuntimeTools::start()
 void RuntimeTools::setPluginCarried(const std::function<bool()>& carried)
 {
     m_pluginCarried = carried;
+    m_setup.setPluginCarried(carried);
     m_preflight.setPluginCarried(carried);
     m_banners.rebuild();
 }

@@ -31,7 +31,7 @@ public:
     // The start-up plug-in update and the first look at the onboarding steps.
     void start();
     // Whether the build carries the Lightroom plug-in, for the pre-event
-    // check and the banners.
+    // check, the banners and the install's log line.
     void setPluginCarried(const std::function<bool()>& carried);
 
 private:

@@ -111,7 +111,9 @@ void SetupProgress::applyInstall(const PluginInstallResult& result)
         emit pluginUpdated();
         break;
     case Kind::failed:
-        m_engine.appendLog(QStringLiteral("⚠ ติดตั้งปลั๊กอินไม่สำเร็จ: ") + result.message);
+        m_engine.appendLog((m_pluginCarried() ? QStringLiteral("⚠ ติดตั้งปลั๊กอินไม่สำเร็จ: ")
+                                              : QStringLiteral("⚠ สร้างโฟลเดอร์ไม่สำเร็จ: "))
+                           + result.message);
         break;
     case Kind::upToDate:
     case Kind::notBundled:

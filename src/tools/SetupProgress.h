@@ -61,6 +61,10 @@ public:
     void reopenAgreement();
     // The user closed the restart notice.
     void forgetUpdate();
+    // Whether the build carries the Lightroom plug-in: without one, the
+    // install button only makes the photo folders, and its failure is logged
+    // as such.
+    void setPluginCarried(std::function<bool()> carried) { m_pluginCarried = std::move(carried); }
 
     static Files readFiles(const AppPaths& paths, const QString& pluginLog);
     static bool restartNeeded(const std::optional<QDateTime>& updatedAt, const QDateTime& now, const Files& files);
@@ -91,6 +95,7 @@ private:
     StudioNotifications& m_notices;
     const std::function<QDateTime()> m_clock;
     const std::function<bool()> m_codeOK;
+    std::function<bool()> m_pluginCarried = [] { return true; };
 
     std::optional<PluginInstallResult> m_pluginInstall;
     OnboardingProgress m_onboarding;

@@ -5,13 +5,16 @@
 #include "TestSupport.h"
 #include "cameras/FTPCameraBook.h"
 #include "cameras/FTPPageAdapter.h"
+#include "cameras/FTPPageState.h"
 #include "cameras/FTPSideStatus.h"
 #include "core/Fmt.h"
 #include "platform/SettingsStore.h"
 #include "status/OverviewAdapter.h"
 #include "status/OverviewModel.h"
+#include "status/RouteModel.h"
 #include "status/ThumbStore.h"
 #include "tools/ReportBuilder.h"
+#include "ui/ftppage/FTPAdvanced.h"
 #include "ui/ftppage/FTPPageTexts.h"
 #include "ui/kit/OvButton.h"
 #include "ui/kit/TextLabel.h"
@@ -131,6 +134,25 @@ protected:
         return OverviewAdapter::make(in, model, thumbs, book);
     }
 
+    // The FTP page's snapshot of the receiver now.
+    FTPPageSnapshot ftpPage(bool pluginCarried)
+    {
+        FTPPageInputs in;
+        in.ftp = ftp;
+        in.now = now;
+        in.pluginCarried = pluginCarried;
+        return FTPPageAdapter::make(in, book, settings);
+    }
+
+    // The titles of the tray's menu under the status line `tray`.
+    static QStringList menuTitles(const StatusSummary& tray)
+    {
+        QStringList titles;
+        for (const MenuModel::Item& item : MenuModel::items(true, false, std::nullopt, false, tray.page))
+            titles << item.title;
+        return titles;
+    }
+
     testsupport::TempHome home;
     SettingsStore settings;
     FTPCameraBook book;
@@ -140,6 +162,27 @@ protected:
     ThumbStore thumbs;
     FTPServerView ftp;
     EngineView engine;
+};
+
+// The overview page showing a snapshot; `went` is the page its buttons last
+// asked for.
+struct OverviewOnScreen {
+    std::optional<Tab> went;
+    OverviewPage page;
+
+    explicit OverviewOnScreen(const OverviewSnapshot& snap)
+        : page(goingTo(went))
+    {
+        page.resize(1300, 1000);
+        page.show(snap);
+    }
+
+    static OverviewActions goingTo(std::optional<Tab>& went)
+    {
+        OverviewActions actions;
+        actions.go = [&went](Tab tab) { went = tab; };
+        return actions;
+    }
 };
 
 } // namespace
@@ -246,20 +289,11 @@ TEST_F(OneTruthTest, PhotosWaitingInTheInboxAreCountedAlikeAndNeverAllSent)
         engine.health.pluginPossible = carried;
         engine.health.plugin = carried ? Health::State::ok : Health::State::unknown;
 
-        FTPPageInputs ftpIn;
-        ftpIn.ftp = ftp;
-        ftpIn.now = now;
-        ftpIn.pluginCarried = carried;
-        const FTPPageSnapshot page = FTPPageAdapter::make(ftpIn, book, settings);
+        const FTPPageSnapshot page = ftpPage(carried);
         const FTPPageTexts::InboxRoute route = FTPPageTexts::inboxRoute(carried);
 
         const OverviewSnapshot snap = overview(carried);
-        OverviewActions actions;
-        std::optional<Tab> went;
-        actions.go = [&went](Tab tab) { went = tab; };
-        OverviewPage overviewPage(actions);
-        overviewPage.resize(1300, 1000);
-        overviewPage.show(snap);
+        OverviewOnScreen shown(snap);
         QStringList routeLabels;
         for (const RouteNode& n : snap.route)
             routeLabels << n.name + QLatin1Char(' ') + n.label;
@@ -268,9 +302,7 @@ TEST_F(OneTruthTest, PhotosWaitingInTheInboxAreCountedAlikeAndNeverAllSent)
             checks << item.title + QLatin1Char(' ') + item.detail;
 
         const StatusSummary tray = StatusSummary::make(engine, {}, &ftp, {}, carried);
-        QStringList menu;
-        for (const MenuModel::Item& item : MenuModel::items(true, false, std::nullopt, false, tray.page))
-            menu << item.title;
+        const QStringList menu = menuTitles(tray);
 
         const struct {
             const char* where;
@@ -310,18 +342,102 @@ TEST_F(OneTruthTest, PhotosWaitingInTheInboxAreCountedAlikeAndNeverAllSent)
                     EXPECT_FALSE(text.contains(claim)) << p.where << ": " << text.toStdString();
             }
         }
-        const QStringList overviewTexts = shownTexts(&overviewPage);
+        const QStringList overviewTexts = shownTexts(&shown.page);
         for (const QString& claim : allSent)
             EXPECT_TRUE(carried || !anyContains(overviewTexts, claim)) << claim.toStdString();
 
         // The way to the FTP page: the overview's button and the tray's menu.
-        OvButton* open = overviewPage.attention()->pageButton();
-        EXPECT_EQ(open->isVisibleTo(&overviewPage), !carried);
+        OvButton* open = shown.page.attention()->pageButton();
+        EXPECT_EQ(open->isVisibleTo(&shown.page), !carried);
         EXPECT_EQ(menu.contains(QStringLiteral("เปิดหน้า โหมด FTP")), !carried);
         if (!carried) {
             open->click();
-            EXPECT_EQ(went, Tab::ftp);
+            EXPECT_EQ(shown.went, Tab::ftp);
             EXPECT_EQ(MenuModel::pageOf(MenuModel::items(true, false, std::nullopt, false, tray.page).first().id), Tab::ftp);
+        }
+    }
+}
+
+// Three photos an earlier inbox route left in the inbox after the switch to
+// the direct route. Nothing on this route sends them: in a build without the
+// plug-in every place that counts them shows them as needing attention, says
+// they are not sent, and leads to them (the overview's button and the tray's
+// entry to the FTP page, where the inbox folder opens). A build that carries
+// the plug-in leaves them to Lightroom's Auto Import and keeps its texts.
+TEST_F(OneTruthTest, PhotosLeftInTheInboxOnTheDirectRouteNeedAttentionAndLeadToTheFolder)
+{
+    ftp.route = FTPRoute::direct;
+    ftp.inboxDir = home.path() + QStringLiteral("/Pictures/FTP_IN");
+    ftp.stats.leftInInbox = 3;
+    const QString three = QStringLiteral("3 รูป");
+    const QStringList untrue{QStringLiteral("ส่งครบ"), QStringLiteral("ปกติทุกจุด"), QStringLiteral("พร้อมใช้งาน"),
+                             QStringLiteral("รอ export"), QStringLiteral("รอโปรแกรมแต่งรูป")};
+
+    for (const bool carried : {false, true}) {
+        SCOPED_TRACE(carried ? "plug-in carried" : "no plug-in");
+        engine.health.pluginPossible = carried;
+
+        const FTPPageSnapshot page = ftpPage(carried);
+        const std::optional<FTPPageTexts::Note> note = FTPPageTexts::receivedNote(page);
+        ASSERT_TRUE(note);
+
+        const OverviewSnapshot snap = overview(carried);
+        const RouteNode* mac = nullptr;
+        for (const RouteNode& n : snap.route)
+            if (n.name == QStringLiteral("เครื่องนี้"))
+                mac = &n;
+        ASSERT_TRUE(mac);
+        const StatusSummary tray = StatusSummary::make(engine, {}, &ftp, {}, carried);
+        const int badge = RouteModel::issueCount(engine, {}, &ftp, {}, now, carried);
+
+        const struct {
+            const char* where;
+            QStringList texts;
+            bool attention;        // shown in a warning colour
+            QStringList carriedAs; // the texts of a build that carries the plug-in
+        } places[] = {
+            {"the FTP page's note", {note->text}, note->color == Tint::orange, {QStringLiteral("รอ Lightroom หยิบ 3 รูป")}},
+            {"the overview's status", {snap.status.title, snap.status.fix}, snap.status.level == LightLevel::warn,
+             {QStringLiteral("พร้อมใช้งาน"), QString()}},
+            {"the overview's route", {mac->label, RouteBand::pillText(snap.issues(), !snap.allClear())},
+             mac->shown() == Health::State::warn, {QStringLiteral("ส่งครบแล้ว"), QStringLiteral("ปกติทุกจุด")}},
+            {"the tray", {tray.title, tray.fix}, tray.level == LightLevel::warn, {QStringLiteral("พร้อมใช้งาน"), QString()}},
+        };
+        for (const auto& p : places) {
+            if (carried) {
+                EXPECT_EQ(p.texts, p.carriedAs) << p.where;
+                continue;
+            }
+            EXPECT_TRUE(p.attention) << p.where;
+            EXPECT_TRUE(anyContains(p.texts, three)) << p.where << ": " << p.texts.join(" | ").toStdString();
+            for (const QString& claim : untrue)
+                EXPECT_FALSE(anyContains(p.texts, claim)) << p.where << ": " << claim.toStdString();
+        }
+        // Said not to be sent, where there is room to say why.
+        EXPECT_EQ(snap.status.fix.contains(QStringLiteral("ไม่ส่ง")), !carried) << snap.status.fix.toStdString();
+        EXPECT_EQ(badge, carried ? 0 : 1) << "the sidebar's count of stations that need attention";
+
+        // The way to them: the overview's button and the tray's entry open
+        // the FTP page, which shows the inbox folder with its open button.
+        OverviewOnScreen shown(snap);
+        OvButton* open = shown.page.attention()->pageButton();
+        EXPECT_EQ(open->isVisibleTo(&shown.page), !carried);
+        EXPECT_EQ(menuTitles(tray).contains(QStringLiteral("เปิดหน้า โหมด FTP")), !carried);
+        if (!carried) {
+            open->click();
+            EXPECT_EQ(shown.went, Tab::ftp);
+        }
+        FTPPageState state;
+        FTPPageActions ftpActions = FTPPageActions::none();
+        int revealed = 0;
+        ftpActions.revealInbox = [&revealed] { ++revealed; };
+        FTPAdvanced advanced(ftpActions, state, home.path());
+        advanced.show(page);
+        EXPECT_EQ(advanced.inboxSection()->isVisibleTo(&advanced), !carried);
+        if (!carried) {
+            EXPECT_TRUE(anyContains(shownTexts(&advanced), QStringLiteral("ค้างในโฟลเดอร์นี้ 3 รูป")));
+            advanced.inboxReveal()->click();
+            EXPECT_EQ(revealed, 1);
         }
     }
 }

@@ -215,17 +215,19 @@ TEST(Preflight, WithoutThePluginTheRouteLightJudgesTheFTPDirectRouteOrTheJobFold
         Out outFolder;
         bool watched; // the output folder is one of the watched folders
         bool ready;
+        std::optional<ID> named; // the row a red light names
     };
     const std::vector<Case> cases = {
-        {"FTP off, job folder ready", false, false, false, Out::ready, true, true},
-        {"FTP off, job folder missing", false, false, false, Out::missing, true, false},
-        {"FTP off, job folder not writable", false, false, false, Out::notWritable, true, false},
-        {"FTP off, job folder not watched", false, false, false, Out::ready, false, false},
-        {"inbox route taking photos, job folder ready", true, false, true, Out::ready, true, true},
-        {"inbox route not taking photos", true, false, false, Out::ready, true, false},
-        {"inbox route taking photos, job folder missing", true, false, true, Out::missing, true, false},
-        {"direct route taking photos", true, true, true, Out::missing, false, true},
-        {"direct route not taking photos", true, true, false, Out::ready, true, false},
+        {"FTP off, job folder ready", false, false, false, Out::ready, true, true, {}},
+        {"FTP off, job folder missing", false, false, false, Out::missing, true, false, ID::folder},
+        {"FTP off, job folder not writable", false, false, false, Out::notWritable, true, false, ID::folder},
+        {"FTP off, job folder not watched", false, false, false, Out::ready, false, false, ID::folder},
+        {"inbox route taking photos, job folder ready", true, false, true, Out::ready, true, true, {}},
+        {"inbox route not taking photos", true, false, false, Out::ready, true, false, ID::ftp},
+        {"inbox route taking photos, job folder missing", true, false, true, Out::missing, true, false, ID::folder},
+        {"direct route taking photos", true, true, true, Out::missing, false, true, {}},
+        {"direct route not taking photos", true, true, false, Out::ready, true, false, ID::ftp},
+        {"direct route not taking photos, job folder missing", true, true, false, Out::missing, true, false, ID::ftp},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -243,6 +245,8 @@ TEST(Preflight, WithoutThePluginTheRouteLightJudgesTheFTPDirectRouteOrTheJobFold
         const PreflightReport r = s.report();
         EXPECT_EQ(r.lightroomReady, c.ready);
         EXPECT_TRUE(r.codeReady);
+        const std::optional<PreflightItem> failed = r.firstFailed(r.routeRows);
+        EXPECT_EQ(failed ? std::optional(failed->id) : std::nullopt, c.named);
         for (const PreflightItem& item : r.items) {
             for (const QString& text : {item.title, item.detail, item.fix}) {
                 EXPECT_FALSE(text.contains(QStringLiteral("ปลั๊กอิน")) || text.contains(QStringLiteral("Lightroom")))

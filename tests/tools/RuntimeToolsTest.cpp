@@ -167,6 +167,35 @@ TEST_F(RuntimeToolsTest, InstallingWithoutACarriedPluginIsNotBundled)
     EXPECT_TRUE(QFileInfo(home.paths().tetherIn()).isDir());
 }
 
+// A build without the plug-in only makes the photo folders: a folder it
+// cannot make is logged as that, never as a failed plug-in install. A build
+// that carries the plug-in keeps its line.
+TEST_F(RuntimeToolsTest, AFailedInstallIsLoggedInTheBuildsOwnWords)
+{
+    makeTools();
+    PluginInstaller::createFolders(home.paths());
+    QDir(home.paths().tetherIn()).removeRecursively();
+    QFile blocker(home.paths().tetherIn());
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly)); // a file where the folder belongs
+    blocker.close();
+    const struct {
+        bool carried;
+        QString line;
+    } cases[] = {
+        {true, QStringLiteral("⚠ ติดตั้งปลั๊กอินไม่สำเร็จ: ")},
+        {false, QStringLiteral("⚠ สร้างโฟลเดอร์ไม่สำเร็จ: ")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.carried ? "plug-in carried" : "no plug-in");
+        tools->setPluginCarried([carried = c.carried] { return carried; });
+        const PluginInstallResult result = testsupport::await(setup().installPlugin());
+        ASSERT_EQ(result.kind, PluginInstallResult::Kind::failed);
+        ASSERT_TRUE(result.message.contains(home.paths().tetherIn()));
+        ASSERT_FALSE(engine->log().isEmpty());
+        EXPECT_TRUE(engine->log().first().endsWith(c.line + result.message)) << engine->log().first().toStdString();
+    }
+}
+
 TEST_F(RuntimeToolsTest, OnboardingFollowsTheRuntimeState)
 {
     makeTools();

@@ -286,9 +286,14 @@ void FTPAdvanced::show(const FTPPageSnapshot& s)
     if (m_jobField->text() != shown && !m_jobField->hasFocus())
         m_jobField->setText(shown);
     refreshJobSave();
-    m_inbox->setVisible(s.route == FTPRoute::lightroom);
+    // Photos stuck in the inbox on the direct route: the folder shows, with
+    // the way to open it.
+    const qint64 stuck = FTPPageTexts::stuckInInbox(s);
+    m_inbox->setVisible(s.route == FTPRoute::lightroom || stuck > 0);
     m_inboxRow->set(Fmt::tilde(s.inboxDir, m_home), texts.inboxDetail);
-    m_inboxWarn->set(texts.warnTitle, texts.warnDetail, Palette::orange());
+    const auto [warnTitle, warnDetail] =
+        stuck > 0 ? FTPPageTexts::stuckWarning(stuck) : std::pair(texts.warnTitle, texts.warnDetail);
+    m_inboxWarn->set(warnTitle, warnDetail, Palette::orange());
     m_phone->setVisible(s.stage == FTPPageSnapshot::Stage::opening);
     m_phoneRow->set(QStringLiteral("เช็คด้วยมือถือ · ส่งรูปทดสอบ"),
                     s.lastCheckAt ? FTPPageTexts::lastCheck(s, true) : QStringLiteral("สแกน QR ด้วยมือถือ · ส่งรูปทดสอบ 1 รูป"));

@@ -237,6 +237,9 @@ std::optional<Note> receivedNote(const FTPPageSnapshot& s)
                            : inboxWaiting(s.pluginCarried, s.stats.inInbox(s.route)),
                     Tint::orange};
     }
+    if (const qint64 stuck = stuckInInbox(s); stuck > 0)
+        return Note{QStringLiteral("exclamationmark.triangle"),
+                    QStringLiteral("ค้างในโฟลเดอร์รับรูป ") + QString::number(stuck) + QStringLiteral(" รูป"), Tint::orange};
     if (left > 0)
         return Note{QStringLiteral("clock"), inboxWaiting(s.pluginCarried, left), Tint::orange};
     if (direct)
@@ -249,6 +252,17 @@ QString inboxWaiting(bool pluginCarried, qint64 photos)
 {
     return (pluginCarried ? QStringLiteral("รอ Lightroom หยิบ ") : QStringLiteral("รอโปรแกรมแต่งรูป export "))
         + QString::number(photos) + QStringLiteral(" รูป");
+}
+
+qint64 stuckInInbox(const FTPPageSnapshot& s)
+{
+    return !s.pluginCarried && s.route == FTPRoute::direct ? s.stats.inInbox(s.route) : 0;
+}
+
+std::pair<QString, QString> stuckWarning(qint64 photos)
+{
+    return {QStringLiteral("ค้างในโฟลเดอร์นี้ ") + QString::number(photos) + QStringLiteral(" รูป · ทางส่งขึ้นคลาวด์เลยไม่ส่ง"),
+            QStringLiteral("export ลงโฟลเดอร์งานด้วยโปรแกรมแต่งรูปของคุณ")};
 }
 
 InboxRoute inboxRoute(bool pluginCarried)

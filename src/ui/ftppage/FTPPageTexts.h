@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <utility>
 
 // The FTP page's composed texts, worked out from one snapshot so that the
 // views only place them.
@@ -85,6 +86,14 @@ struct InboxRoute {
 InboxRoute inboxRoute(bool pluginCarried);
 // "รอ Lightroom หยิบ 3 รูป", or the same of the photographer's program.
 QString inboxWaiting(bool pluginCarried, qint64 photos);
+// Photos an earlier inbox route left in the inbox, in a build without the
+// plug-in on the direct route: nothing sends them, so they need the
+// photographer (a build that carries the plug-in leaves them to Lightroom's
+// Auto Import); 0 otherwise.
+qint64 stuckInInbox(const FTPPageSnapshot& s);
+// The orange row under the inbox folder while `photos` are stuck there: its
+// title and detail.
+std::pair<QString, QString> stuckWarning(qint64 photos);
 
 // The weak-signal advice about `cams` (none: the whole receiver). A listed
 // camera is worded by its own signal, never by another camera's.

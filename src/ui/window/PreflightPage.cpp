@@ -27,18 +27,18 @@ const QString kLookBelow = QStringLiteral("ดูแถวสีแดง/ส้
 
 // The second light: the Lightroom route, or in a build without the plug-in
 // the route photos come in by (the FTP direct route or the job folder).
+// A red light names the first row it rests on that did not pass.
 PreflightLight::Texts routeTexts(const PreflightPageSnapshot& s)
 {
-    using ID = PreflightItem::ID;
+    const QList<PreflightItem::ID> rows = s.report ? s.report->routeRows : QList<PreflightItem::ID>{};
     if (s.pluginCarried) {
         return {QStringLiteral("Lightroom พร้อม"), PreflightPageSnapshot::lrDetail(s.report).value_or(kLightroomOK),
                 QStringLiteral("เปิด Lightroom แล้วกด ▶ เริ่ม ในหน้าควบคุม Vorbel"), QStringLiteral("camera.aperture"),
-                PreflightPageSnapshot::failedTitle(s.report, {ID::plugin, ID::pluginLog},
-                                                   QStringLiteral("Lightroom ยังไม่พร้อม"))};
+                PreflightPageSnapshot::failedTitle(s.report, rows, QStringLiteral("Lightroom ยังไม่พร้อม"))};
     }
     return {QStringLiteral("ทางรับรูปพร้อม"), PreflightPageSnapshot::routeDetail(s.report).value_or(QString()), kLookBelow,
             QStringLiteral("camera.aperture"),
-            PreflightPageSnapshot::failedTitle(s.report, {ID::folder, ID::ftp}, QStringLiteral("ทางรับรูปยังไม่พร้อม"))};
+            PreflightPageSnapshot::failedTitle(s.report, rows, QStringLiteral("ทางรับรูปยังไม่พร้อม"))};
 }
 
 } // namespace

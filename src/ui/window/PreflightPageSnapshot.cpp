@@ -1,5 +1,7 @@
 #include "ui/window/PreflightPageSnapshot.h"
 
+#include "tools/Preflight.h"
+
 std::optional<QString> PreflightPageSnapshot::lrDetail(const std::optional<PreflightReport>& report)
 {
     if (!report)
@@ -27,50 +29,50 @@ std::optional<QString> PreflightPageSnapshot::routeDetail(const std::optional<Pr
 QString PreflightPageSnapshot::failedTitle(const std::optional<PreflightReport>& report,
                                           const QList<PreflightItem::ID>& ids, const QString& fallback)
 {
-    if (!report)
-        return fallback;
-    for (const PreflightItem& item : report->items) {
-        const bool failed = item.level == PreflightLevel::bad || item.level == PreflightLevel::warn;
-        if (failed && ids.contains(item.id))
-            return item.title + QStringLiteral(" ไม่ผ่าน");
-    }
-    return fallback;
+    const std::optional<PreflightItem> failed = report ? report->firstFailed(ids) : std::nullopt;
+    return failed ? failed->title + QStringLiteral(" ไม่ผ่าน") : fallback;
 }
 
 QStringList PreflightPageSnapshot::demoStates()
 {
-    return {QStringLiteral("fresh"),         QStringLiteral("running"),          QStringLiteral("ready"),
-            QStringLiteral("problems"),      QStringLiteral("noplugin-ready"), QStringLiteral("noplugin-problems")};
+    return {QStringLiteral("fresh"),          QStringLiteral("running"),           QStringLiteral("ready"),
+            QStringLiteral("problems"),       QStringLiteral("noplugin-ready"),    QStringLiteral("noplugin-problems"),
+            QStringLiteral("noplugin-ftpdown")};
 }
 
 namespace {
 
-// A build without the plug-in: photos come by the FTP direct route, or the
-// output folder is missing while the FTP server is off.
-PreflightPageSnapshot demoWithoutPlugin(bool problems)
+// A build without the plug-in, judged as a check there judges it: "ready",
+// photos come by the FTP direct route; "problems", the output folder is
+// missing while the FTP server is off; "ftpdown", the FTP direct route does
+// not take photos and the output folder is missing.
+PreflightPageSnapshot demoWithoutPlugin(const QString& state)
 {
-    using ID = PreflightItem::ID;
     using L = PreflightLevel;
+    PreflightDeps deps(AppPaths(QStringLiteral("/home/photo")));
+    deps.pluginCarried = false;
+    deps.watchedRoots = {deps.paths.vorbelOut()};
+    deps.ftpEnabled = state != QLatin1String("problems");
+    deps.ftpDirect = deps.ftpEnabled;
+    deps.ftpListening = state == QLatin1String("ready");
+    Preflight::Facts f;
+    f.at = QDateTime(QDate(2026, 10, 7), QTime(9, 41));
+    StudioInfo studio;
+    studio.name = QStringLiteral("สตูดิโอแสงทอง");
+    studio.status = StudioStatus::active;
+    studio.appState = VersionState::latest;
+    f.me = MeResult(studio);
+    f.appVersion = QStringLiteral("1.0.0 (1)");
+    f.onAC = true;
+    f.freeBytes = qint64(182.4 * 1073741824.0);
+    f.hasBattery = false;
+    f.outFolder = state == QLatin1String("ready") ? Preflight::Facts::OutFolder::ready
+                                                  : Preflight::Facts::OutFolder::missing;
+    f.test = PreflightTestUpload::Outcome{
+        true, {PreflightItem::ID::testUpload, QStringLiteral("ส่งรูปทดสอบขึ้นเว็บ"), QStringLiteral("ขึ้นเว็บแล้ว · 412 ms"), L::ok, {}}};
     PreflightPageSnapshot s;
     s.pluginCarried = false;
-    PreflightReport r;
-    r.at = QDateTime(QDate(2026, 10, 7), QTime(9, 41));
-    r.codeReady = true;
-    r.lightroomReady = !problems;
-    r.items = {
-        {ID::app, QStringLiteral("เวอร์ชันแอพ"), QStringLiteral("1.0.0 (1) · ล่าสุดแล้ว"), L::ok, {}},
-        {ID::code, QStringLiteral("รหัสเชิญ"), QStringLiteral("สตูดิโอ: สตูดิโอแสงทอง · ใช้งานได้"), L::ok, {}},
-        {ID::pdpa, QStringLiteral("ข้อตกลงการใช้งาน"), QStringLiteral("ยอมรับแล้ว"), L::ok, {}},
-        {ID::testUpload, QStringLiteral("ส่งรูปทดสอบขึ้นเว็บ"), QStringLiteral("ขึ้นเว็บแล้ว · 412 ms"), L::ok, {}},
-        {ID::power, QStringLiteral("สายชาร์จ"), QStringLiteral("เสียบไฟอยู่"), L::ok, {}},
-        {ID::disk, QStringLiteral("พื้นที่ว่างในเครื่อง"), QStringLiteral("ว่าง 182.4 GB"), L::ok, {}},
-        problems ? PreflightItem{ID::folder, QStringLiteral("โฟลเดอร์ Vorbel_OUT"), QStringLiteral("ไม่พบโฟลเดอร์"), L::bad,
-                                 QStringLiteral("กด สร้างโฟลเดอร์รูป ในหน้า ตั้งค่า")}
-                 : PreflightItem{ID::folder, QStringLiteral("โฟลเดอร์ Vorbel_OUT"), QStringLiteral("พร้อม · แอพเฝ้าอยู่"), L::ok, {}},
-        problems ? PreflightItem{ID::ftp, QStringLiteral("ตู้รับไฟล์ FTP"), QStringLiteral("ปิดอยู่ (ส่งรูปจากโฟลเดอร์งาน)"), L::info, {}}
-                 : PreflightItem{ID::ftp, QStringLiteral("ตู้รับไฟล์ FTP"), QStringLiteral("เปิดอยู่ · ส่งเลย"), L::ok, {}},
-    };
-    s.report = r;
+    s.report = Preflight::judge(deps, f);
     return s;
 }
 
@@ -87,9 +89,9 @@ PreflightPageSnapshot PreflightPageSnapshot::demo(const QString& state)
         s.running = true;
         return s;
     }
-    const bool problems = state.endsWith(QLatin1String("problems"));
     if (state.startsWith(QLatin1String("noplugin-")))
-        return demoWithoutPlugin(problems);
+        return demoWithoutPlugin(state.mid(9));
+    const bool problems = state == QLatin1String("problems");
     PreflightReport r;
     r.at = QDateTime(QDate(2026, 10, 7), QTime(9, 41));
     r.codeReady = !problems;

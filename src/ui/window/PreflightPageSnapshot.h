@@ -30,8 +30,9 @@ struct PreflightPageSnapshot {
     static QString failedTitle(const std::optional<PreflightReport>& report, const QList<PreflightItem::ID>& ids,
                                const QString& fallback);
 
-    // "fresh", "running", "ready", "problems"; "noplugin-ready" and
-    // "noplugin-problems" for a build without the plug-in.
+    // "fresh", "running", "ready", "problems"; "noplugin-ready",
+    // "noplugin-problems" and "noplugin-ftpdown" for a build without the
+    // plug-in, judged by the check itself.
     static QStringList demoStates();
     static PreflightPageSnapshot demo(const QString& state);
 };

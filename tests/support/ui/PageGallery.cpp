@@ -1,15 +1,13 @@
 #include "PageGallery.h"
 
+#include "NoPluginOverview.h"
+
 #include "cameras/FTPPageDemo.h"
-#include "cameras/FTPPageInputs.h"
 #include "cameras/FTPPageState.h"
 #include "cameras/FTPSideStatus.h"
 #include "core/Tab.h"
 #include "ftp/FTPPassword.h"
-#include "status/Checklist.h"
 #include "status/OverviewDemo.h"
-#include "status/RouteModel.h"
-#include "status/StatusSummary.h"
 #include "ui/ftppage/FTPPage.h"
 #include "ui/kit/PageScroll.h"
 #include "ui/kit/Palette.h"
@@ -50,7 +48,8 @@ const QStringList& ftpStates()
                                     QStringLiteral("live"),    QStringLiteral("multi"),    QStringLiteral("waiting-folds"),
                                     QStringLiteral("live-folds"), QStringLiteral("trash"), QStringLiteral("keyringLocked"),
                                     QStringLiteral("keyringUnreachable"), QStringLiteral("inbox"),
-                                    QStringLiteral("inbox-folds")};
+                                    QStringLiteral("inbox-folds"), QStringLiteral("inboxLeft"),
+                                    QStringLiteral("inboxLeft-folds")};
     return states;
 }
 
@@ -93,6 +92,12 @@ FTPPageSnapshot ftpSnapshot(const QString& state)
         s.pluginCarried = false;
         s.stats.pending = 3;
         s.steps = FTPPageSnapshot::stepList(true, true, true, false, FTPRoute::lightroom, false);
+    } else if (base == QLatin1String("inboxLeft")) {
+        // The same three photos left in the inbox after the switch to the
+        // direct route, which never sends them.
+        s = FTPPageDemo::make(Demo::live, names, FTPRoute::direct);
+        s.pluginCarried = false;
+        s.stats.leftInInbox = 3;
     }
     else if (base == QLatin1String("live"))
         s = FTPPageDemo::make(Demo::live, names);
@@ -196,8 +201,9 @@ QList<Shot> shots()
 
 QStringList overviewStates()
 {
-    return {QStringLiteral("ready"), QStringLiteral("paused"), QStringLiteral("unlimited"), QStringLiteral("cameras"),
-            QStringLiteral("strips"), QStringLiteral("empty"), QStringLiteral("inbox"), QStringLiteral("noplugin")};
+    return QStringList{QStringLiteral("ready"), QStringLiteral("paused"), QStringLiteral("unlimited"),
+                       QStringLiteral("cameras"), QStringLiteral("strips"), QStringLiteral("empty")}
+        + NoPluginOverview::states();
 }
 
 OverviewSnapshot overviewDemo(const QString& state)
@@ -208,43 +214,11 @@ OverviewSnapshot overviewDemo(const QString& state)
         return OverviewDemo::make(false, true);
     if (state == QLatin1String("cameras"))
         return OverviewDemo::multi();
-    OverviewSnapshot s = state == QLatin1String("inbox") ? OverviewDemo::multi() : OverviewDemo::make();
-    if (state == QLatin1String("inbox")) {
-        // A build without the plug-in: three photos received today wait in
-        // the inbox for the photographer's own editing program.
-        FTPServerView ftp;
-        ftp.enabled = true;
-        ftp.portState = FTPPortState::ok;
-        ftp.listeningPorts = {21, 2121};
-        ftp.inboxDir = QStringLiteral("/home/a/Pictures/FTP_IN");
-        ftp.stats.receivedToday = 14;
-        ftp.stats.pending = 3;
-        ftp.stats.lastConnectedAt = s.now.addSecs(-60);
-        ftp.stats.lastReceived = s.now.addSecs(-30);
-        EngineView e;
-        e.running = true;
-        e.health.folder = e.health.net = e.health.cloud = Health::State::ok;
-        e.health.netMs = e.health.cloudMs = 400;
-        e.health.pluginPossible = false;
-        s.status = StatusSummary::make(e, {}, &ftp, {}, false);
-        s.route = RouteModel::make(e, {}, &ftp, 38, false, s.now.addSecs(-120), {}, s.now, false);
-        s.pluginCarried = false;
-    } else if (state == QLatin1String("noplugin")) {
-        // A build without the plug-in, FTP off: photos come from the job
-        // folders, and one of them is named after a deleted job.
-        EngineView e;
-        e.running = true;
-        e.health.folder = e.health.net = e.health.cloud = Health::State::ok;
-        e.health.netMs = e.health.cloudMs = 400;
-        e.health.pluginPossible = false;
-        s.pluginCarried = false;
-        s.camera.reset();
-        s.status = StatusSummary::make(e, {}, nullptr, {}, false);
-        s.route = RouteModel::make(e, {}, nullptr, 38, false, s.now.addSecs(-120), {}, s.now, false);
-        s.checklist = Checklist::make(e, {}, nullptr, std::nullopt, s.now, false);
-        s.trashed = {{QStringLiteral("Wedding_Old"), QStringLiteral("/home/a/Pictures/Vorbel_OUT/Wedding_Old"),
-                      s.now.addDays(-2), 4, s.now.addSecs(-60), false}};
-    } else if (state == QLatin1String("strips")) {
+    // A build without the plug-in: drawn from its own moment by the adapter.
+    if (NoPluginOverview::states().contains(state))
+        return NoPluginOverview::make(state);
+    OverviewSnapshot s = OverviewDemo::make();
+    if (state == QLatin1String("strips")) {
         // Every strip and notice at once, over a status that needs attention.
         s.status = {LightLevel::warn, QStringLiteral("Lightroom ไม่ได้เฝ้าโฟลเดอร์"),
                     QStringLiteral("เปิด Lightroom แล้วกด Auto Import"), true};
@@ -343,8 +317,17 @@ std::unique_ptr<MainWindow> window(const Shot& shot)
         w->setPage(Tab::overview, sheet);
     } else if (tab == Tab::preflight) {
         auto* page = new PreflightPage({[] {}, [] {}});
-        page->show(PreflightPageSnapshot::demo(shot.state));
+        const PreflightPageSnapshot check = PreflightPageSnapshot::demo(shot.state);
+        page->show(check);
         w->setPage(tab, page);
+        // The FTP line says what the check's FTP row found: taking photos,
+        // on but not taking them, or off.
+        for (const PreflightItem& item : check.report ? check.report->items : QList<PreflightItem>{}) {
+            if (item.id == PreflightItem::ID::ftp && item.level != PreflightLevel::info)
+                followFTP(side, FTPPageDemo::make(item.level == PreflightLevel::ok ? FTPPageDemo::State::waiting
+                                                                                    : FTPPageDemo::State::busy),
+                          w.get());
+        }
     } else if (tab == Tab::overview) {
         auto* page = new OverviewPage;
         const OverviewSnapshot overview = overviewDemo(shot.state);

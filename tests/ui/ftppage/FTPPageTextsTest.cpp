@@ -288,7 +288,9 @@ TEST(FTPPageTexts, ReceivedNoteTellsWhatStillWaits)
         {"lightroom, all picked", FTPRoute::lightroom, 5, 0, 0, done("Lightroom หยิบครบ")},
         {"no plug-in, waiting", FTPRoute::lightroom, 5, 3, 0, waiting("รอโปรแกรมแต่งรูป export 3 รูป"), false},
         {"no plug-in, all taken", FTPRoute::lightroom, 5, 0, 0, done("โปรแกรมแต่งรูปหยิบครบ"), false},
-        {"no plug-in, direct, left in the inbox", FTPRoute::direct, 5, 0, 2, waiting("รอโปรแกรมแต่งรูป export 2 รูป"), false},
+        // Nothing on the direct route sends them: they need the photographer.
+        {"no plug-in, direct, left in the inbox", FTPRoute::direct, 5, 0, 2,
+         Note{QStringLiteral("exclamationmark.triangle"), QStringLiteral("ค้างในโฟลเดอร์รับรูป 2 รูป"), Tint::orange}, false},
         {"no plug-in, direct, all resized", FTPRoute::direct, 5, 0, 0, done("ย่อรูปครบแล้ว"), false},
     };
     for (const Case& c : cases) {

@@ -386,6 +386,35 @@ TEST(OverviewPageShow, BuildWithoutThePluginNamesNoLightroom)
     }
 }
 
+// The pictured overviews say nothing the application would not: one of a
+// build without the plug-in names neither Lightroom nor a plug-in (its
+// checklist included), and no picture calls every station well beside photos
+// that will not reach the cloud.
+TEST(OverviewPageShow, PicturesClaimNothingTheirBuildWouldNot)
+{
+    int withoutPlugin = 0;
+    for (const QString& state : PageGallery::overviewStates()) {
+        SCOPED_TRACE(state.toStdString());
+        const OverviewSnapshot s = PageGallery::overviewDemo(state);
+        QStringList texts{s.status.title, s.status.fix};
+        for (const RouteNode& n : s.route)
+            texts << n.name << n.label << n.detail << n.detailWarn;
+        for (const OverviewSnapshot::CheckItem& item : s.checklist)
+            texts << item.title << item.detail;
+        if (!s.pluginCarried) {
+            ++withoutPlugin;
+            for (const QString& text : texts)
+                EXPECT_FALSE(text.contains(QStringLiteral("Lightroom")) || text.contains(QStringLiteral("ปลั๊กอิน")))
+                    << text.toStdString();
+        }
+        const bool stuck = std::any_of(s.trashed.begin(), s.trashed.end(),
+                                       [](const TrashedFolder& f) { return f.pendingNewPhotos > 0; });
+        if (stuck)
+            EXPECT_NE(RouteBand::pillText(s.issues(), !s.allClear()), QStringLiteral("ปกติทุกจุด"));
+    }
+    EXPECT_GE(withoutPlugin, 3);
+}
+
 // A new snapshot updates the widgets already made: none is made or dropped.
 TEST(OverviewPageShow, UpdatesKeepEveryWidget)
 {

@@ -140,6 +140,12 @@ TEST(PreflightPage, WithoutThePluginTheRouteLightNamesNoPluginAndCanTurnGreen)
               (QStringList{QStringLiteral("โฟลเดอร์ Vorbel_OUT ไม่ผ่าน"), QStringLiteral("ดูแถวสีแดง/ส้มด้านล่าง")}));
     EXPECT_EQ(namesPlugin(shownTexts(&page), &page), QString());
 
+    // On the FTP direct route only the FTP server decides: red, naming the
+    // FTP row, though the job folder is missing too.
+    page.show(PreflightPageSnapshot::demo(QStringLiteral("noplugin-ftpdown")));
+    EXPECT_EQ(shownTexts(route), (QStringList{QStringLiteral("ตู้รับไฟล์ FTP ไม่ผ่าน"), QStringLiteral("ดูแถวสีแดง/ส้มด้านล่าง")}));
+    EXPECT_EQ(namesPlugin(shownTexts(&page), &page), QString());
+
     // Green on the job folder alone.
     PreflightPageSnapshot folder = PreflightPageSnapshot::demo(QStringLiteral("noplugin-problems"));
     for (PreflightItem& item : folder.report->items)
