@@ -156,6 +156,31 @@ Sidebar::State demoSidebar(const QWidget* window)
     return side;
 }
 
+// This build's controller, well: sending, the folder and the cloud fine, no
+// plug-in possible; and its FTP receiver on and waiting, a stand-in password
+// serving while the keyring is locked or (`unreachable`) out of reach.
+EngineView keyringEngine()
+{
+    EngineView e;
+    e.running = true;
+    e.health.folder = e.health.net = e.health.cloud = Health::State::ok;
+    e.health.netMs = e.health.cloudMs = 400;
+    e.health.pluginPossible = false;
+    return e;
+}
+
+FTPServerView keyringFTP(bool unreachable)
+{
+    FTPServerView ftp;
+    ftp.enabled = true;
+    ftp.portState = FTPPortState::ok;
+    ftp.listeningPorts = {21, 2121};
+    ftp.passwordStandIn = true;
+    ftp.passwordStoreUnreachable = unreachable;
+    ftp.passwordStoreError = unreachable ? FTPPassword::unreachableNote : FTPPassword::standInNote;
+    return ftp;
+}
+
 } // namespace
 
 QList<Shot> shots()
@@ -197,7 +222,8 @@ QList<Shot> shots()
 QStringList overviewStates()
 {
     return {QStringLiteral("ready"), QStringLiteral("paused"), QStringLiteral("unlimited"), QStringLiteral("cameras"),
-            QStringLiteral("strips"), QStringLiteral("empty"), QStringLiteral("inbox"), QStringLiteral("noplugin")};
+            QStringLiteral("strips"), QStringLiteral("empty"), QStringLiteral("inbox"), QStringLiteral("noplugin"),
+            QStringLiteral("keyringLocked"), QStringLiteral("keyringUnreachable")};
 }
 
 OverviewSnapshot overviewDemo(const QString& state)
@@ -244,6 +270,19 @@ OverviewSnapshot overviewDemo(const QString& state)
         s.checklist = Checklist::make(e, {}, nullptr, std::nullopt, s.now, false);
         s.trashed = {{QStringLiteral("Wedding_Old"), QStringLiteral("/home/a/Pictures/Vorbel_OUT/Wedding_Old"),
                       s.now.addDays(-2), 4, s.now.addSecs(-60), false}};
+    } else if (state == QLatin1String("keyringLocked") || state == QLatin1String("keyringUnreachable")) {
+        // This build at the start of an event day: the keyring that keeps the
+        // cameras' password is locked, or its service is gone.
+        const EngineView e = keyringEngine();
+        const FTPServerView ftp = keyringFTP(state == QLatin1String("keyringUnreachable"));
+        s.pluginCarried = false;
+        s.status = StatusSummary::make(e, {}, &ftp, {}, false);
+        s.route = RouteModel::make(e, {}, &ftp, 38, false, s.now.addSecs(-120), {}, s.now, false);
+        s.checklist = Checklist::make(e, {}, &ftp, std::nullopt, s.now, false);
+        OverviewSnapshot::Camera waiting;
+        waiting.cameraIP = QStringLiteral("—");
+        waiting.macAddress = QStringLiteral("172.20.10.2:21");
+        s.camera = waiting;
     } else if (state == QLatin1String("strips")) {
         // Every strip and notice at once, over a status that needs attention.
         s.status = {LightLevel::warn, QStringLiteral("Lightroom ไม่ได้เฝ้าโฟลเดอร์"),
@@ -284,6 +323,31 @@ OverviewSnapshot overviewDemo(const QString& state)
         s.studioUsage.reset();
         s.studioName.reset();
     }
+    return s;
+}
+
+QStringList trayStates()
+{
+    return {QStringLiteral("ready"), QStringLiteral("keyringLocked"), QStringLiteral("keyringUnreachable")};
+}
+
+StatusItem::State trayDemo(const QString& state)
+{
+    const EngineView e = keyringEngine();
+    std::optional<FTPServerView> ftp;
+    if (state != QLatin1String("ready"))
+        ftp = keyringFTP(state == QLatin1String("keyringUnreachable"));
+    const StatusSummary summary = StatusSummary::make(e, {}, ftp ? &*ftp : nullptr, {}, false);
+    StatusItem::State s;
+    s.level = summary.level;
+    s.title = summary.title;
+    s.symbol = summary.symbol();
+    s.detail = summary.fix.isEmpty() ? QStringLiteral("รูปล่าสุดขึ้นคลาวด์เมื่อครู่") : summary.fix;
+    s.page = summary.page;
+    s.eventTitle = OverviewDemo::make().hero->meta.title;
+    s.sentToday = 38;
+    s.running = true;
+    s.hasCurrent = true;
     return s;
 }
 
@@ -353,8 +417,11 @@ std::unique_ptr<MainWindow> window(const Shot& shot)
         // The paused studio holds its 12 photos; otherwise everything went up.
         side.pending = shot.state == QLatin1String("paused") ? 12 : 0;
         side.footer = {false, overview.running, overview.issues(), storageOf(overview)};
-        // The camera block shows only while the FTP server is on.
-        if (overview.camera)
+        // The camera block shows only while the FTP server is on; the
+        // keyring's states are those of the FTP page's.
+        if (shot.state.startsWith(QLatin1String("keyring")))
+            followFTP(side, ftpSnapshot(shot.state), w.get());
+        else if (overview.camera)
             followFTP(side, FTPPageDemo::multi(), w.get());
     } else if (tab == Tab::settings) {
         SettingsPageActions actions;
