@@ -237,11 +237,16 @@ void DesktopApp::quit()
 
 void DesktopApp::raise()
 {
+    // A hidden window is drawn as it shows; one in the task bar or behind
+    // other windows holds the last redraw's moment, up to a tick old.
+    const bool shown = m_window->isVisible();
     if (m_window->isMinimized())
         m_window->showNormal();
     m_window->show();
     m_window->raise();
     m_window->activateWindow();
+    if (shown)
+        redraw();
 }
 
 void DesktopApp::follow(SingleInstance& instance)

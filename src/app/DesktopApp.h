@@ -40,7 +40,8 @@ public:
 
     MainWindow& window() { return *m_window; }
     StatusItem& statusItem() { return *m_status; }
-    // Brings the main window forward (restoring it when minimised).
+    // Brings the main window forward (restoring it when minimised), drawn
+    // with the current snapshot.
     void raise();
     // Another launch of the application brings this one's window forward.
     void follow(SingleInstance& instance);

@@ -1,5 +1,7 @@
 #include "cameras/FTPEventLine.h"
 
+#include "cameras/StandInWords.h"
+
 #include <QStringList>
 
 namespace {
@@ -54,9 +56,7 @@ std::pair<QString, QString> loginFailure(const FTPEvent& ev, const QString& deta
     if (sent.isEmpty())
         return {QStringLiteral("ชื่อผู้ใช้หรือรหัสไม่ตรง — เช็คในกล้อง"), QString()};
     if (!otherName(sent, username))
-        return {!ev.standIn                ? QStringLiteral("รหัสไม่ถูก — เช็ครหัสในกล้อง")
-                    : ev.storeUnreachable ? FTPEventLine::unreachableRefusal
-                                          : FTPEventLine::standInRefusal,
+        return {ev.standIn ? StandInWords::of(ev.storeUnreachable).refusal : QStringLiteral("รหัสไม่ถูก — เช็ครหัสในกล้อง"),
                 QString()};
     return {QStringLiteral("ชื่อผู้ใช้ไม่ใช่ ") + username + QStringLiteral(" — เลือก ป้อนชื่อผู้ใช้ (Enter user ID)"),
             QStringLiteral("กล้องส่งมา ") + sent + QStringLiteral(" (ต้องไม่ใช่ Anonymous)")};
@@ -89,10 +89,6 @@ QStringList uploadChips(const QString& detail, const QStringList& parts)
 }
 
 } // namespace
-
-const QString FTPEventLine::standInRefusal = QStringLiteral("ที่เก็บรหัสผ่านของเครื่องนี้ล็อกอยู่ — กล้องจึงยังล็อกอินไม่ได้");
-const QString FTPEventLine::unreachableRefusal =
-    QStringLiteral("ติดต่อที่เก็บรหัสผ่านของเครื่องนี้ไม่ได้ — กล้องจึงยังล็อกอินไม่ได้");
 
 FTPEventLine::Look FTPEventLine::look(FTPEventKind kind)
 {

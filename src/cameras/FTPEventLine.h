@@ -26,12 +26,6 @@ struct FTPEventLine {
     Tint color = Tint::accent;
     Tone tone = Tone::normal;
 
-    // The title of a login refused while a stand-in password served, whose
-    // camera sent the right user name: the locked keyring's doing.
-    static const QString standInRefusal;
-    // ... while the keyring was out of reach (no secret service).
-    static const QString unreachableRefusal;
-
     // `username` is the user name the server expects; `camera` the display
     // name of the event's camera when the caller knows it.
     static FTPEventLine of(const FTPEvent& ev, const QString& username, const std::optional<QString>& camera);

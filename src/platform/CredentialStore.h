@@ -15,7 +15,7 @@ public:
         ok,          // the secret was read or written
         notFound,    // the store answered: nothing is kept under this key
         unavailable, // a store is there but refused (locked, no answer in time): it may hold the secret
-        noService,   // this session has no store at all (no session bus, no secret service)
+        noService,   // this session has no store at all (no session bus, no secret service running or startable)
     };
 
     struct Result {

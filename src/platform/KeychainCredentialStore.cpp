@@ -66,10 +66,39 @@ void listNames(QDBusConnection bus, const QString& method, QObject* context,
                      });
 }
 
-bool anyStore(const QStringList& names)
+// The store names of `names`, in the order of kStoreNames.
+QStringList storesIn(const QStringList& names)
 {
-    return std::any_of(kStoreNames.begin(), kStoreNames.end(),
-                       [&names](const QString& n) { return names.contains(n); });
+    QStringList stores;
+    for (const QString& n : kStoreNames) {
+        if (names.contains(n))
+            stores.append(n);
+    }
+    return stores;
+}
+
+// Asks the bus to start the first of `names` it can; `done` learns whether
+// one started (or was running by then).
+void startFirst(QDBusConnection bus, QStringList names, QObject* context, std::function<void(bool started)> done)
+{
+    if (names.isEmpty()) {
+        done(false);
+        return;
+    }
+    QDBusMessage m = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"),
+                                                    QStringLiteral("/org/freedesktop/DBus"),
+                                                    QStringLiteral("org.freedesktop.DBus"),
+                                                    QStringLiteral("StartServiceByName"));
+    m << names.takeFirst() << quint32(0);
+    auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(m), context);
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, context,
+                     [bus, names, context, done = std::move(done)](QDBusPendingCallWatcher* w) {
+                         w->deleteLater();
+                         if (!w->isError())
+                             done(true);
+                         else
+                             startFirst(bus, names, context, done);
+                     });
 }
 
 } // namespace
@@ -143,7 +172,9 @@ void KeychainCredentialStore::confirmAbsent(const QString& service, const QStrin
     });
 }
 
-// Tells a store that refused from a session that has none.
+// Tells a store that refused from a session that has none: a store counts
+// when one runs or the bus can start one now. One the bus lists but cannot
+// start (stopped for good, its program gone or failing) keeps nothing.
 void KeychainCredentialStore::failed(const QString& error, Reply reply)
 {
     qCWarning(lcKeychain) << "secret service:" << error;
@@ -153,13 +184,18 @@ void KeychainCredentialStore::failed(const QString& error, Reply reply)
         return;
     }
     listNames(bus, QStringLiteral("ListNames"), this, [this, bus, error, reply](const QStringList& running) {
-        if (anyStore(running)) {
+        if (!storesIn(running).isEmpty()) {
             reply({Status::unavailable, {}, error});
             return;
         }
-        listNames(bus, QStringLiteral("ListActivatableNames"), this, [error, reply](const QStringList& startable) {
-            reply({anyStore(startable) ? Status::unavailable : Status::noService, {}, error});
-        });
+        listNames(bus, QStringLiteral("ListActivatableNames"), this,
+                  [this, bus, error, reply](const QStringList& listed) {
+                      startFirst(bus, storesIn(listed), this, [error, reply](bool started) {
+                          if (!started)
+                              qCWarning(lcKeychain) << "no secret service runs or can be started";
+                          reply({started ? Status::unavailable : Status::noService, {}, error});
+                      });
+                  });
     });
 }
 

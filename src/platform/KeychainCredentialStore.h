@@ -8,9 +8,10 @@
 
 // The desktop's secret service (Secret Service over D-Bus, or KWallet)
 // through QtKeychain's asynchronous jobs. Never falls back to a plain-text
-// copy: a session without any store answers `noService`; a store that
-// refuses (a locked keyring, whose items a lookup cannot see) or has not
-// answered within the time limit answers `unavailable`.
+// copy: a session without any store answers `noService`, and so does one
+// whose bus lists a store it cannot start; a store that refuses (a locked
+// keyring, whose items a lookup cannot see) or has not answered within the
+// time limit answers `unavailable`.
 class KeychainCredentialStore final : public QObject, public CredentialStore {
     Q_OBJECT
 public:

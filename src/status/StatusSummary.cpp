@@ -1,6 +1,7 @@
 #include "status/StatusSummary.h"
 
 #include "cameras/FTPPageInputs.h"
+#include "cameras/StandInWords.h"
 #include "core/SyncEngine.h"
 #include "status/AlertCenter.h"
 
@@ -13,6 +14,17 @@ const QString kPluginLogMissing = QStringLiteral("ไม่พบ log ปลั�
 bool directRoute(const FTPServerView* ftp)
 {
     return ftp && ftp->enabled && ftp->route == FTPRoute::direct;
+}
+
+// While a stand-in password serves, cameras cannot log in until the keyring
+// is back, whether it is locked or (`unreachable`) cannot be reached; the FTP
+// page says more.
+StatusSummary standInLine(bool unreachable)
+{
+    const StandInWords& words = StandInWords::of(unreachable);
+    StatusSummary s{LightLevel::warn, words.title, words.fix};
+    s.page = Tab::ftp;
+    return s;
 }
 
 } // namespace
@@ -87,6 +99,8 @@ StatusSummary StatusSummary::make(const EngineView& e, const QList<AlertKind>& a
                 QStringLiteral("กำลังลองใหม่อัตโนมัติ · ดูรายละเอียดในหน้า การส่งรูป")};
     if (h.diskFree && *h.diskFree < SyncEngine::diskLowBytes)
         return {LightLevel::warn, AlertKinds::title(AlertKind::disk), AlertKinds::fix(AlertKind::disk, pluginCarried)};
+    if (ftp && ftp->passwordStandIn)
+        return standInLine(ftp->passwordStoreUnreachable);
     if (ftp && !ftp->passwordStoreError.isEmpty())
         return {LightLevel::warn, QStringLiteral("รหัสผ่าน FTP ไม่ได้อยู่ในที่เก็บรหัสผ่านของระบบ"),
                 ftp->passwordStoreError};

@@ -23,6 +23,8 @@
 #include "core/SyncEngine.h"
 #include "ui/window/MainWindow.h"
 #include "ui/window/SyncPage.h"
+#include "ui/overview/OverviewPage.h"
+#include "ui/window/StatusItem.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -37,6 +39,7 @@
 #include <QProcess>
 #include <QScreen>
 #include <QStandardPaths>
+#include <QSystemTrayIcon>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -265,6 +268,56 @@ TEST_F(DesktopXvfb, TheMenuShowsTheHiddenWindowWhileOtherWindowsAreShown)
             << id.toStdString();
         EXPECT_EQ(model->ui().tab(), tab);
         EXPECT_EQ(desktop->windowScreen(), window.screen()->name());
+    }
+}
+
+// The window brought forward by the tray (its window command, a click or a
+// double click on the icon) or by a later launch shows the moment it comes
+// forward, not that of the last redraw, whether it was hidden, in the task
+// bar or behind other windows: the clock moves on without a change that asks
+// for a redraw, and the page is drawn anew before anything else runs.
+TEST_F(DesktopXvfb, TheWindowComesForwardShowingTheCurrentMoment)
+{
+    QDateTime clock = QDateTime::currentDateTime();
+    AppModelEnv e = env();
+    e.now = [&clock] { return clock; };
+    auto model = std::make_unique<AppModel>(e);
+    FakeTrayWatch trays(true);
+    auto desktop = std::make_unique<DesktopApp>(*model, trays);
+    FakeSingleInstance instance;
+    desktop->follow(instance);
+    MainWindow& window = desktop->window();
+    window.setGate(new QWidget, [](Tab) { return false; });
+    model->ui().setTab(Tab::overview);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    auto* overview = qobject_cast<OverviewPage*>(window.page(Tab::overview));
+    ASSERT_NE(overview, nullptr);
+    ASSERT_NE(desktop->statusItem().tray(), nullptr);
+
+    const std::pair<const char*, std::function<void()>> ways[] = {
+        {"the menu's window command", [&] { menuCommand(desktop->statusItem(), QStringLiteral("window"))->trigger(); }},
+        {"a click on the icon", [&] { emit desktop->statusItem().tray()->activated(QSystemTrayIcon::Trigger); }},
+        {"a double click on the icon",
+         [&] { emit desktop->statusItem().tray()->activated(QSystemTrayIcon::DoubleClick); }},
+        {"a later launch", [&] { instance.launchAgain(); }},
+    };
+    const std::pair<const char*, std::function<void()>> away[] = {
+        {"hidden", [&] { window.close(); }},
+        {"in the task bar", [&] { window.showMinimized(); }},
+        {"behind other windows", [] {}},
+    };
+    for (const auto& [where, send] : away) {
+        for (const auto& [way, bring] : ways) {
+            const std::string at = std::string(way) + ", " + where;
+            send();
+            testsupport::processEvents();
+            clock = clock.addSecs(3);
+            ASSERT_NE(overview->shown().now, clock) << at;
+            bring();
+            EXPECT_TRUE(window.isVisible() && !window.isMinimized()) << at;
+            EXPECT_EQ(overview->shown().now, clock) << at;
+        }
     }
 }
 

@@ -4,10 +4,12 @@
 // the same wherever it is shown.
 #include "TestSupport.h"
 #include "cameras/FTPCameraBook.h"
+#include "cameras/FTPEventLine.h"
 #include "cameras/FTPPageAdapter.h"
 #include "cameras/FTPPageState.h"
 #include "cameras/FTPSideStatus.h"
 #include "core/Fmt.h"
+#include "ftp/FTPPassword.h"
 #include "platform/SettingsStore.h"
 #include "status/OverviewAdapter.h"
 #include "status/OverviewModel.h"
@@ -438,6 +440,116 @@ TEST_F(OneTruthTest, PhotosLeftInTheInboxOnTheDirectRouteNeedAttentionAndLeadToT
             EXPECT_TRUE(anyContains(shownTexts(&advanced), QStringLiteral("ค้างในโฟลเดอร์นี้ 3 รูป")));
             advanced.inboxReveal()->click();
             EXPECT_EQ(revealed, 1);
+        }
+    }
+}
+
+// Where the cameras' password is kept, and why a stand-in serves, reads the
+// same in every place that tells it: the overview's line and its way to the
+// FTP page, the tray's header and menu, the FTP page's strip and the text
+// beside its password, and a refused login in the activity list. A keyring is
+// called locked only when it is locked; one whose service does not run and
+// cannot start is out of reach. While a stand-in serves, the overview and the
+// tray say that cameras cannot log in until the keyring is back.
+TEST_F(OneTruthTest, TheKeyringIsCalledLockedOnlyWhenItIsLocked)
+{
+    ftp.username = QStringLiteral("vorbel");
+    ftp.password = QStringLiteral("abcd2345");
+    // A build without the plug-in, whose route is well.
+    engine.health.pluginPossible = false;
+    engine.health.folder = engine.health.net = engine.health.cloud = Health::State::ok;
+    const QString ready = QStringLiteral("พร้อมใช้งาน");
+    const QString wrongPassword = QStringLiteral("รหัสไม่ถูก — เช็ครหัสในกล้อง");
+    const QString notKept = QStringLiteral("รหัสผ่าน FTP ไม่ได้อยู่ในที่เก็บรหัสผ่านของระบบ");
+    const QString inFile = QStringLiteral("เครื่องนี้ไม่มีที่เก็บรหัสผ่าน — เก็บไว้ในไฟล์ของแอพ ใช้ต่อได้");
+    const QString lockedTitle = QStringLiteral("กล้องล็อกอินไม่ได้จนกว่าจะปลดล็อกที่เก็บรหัสผ่าน");
+    const QString lockedFix = QStringLiteral(
+        "ปลดล็อกที่เก็บรหัสผ่าน (ปกติใช้รหัสผ่านเข้าเครื่อง) แล้วรหัสเดิมของกล้องจะกลับมาเอง — ไม่ต้องแก้รหัสในกล้อง");
+    const QString lockedRefusal = QStringLiteral("ที่เก็บรหัสผ่านของเครื่องนี้ล็อกอยู่ — กล้องจึงยังล็อกอินไม่ได้");
+    const QString lockedTile =
+        QStringLiteral("ที่เก็บรหัสผ่านล็อกอยู่ · รหัสนี้ชั่วคราว อย่ากรอกในกล้อง — ปลดล็อกแล้วรหัสของกล้องจะกลับมาเอง");
+    const QString goneTitle = QStringLiteral("กล้องล็อกอินไม่ได้จนกว่าที่เก็บรหัสผ่านจะกลับมาทำงาน");
+    const QString goneFix =
+        QStringLiteral("ที่เก็บรหัสผ่านกลับมาทำงานเมื่อไร รหัสเดิมของกล้องจะกลับมาเอง — ไม่ต้องแก้รหัสในกล้อง");
+    const QString goneRefusal = QStringLiteral("ติดต่อที่เก็บรหัสผ่านของเครื่องนี้ไม่ได้ — กล้องจึงยังล็อกอินไม่ได้");
+    const QString goneTile = QStringLiteral(
+        "ติดต่อที่เก็บรหัสผ่านไม่ได้ · รหัสนี้ชั่วคราว อย่ากรอกในกล้อง — ที่เก็บรหัสผ่านกลับมาแล้วรหัสของกล้องจะกลับมาเอง");
+    const struct {
+        const char* name;
+        bool standIn, unreachable;
+        QString note; // what the password's keeper says of where it is
+        QString title, fix; // the overview's line and the tray's header
+        bool toFTPPage;
+        QString strip, stripDetail; // the FTP page's strip about the password (none: empty)
+        QString tile, refusal;
+    } cases[] = {
+        {"kept by the keyring", false, false, {}, ready, {}, false, {}, {}, QStringLiteral("8 ตัว · กดรูปตาเพื่อดู"),
+         wrongPassword},
+        {"kept in the application's file", false, false, inFile, notKept, inFile, false, notKept, inFile, inFile,
+         wrongPassword},
+        {"keyring locked", true, false, FTPPassword::standInNote, lockedTitle, lockedFix, true, lockedRefusal, lockedFix,
+         lockedTile, lockedRefusal},
+        {"keyring out of reach", true, true, FTPPassword::unreachableNote, goneTitle, goneFix, true, goneRefusal, goneFix,
+         goneTile, goneRefusal},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ftp.passwordStoreError = c.note;
+        ftp.passwordStandIn = c.standIn;
+        ftp.passwordStoreUnreachable = c.unreachable;
+
+        const OverviewSnapshot snap = overview(false);
+        OverviewOnScreen shown(snap);
+
+        const StatusSummary tray = StatusSummary::make(engine, {}, &ftp, {}, false);
+        const QStringList menu = menuTitles(tray);
+
+        FTPPageInputs ftpIn;
+        ftpIn.ftp = ftp;
+        ftpIn.now = now;
+        ftpIn.pluginCarried = false;
+        const FTPPageSnapshot page = FTPPageAdapter::make(ftpIn, book, settings);
+        QString strip, stripDetail;
+        for (const FTPPageTexts::Notice& n : FTPPageTexts::notices(page)) {
+            if (n.kind == FTPPageTexts::Notice::Kind::password) {
+                strip = n.title;
+                stripDetail = n.detail;
+            }
+        }
+        FTPEvent refused;
+        refused.kind = FTPEventKind::loginFailed;
+        refused.time = now;
+        refused.ip = QStringLiteral("192.168.1.31");
+        refused.detail = QStringLiteral("ไม่ผ่าน (ชื่อผู้ใช้ที่กล้องส่งมา: vorbel)");
+        refused.standIn = c.standIn;
+        refused.storeUnreachable = c.unreachable;
+        const QString refusal = FTPEventLine::of(refused, ftp.username, std::nullopt).title;
+
+        EXPECT_EQ(snap.status.title, c.title) << "the overview's line";
+        EXPECT_EQ(snap.status.fix, c.fix) << "the overview's line";
+        EXPECT_EQ(tray.title, c.title) << "the tray's header";
+        EXPECT_EQ(tray.fix, c.fix) << "the tray's header";
+        EXPECT_EQ(strip, c.strip) << "the FTP page's strip";
+        EXPECT_EQ(stripDetail, c.stripDetail) << "the FTP page's strip";
+        EXPECT_EQ(FTPPageTexts::passwordHint(page), c.tile) << "beside the password";
+        EXPECT_EQ(refusal, c.refusal) << "the activity list";
+
+        // The way to the FTP page, which tells more: the overview's button and the tray's first command.
+        OvButton* open = shown.page.attention()->pageButton();
+        EXPECT_EQ(open->isVisibleTo(&shown.page), c.toFTPPage);
+        EXPECT_EQ(menu.value(0) == QStringLiteral("เปิดหน้า โหมด FTP"), c.toFTPPage) << menu.join(" | ").toStdString();
+        if (c.toFTPPage) {
+            open->click();
+            EXPECT_EQ(shown.went, Tab::ftp);
+        }
+
+        // Out of reach is never called locked.
+        const QStringList said{snap.status.title, snap.status.fix, tray.title, tray.fix, strip, stripDetail,
+                               FTPPageTexts::passwordHint(page), refusal};
+        if (c.unreachable) {
+            for (const QString& text : said)
+                EXPECT_FALSE(text.contains(QStringLiteral("ล็อกอยู่")) || text.contains(QStringLiteral("ปลดล็อก")))
+                    << text.toStdString();
         }
     }
 }

@@ -35,13 +35,15 @@ struct Call {
 };
 
 // A session bus of the test's own, made the process's session bus, with a
-// desktop keyring ("login", unlocked with an empty password) on it when asked.
+// desktop keyring ("login", unlocked with an empty password) on it when asked,
+// and the names the bus starts programs for.
 struct KeyringSession {
     testsupport::TempHome home;
     testsupport::PrivateBus bus;
     QProcess keyring;
 
-    explicit KeyringSession(bool withKeyring)
+    explicit KeyringSession(bool withKeyring, const QList<testsupport::PrivateBus::Activatable>& activatable = {})
+        : bus(activatable)
     {
         if (!bus.isRunning())
             return;
@@ -121,10 +123,26 @@ TEST(KeychainCredentialStore, WithoutASecretServiceAnswersNoService)
     }
 }
 
-// A session bus on which no secret service runs or can be started.
-TEST(KeychainCredentialStore, ABusWithoutASecretServiceAnswersNoService)
+// A session bus on which no secret service runs or can be started: none is
+// listed, or the one listed cannot start (stopped for good, its program
+// failing or gone). No store can keep the password; that is not a locked
+// keyring. (One bus a process: the session bus connections are kept for the
+// process's life, so each case runs as a test of its own.)
+struct NoStoreCase {
+    const char* name;
+    QList<testsupport::PrivateBus::Activatable> listed;
+};
+
+void PrintTo(const NoStoreCase& c, std::ostream* os)
 {
-    KeyringSession session(false);
+    *os << c.name;
+}
+
+class KeychainWithoutAStore : public ::testing::TestWithParam<NoStoreCase> {};
+
+TEST_P(KeychainWithoutAStore, AnswersNoService)
+{
+    KeyringSession session(false, GetParam().listed);
     if (!session.bus.isRunning())
         GTEST_SKIP() << "dbus-daemon is not available";
     KeychainCredentialStore store;
@@ -134,6 +152,16 @@ TEST(KeychainCredentialStore, ABusWithoutASecretServiceAnswersNoService)
     EXPECT_EQ(read.status(), CredentialStore::Status::noService);
     EXPECT_EQ(write.status(), CredentialStore::Status::noService);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    KeychainCredentialStore, KeychainWithoutAStore,
+    ::testing::Values(
+        NoStoreCase{"NoneListed", {}},
+        NoStoreCase{"SecretServiceFailsToStart", {{QStringLiteral("org.freedesktop.secrets"), QStringLiteral("/bin/false")}}},
+        NoStoreCase{"SecretServiceProgramGone",
+                    {{QStringLiteral("org.freedesktop.secrets"), QStringLiteral("/nonexistent/gnome-keyring-daemon --start")}}},
+        NoStoreCase{"WalletFailsToStart", {{QStringLiteral("org.kde.kwalletd5"), QStringLiteral("/bin/false")}}}),
+    [](const ::testing::TestParamInfo<NoStoreCase>& info) { return std::string(info.param.name); });
 
 // A locked keyring hides its items from a lookup; it must not read as
 // empty, or a new password would replace the one the cameras hold.

@@ -1,12 +1,22 @@
 #include "PrivateBus.h"
 
+#include <QDir>
 #include <QFile>
 #include <QUuid>
 
 namespace testsupport {
 
-PrivateBus::PrivateBus()
+PrivateBus::PrivateBus(const QList<Activatable>& activatable)
 {
+    const QString services = m_dir.path() + QStringLiteral("/services");
+    if (!QDir().mkpath(services))
+        return;
+    for (const Activatable& a : activatable) {
+        QFile service(services + QLatin1Char('/') + a.name + QStringLiteral(".service"));
+        if (!service.open(QIODevice::WriteOnly))
+            return;
+        service.write("[D-BUS Service]\nName=" + a.name.toUtf8() + "\nExec=" + a.exec.toUtf8() + "\n");
+    }
     const QString config = m_dir.path() + QStringLiteral("/bus.conf");
     QFile f(config);
     if (!f.open(QIODevice::WriteOnly))
@@ -17,6 +27,7 @@ PrivateBus::PrivateBus()
             "  <type>session</type>\n"
             "  <listen>unix:dir=" + m_dir.path().toUtf8() + "</listen>\n"
             "  <auth>EXTERNAL</auth>\n"
+            "  <servicedir>" + services.toUtf8() + "</servicedir>\n"
             "  <policy context=\"default\">\n"
             "    <allow send_destination=\"*\" eavesdrop=\"true\"/>\n"
             "    <allow eavesdrop=\"true\"/>\n"

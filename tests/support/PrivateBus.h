@@ -12,7 +12,13 @@ namespace testsupport {
 // buses. isRunning() is false when dbus-daemon cannot be started.
 class PrivateBus {
 public:
-    PrivateBus();
+    // A name the bus starts a program for when it is called and nobody owns it.
+    struct Activatable {
+        QString name;
+        QString exec; // the command line
+    };
+
+    explicit PrivateBus(const QList<Activatable>& activatable = {});
     ~PrivateBus();
     PrivateBus(const PrivateBus&) = delete;
     PrivateBus& operator=(const PrivateBus&) = delete;

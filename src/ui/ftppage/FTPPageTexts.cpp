@@ -1,6 +1,7 @@
 #include "ui/ftppage/FTPPageTexts.h"
 
 #include "cameras/FTPEventLine.h"
+#include "cameras/StandInWords.h"
 #include "core/Fmt.h"
 #include "core/ThaiTime.h"
 
@@ -18,19 +19,6 @@ QString bullets()
 {
     return QString(8, QChar(0x2022));
 }
-
-// While the keyring is locked a stand-in password serves: cameras set up
-// with the kept one are refused through no fault of theirs (the strip's
-// title is that of such a refusal's event line).
-const QString kStandInDetail = QStringLiteral(
-    "ปลดล็อกที่เก็บรหัสผ่าน (ปกติใช้รหัสผ่านเข้าเครื่อง) แล้วรหัสเดิมของกล้องจะกลับมาเอง — ไม่ต้องแก้รหัสในกล้อง");
-const QString kStandInHint =
-    QStringLiteral("ที่เก็บรหัสผ่านล็อกอยู่ · รหัสนี้ชั่วคราว อย่ากรอกในกล้อง — ปลดล็อกแล้วรหัสของกล้องจะกลับมาเอง");
-// The same while the keyring is out of reach (no secret service this time).
-const QString kUnreachableDetail = QStringLiteral(
-    "ที่เก็บรหัสผ่านกลับมาทำงานเมื่อไร รหัสเดิมของกล้องจะกลับมาเอง — ไม่ต้องแก้รหัสในกล้อง");
-const QString kUnreachableHint = QStringLiteral(
-    "ติดต่อที่เก็บรหัสผ่านไม่ได้ · รหัสนี้ชั่วคราว อย่ากรอกในกล้อง — ที่เก็บรหัสผ่านกลับมาแล้วรหัสของกล้องจะกลับมาเอง");
 
 } // namespace
 
@@ -84,13 +72,14 @@ QList<Notice> notices(const FTPPageSnapshot& s)
     // Said under the password where its tile shows, here otherwise; a
     // stand-in always here too.
     const bool passwordTile = s.stage == Stage::waiting && !s.busyBlock() && !s.idle();
-    if (s.passwordStandIn && s.passwordStoreUnreachable)
-        list.append({Notice::Kind::password, warn, FTPEventLine::unreachableRefusal, kUnreachableDetail});
-    else if (s.passwordStandIn)
-        list.append({Notice::Kind::password, warn, FTPEventLine::standInRefusal, kStandInDetail});
-    else if (!s.passwordNote.isEmpty() && !passwordTile)
+    if (s.passwordStandIn) {
+        // Titled as a login the stand-in refuses is.
+        const StandInWords& words = StandInWords::of(s.passwordStoreUnreachable);
+        list.append({Notice::Kind::password, warn, words.refusal, words.fix});
+    } else if (!s.passwordNote.isEmpty() && !passwordTile) {
         list.append({Notice::Kind::password, warn, QStringLiteral("รหัสผ่าน FTP ไม่ได้อยู่ในที่เก็บรหัสผ่านของระบบ"),
                      s.passwordNote});
+    }
     return list;
 }
 
@@ -129,7 +118,7 @@ QString portHint(const FTPPageSnapshot& s)
 QString passwordHint(const FTPPageSnapshot& s)
 {
     if (s.passwordStandIn)
-        return s.passwordStoreUnreachable ? kUnreachableHint : kStandInHint;
+        return StandInWords::of(s.passwordStoreUnreachable).hint;
     if (!s.passwordNote.isEmpty())
         return s.passwordNote;
     return QString::number(s.password.size()) + QStringLiteral(" ตัว · ")

@@ -2,6 +2,7 @@
 
 #include "platform/StatusIcon.h"
 #include "platform/TrayWatch.h"
+#include "ui/kit/Boxes.h"
 #include "ui/kit/IconLabel.h"
 #include "ui/kit/IconTile.h"
 #include "ui/kit/Icons.h"
@@ -19,6 +20,9 @@
 #include <QWidgetAction>
 
 namespace {
+
+// The width of the header and the switch row, in points × the text-size factor.
+constexpr double kRowWidth = 300;
 
 // A header row: symbol, label, then the value in semibold, cut in the middle.
 QHBoxLayout* figureRow(const QString& symbol, const QString& label, TextLabel* value)
@@ -47,19 +51,15 @@ StatusItem::StatusItem(std::function<State()> read, std::function<void(const QSt
     , m_trays(trays)
     , m_menu(new QMenu)
 {
-    // The header is 300 points wide; its texts are kit texts and follow the
-    // text-size factor like every other text.
-    auto* header = new QWidget;
-    header->setFixedWidth(300);
-    auto* column = new QVBoxLayout(header);
-    column->setContentsMargins(14, 8, 14, 2);
-    column->setSpacing(10);
+    // The header and the switch row are 300 points wide; their texts are kit
+    // texts and follow the text-size factor like every other text, and so do
+    // their sizes and spaces. The header is as tall as its texts take.
+    m_headerBox = new QWidget;
+    auto* column = new QVBoxLayout(m_headerBox);
     auto* status = new QHBoxLayout;
-    status->setSpacing(10);
     m_headerIcon = new IconTile(QStringLiteral("checkmark"), Palette::green(), 26);
     status->addWidget(m_headerIcon, 0, Qt::AlignTop);
     auto* texts = new QVBoxLayout;
-    texts->setSpacing(2);
     m_headerTitle = (new TextLabel(13, QFont::DemiBold))->wrap();
     m_headerDetail = (new TextLabel(11, QFont::Normal))->secondary()->wrap();
     texts->addWidget(m_headerTitle);
@@ -71,12 +71,10 @@ StatusItem::StatusItem(std::function<State()> read, std::function<void(const QSt
     column->addLayout(figureRow(QStringLiteral("calendar"), QStringLiteral("งานที่กำลังถ่าย"), m_headerEvent));
     column->addLayout(figureRow(QStringLiteral("arrow.up.circle"), QStringLiteral("ส่งวันนี้"), m_headerSent));
     m_header = new QWidgetAction(this);
-    m_header->setDefaultWidget(header);
+    m_header->setDefaultWidget(m_headerBox);
 
-    auto* switchRow = new QWidget;
-    switchRow->setFixedSize(300, 30);
-    auto* sr = new QHBoxLayout(switchRow);
-    sr->setContentsMargins(14, 0, 14, 0);
+    m_switchBox = new QWidget;
+    auto* sr = new QHBoxLayout(m_switchBox);
     sr->setSpacing(8);
     auto* bolt = new IconLabel(QStringLiteral("bolt.horizontal.circle"), 14);
     bolt->setSecondary(true);
@@ -87,7 +85,14 @@ StatusItem::StatusItem(std::function<State()> read, std::function<void(const QSt
     connect(m_switch, &QAbstractButton::toggled, this, [this](bool on) { m_setRunning(on); });
     sr->addWidget(m_switch);
     m_switchRow = new QWidgetAction(this);
-    m_switchRow->setDefaultWidget(switchRow);
+    m_switchRow->setDefaultWidget(m_switchBox);
+    Boxes::scaled(m_headerBox, [column, status, texts, sr](double s) {
+        column->setContentsMargins(Boxes::px(14, s), Boxes::px(8, s), Boxes::px(14, s), Boxes::px(2, s));
+        column->setSpacing(Boxes::px(10, s));
+        status->setSpacing(Boxes::px(10, s));
+        texts->setSpacing(Boxes::px(2, s));
+        sr->setContentsMargins(Boxes::px(14, s), 0, Boxes::px(14, s), 0);
+    });
 
     connect(m_menu, &QMenu::aboutToShow, this, &StatusItem::rebuildMenu);
 
@@ -166,6 +171,19 @@ void StatusItem::refreshIcon()
     }
 }
 
+// A menu gives a row the height its widget prefers, which for wrapped texts
+// is that of a wider line: the header is given the height its texts take at
+// its own width, and the switch row room for its text.
+void StatusItem::fitRows()
+{
+    const double s = UIScale::shared().factor();
+    const int width = Boxes::px(kRowWidth, s);
+    m_headerBox->layout()->invalidate();
+    m_headerBox->setFixedSize(width, m_headerBox->heightForWidth(width));
+    m_switchBox->layout()->invalidate();
+    m_switchBox->setFixedSize(width, std::max(Boxes::px(30, s), m_switchBox->sizeHint().height()));
+}
+
 void StatusItem::rebuildMenu()
 {
     const State state = m_read();
@@ -181,8 +199,9 @@ void StatusItem::rebuildMenu()
     m_headerDetail->setVisible(!state.detail.isEmpty());
     m_headerEvent->setTextIfChanged(state.eventTitle);
     m_headerSent->setTextIfChanged(QString::number(state.sentToday) + QStringLiteral(" รูป"));
-    m_menu->addAction(m_header);
     m_switch->setOn(state.running);
+    fitRows();
+    m_menu->addAction(m_header);
     m_menu->addAction(m_switchRow);
     m_menu->addSeparator();
     const QColor ink = m_menu->palette().color(QPalette::WindowText);

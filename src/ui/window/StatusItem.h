@@ -72,6 +72,7 @@ protected:
 
 private:
     void makeTray();
+    void fitRows();
 
     std::function<State()> m_read;
     std::function<void(const QString&)> m_run;
@@ -81,6 +82,8 @@ private:
     QSystemTrayIcon* m_tray = nullptr;
     QWidgetAction* m_header;
     QWidgetAction* m_switchRow;
+    QWidget* m_headerBox;
+    QWidget* m_switchBox;
     IconTile* m_headerIcon;
     TextLabel* m_headerTitle;
     TextLabel* m_headerDetail;

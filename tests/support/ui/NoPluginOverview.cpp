@@ -3,6 +3,7 @@
 #include "cameras/FTPCameraBook.h"
 #include "cameras/FTPPageDemo.h"
 #include "core/AppPaths.h"
+#include "ftp/FTPPassword.h"
 #include "platform/SettingsStore.h"
 #include "status/OverviewAdapter.h"
 #include "status/OverviewDemo.h"
@@ -39,7 +40,8 @@ FTPServerView receiver(const QDateTime& now)
 
 QStringList states()
 {
-    return {QStringLiteral("inbox"), QStringLiteral("inboxLeft"), QStringLiteral("noplugin")};
+    return {QStringLiteral("inbox"), QStringLiteral("inboxLeft"), QStringLiteral("noplugin"),
+            QStringLiteral("keyringLocked"), QStringLiteral("keyringUnreachable")};
 }
 
 OverviewInputs inputs(const QString& state)
@@ -91,6 +93,22 @@ OverviewInputs inputs(const QString& state)
             ftp.job = demo.hero->meta.folder;
             ftp.stats.leftInInbox = kInInbox;
         }
+        in.ftp = ftp;
+    } else if (state == QLatin1String("keyringLocked") || state == QLatin1String("keyringUnreachable")) {
+        // The receiver open and waiting for the first camera, a stand-in
+        // password serving while the keyring is locked or out of reach.
+        const bool unreachable = state == QLatin1String("keyringUnreachable");
+        FTPServerView ftp;
+        ftp.enabled = true;
+        ftp.portState = FTPPortState::ok;
+        ftp.listeningPorts = {21, 2121};
+        ftp.primaryIP = QStringLiteral("172.20.10.2");
+        ftp.inboxDir = kPaths.ftpIn();
+        ftp.route = FTPRoute::direct;
+        ftp.job = demo.hero->meta.folder;
+        ftp.passwordStandIn = true;
+        ftp.passwordStoreUnreachable = unreachable;
+        ftp.passwordStoreError = unreachable ? FTPPassword::unreachableNote : FTPPassword::standInNote;
         in.ftp = ftp;
     } else if (state == QLatin1String("noplugin")) {
         in.trashed = {{QStringLiteral("Wedding_Old"), kPaths.vorbelOut() + QStringLiteral("/Wedding_Old"),

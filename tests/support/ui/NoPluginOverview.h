@@ -15,7 +15,9 @@ namespace NoPluginOverview {
 // "inbox": three photos wait in the inbox on the inbox route, several
 // cameras send; "inboxLeft": the same three photos left in the inbox after
 // the switch to the direct route; "noplugin": the FTP server off, and a
-// folder named after a deleted job still receives photos.
+// folder named after a deleted job still receives photos; "keyringLocked",
+// "keyringUnreachable": the receiver waits for the first camera while a
+// stand-in password serves, the keyring locked or out of reach.
 QStringList states();
 OverviewInputs inputs(const QString& state);
 OverviewSnapshot make(const QString& state);

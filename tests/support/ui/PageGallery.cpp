@@ -261,6 +261,30 @@ OverviewSnapshot overviewDemo(const QString& state)
     return s;
 }
 
+QStringList trayStates()
+{
+    return {QStringLiteral("ready"), QStringLiteral("keyringLocked"), QStringLiteral("keyringUnreachable")};
+}
+
+StatusItem::State trayDemo(const QString& state)
+{
+    // This build's moment of the overview picture of the same name; "ready":
+    // the FTP server off and nothing wrong.
+    const OverviewInputs in = NoPluginOverview::inputs(state == QLatin1String("ready") ? QStringLiteral("noplugin") : state);
+    const StatusSummary summary = StatusSummary::make(in.engine, {}, in.ftp ? &*in.ftp : nullptr, {}, false);
+    StatusItem::State s;
+    s.level = summary.level;
+    s.title = summary.title;
+    s.symbol = summary.symbol();
+    s.detail = summary.fix.isEmpty() ? QStringLiteral("รูปล่าสุดขึ้นคลาวด์เมื่อครู่") : summary.fix;
+    s.page = summary.page;
+    s.eventTitle = OverviewDemo::make().hero->meta.title;
+    s.sentToday = 38;
+    s.running = true;
+    s.hasCurrent = true;
+    return s;
+}
+
 QList<double> sizes()
 {
     return {UIScale::minimum, 1.0, UIScale::maximum};
@@ -336,8 +360,11 @@ std::unique_ptr<MainWindow> window(const Shot& shot)
         // The paused studio holds its 12 photos; otherwise everything went up.
         side.pending = shot.state == QLatin1String("paused") ? 12 : 0;
         side.footer = {false, overview.running, overview.issues(), storageOf(overview)};
-        // The camera block shows only while the FTP server is on.
-        if (overview.camera)
+        // The camera block shows only while the FTP server is on; the
+        // keyring's states are those of the FTP page's.
+        if (shot.state.startsWith(QLatin1String("keyring")))
+            followFTP(side, ftpSnapshot(shot.state), w.get());
+        else if (overview.camera)
             followFTP(side, FTPPageDemo::multi(), w.get());
     } else if (tab == Tab::settings) {
         SettingsPageActions actions;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "status/OverviewSnapshot.h"
+#include "ui/window/StatusItem.h"
 
 #include <QList>
 #include <QPalette>
@@ -29,6 +30,9 @@ QList<Shot> shots();
 // The overview's pictured states and their snapshots.
 QStringList overviewStates();
 OverviewSnapshot overviewDemo(const QString& state);
+// The status menu's pictured states and what it shows in each.
+QStringList trayStates();
+StatusItem::State trayDemo(const QString& state);
 QList<double> sizes();
 QPalette palette(bool dark);
 // A main window showing `shot`, laid out tall enough for its whole page.

@@ -1,9 +1,11 @@
 // render-pages OUTDIR [PREFIX]: draws every page from its demo snapshots
 // into PNG files, in light and dark, at the smallest, default and largest
-// text size, in the narrowest window and at the page's wide widths, and lists
-// what the layout checks find. With PREFIX, only the pictures whose file name
+// text size, in the narrowest window and at the page's wide widths, and the
+// status menu as it opens in its demo states, and lists what the layout
+// checks find. With PREFIX, only the pictures whose file name
 // starts with it. Exits with 1 when a typed value (address, port, user name,
 // password) is cut anywhere.
+#include "FakeTrayWatch.h"
 #include "LayoutCheck.h"
 #include "PageGallery.h"
 
@@ -13,6 +15,7 @@
 #include <QApplication>
 #include <QIcon>
 #include <QDir>
+#include <QMenu>
 #include <QStyleFactory>
 
 #include <cstdio>
@@ -56,6 +59,26 @@ int main(int argc, char** argv)
                     if (problem.startsWith(QLatin1String("cut typed value")))
                         ++cutValues;
                 }
+            }
+            for (const QString& state : PageGallery::trayStates()) {
+                const QString name = PageGallery::fileName({QStringLiteral("tray"), state}, dark, size);
+                if (!name.startsWith(prefix))
+                    continue;
+                FakeTrayWatch trays;
+                const StatusItem::State shown = PageGallery::trayDemo(state);
+                StatusItem item([&shown] { return shown; }, [](const QString&) {}, [](bool) {}, trays);
+                QMenu* menu = item.menu();
+                menu->popup(QPoint(0, 0));
+                QApplication::processEvents();
+                if (!menu->grab().save(out.filePath(name))) {
+                    std::fprintf(stderr, "cannot write %s\n", qPrintable(name));
+                    return 1;
+                }
+                for (const QString& problem : LayoutCheck::all(menu)) {
+                    std::printf("%s: %s\n", qPrintable(name), qPrintable(problem));
+                    ++problems;
+                }
+                menu->hide();
             }
         }
     }

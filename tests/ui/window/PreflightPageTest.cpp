@@ -1,3 +1,5 @@
+#include "tools/StudioBanner.h"
+#include "tools/manual/ManualSearch.h"
 #include "ui/kit/HLine.h"
 #include "ui/kit/OvButton.h"
 #include "ui/kit/Palette.h"
@@ -199,6 +201,37 @@ TEST(PreflightLight, LineAndColourByResult)
     EXPECT_EQ(line->palette().color(QPalette::WindowText), Palette::red());
     light.set(false, true);
     EXPECT_NE(line->palette().color(QPalette::WindowText), Palette::red());
+}
+
+// The tray has one name wherever a text says where the application's icon
+// is: "ถาดระบบ", the manual's word, never a status bar or the menu bar.
+TEST(TrayWord, EveryTextCallsTheTrayAsTheManualDoes)
+{
+    const QString tray = QStringLiteral("ถาดระบบ");
+    const QStringList otherWords{QStringLiteral("แถบสถานะ"), QStringLiteral("แถบเมนู"), QStringLiteral("เมนูบาร์"),
+                                 QStringLiteral("menu bar"), QStringLiteral("status bar")};
+    const StudioBannerItem twoCopies =
+        StudioBannerItem::make(StudioBannerKind::of(StudioBannerKind::Case::otherInstance), std::nullopt, false);
+    const struct {
+        const char* where;
+        QStringList texts;
+    } places[] = {
+        {"the pre-event reminders", PreflightPage::reminderLines()},
+        {"the banner of a second running copy", {twoCopies.title, twoCopies.detail}},
+    };
+    for (const auto& p : places) {
+        const QString all = p.texts.join(QLatin1Char('\n'));
+        EXPECT_TRUE(all.contains(tray)) << p.where << ": " << all.toStdString();
+        for (const QString& word : otherWords)
+            EXPECT_FALSE(all.contains(word, Qt::CaseInsensitive)) << p.where << ": " << all.toStdString();
+    }
+    // The manual of either build: its search finds the word, and none of the others.
+    for (const bool carried : {false, true}) {
+        EXPECT_FALSE(Manual::search(tray, carried).isEmpty()) << "the manual, plug-in carried: " << carried;
+        for (const QString& word : otherWords)
+            EXPECT_TRUE(Manual::search(word, carried).isEmpty())
+                << "the manual, plug-in carried: " << carried << ": " << word.toStdString();
+    }
 }
 
 } // namespace

@@ -1,5 +1,8 @@
 #include "FakeTrayWatch.h"
+#include "LayoutCheck.h"
 #include "TestSupport.h"
+#include "ui/kit/TextLabel.h"
+#include "ui/kit/UIScale.h"
 #include "ui/window/StatusItem.h"
 
 #include <QAction>
@@ -38,6 +41,58 @@ TEST(StatusItemMenu, HeaderSwitchAndCommandsRunByTheirIds)
     EXPECT_EQ(ids, (QStringList{"slideshow", "copyGuest", "preflight", "window", "quit"}));
     EXPECT_EQ(ran, std::vector<QString>{"quit"});
     EXPECT_TRUE(flips.empty()); // showing the running state flips nothing
+}
+
+// The header's status title and its detail show whole, one below the other,
+// at every text size, however many lines they take: the menu makes room for
+// them.
+TEST(StatusItemMenu, HeaderShowsItsTitleAndDetailWholeAtEveryTextSize)
+{
+    const struct {
+        const char* name;
+        QString title, detail;
+    } cases[] = {
+        {"one line each", QStringLiteral("พร้อมใช้งาน"), QStringLiteral("รูปล่าสุดขึ้นคลาวด์เมื่อครู่")},
+        {"a long title and detail", QStringLiteral("กล้องล็อกอินไม่ได้จนกว่าที่เก็บรหัสผ่านจะกลับมาทำงาน"),
+         QStringLiteral("ที่เก็บรหัสผ่านกลับมาทำงานเมื่อไร รหัสเดิมของกล้องจะกลับมาเอง — ไม่ต้องแก้รหัสในกล้อง")},
+        {"a long detail", QStringLiteral("รหัสผ่าน FTP ไม่ได้อยู่ในที่เก็บรหัสผ่านของระบบ"),
+         QStringLiteral("ที่เก็บรหัสผ่านยังไม่รับรหัสนี้ — ใช้ได้จนกว่าจะปิดแอพ ปลดล็อกที่เก็บรหัสผ่านแล้วแอพจะเก็บให้เอง")},
+    };
+    for (const double size : {UIScale::minimum, 1.0, UIScale::maximum}) {
+        UIScale::shared().setFactor(size);
+        for (const auto& c : cases) {
+            const std::string at = std::string(c.name) + " at " + std::to_string(int(size * 100)) + " %";
+            StatusItem::State state;
+            state.level = LightLevel::warn;
+            state.symbol = QStringLiteral("exclamationmark.triangle.fill");
+            state.title = c.title;
+            state.detail = c.detail;
+            FakeTrayWatch trays;
+            StatusItem item([&] { return state; }, [](const QString&) {}, [](bool) {}, trays);
+            QMenu* menu = item.menu();
+            menu->popup(QPoint(0, 0));
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(menu)) << at;
+            const auto label = [menu](const QString& text) -> TextLabel* {
+                for (TextLabel* l : menu->findChildren<TextLabel*>())
+                    if (l->text() == text)
+                        return l;
+                return nullptr;
+            };
+            TextLabel* title = label(c.title);
+            TextLabel* detail = label(c.detail);
+            ASSERT_TRUE(title && detail) << at;
+            const QStringList problems = LayoutCheck::all(menu);
+            EXPECT_TRUE(problems.isEmpty()) << at << ": " << problems.join(QLatin1Char('\n')).toStdString();
+            EXPECT_TRUE(title->shownWhole()) << at;
+            EXPECT_TRUE(detail->shownWhole()) << at;
+            const QRect titleBox(title->mapTo(menu, QPoint(0, 0)), title->size());
+            const QRect detailBox(detail->mapTo(menu, QPoint(0, 0)), detail->size());
+            EXPECT_LE(titleBox.bottom(), detailBox.top()) << at;
+            EXPECT_GE(titleBox.top(), 0) << at;
+            menu->hide();
+        }
+    }
+    UIScale::shared().setFactor(1.0);
 }
 
 TEST(StatusItemIcon, BurstsOfChangesRefreshOnce)
