@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/PosixFileWriter.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -10,8 +12,10 @@
 // caller: lines are written in call order on one background writer.
 namespace FTPLog {
 
-// Queues one line stamped with `now`.
-void line(const QString& path, const QStringList& fields, const QDateTime& now = QDateTime::currentDateTime());
+// Queues one line stamped with `now`, to be written through `files` (which
+// outlives the line).
+void line(const QString& path, const QStringList& fields, const QDateTime& now = QDateTime::currentDateTime(),
+          FileWriter& files = PosixFileWriter::shared());
 
 // The first field of a line written at `now`.
 QString stamp(const QDateTime& now);

@@ -28,7 +28,6 @@ struct StoreRig : PartsRig {
     FTPStore::Destination where{FTPRoute::lightroom, home.path() + "/Pictures/FTP_IN",
                                 home.path() + "/Pictures/Vorbel_OUT/Wedding"};
     FakeHeapMemory heap;
-    ScriptedFileWriter disk;
     static constexpr int kHeapQuietMs = 500;
     FTPStore store{[this] { return where; }, tally, problem, events, heap, kHeapQuietMs, {}, disk};
     QStringList received;     // paths of received photos
@@ -788,8 +787,8 @@ struct Shot {
 };
 
 // One photo stored on the direct route at `clock`, its job folder and the
-// FTP log copied into a folder of `shots` before every file operation, and
-// once all is done.
+// FTP log copied into a folder of `shots` before every file operation, the
+// log's too, and once all is done.
 QList<Shot> stopsOfOnePhoto(const QString& shots, const QDateTime& clock)
 {
     QList<Shot> taken;
@@ -809,8 +808,8 @@ QList<Shot> stopsOfOnePhoto(const QString& shots, const QDateTime& clock)
             takenIn = true;
     };
     EXPECT_EQ(rig.put("DSC_0001.JPG", kPhoto), FTPStore::Result::stored);
-    rig.disk.before = {};
     FTPLog::flush();
+    rig.disk.before = {};
     shoot("nothing");
     EXPECT_EQ(linesOfKind(rig.logLines(), "upload").size(), 1);
     return taken;
