@@ -96,6 +96,11 @@ void line(const QString& path, const QStringList& fields, const QDateTime& now, 
     writer().start([&files, path, bytes] { append(files, path, bytes); });
 }
 
+void afterQueued(std::function<void()> job)
+{
+    writer().start(std::move(job));
+}
+
 void flush()
 {
     writer().waitForDone();

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // The FTP server's plain-text log: one TAB-separated line per event
 // ("yyyy-MM-dd HH:mm:ss", IP or "-", kind, text), rotated to ".1" past
 // 1,000,000 bytes. Writing never reports an error and never blocks the
@@ -16,6 +18,11 @@ namespace FTPLog {
 // outlives the line).
 void line(const QString& path, const QStringList& fields, const QDateTime& now = QDateTime::currentDateTime(),
           FileWriter& files = PosixFileWriter::shared());
+
+// Runs `job` on the writer once every line queued before this call is
+// written and before any line queued after it: a log read there holds
+// exactly the lines queued earlier.
+void afterQueued(std::function<void()> job);
 
 // The first field of a line written at `now`.
 QString stamp(const QDateTime& now);

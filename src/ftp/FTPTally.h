@@ -29,8 +29,11 @@ public:
         bool operator==(const Earlier&) const = default;
     };
     // The "upload" lines and the drops of logged-in sessions in the log
-    // `lines` (oldest first) stamped on the day of `before` and earlier than it.
-    static Earlier earlier(const QStringList& lines, const QDateTime& before);
+    // `lines` (oldest first), stamped on the day of `now`. The lines are
+    // those written before this run's first: read on the log's writer ahead
+    // of them, never told apart by their stamps, which a run started within
+    // the same second shares.
+    static Earlier earlier(const QStringList& lines, const QDateTime& now);
     // Adds an earlier run's photos and drops to today's counters (nothing on another day).
     void resume(const Earlier& earlier);
 
