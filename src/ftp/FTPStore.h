@@ -2,6 +2,7 @@
 
 #include "ftp/FTPEvent.h"
 #include "ftp/FTPInboxCount.h"
+#include "ftp/FTPMoveRecords.h"
 #include "ftp/FTPReceivedLedger.h"
 #include "ftp/FTPRoute.h"
 #include "platform/PosixFileWriter.h"
@@ -47,6 +48,12 @@ class FTPTally;
 // output was made before a stop is therefore counted at the next start
 // unless the log holds its upload line: each photo counts once, wherever
 // the application stopped.
+//
+// A file moved into the inbox (or into `_raw`) is moved on the intake
+// worker too, after a resend check and a record of its move: the camera
+// hears "226" once it is in place, and the record goes once its upload
+// line is written. A record the next start finds tells of a file moved
+// before the stop, counted then unless the log holds its upload line.
 class FTPStore final : public QObject {
     Q_OBJECT
 public:
@@ -138,6 +145,12 @@ private:
         bool reported = false; // its lack of room was told
     };
     enum class Intake { takenIn, resent, failed };
+    // A file of the inbox or of `_raw` after the intake worker's move.
+    struct Move {
+        Intake intake = Intake::failed;
+        QString dest;          // where it went
+        bool recorded = false; // its move has a record until its upload line is written
+    };
     enum class ResizeOutcome { resized, setAside, kept, noSpace };
 
     void burstOver();
@@ -145,8 +158,15 @@ private:
     void remember(const QString& name, qint64 bytes);
     void storeMoved(const Upload& upload, const QString& safe, const QString& dir, FTPRoute route,
                     const std::function<void(Result)>& reply);
-    void move(const Upload& upload, const QString& safe, const QString& dir, FTPRoute route,
-              const std::function<void(Result)>& reply);
+    // On the intake worker: the resend check, the record and the move.
+    Move moveIn(const Upload& upload, const QString& safe, const QString& dir, FTPRoute route, const QString& stamp);
+    void movedIn(const Upload& upload, const QString& safe, FTPRoute route, const Move& move,
+                 const std::function<void(Result)>& reply);
+    // The record of a moved file goes once its upload line is written.
+    void clearMoveRecord(const QString& temp);
+    // On the intake worker: the files an earlier run moved whose upload line the log lacks.
+    QList<FTPMoveRecords::Moved> unlogged(const QStringList& dirs);
+    void countMoved(const QList<FTPMoveRecords::Moved>& moved);
     void resent(const Upload& upload, const QString& safe, const std::function<void(Result)>& reply);
     void storeFailed(const Upload& upload, const QString& safe);
     // A problem with one file: the FTP page's text and, for a camera, an event.
@@ -182,10 +202,11 @@ private:
     QTimer m_retry;     // while photos wait for room on the disk
     QList<QPair<QString, qint64>> m_sizes; // the last stored files
     FTPReceivedLedger m_ledger; // what the job folders were given (direct route)
+    FTPMoveRecords m_moves;     // moved files whose upload line may not be written yet
     FTPInboxCount m_inboxCount;
     int m_intakes = 0;          // photos being taken in
     int m_resizing = 0;         // photos on the resize pool
     QList<Resize> m_waiting;    // photos waiting for room on the disk, oldest first
-    QThreadPool m_intake;       // one thread: intakes and the sweep, in order
-    QThreadPool m_resizes;      // resizes and comparisons
+    QThreadPool m_intake;       // one thread: intakes, moves and the sweep, in order
+    QThreadPool m_resizes;      // resizes, and the waits for upload lines
 };
