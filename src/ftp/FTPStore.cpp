@@ -33,6 +33,9 @@ bool fileExists(const QString& path)
     return QFileInfo::exists(path);
 }
 
+// The sender of a photo an older version took in, which noted none.
+const QString kUnknownSender = QStringLiteral("-");
+
 // Moves `temp` to a free name for `name` in `dir` (created when missing).
 bool moveInto(const QString& temp, const QString& dir, const QString& name)
 {
@@ -439,9 +442,8 @@ void FTPStore::resized(Resize photo, ResizeOutcome outcome)
 void FTPStore::countAndClear(const Resize& photo)
 {
     const Upload& up = photo.up;
-    if (photo.counts)
-        counted(photo.safe, up.bytes, up.seconds, up.ip, up.local);
-    const bool logged = photo.counts && !up.local;
+    counted(photo.safe, up.bytes, photo.timed ? std::optional(up.seconds) : std::nullopt, up.ip, up.local);
+    const bool logged = !up.local;
     m_resizes.start([this, photo, logged] {
         if (logged)
             FTPLog::flush();
@@ -494,14 +496,16 @@ void FTPStore::burstOver()
     m_resizes.start([&heap] { heap.release(); });
 }
 
-void FTPStore::counted(const QString& name, qint64 bytes, double seconds, const QString& ip, bool local)
+void FTPStore::counted(const QString& name, qint64 bytes, std::optional<double> seconds, const QString& ip,
+                       bool local)
 {
     m_tally.received(name, seconds);
     m_problem.stored(name, local);
     if (local)
         return;
     m_events.record(FTPEventKind::upload, ip, uploadDetail(name, bytes, seconds));
-    m_tally.cameraReceived(ip, bytes, seconds, name);
+    if (ip != kUnknownSender)
+        m_tally.cameraReceived(ip, bytes, seconds.value_or(0), name);
 }
 
 void FTPStore::remember(const QString& name, qint64 bytes)
@@ -516,7 +520,8 @@ void FTPStore::sweepTemps(const QString& inboxDir, const QString& outRoot)
 {
     // A little slack for the file system's coarser clock.
     const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
-    m_intake.start([this, inboxDir, outRoot, before] {
+    const QString stamp = FTPLog::stamp(m_events.now());
+    m_intake.start([this, inboxDir, outRoot, before, stamp] {
         QStringList jobDirs;
         for (const QString& job : QDir(outRoot).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
             jobDirs.append(outRoot + QLatin1Char('/') + job);
@@ -532,7 +537,7 @@ void FTPStore::sweepTemps(const QString& inboxDir, const QString& outRoot)
                 if (temp.lastModified() < before)
                     QFile::remove(temp.absoluteFilePath());
         }
-        const QList<Resize> photos = resumable(jobDirs);
+        const QList<Resize> photos = resumable(jobDirs, stamp);
         QMetaObject::invokeMethod(
             this,
             [this, moved, photos] {
@@ -575,9 +580,7 @@ void FTPStore::countMoved(const QList<FTPMoveRecords::Moved>& moved)
         recount();
 }
 
-// A photo whose sender is not on record (taken in by an older version) is
-// resized but not counted.
-QList<FTPStore::Resize> FTPStore::resumable(const QStringList& jobDirs)
+QList<FTPStore::Resize> FTPStore::resumable(const QStringList& jobDirs, const QString& stamp)
 {
     QList<Resize> photos;
     std::optional<QStringList> log; // read when first needed
@@ -592,33 +595,45 @@ QList<FTPStore::Resize> FTPStore::resumable(const QStringList& jobDirs)
             up.bytes = file.size();
             photo.safe = FTPInboxPlan::safeName(up.name);
             photo.jobDir = dir;
-            const auto claim = m_ledger.claim(dir, photo.safe, Sha256::ofFile(up.temp),
-                                              FTPInboxPlan::stem(photo.safe) + QStringLiteral(".jpg"));
+            const QByteArray digest = Sha256::ofFile(up.temp);
+            const auto claim =
+                m_ledger.claim(dir, photo.safe, digest, FTPInboxPlan::stem(photo.safe) + QStringLiteral(".jpg"));
             photo.full = claim.output;
-            photo.counts = claim.sender.has_value();
-            if (claim.sender) {
-                up.ip = claim.sender->ip;
-                up.seconds = claim.sender->seconds;
-                up.local = claim.sender->local;
-                photo.stamp = claim.sender->stamp;
+            // Given already: resized before the stop, else another copy of
+            // the photo is resumed here.
+            photo.made = claim.given && QFileInfo::exists(claim.output);
+            if (claim.given && !photo.made) {
+                m_files.remove(up.temp);
+                continue;
             }
-            if (claim.given) {
-                // Resized before the stop (else another copy of a photo
-                // resumed here): counted then, unless the log lacks its
-                // upload line (a photo from this machine has none).
-                photo.made = QFileInfo::exists(claim.output);
-                if (photo.made && photo.counts && !up.local) {
+            FTPReceivedLedger::Sender sender;
+            if (claim.sender) {
+                sender = *claim.sender;
+                // Counted before the stop unless the log lacks its upload
+                // line (a photo from this machine has none).
+                if (photo.made && !sender.local) {
                     if (!log)
                         log = FTPLog::lines(m_events.path());
-                    photo.counts = !FTPLog::holds(
-                        *log, photo.stamp,
-                        {up.ip, rawValue(FTPEventKind::upload), uploadDetail(photo.safe, up.bytes, up.seconds)});
+                    if (FTPLog::holds(*log, sender.stamp,
+                                      {sender.ip, rawValue(FTPEventKind::upload),
+                                       uploadDetail(photo.safe, up.bytes, sender.seconds)})) {
+                        m_files.remove(up.temp);
+                        continue;
+                    }
                 }
-                if (!photo.made || !photo.counts) {
-                    m_files.remove(up.temp);
-                    continue;
-                }
+            } else {
+                // Taken in by an older version, which noted no sender and
+                // counted a photo only once its waiting file was gone: never
+                // counted. Its sender is noted now, unknown, so that a stop
+                // after its count does not count it again.
+                sender = {kUnknownSender, std::nullopt, false, stamp};
+                m_ledger.noteSender(dir, photo.safe, digest, sender);
             }
+            up.ip = sender.ip;
+            up.seconds = sender.seconds.value_or(0);
+            up.local = sender.local;
+            photo.timed = sender.seconds.has_value();
+            photo.stamp = sender.stamp;
             photos.append(photo);
         }
     }
@@ -641,12 +656,14 @@ void FTPStore::routeChanged(FTPRoute route)
     recount();
 }
 
-QString FTPStore::uploadDetail(const QString& name, qint64 bytes, double seconds)
+QString FTPStore::uploadDetail(const QString& name, qint64 bytes, std::optional<double> seconds)
 {
-    const qint64 kbps = kbPerSecond(bytes, seconds);
-    QString text = name + QStringLiteral(" · ") + QString::number(wholeKB(bytes)) + QStringLiteral(" KB · ")
-        + QString::asprintf("%.1f", seconds) + QStringLiteral(" วิ · ") + QString::number(kbps)
-        + QStringLiteral(" KB/วิ");
+    QString text = name + QStringLiteral(" · ") + QString::number(wholeKB(bytes)) + QStringLiteral(" KB");
+    if (!seconds)
+        return text;
+    const qint64 kbps = kbPerSecond(bytes, *seconds);
+    text += QStringLiteral(" · ") + QString::asprintf("%.1f", *seconds) + QStringLiteral(" วิ · ")
+        + QString::number(kbps) + QStringLiteral(" KB/วิ");
     if (bytes > 1'048'576 && kbps <= 299)
         text += QStringLiteral(" · Wi-Fi ช้า — ย้ายกล้อง/คอมพิวเตอร์ใกล้เราเตอร์, ใช้ 5 GHz, ตั้ง Image size → JPEG: Medium");
     return text;

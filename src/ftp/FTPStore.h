@@ -47,7 +47,8 @@ class FTPTally;
 // that line is written, does its waiting file go. A waiting file whose
 // output was made before a stop is therefore counted at the next start
 // unless the log holds its upload line: each photo counts once, wherever
-// the application stopped.
+// the application stopped. A photo an older version took in, which noted
+// no sender, counts the same way, for no camera and with no transfer time.
 //
 // A file moved into the inbox (or into `_raw`) is moved on the intake
 // worker too, after a resend check and a record of its move: the camera
@@ -123,7 +124,8 @@ public:
     // `pending` means something else on each route: counts it anew.
     void routeChanged(FTPRoute route);
 
-    static QString uploadDetail(const QString& name, qint64 bytes, double seconds);
+    // The detail of an upload event; without `seconds` (not known) only the name and size.
+    static QString uploadDetail(const QString& name, qint64 bytes, std::optional<double> seconds);
 
     // Between two tries of the photos that wait for room.
     static constexpr int retryMs = 15'000;
@@ -140,7 +142,7 @@ private:
         QString jobDir;
         QString full;    // the promised output
         QString stamp;   // the FTP log's stamp of its intake
-        bool counts = true;    // counted once in place: not before a stop, and its sender is known
+        bool timed = true;     // its transfer time is known (not for one an older version took in)
         bool made = false;     // its output was made before a stop
         bool reported = false; // its lack of room was told
     };
@@ -154,7 +156,7 @@ private:
     enum class ResizeOutcome { resized, setAside, kept, noSpace };
 
     void burstOver();
-    void counted(const QString& name, qint64 bytes, double seconds, const QString& ip, bool local);
+    void counted(const QString& name, qint64 bytes, std::optional<double> seconds, const QString& ip, bool local);
     void remember(const QString& name, qint64 bytes);
     void storeMoved(const Upload& upload, const QString& safe, const QString& dir, FTPRoute route,
                     const std::function<void(Result)>& reply);
@@ -178,8 +180,9 @@ private:
     // and the promise of an output.
     Intake takeIn(Resize& photo);
     void takenIn(const Resize& photo, Intake intake, const std::function<void(Result)>& reply);
-    // On the intake worker: the photos an earlier run took in but did not resize.
-    QList<Resize> resumable(const QStringList& jobDirs);
+    // On the intake worker: the photos an earlier run took in but did not
+    // resize; `stamp` is the log's stamp now.
+    QList<Resize> resumable(const QStringList& jobDirs, const QString& stamp);
     void startResize(const Resize& photo);
     // On a worker thread: the photo resized into the job folder, or set aside.
     ResizeOutcome resize(const Resize& photo);

@@ -149,17 +149,19 @@ void FTPTally::drop(const QString& ip)
     setLedger(ledger);
 }
 
-void FTPTally::received(const QString& safeName, double seconds)
+void FTPTally::received(const QString& safeName, std::optional<double> seconds)
 {
     roll();
     FTPStats s = m_stats;
     s.receivedToday += 1;
     s.lastReceived = m_now();
     s.lastFile = safeName;
-    m_durations.append(seconds);
-    while (m_durations.size() > kMaxDurations)
-        m_durations.removeFirst();
-    s.avgSeconds = std::accumulate(m_durations.begin(), m_durations.end(), 0.0) / m_durations.size();
+    if (seconds) {
+        m_durations.append(*seconds);
+        while (m_durations.size() > kMaxDurations)
+            m_durations.removeFirst();
+        s.avgSeconds = std::accumulate(m_durations.begin(), m_durations.end(), 0.0) / m_durations.size();
+    }
     setStats(s);
 }
 

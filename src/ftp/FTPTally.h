@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 // Today's counters of the server and of each camera, and their roll to a
 // new day: every change first passes to the day of the clock.
@@ -49,8 +50,8 @@ public:
     void noCamera();
     void logout(const QString& ip);
     void drop(const QString& ip);
-    // A file was stored (from any peer).
-    void received(const QString& safeName, double seconds);
+    // A file was stored (from any peer); its transfer time when known.
+    void received(const QString& safeName, std::optional<double> seconds);
     // A file from a camera was stored.
     void cameraReceived(const QString& ip, qint64 bytes, double seconds, const QString& safeName);
     void setPending(qint64 pending);

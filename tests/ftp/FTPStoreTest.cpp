@@ -965,3 +965,60 @@ TEST(FTPStore, EveryPhotoAnsweredCountsOnceWhereverTheApplicationStops)
         }
     }
 }
+
+// A photo an older version took in and left waiting (its job folder's list
+// of received photos notes no sender) was never counted: that version
+// counted a photo only once its waiting file was gone. It counts once at
+// the next start, whether it was resized before the stop or is resized
+// then, for no camera and with no transfer time; and once only, wherever
+// that start stops in turn.
+TEST(FTPStore, PhotoAnOlderVersionLeftWaitingCountsOnce)
+{
+    const QDate today = QDate::currentDate();
+    const QString job = "Pictures/Vorbel_OUT/Wedding/";
+    const QString detail = QStringLiteral("DSC_0001.JPG · %1 KB").arg(kPhoto.size() / 1024);
+    for (const bool made : {false, true}) {
+        SCOPED_TRACE(made ? "resized before the stop" : "not resized");
+        QTemporaryDir shots;
+        QList<Shot> taken;
+        {
+            StoreRig rig;
+            rig.clock = QDateTime(today, QTime(10, 0));
+            rig.where.route = FTPRoute::direct;
+            rig.home.write(job + ".ftp-1A2B3C4D-DSC_0001.JPG.resize", kPhoto);
+            rig.home.write(job + ".received",
+                           QCryptographicHash::hash(kPhoto, QCryptographicHash::Sha256).toHex()
+                               + "\tDSC_0001.JPG\tDSC_0001.jpg\n");
+            if (made) {
+                rig.home.write(job + "DSC_0001.jpg", fixtures::jpeg({300, 200}));
+                rig.home.write(job + "thumbs/DSC_0001.jpg", fixtures::jpeg({300, 200}));
+            }
+            taken = shotsOf(rig, shots.path(), [&] { rig.store.sweepTemps(rig.inbox(), rig.outRoot()); });
+            EXPECT_EQ(linesOfKind(rig.logLines(), "upload"), QStringList{detail});
+            EXPECT_EQ(rig.tally.stats().receivedToday, 1);
+            EXPECT_FALSE(rig.tally.stats().avgSeconds);
+            EXPECT_TRUE(rig.tally.ledger().cams.isEmpty());
+            EXPECT_EQ(rig.events.events().value(0).detail, detail);
+            EXPECT_EQ(rig.photos(), QStringList{"DSC_0001.jpg"});
+            EXPECT_EQ(rig.thumbs(), QStringList{"DSC_0001.jpg"});
+        }
+        EXPECT_GE(taken.size(), 3);
+
+        for (const Shot& shot : taken) {
+            SCOPED_TRACE(QStringLiteral("stopped before %1").arg(shot.before).toStdString());
+            StoreRig rig;
+            rig.clock = QDateTime(today, QTime(10, 5));
+            rig.where.route = FTPRoute::direct;
+            startFrom(rig, shot);
+            rig.tally.resume(FTPTally::earlier(FTPLog::lines(rig.events.path()), rig.clock));
+            rig.store.sweepTemps(rig.inbox(), rig.outRoot());
+            ASSERT_TRUE(testsupport::waitUntil([&] {
+                return rig.tally.stats().pending == 0 && pipelineFiles(picturesOf(rig)).isEmpty();
+            })) << pipelineFiles(picturesOf(rig)).join(' ').toStdString();
+            testsupport::processEvents();
+            EXPECT_EQ(linesOfKind(rig.logLines(), "upload"), QStringList{detail});
+            EXPECT_EQ(rig.tally.stats().receivedToday, 1);
+            EXPECT_EQ(rig.photos(), QStringList{"DSC_0001.jpg"});
+        }
+    }
+}
