@@ -109,9 +109,10 @@ public:
     void store(const Upload& upload, std::function<void(Result)> reply);
     // Removes hidden temporary files that an earlier run left behind (it
     // stopped mid-upload or mid-resize) from the inbox, from every job folder
-    // directly inside `outRoot` and from their thumbnail folders, and resizes
-    // the photos it took in but did not resize, off the main thread. Call
-    // before the first camera can connect: files made from then on are kept.
+    // directly inside `outRoot` and from their thumbnail folders, resizes
+    // the photos it took in but did not resize and counts the files it moved
+    // but did not log, off the main thread. Call before the first camera can
+    // connect: files made from then on are kept.
     void sweepTemps(const QString& inboxDir, const QString& outRoot);
     // Tries again the photos that wait for room on the disk: the first one,
     // by itself every `retryMs` while photos wait. All of them are tried as
@@ -211,5 +212,5 @@ private:
     int m_resizing = 0;         // photos on the resize pool
     QList<Resize> m_waiting;    // photos waiting for room on the disk, oldest first
     QThreadPool m_intake;       // one thread: intakes, moves and the sweep, in order
-    QThreadPool m_resizes;      // resizes, and the waits for upload lines
+    QThreadPool m_resizes;      // resizes, the waits for upload lines, the heap's release
 };
