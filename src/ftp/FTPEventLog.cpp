@@ -8,10 +8,11 @@ constexpr qsizetype kMaxEvents = 40;
 
 } // namespace
 
-FTPEventLog::FTPEventLog(QString path, std::function<QDateTime()> now, QObject* parent)
+FTPEventLog::FTPEventLog(QString path, std::function<QDateTime()> now, FileWriter& files, QObject* parent)
     : QObject(parent)
     , m_path(std::move(path))
     , m_now(std::move(now))
+    , m_files(files)
 {
 }
 
@@ -33,5 +34,5 @@ void FTPEventLog::record(FTPEventKind kind, const QString& ip, const QString& de
 
 void FTPEventLog::line(const QString& ip, const QString& kind, const QString& text)
 {
-    FTPLog::line(m_path, {ip, kind, text}, m_now());
+    FTPLog::line(m_path, {ip, kind, text}, m_now(), m_files);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ftp/FTPEvent.h"
+#include "platform/PosixFileWriter.h"
 
 #include <QDateTime>
 #include <QList>
@@ -14,7 +15,9 @@
 class FTPEventLog final : public QObject {
     Q_OBJECT
 public:
-    FTPEventLog(QString path, std::function<QDateTime()> now, QObject* parent = nullptr);
+    // The log file is written through `files`.
+    FTPEventLog(QString path, std::function<QDateTime()> now, FileWriter& files = PosixFileWriter::shared(),
+                QObject* parent = nullptr);
 
     QString path() const { return m_path; }
     // The time its lines are stamped with.
@@ -36,6 +39,7 @@ signals:
 private:
     const QString m_path;
     const std::function<QDateTime()> m_now;
+    FileWriter& m_files;
     QList<FTPEvent> m_events;
     bool m_storeUnreachable = false;
 };

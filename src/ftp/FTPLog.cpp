@@ -26,18 +26,16 @@ QThreadPool& writer()
     return pool;
 }
 
-void append(const QString& path, const QByteArray& line)
+void append(FileWriter& files, const QString& path, const QByteArray& line)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
     const QFileInfo info(path);
     if (info.exists() && info.size() > kRotateAbove) {
         const QString old = path + QStringLiteral(".1");
-        QFile::remove(old);
-        QFile::rename(path, old);
+        files.remove(old);
+        files.rename(path, old);
     }
-    QFile f(path);
-    if (f.open(QIODevice::WriteOnly | QIODevice::Append))
-        f.write(line);
+    files.append(path, line);
 }
 
 } // namespace
@@ -89,13 +87,18 @@ bool holds(const QStringList& lines, const QString& since, const QStringList& fi
     });
 }
 
-void line(const QString& path, const QStringList& fields, const QDateTime& now)
+void line(const QString& path, const QStringList& fields, const QDateTime& now, FileWriter& files)
 {
     QStringList parts{stamp(now)};
     for (const QString& f : fields)
         parts.append(clean(f));
     const QByteArray bytes = (parts.join(QLatin1Char('\t')) + QLatin1Char('\n')).toUtf8();
-    writer().start([path, bytes] { append(path, bytes); });
+    writer().start([&files, path, bytes] { append(files, path, bytes); });
+}
+
+void afterQueued(std::function<void()> job)
+{
+    writer().start(std::move(job));
 }
 
 void flush()

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "platform/PosixFileWriter.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+
+#include <functional>
 
 // The FTP server's plain-text log: one TAB-separated line per event
 // ("yyyy-MM-dd HH:mm:ss", IP or "-", kind, text), rotated to ".1" past
@@ -10,8 +14,15 @@
 // caller: lines are written in call order on one background writer.
 namespace FTPLog {
 
-// Queues one line stamped with `now`.
-void line(const QString& path, const QStringList& fields, const QDateTime& now = QDateTime::currentDateTime());
+// Queues one line stamped with `now`, to be written through `files` (which
+// outlives the line).
+void line(const QString& path, const QStringList& fields, const QDateTime& now = QDateTime::currentDateTime(),
+          FileWriter& files = PosixFileWriter::shared());
+
+// Runs `job` on the writer once every line queued before this call is
+// written and before any line queued after it: a log read there holds
+// exactly the lines queued earlier.
+void afterQueued(std::function<void()> job);
 
 // The first field of a line written at `now`.
 QString stamp(const QDateTime& now);

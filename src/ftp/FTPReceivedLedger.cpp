@@ -17,6 +17,17 @@ QString photoKey(const QString& hexDigest, const QString& name)
     return hexDigest + QLatin1Char('\t') + name;
 }
 
+// The line that notes `sender` for `photo`.
+QByteArray senderLine(const QString& photo, const FTPReceivedLedger::Sender& sender)
+{
+    const QString seconds = sender.seconds ? QString::number(*sender.seconds, 'g', 17) : QStringLiteral("-");
+    return QStringList{kSenderMark, photo, sender.ip, seconds, sender.local ? QStringLiteral("1") : QStringLiteral("0"),
+                       sender.stamp}
+               .join(QLatin1Char('\t'))
+               .toUtf8()
+        + '\n';
+}
+
 bool isHexDigest(const QString& text)
 {
     return text.size() == 64
@@ -66,15 +77,21 @@ FTPReceivedLedger::Claim FTPReceivedLedger::claim(const QString& dir, const QStr
     if (sender) {
         f.senderOf.insert(photo, *sender);
         last = sender;
-        lines += QStringList{kSenderMark, photo, sender->ip, QString::number(sender->seconds, 'g', 17),
-                             sender->local ? QStringLiteral("1") : QStringLiteral("0"), sender->stamp}
-                     .join(QLatin1Char('\t'))
-                     .toUtf8()
-            + '\n';
+        lines += senderLine(photo, *sender);
     }
     if (!lines.isEmpty())
         note(f, dir, lines);
     return {output, false, last};
+}
+
+void FTPReceivedLedger::noteSender(const QString& dir, const QString& name, const QByteArray& digest,
+                                   const Sender& sender)
+{
+    std::lock_guard lock(m_mutex);
+    Folder& f = current(dir);
+    const QString photo = photoKey(QString::fromLatin1(digest.toHex()), name);
+    f.senderOf.insert(photo, sender);
+    note(f, dir, senderLine(photo, sender));
 }
 
 void FTPReceivedLedger::settle(const QString& output)
@@ -145,8 +162,8 @@ void FTPReceivedLedger::take(Folder& f, const QByteArray& lines)
     for (const QByteArray& line : lines.split('\n')) {
         const QStringList fields = QString::fromUtf8(line).split(QLatin1Char('\t'));
         if (fields.size() == 7 && fields[0] == kSenderMark && isHexDigest(fields[1]) && !fields[2].isEmpty()) {
-            bool ok = false;
-            const double seconds = fields[4].toDouble(&ok);
+            bool ok = fields[4] == u"-";
+            const std::optional<double> seconds = ok ? std::nullopt : std::optional(fields[4].toDouble(&ok));
             if (ok)
                 f.senderOf.insert(photoKey(fields[1], fields[2]), {fields[3], seconds, fields[5] == u"1", fields[6]});
             continue;

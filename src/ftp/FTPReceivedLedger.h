@@ -21,9 +21,10 @@
 // per photo, noted before its output is made (lines of older versions have
 // no output: it was the name with ".jpg"), and with each sending of it that
 // was taken in a "sender<TAB>digest<TAB>name<TAB>ip<TAB>seconds<TAB>local<TAB>
-// stamp" line (older versions skip it), so that a photo resized after a
-// restart is counted for its camera, and only when it was not counted before
-// the stop. A line counts only while its
+// stamp" line (older versions skip it; ip and seconds are "-" for a photo an
+// older version took in), so that a photo resized after a restart is counted
+// for its camera, and only when it was not counted before the stop. A line
+// counts only while its
 // output exists or is promised: a photo whose copy is gone (the folder was
 // emptied, or deleted and made again) is stored again when it is sent again.
 //
@@ -41,7 +42,7 @@ public:
     // Who sent a photo, and when it was taken in.
     struct Sender {
         QString ip;
-        double seconds = 0; // the transfer's
+        std::optional<double> seconds; // the transfer's, when known
         bool local = false; // from this machine
         QString stamp;      // the FTP log's stamp of its intake: its upload line is no older
         bool operator==(const Sender&) const = default;
@@ -59,6 +60,8 @@ public:
     // digest is never given.
     Claim claim(const QString& dir, const QString& name, const QByteArray& digest, const QString& outputName,
                 const std::optional<Sender>& sender = std::nullopt);
+    // Notes `sender` for the photo `name` with `digest` in `dir`.
+    void noteSender(const QString& dir, const QString& name, const QByteArray& digest, const Sender& sender);
     // The photo of a promised output was resized or set aside.
     void settle(const QString& output);
 

@@ -86,8 +86,10 @@ FTPServer::FTPServer(FTPServerEnv env, QObject* parent)
     if (m_env.autoTick)
         m_ipTimer.start();
 
-    inBackground(
-        this, [path = m_events.path(), startedAt = m_env.now()] { return FTPTally::earlier(FTPLog::lines(path), startedAt); },
+    // Read on the log's writer before any line of this run is written.
+    inBackgroundVia(
+        FTPLog::afterQueued, this,
+        [path = m_events.path(), startedAt = m_env.now()] { return FTPTally::earlier(FTPLog::lines(path), startedAt); },
         [this](const FTPTally::Earlier& earlier) { m_tally.resume(earlier); });
 
     if (settings.boolean(kEnabledKey))

@@ -22,7 +22,8 @@ namespace {
 constexpr qsizetype kMaxSizes = 50;
 
 // A received file's own names: ".ftp-" + an ID of kIdLength + "-" + the
-// camera's name, then ".tmp" while it arrives and ".resize" while it waits.
+// camera's name, then ".tmp" while it arrives and ".resize" while it waits;
+// beside it the record of its move (FTPMoveRecords).
 const QString kTempPrefix = QStringLiteral(".ftp-");
 constexpr qsizetype kIdLength = 8;
 const QString kWaitingSuffix = QStringLiteral(".resize");
@@ -31,6 +32,9 @@ bool fileExists(const QString& path)
 {
     return QFileInfo::exists(path);
 }
+
+// The sender of a photo an older version took in, which noted none.
+const QString kUnknownSender = QStringLiteral("-");
 
 // Moves `temp` to a free name for `name` in `dir` (created when missing).
 bool moveInto(const QString& temp, const QString& dir, const QString& name)
@@ -57,18 +61,18 @@ QString nameOfWaiting(const QString& fileName)
     return name;
 }
 
-// Copies a received file from another disk to its waiting name in `jobDir`,
-// under its temporary name until the copy is whole (the next start sweeps a
-// half copy away).
-bool copyWaiting(FileWriter& files, const QString& temp, const QString& waiting, const QString& jobDir)
+// Copies a received file from another disk to `target`, under its
+// temporary name in the target's folder until the copy is whole (the next
+// start sweeps a half copy away).
+bool copyInPlace(FileWriter& files, const QString& temp, const QString& target)
 {
     QFile received(temp);
-    if (!QDir().mkpath(jobDir) || !received.open(QIODevice::ReadOnly))
+    if (!received.open(QIODevice::ReadOnly))
         return false;
-    const QString copy = jobDir + QLatin1Char('/') + QFileInfo(temp).fileName();
+    const QString copy = QFileInfo(target).path() + QLatin1Char('/') + QFileInfo(temp).fileName();
     int error = files.write(copy, received.readAll());
     if (error == 0)
-        error = files.rename(copy, waiting);
+        error = files.rename(copy, target);
     if (error != 0) {
         files.remove(copy);
         return false;
@@ -77,12 +81,12 @@ bool copyWaiting(FileWriter& files, const QString& temp, const QString& waiting,
     return true;
 }
 
-// Renames a received file to its waiting name in `jobDir`; a file that
-// arrived in an inbox on another disk is copied over.
-bool putWaiting(FileWriter& files, const QString& temp, const QString& waiting, const QString& jobDir)
+// Renames a received file to `target` in a folder that exists; a file that
+// arrived in a folder on another disk is copied over.
+bool putInPlace(FileWriter& files, const QString& temp, const QString& target)
 {
-    const int error = files.rename(temp, waiting);
-    return error == 0 || (error == EXDEV && copyWaiting(files, temp, waiting, jobDir));
+    const int error = files.rename(temp, target);
+    return error == 0 || (error == EXDEV && copyInPlace(files, temp, target));
 }
 
 QString thumbOf(const QString& full)
@@ -104,6 +108,7 @@ FTPStore::FTPStore(std::function<Destination()> destination, FTPTally& tally, FT
     , m_heap(heap)
     , m_files(files)
     , m_ledger(files)
+    , m_moves(files)
     , m_inboxCount(std::move(listings))
 {
     m_intake.setMaxThreadCount(1);
@@ -188,50 +193,75 @@ QString FTPStore::replyText(Result result)
     return QStringLiteral("451 Cannot store file");
 }
 
-// Moves an upload into `dir` under a free name, unless a file it would have
-// been named after already holds the same bytes (compared off the main thread).
+// Moves an upload into `dir` under a free name, off the main thread, unless
+// a file it would have been named after already holds the same bytes.
 void FTPStore::storeMoved(const Upload& up, const QString& safe, const QString& dir, FTPRoute route,
                           const std::function<void(Result)>& reply)
 {
-    const QStringList namesakes = FTPInboxPlan::namesakesOfSize(dir, safe, up.bytes);
-    if (namesakes.isEmpty()) {
-        move(up, safe, dir, route, reply);
-        return;
-    }
-    m_resizes.start([this, up, safe, dir, route, reply, namesakes] {
-        const bool same = std::any_of(namesakes.begin(), namesakes.end(),
-                                      [&](const QString& path) { return FTPInboxPlan::sameBytes(up.temp, path); });
+    const QString stamp = FTPLog::stamp(m_events.now());
+    m_intake.start([this, up, safe, dir, route, reply, stamp] {
+        const Move move = moveIn(up, safe, dir, route, stamp);
         QMetaObject::invokeMethod(
-            this,
-            [this, up, safe, dir, route, reply, same] {
-                if (same)
-                    resent(up, safe, reply);
-                else
-                    move(up, safe, dir, route, reply);
-            },
+            this, [this, up, safe, route, move, reply] { movedIn(up, safe, route, move, reply); },
             Qt::QueuedConnection);
     });
 }
 
-void FTPStore::move(const Upload& up, const QString& safe, const QString& dir, FTPRoute route,
-                    const std::function<void(Result)>& reply)
+// The move is recorded first, so that a stop between the move and its
+// upload line leaves the file to be counted at the next start; a record
+// whose move never came is harmless (the camera, which heard no "226",
+// sends the file again).
+FTPStore::Move FTPStore::moveIn(const Upload& up, const QString& safe, const QString& dir, FTPRoute route,
+                                const QString& stamp)
 {
+    const QStringList namesakes = FTPInboxPlan::namesakesOfSize(dir, safe, up.bytes);
+    if (std::any_of(namesakes.begin(), namesakes.end(),
+                    [&](const QString& path) { return FTPInboxPlan::sameBytes(up.temp, path); }))
+        return {Intake::resent, {}};
     if (route == FTPRoute::direct)
         QDir().mkpath(dir); // the inbox is made when the server starts
-    const QString dest = FTPInboxPlan::uniquePath(dir, safe, fileExists);
-    if (!QFile::rename(up.temp, dest)) {
+    Move move{Intake::takenIn, FTPInboxPlan::uniquePath(dir, safe, fileExists)};
+    // A file from this machine writes no upload line.
+    move.recorded = !up.local && m_moves.note(up.temp, {route, safe, up.bytes, up.ip, up.seconds, stamp, move.dest});
+    if (putInPlace(m_files, up.temp, move.dest))
+        return move;
+    if (move.recorded)
+        m_moves.remove(up.temp);
+    m_files.remove(up.temp);
+    return {Intake::failed, {}};
+}
+
+void FTPStore::movedIn(const Upload& up, const QString& safe, FTPRoute route, const Move& move,
+                       const std::function<void(Result)>& reply)
+{
+    switch (move.intake) {
+    case Intake::takenIn:
+        remember(safe, up.bytes);
+        counted(safe, up.bytes, up.seconds, up.ip, up.local);
+        if (route == FTPRoute::lightroom) {
+            emit received(move.dest, FTPRoute::lightroom, up.ip);
+            recount();
+        }
+        if (move.recorded)
+            clearMoveRecord(up.temp);
+        reply(Result::stored);
+        return;
+    case Intake::resent:
+        resent(up, safe, reply);
+        return;
+    case Intake::failed:
         storeFailed(up, safe);
-        QFile::remove(up.temp);
         reply(Result::failed);
         return;
     }
-    remember(safe, up.bytes);
-    counted(safe, up.bytes, up.seconds, up.ip, up.local);
-    if (route == FTPRoute::lightroom) {
-        emit received(dest, FTPRoute::lightroom, up.ip);
-        recount();
-    }
-    reply(Result::stored);
+}
+
+void FTPStore::clearMoveRecord(const QString& temp)
+{
+    m_resizes.start([this, temp] {
+        FTPLog::flush();
+        m_moves.remove(temp);
+    });
 }
 
 // The same photo came again (the camera never heard that it was stored):
@@ -307,7 +337,7 @@ FTPStore::Intake FTPStore::takeIn(Resize& photo)
         return Intake::resent;
     }
     const QString waiting = waitingPath(up.temp, photo.jobDir, photo.safe);
-    if (!putWaiting(m_files, up.temp, waiting, photo.jobDir)) {
+    if (!putInPlace(m_files, up.temp, waiting)) {
         m_files.remove(up.temp);
         m_ledger.settle(claim.output);
         return Intake::failed;
@@ -412,9 +442,8 @@ void FTPStore::resized(Resize photo, ResizeOutcome outcome)
 void FTPStore::countAndClear(const Resize& photo)
 {
     const Upload& up = photo.up;
-    if (photo.counts)
-        counted(photo.safe, up.bytes, up.seconds, up.ip, up.local);
-    const bool logged = photo.counts && !up.local;
+    counted(photo.safe, up.bytes, photo.timed ? std::optional(up.seconds) : std::nullopt, up.ip, up.local);
+    const bool logged = !up.local;
     m_resizes.start([this, photo, logged] {
         if (logged)
             FTPLog::flush();
@@ -467,14 +496,16 @@ void FTPStore::burstOver()
     m_resizes.start([&heap] { heap.release(); });
 }
 
-void FTPStore::counted(const QString& name, qint64 bytes, double seconds, const QString& ip, bool local)
+void FTPStore::counted(const QString& name, qint64 bytes, std::optional<double> seconds, const QString& ip,
+                       bool local)
 {
     m_tally.received(name, seconds);
     m_problem.stored(name, local);
     if (local)
         return;
     m_events.record(FTPEventKind::upload, ip, uploadDetail(name, bytes, seconds));
-    m_tally.cameraReceived(ip, bytes, seconds, name);
+    if (ip != kUnknownSender)
+        m_tally.cameraReceived(ip, bytes, seconds.value_or(0), name);
 }
 
 void FTPStore::remember(const QString& name, qint64 bytes)
@@ -489,10 +520,13 @@ void FTPStore::sweepTemps(const QString& inboxDir, const QString& outRoot)
 {
     // A little slack for the file system's coarser clock.
     const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
-    m_intake.start([this, inboxDir, outRoot, before] {
+    const QString stamp = FTPLog::stamp(m_events.now());
+    m_intake.start([this, inboxDir, outRoot, before, stamp] {
         QStringList jobDirs;
         for (const QString& job : QDir(outRoot).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
             jobDirs.append(outRoot + QLatin1Char('/') + job);
+        // Before the temporary files go: a record whose file is still one was never moved.
+        const QList<FTPMoveRecords::Moved> moved = unlogged(QStringList{inboxDir} + jobDirs);
         QStringList dirs{inboxDir};
         for (const QString& dir : jobDirs)
             dirs << dir << dir + QStringLiteral("/thumbs");
@@ -503,10 +537,11 @@ void FTPStore::sweepTemps(const QString& inboxDir, const QString& outRoot)
                 if (temp.lastModified() < before)
                     QFile::remove(temp.absoluteFilePath());
         }
-        const QList<Resize> photos = resumable(jobDirs);
+        const QList<Resize> photos = resumable(jobDirs, stamp);
         QMetaObject::invokeMethod(
             this,
-            [this, photos] {
+            [this, moved, photos] {
+                countMoved(moved);
                 for (const Resize& photo : photos)
                     startResize(photo);
             },
@@ -514,9 +549,38 @@ void FTPStore::sweepTemps(const QString& inboxDir, const QString& outRoot)
     });
 }
 
-// A photo whose sender is not on record (taken in by an older version) is
-// resized but not counted.
-QList<FTPStore::Resize> FTPStore::resumable(const QStringList& jobDirs)
+QList<FTPMoveRecords::Moved> FTPStore::unlogged(const QStringList& dirs)
+{
+    QList<FTPMoveRecords::Moved> out;
+    std::optional<QStringList> log; // read when first needed
+    for (const FTPMoveRecords::Moved& moved : m_moves.moved(dirs)) {
+        const FTPMoveRecords::Record& r = moved.record;
+        if (!log)
+            log = FTPLog::lines(m_events.path());
+        if (FTPLog::holds(*log, r.stamp,
+                          {r.ip, rawValue(FTPEventKind::upload), uploadDetail(r.name, r.bytes, r.seconds)}))
+            m_moves.remove(moved.temp);
+        else
+            out.append(moved);
+    }
+    return out;
+}
+
+// Files moved before a stop are counted as they would have been then.
+void FTPStore::countMoved(const QList<FTPMoveRecords::Moved>& moved)
+{
+    for (const FTPMoveRecords::Moved& m : moved) {
+        const FTPMoveRecords::Record& r = m.record;
+        counted(r.name, r.bytes, r.seconds, r.ip, false);
+        if (r.route == FTPRoute::lightroom && m.inPlace)
+            emit received(r.path, FTPRoute::lightroom, r.ip);
+        clearMoveRecord(m.temp);
+    }
+    if (!moved.isEmpty())
+        recount();
+}
+
+QList<FTPStore::Resize> FTPStore::resumable(const QStringList& jobDirs, const QString& stamp)
 {
     QList<Resize> photos;
     std::optional<QStringList> log; // read when first needed
@@ -531,33 +595,45 @@ QList<FTPStore::Resize> FTPStore::resumable(const QStringList& jobDirs)
             up.bytes = file.size();
             photo.safe = FTPInboxPlan::safeName(up.name);
             photo.jobDir = dir;
-            const auto claim = m_ledger.claim(dir, photo.safe, Sha256::ofFile(up.temp),
-                                              FTPInboxPlan::stem(photo.safe) + QStringLiteral(".jpg"));
+            const QByteArray digest = Sha256::ofFile(up.temp);
+            const auto claim =
+                m_ledger.claim(dir, photo.safe, digest, FTPInboxPlan::stem(photo.safe) + QStringLiteral(".jpg"));
             photo.full = claim.output;
-            photo.counts = claim.sender.has_value();
-            if (claim.sender) {
-                up.ip = claim.sender->ip;
-                up.seconds = claim.sender->seconds;
-                up.local = claim.sender->local;
-                photo.stamp = claim.sender->stamp;
+            // Given already: resized before the stop, else another copy of
+            // the photo is resumed here.
+            photo.made = claim.given && QFileInfo::exists(claim.output);
+            if (claim.given && !photo.made) {
+                m_files.remove(up.temp);
+                continue;
             }
-            if (claim.given) {
-                // Resized before the stop (else another copy of a photo
-                // resumed here): counted then, unless the log lacks its
-                // upload line (a photo from this machine has none).
-                photo.made = QFileInfo::exists(claim.output);
-                if (photo.made && photo.counts && !up.local) {
+            FTPReceivedLedger::Sender sender;
+            if (claim.sender) {
+                sender = *claim.sender;
+                // Counted before the stop unless the log lacks its upload
+                // line (a photo from this machine has none).
+                if (photo.made && !sender.local) {
                     if (!log)
                         log = FTPLog::lines(m_events.path());
-                    photo.counts = !FTPLog::holds(
-                        *log, photo.stamp,
-                        {up.ip, rawValue(FTPEventKind::upload), uploadDetail(photo.safe, up.bytes, up.seconds)});
+                    if (FTPLog::holds(*log, sender.stamp,
+                                      {sender.ip, rawValue(FTPEventKind::upload),
+                                       uploadDetail(photo.safe, up.bytes, sender.seconds)})) {
+                        m_files.remove(up.temp);
+                        continue;
+                    }
                 }
-                if (!photo.made || !photo.counts) {
-                    m_files.remove(up.temp);
-                    continue;
-                }
+            } else {
+                // Taken in by an older version, which noted no sender and
+                // counted a photo only once its waiting file was gone: never
+                // counted. Its sender is noted now, unknown, so that a stop
+                // after its count does not count it again.
+                sender = {kUnknownSender, std::nullopt, false, stamp};
+                m_ledger.noteSender(dir, photo.safe, digest, sender);
             }
+            up.ip = sender.ip;
+            up.seconds = sender.seconds.value_or(0);
+            up.local = sender.local;
+            photo.timed = sender.seconds.has_value();
+            photo.stamp = sender.stamp;
             photos.append(photo);
         }
     }
@@ -580,12 +656,14 @@ void FTPStore::routeChanged(FTPRoute route)
     recount();
 }
 
-QString FTPStore::uploadDetail(const QString& name, qint64 bytes, double seconds)
+QString FTPStore::uploadDetail(const QString& name, qint64 bytes, std::optional<double> seconds)
 {
-    const qint64 kbps = kbPerSecond(bytes, seconds);
-    QString text = name + QStringLiteral(" · ") + QString::number(wholeKB(bytes)) + QStringLiteral(" KB · ")
-        + QString::asprintf("%.1f", seconds) + QStringLiteral(" วิ · ") + QString::number(kbps)
-        + QStringLiteral(" KB/วิ");
+    QString text = name + QStringLiteral(" · ") + QString::number(wholeKB(bytes)) + QStringLiteral(" KB");
+    if (!seconds)
+        return text;
+    const qint64 kbps = kbPerSecond(bytes, *seconds);
+    text += QStringLiteral(" · ") + QString::asprintf("%.1f", *seconds) + QStringLiteral(" วิ · ")
+        + QString::number(kbps) + QStringLiteral(" KB/วิ");
     if (bytes > 1'048'576 && kbps <= 299)
         text += QStringLiteral(" · Wi-Fi ช้า — ย้ายกล้อง/คอมพิวเตอร์ใกล้เราเตอร์, ใช้ 5 GHz, ตั้ง Image size → JPEG: Medium");
     return text;

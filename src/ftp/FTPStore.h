@@ -2,6 +2,7 @@
 
 #include "ftp/FTPEvent.h"
 #include "ftp/FTPInboxCount.h"
+#include "ftp/FTPMoveRecords.h"
 #include "ftp/FTPReceivedLedger.h"
 #include "ftp/FTPRoute.h"
 #include "platform/PosixFileWriter.h"
@@ -46,7 +47,14 @@ class FTPTally;
 // that line is written, does its waiting file go. A waiting file whose
 // output was made before a stop is therefore counted at the next start
 // unless the log holds its upload line: each photo counts once, wherever
-// the application stopped.
+// the application stopped. A photo an older version took in, which noted
+// no sender, counts the same way, for no camera and with no transfer time.
+//
+// A file moved into the inbox (or into `_raw`) is moved on the intake
+// worker too, after a resend check and a record of its move: the camera
+// hears "226" once it is in place, and the record goes once its upload
+// line is written. A record the next start finds tells of a file moved
+// before the stop, counted then unless the log holds its upload line.
 class FTPStore final : public QObject {
     Q_OBJECT
 public:
@@ -101,9 +109,10 @@ public:
     void store(const Upload& upload, std::function<void(Result)> reply);
     // Removes hidden temporary files that an earlier run left behind (it
     // stopped mid-upload or mid-resize) from the inbox, from every job folder
-    // directly inside `outRoot` and from their thumbnail folders, and resizes
-    // the photos it took in but did not resize, off the main thread. Call
-    // before the first camera can connect: files made from then on are kept.
+    // directly inside `outRoot` and from their thumbnail folders, resizes
+    // the photos it took in but did not resize and counts the files it moved
+    // but did not log, off the main thread. Call before the first camera can
+    // connect: files made from then on are kept.
     void sweepTemps(const QString& inboxDir, const QString& outRoot);
     // Tries again the photos that wait for room on the disk: the first one,
     // by itself every `retryMs` while photos wait. All of them are tried as
@@ -116,7 +125,8 @@ public:
     // `pending` means something else on each route: counts it anew.
     void routeChanged(FTPRoute route);
 
-    static QString uploadDetail(const QString& name, qint64 bytes, double seconds);
+    // The detail of an upload event; without `seconds` (not known) only the name and size.
+    static QString uploadDetail(const QString& name, qint64 bytes, std::optional<double> seconds);
 
     // Between two tries of the photos that wait for room.
     static constexpr int retryMs = 15'000;
@@ -133,20 +143,33 @@ private:
         QString jobDir;
         QString full;    // the promised output
         QString stamp;   // the FTP log's stamp of its intake
-        bool counts = true;    // counted once in place: not before a stop, and its sender is known
+        bool timed = true;     // its transfer time is known (not for one an older version took in)
         bool made = false;     // its output was made before a stop
         bool reported = false; // its lack of room was told
     };
     enum class Intake { takenIn, resent, failed };
+    // A file of the inbox or of `_raw` after the intake worker's move.
+    struct Move {
+        Intake intake = Intake::failed;
+        QString dest;          // where it went
+        bool recorded = false; // its move has a record until its upload line is written
+    };
     enum class ResizeOutcome { resized, setAside, kept, noSpace };
 
     void burstOver();
-    void counted(const QString& name, qint64 bytes, double seconds, const QString& ip, bool local);
+    void counted(const QString& name, qint64 bytes, std::optional<double> seconds, const QString& ip, bool local);
     void remember(const QString& name, qint64 bytes);
     void storeMoved(const Upload& upload, const QString& safe, const QString& dir, FTPRoute route,
                     const std::function<void(Result)>& reply);
-    void move(const Upload& upload, const QString& safe, const QString& dir, FTPRoute route,
-              const std::function<void(Result)>& reply);
+    // On the intake worker: the resend check, the record and the move.
+    Move moveIn(const Upload& upload, const QString& safe, const QString& dir, FTPRoute route, const QString& stamp);
+    void movedIn(const Upload& upload, const QString& safe, FTPRoute route, const Move& move,
+                 const std::function<void(Result)>& reply);
+    // The record of a moved file goes once its upload line is written.
+    void clearMoveRecord(const QString& temp);
+    // On the intake worker: the files an earlier run moved whose upload line the log lacks.
+    QList<FTPMoveRecords::Moved> unlogged(const QStringList& dirs);
+    void countMoved(const QList<FTPMoveRecords::Moved>& moved);
     void resent(const Upload& upload, const QString& safe, const std::function<void(Result)>& reply);
     void storeFailed(const Upload& upload, const QString& safe);
     // A problem with one file: the FTP page's text and, for a camera, an event.
@@ -158,8 +181,9 @@ private:
     // and the promise of an output.
     Intake takeIn(Resize& photo);
     void takenIn(const Resize& photo, Intake intake, const std::function<void(Result)>& reply);
-    // On the intake worker: the photos an earlier run took in but did not resize.
-    QList<Resize> resumable(const QStringList& jobDirs);
+    // On the intake worker: the photos an earlier run took in but did not
+    // resize; `stamp` is the log's stamp now.
+    QList<Resize> resumable(const QStringList& jobDirs, const QString& stamp);
     void startResize(const Resize& photo);
     // On a worker thread: the photo resized into the job folder, or set aside.
     ResizeOutcome resize(const Resize& photo);
@@ -182,10 +206,11 @@ private:
     QTimer m_retry;     // while photos wait for room on the disk
     QList<QPair<QString, qint64>> m_sizes; // the last stored files
     FTPReceivedLedger m_ledger; // what the job folders were given (direct route)
+    FTPMoveRecords m_moves;     // moved files whose upload line may not be written yet
     FTPInboxCount m_inboxCount;
     int m_intakes = 0;          // photos being taken in
     int m_resizing = 0;         // photos on the resize pool
     QList<Resize> m_waiting;    // photos waiting for room on the disk, oldest first
-    QThreadPool m_intake;       // one thread: intakes and the sweep, in order
-    QThreadPool m_resizes;      // resizes and comparisons
+    QThreadPool m_intake;       // one thread: intakes, moves and the sweep, in order
+    QThreadPool m_resizes;      // resizes, the waits for upload lines, the heap's release
 };

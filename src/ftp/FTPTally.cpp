@@ -1,5 +1,7 @@
 #include "ftp/FTPTally.h"
 
+#include "ftp/FTPLog.h"
+
 #include <QHash>
 #include <QLocale>
 #include <QSet>
@@ -18,20 +20,20 @@ FTPTally::FTPTally(std::function<QDateTime()> now, QObject* parent)
 {
 }
 
-FTPTally::Earlier FTPTally::earlier(const QStringList& lines, const QDateTime& before)
+FTPTally::Earlier FTPTally::earlier(const QStringList& lines, const QDateTime& now)
 {
     Earlier out;
-    out.day = QLocale::c().toString(before.toLocalTime(), QStringLiteral("yyyy-MM-dd"));
-    const QString end = QLocale::c().toString(before.toLocalTime(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    out.day = QLocale::c().toString(now.toLocalTime(), QStringLiteral("yyyy-MM-dd"));
+    const qsizetype stampLength = FTPLog::stamp(now).size();
     // A drop counts when its session had logged in. The log tells per
     // address the logins ("login") and the session ends (an "end" or "drop"
     // line "why=…"); a drop's event line follows its session's end line.
     QHash<QString, int> loggedIn;      // sessions of an address logged in and not yet ended
     QSet<QString> endedLoggedIn;       // addresses whose session ended last had logged in
     for (const QString& line : lines) {
-        // "yyyy-MM-dd HH:mm:ss" TAB ip TAB kind TAB detail; the stamps sort as text.
+        // "yyyy-MM-dd HH:mm:ss" TAB ip TAB kind TAB detail.
         const QStringList f = line.split(QLatin1Char('\t'));
-        if (f.size() < 4 || f[0].size() != end.size() || f[0] >= end)
+        if (f.size() < 4 || f[0].size() != stampLength)
             continue;
         const QString& ip = f[1];
         const QString& kind = f[2];
@@ -147,17 +149,19 @@ void FTPTally::drop(const QString& ip)
     setLedger(ledger);
 }
 
-void FTPTally::received(const QString& safeName, double seconds)
+void FTPTally::received(const QString& safeName, std::optional<double> seconds)
 {
     roll();
     FTPStats s = m_stats;
     s.receivedToday += 1;
     s.lastReceived = m_now();
     s.lastFile = safeName;
-    m_durations.append(seconds);
-    while (m_durations.size() > kMaxDurations)
-        m_durations.removeFirst();
-    s.avgSeconds = std::accumulate(m_durations.begin(), m_durations.end(), 0.0) / m_durations.size();
+    if (seconds) {
+        m_durations.append(*seconds);
+        while (m_durations.size() > kMaxDurations)
+            m_durations.removeFirst();
+        s.avgSeconds = std::accumulate(m_durations.begin(), m_durations.end(), 0.0) / m_durations.size();
+    }
     setStats(s);
 }
 

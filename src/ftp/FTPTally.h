@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 // Today's counters of the server and of each camera, and their roll to a
 // new day: every change first passes to the day of the clock.
@@ -29,8 +30,11 @@ public:
         bool operator==(const Earlier&) const = default;
     };
     // The "upload" lines and the drops of logged-in sessions in the log
-    // `lines` (oldest first) stamped on the day of `before` and earlier than it.
-    static Earlier earlier(const QStringList& lines, const QDateTime& before);
+    // `lines` (oldest first), stamped on the day of `now`. The lines are
+    // those written before this run's first: read on the log's writer ahead
+    // of them, never told apart by their stamps, which a run started within
+    // the same second shares.
+    static Earlier earlier(const QStringList& lines, const QDateTime& now);
     // Adds an earlier run's photos and drops to today's counters (nothing on another day).
     void resume(const Earlier& earlier);
 
@@ -46,8 +50,8 @@ public:
     void noCamera();
     void logout(const QString& ip);
     void drop(const QString& ip);
-    // A file was stored (from any peer).
-    void received(const QString& safeName, double seconds);
+    // A file was stored (from any peer); its transfer time when known.
+    void received(const QString& safeName, std::optional<double> seconds);
     // A file from a camera was stored.
     void cameraReceived(const QString& ip, qint64 bytes, double seconds, const QString& safeName);
     void setPending(qint64 pending);

@@ -9,6 +9,7 @@
 #include "ftp/FTPLog.h"
 #include "ftp/FTPStore.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QSemaphore>
@@ -28,7 +29,6 @@ struct StoreRig : PartsRig {
     FTPStore::Destination where{FTPRoute::lightroom, home.path() + "/Pictures/FTP_IN",
                                 home.path() + "/Pictures/Vorbel_OUT/Wedding"};
     FakeHeapMemory heap;
-    ScriptedFileWriter disk;
     static constexpr int kHeapQuietMs = 500;
     FTPStore store{[this] { return where; }, tally, problem, events, heap, kHeapQuietMs, {}, disk};
     QStringList received;     // paths of received photos
@@ -47,7 +47,7 @@ struct StoreRig : PartsRig {
     QString outRoot() const { return home.path() + "/Pictures/Vorbel_OUT"; }
 
     // Stores `bytes` as a session would after a transfer; waits for the
-    // result and, on the direct route, for the resize.
+    // result, for the resize on the direct route, and for its upload line.
     std::optional<FTPStore::Result> put(const QString& name, const QByteArray& bytes,
                                               const QString& ip = kCamera, bool isTest = false)
     {
@@ -58,8 +58,7 @@ struct StoreRig : PartsRig {
                                            const QString& ip = kCamera, bool isTest = false)
     {
         const auto result = sendVia(via, name, bytes, ip, isTest);
-        if (where.route == FTPRoute::direct)
-            settled();
+        settled();
         return result;
     }
 
@@ -86,10 +85,14 @@ struct StoreRig : PartsRig {
         return result;
     }
 
-    // Waits until the direct route has no photo in flight but `waiting` ones.
+    // Waits until the direct route has no photo in flight but `waiting`
+    // ones, and no file moved waits for its upload line.
     bool settled(qint64 waiting = 0)
     {
-        return testsupport::waitUntil([&] { return tally.stats().pending == waiting; });
+        return testsupport::waitUntil([&] {
+            return (where.route == FTPRoute::lightroom || tally.stats().pending == waiting)
+                && QDir(where.dir()).entryList({'*' + FTPMoveRecords::suffix}, QDir::Files | QDir::Hidden).isEmpty();
+        });
     }
 
     // The files of a folder, hidden ones too, but for the record of received photos.
@@ -477,8 +480,10 @@ TEST(FTPStore, MoveIntoAMissingInboxFails)
     std::optional<FTPStore::Result> result;
     rig.store.store({temp, "IMG_1.JPG", kPhoto.size(), 1, false, kCamera, false},
                       [&](FTPStore::Result r) { result = r; });
+    ASSERT_TRUE(testsupport::waitUntil([&] { return result.has_value(); }));
     EXPECT_EQ(result, FTPStore::Result::failed);
     EXPECT_FALSE(QFileInfo::exists(temp));
+    EXPECT_EQ(rig.files(rig.home.path() + "/elsewhere"), QStringList{}); // nor a record of its move
     EXPECT_EQ(rig.events.events().first().detail, QStringLiteral("IMG_1.JPG เก็บลงโฟลเดอร์ไม่ได้"));
     EXPECT_EQ(rig.tally.stats().receivedToday, 0);
 }
@@ -507,6 +512,7 @@ TEST(FTPStore, AverageOfTheLastFiftyTransfers)
 {
     StoreRig rig;
     QDir().mkpath(rig.inbox());
+    int replies = 0;
     for (int i = 0; i < 60; ++i) {
         // Other names each time: the same bytes under one name would be a resend.
         const QString name = i == 59 ? QStringLiteral("a.png") : QStringLiteral("a%1.png").arg(i);
@@ -515,8 +521,9 @@ TEST(FTPStore, AverageOfTheLastFiftyTransfers)
         f.open(QIODevice::WriteOnly);
         f.write("x");
         f.close();
-        rig.store.store({temp, name, 1, double(i), false, kCamera, false}, [](FTPStore::Result) {});
+        rig.store.store({temp, name, 1, double(i), false, kCamera, false}, [&](FTPStore::Result) { ++replies; });
     }
+    ASSERT_TRUE(testsupport::waitUntil([&] { return replies == 60; }));
     ASSERT_TRUE(rig.tally.stats().avgSeconds);
     EXPECT_DOUBLE_EQ(*rig.tally.stats().avgSeconds, 34.5); // mean of 10..59
     EXPECT_EQ(rig.store.storedSize("a.png"), 1);
@@ -772,55 +779,84 @@ void copyTree(const QString& from, const QString& to, const QDateTime& stamp)
     }
 }
 
-// The hidden files the pipeline makes in the job folder and its thumbnails.
-QStringList pipelineFiles(const QString& job)
+// The hidden files the pipeline makes in the photo folders.
+QStringList pipelineFiles(const QString& pictures)
 {
-    return QDir(job).entryList({".ftp-*"}, QDir::Files | QDir::Hidden)
-        + QDir(job + "/thumbs").entryList({".ftp-*"}, QDir::Files | QDir::Hidden);
+    QStringList out;
+    QDirIterator it(pictures, {".ftp-*"}, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        out.append(QFileInfo(it.next()).fileName());
+    return out;
 }
 
-// What the application leaves where it stops: its job folder ("job") and
-// its FTP log ("ftp.log") in `dir`.
+// True when the camera's file DSC_0001 is in place in the photo folders:
+// waiting for its resize, resized or moved.
+bool inPlace(const QString& pictures)
+{
+    QDirIterator it(pictures, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString name = QFileInfo(it.next()).fileName();
+        if (name.startsWith("DSC_0001.") || name.endsWith(".resize"))
+            return true;
+    }
+    return false;
+}
+
+QString picturesOf(const PartsRig& rig)
+{
+    return rig.home.path() + "/Pictures";
+}
+
+// What the application leaves where it stops: its photo folders
+// ("Pictures") and its FTP log ("ftp.log") in `dir`.
 struct Shot {
     QString dir;
-    QString before; // the operation about to run
-    bool takenIn = false;
+    QString before;       // the operation about to run
+    bool takenIn = false; // the camera's file was in place
 };
 
-// One photo stored on the direct route at `clock`, its job folder and the
-// FTP log copied into a folder of `shots` before every file operation, and
-// once all is done.
-QList<Shot> stopsOfOnePhoto(const QString& shots, const QDateTime& clock)
+// Runs `work` on `rig`, its photo folders and its FTP log copied into a
+// folder of `shots` before every file operation, the log's too, and once
+// all is done and nothing of the pipeline is left.
+QList<Shot> shotsOf(StoreRig& rig, const QString& shots, const std::function<void()>& work)
 {
     QList<Shot> taken;
-    StoreRig rig;
-    rig.clock = clock;
-    rig.where.route = FTPRoute::direct;
-    bool takenIn = false;
     const auto shoot = [&](const QString& before) {
         const QString dir = shots + '/' + QString::number(taken.size());
-        copyTree(rig.job(), dir + "/job", QDateTime::currentDateTime().addSecs(-3600));
+        copyTree(picturesOf(rig), dir + "/Pictures", QDateTime::currentDateTime().addSecs(-3600));
         QFile::copy(rig.events.path(), dir + "/ftp.log");
-        taken.append({dir, before, takenIn});
+        taken.append({dir, before, inPlace(picturesOf(rig))});
     };
     rig.disk.before = [&](const ScriptedFileWriter::Call& call) {
         shoot(QFileInfo(call.path).fileName() + " " + QString::number(int(call.op)));
-        if (call.op == ScriptedFileWriter::Op::rename && call.to.endsWith(".resize"))
-            takenIn = true;
     };
-    EXPECT_EQ(rig.put("DSC_0001.JPG", kPhoto), FTPStore::Result::stored);
-    rig.disk.before = {};
+    work();
+    EXPECT_TRUE(testsupport::waitUntil([&] { return pipelineFiles(picturesOf(rig)).isEmpty(); }));
     FTPLog::flush();
+    rig.disk.before = {};
     shoot("nothing");
+    return taken;
+}
+
+// One file stored at `clock`, with the shots of every step.
+QList<Shot> stopsOfOneFile(const QString& shots, const QDateTime& clock, FTPRoute route, const QString& name,
+                           const QByteArray& bytes)
+{
+    StoreRig rig;
+    rig.clock = clock;
+    rig.where.route = route;
+    QDir().mkpath(rig.inbox());
+    const QList<Shot> taken =
+        shotsOf(rig, shots, [&] { EXPECT_EQ(rig.put(name, bytes), FTPStore::Result::stored); });
     EXPECT_EQ(linesOfKind(rig.logLines(), "upload").size(), 1);
     return taken;
 }
 
-// A new run on the direct route from where `shot` left the job folder and the log.
+// A new run from where `shot` left the photo folders and the log.
 void startFrom(StoreRig& rig, const Shot& shot)
 {
-    rig.where.route = FTPRoute::direct;
-    copyTree(shot.dir + "/job", rig.job(), QDateTime::currentDateTime().addSecs(-3600));
+    copyTree(shot.dir + "/Pictures", picturesOf(rig), QDateTime::currentDateTime().addSecs(-3600));
+    QDir().mkpath(rig.inbox());
     QDir().mkpath(QFileInfo(rig.events.path()).path());
     QFile::copy(shot.dir + "/ftp.log", rig.events.path());
 }
@@ -836,21 +872,23 @@ void startFrom(StoreRig& rig, const Shot& shot)
 TEST(FTPStore, OneCameraFileNeverBecomesTwoPhotosWhereverTheApplicationStops)
 {
     QTemporaryDir shots;
-    const QList<Shot> taken = stopsOfOnePhoto(shots.path(), QDateTime::currentDateTime());
+    const QList<Shot> taken =
+        stopsOfOneFile(shots.path(), QDateTime::currentDateTime(), FTPRoute::direct, "DSC_0001.JPG", kPhoto);
     ASSERT_GE(taken.size(), 8);
 
     for (const Shot& shot : taken) {
         for (const bool resend : {false, true}) {
             SCOPED_TRACE(QStringLiteral("stopped before %1, %2").arg(shot.before, resend ? "sent again" : "not sent again").toStdString());
             StoreRig rig;
+            rig.where.route = FTPRoute::direct;
             startFrom(rig, shot);
             rig.store.sweepTemps(rig.inbox(), rig.outRoot());
             if (resend)
                 EXPECT_EQ(rig.send("DSC_0001.JPG", kPhoto), FTPStore::Result::stored);
             ASSERT_TRUE(testsupport::waitUntil([&] {
-                return rig.tally.stats().pending == 0 && pipelineFiles(rig.job()).isEmpty()
+                return rig.tally.stats().pending == 0 && pipelineFiles(picturesOf(rig)).isEmpty()
                     && (resend || !shot.takenIn || !rig.photos().isEmpty());
-            })) << pipelineFiles(rig.job()).join(' ').toStdString();
+            })) << pipelineFiles(picturesOf(rig)).join(' ').toStdString();
             testsupport::processEvents();
             const QStringList once = resend || shot.takenIn ? QStringList{"DSC_0001.jpg"} : QStringList{};
             EXPECT_EQ(rig.photos(), once);
@@ -859,49 +897,128 @@ TEST(FTPStore, OneCameraFileNeverBecomesTwoPhotosWhereverTheApplicationStops)
     }
 }
 
-// A photo answered "226" counts once: today's figures, read back from the
-// FTP log at the next start, its camera's and the log's upload lines. The
-// job folder and the log are copied before every file operation of one
-// photo, as the application would leave them if it stopped right there
-// (before the resize, after it but before the upload line, after the line),
-// and a new run starts from each copy. A camera that may not have heard
-// "226" sends the photo again; one that did, may not.
+// A file answered "226" counts once: today's figures, read back from the
+// FTP log at the next start, its camera's and the log's upload lines; and
+// it is kept once. The photo folders and the log are copied before every
+// file operation of one file, the log's too, as the application would
+// leave them if it stopped right there (before the file is in place, after
+// it but before its upload line, after the line), and a new run starts from
+// each copy. A camera that may not have heard "226" sends the file again;
+// one that did, may not.
 TEST(FTPStore, EveryPhotoAnsweredCountsOnceWhereverTheApplicationStops)
 {
     const QDate today = QDate::currentDate();
-    QTemporaryDir shots;
-    const QList<Shot> taken = stopsOfOnePhoto(shots.path(), QDateTime(today, QTime(10, 0)));
-    ASSERT_GE(taken.size(), 8);
+    const struct {
+        const char* what;
+        FTPRoute route;
+        QString name;
+        QByteArray bytes;
+        QString folder; // below the home, where it is kept
+        QString kept;   // under that name
+        qsizetype stops;
+    } cases[] = {
+        {"resized", FTPRoute::direct, "DSC_0001.JPG", kPhoto, "Pictures/Vorbel_OUT/Wedding", "DSC_0001.jpg", 8},
+        {"moved into the inbox", FTPRoute::lightroom, "DSC_0001.JPG", kPhoto, "Pictures/FTP_IN", "DSC_0001.JPG", 4},
+        {"kept in _raw", FTPRoute::direct, "DSC_0001.NEF", "raw bytes", "Pictures/Vorbel_OUT/Wedding/_raw",
+         "DSC_0001.NEF", 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir shots;
+        const QList<Shot> taken = stopsOfOneFile(shots.path(), QDateTime(today, QTime(10, 0)), c.route, c.name, c.bytes);
+        EXPECT_GE(taken.size(), c.stops);
 
-    for (const Shot& shot : taken) {
-        const QStringList logBefore = FTPLog::lines(shot.dir + "/ftp.log");
-        const qsizetype countedBefore = linesOfKind(logBefore, "upload").size();
-        for (const bool resend : {false, true}) {
-            SCOPED_TRACE(QStringLiteral("stopped before %1, %2")
-                             .arg(shot.before, resend ? "sent again" : "not sent again")
-                             .toStdString());
-            const qsizetype once = resend || shot.takenIn ? 1 : 0;
+        for (const Shot& shot : taken) {
+            const QStringList logBefore = FTPLog::lines(shot.dir + "/ftp.log");
+            const qsizetype countedBefore = linesOfKind(logBefore, "upload").size();
+            for (const bool resend : {false, true}) {
+                SCOPED_TRACE(QStringLiteral("stopped before %1, %2")
+                                 .arg(shot.before, resend ? "sent again" : "not sent again")
+                                 .toStdString());
+                const qsizetype once = resend || shot.takenIn ? 1 : 0;
+                StoreRig rig;
+                rig.clock = QDateTime(today, QTime(10, 5));
+                rig.where.route = c.route;
+                startFrom(rig, shot);
+                const QString folder = rig.home.path() + '/' + c.folder;
+                const auto kept = [&] { return QDir(folder).entryList(QDir::Files, QDir::Name); };
+                rig.tally.resume(FTPTally::earlier(FTPLog::lines(rig.events.path()), rig.clock));
+                rig.store.sweepTemps(rig.inbox(), rig.outRoot());
+                if (resend)
+                    EXPECT_EQ(rig.send(c.name, c.bytes), FTPStore::Result::stored);
+                ASSERT_TRUE(testsupport::waitUntil([&] {
+                    return (c.route == FTPRoute::lightroom || rig.tally.stats().pending == 0)
+                        && pipelineFiles(picturesOf(rig)).isEmpty() && kept().size() == once;
+                })) << pipelineFiles(picturesOf(rig)).join(' ').toStdString();
+                testsupport::processEvents();
+
+                EXPECT_EQ(kept(), once ? QStringList{c.kept} : QStringList{});
+                EXPECT_EQ(linesOfKind(rig.logLines(), "upload").size(), once);
+                EXPECT_EQ(rig.tally.stats().receivedToday, once);
+                EXPECT_EQ(rig.tally.ledger().cams.value(kCamera).receivedToday, once - countedBefore);
+                // Counted after the restart, it is told as its camera sent it.
+                if (countedBefore == 0 && once == 1 && !resend) {
+                    EXPECT_EQ(rig.events.events().value(0).detail,
+                              FTPStore::uploadDetail(c.name, c.bytes.size(), 2.0));
+                }
+            }
+        }
+    }
+}
+
+// A photo an older version took in and left waiting (its job folder's list
+// of received photos notes no sender) was never counted: that version
+// counted a photo only once its waiting file was gone. It counts once at
+// the next start, whether it was resized before the stop or is resized
+// then, for no camera and with no transfer time; and once only, wherever
+// that start stops in turn.
+TEST(FTPStore, PhotoAnOlderVersionLeftWaitingCountsOnce)
+{
+    const QDate today = QDate::currentDate();
+    const QString job = "Pictures/Vorbel_OUT/Wedding/";
+    const QString detail = QStringLiteral("DSC_0001.JPG · %1 KB").arg(kPhoto.size() / 1024);
+    for (const bool made : {false, true}) {
+        SCOPED_TRACE(made ? "resized before the stop" : "not resized");
+        QTemporaryDir shots;
+        QList<Shot> taken;
+        {
+            StoreRig rig;
+            rig.clock = QDateTime(today, QTime(10, 0));
+            rig.where.route = FTPRoute::direct;
+            rig.home.write(job + ".ftp-1A2B3C4D-DSC_0001.JPG.resize", kPhoto);
+            rig.home.write(job + ".received",
+                           QCryptographicHash::hash(kPhoto, QCryptographicHash::Sha256).toHex()
+                               + "\tDSC_0001.JPG\tDSC_0001.jpg\n");
+            if (made) {
+                rig.home.write(job + "DSC_0001.jpg", fixtures::jpeg({300, 200}));
+                rig.home.write(job + "thumbs/DSC_0001.jpg", fixtures::jpeg({300, 200}));
+            }
+            taken = shotsOf(rig, shots.path(), [&] { rig.store.sweepTemps(rig.inbox(), rig.outRoot()); });
+            EXPECT_EQ(linesOfKind(rig.logLines(), "upload"), QStringList{detail});
+            EXPECT_EQ(rig.tally.stats().receivedToday, 1);
+            EXPECT_FALSE(rig.tally.stats().avgSeconds);
+            EXPECT_TRUE(rig.tally.ledger().cams.isEmpty());
+            EXPECT_EQ(rig.events.events().value(0).detail, detail);
+            EXPECT_EQ(rig.photos(), QStringList{"DSC_0001.jpg"});
+            EXPECT_EQ(rig.thumbs(), QStringList{"DSC_0001.jpg"});
+        }
+        EXPECT_GE(taken.size(), 3);
+
+        for (const Shot& shot : taken) {
+            SCOPED_TRACE(QStringLiteral("stopped before %1").arg(shot.before).toStdString());
             StoreRig rig;
             rig.clock = QDateTime(today, QTime(10, 5));
+            rig.where.route = FTPRoute::direct;
             startFrom(rig, shot);
             rig.tally.resume(FTPTally::earlier(FTPLog::lines(rig.events.path()), rig.clock));
             rig.store.sweepTemps(rig.inbox(), rig.outRoot());
-            if (resend)
-                EXPECT_EQ(rig.send("DSC_0001.JPG", kPhoto), FTPStore::Result::stored);
             ASSERT_TRUE(testsupport::waitUntil([&] {
-                return rig.tally.stats().pending == 0 && pipelineFiles(rig.job()).isEmpty()
-                    && rig.photos().size() == once;
-            })) << pipelineFiles(rig.job()).join(' ').toStdString();
+                return rig.tally.stats().pending == 0 && pipelineFiles(picturesOf(rig)).isEmpty();
+            })) << pipelineFiles(picturesOf(rig)).join(' ').toStdString();
             testsupport::processEvents();
-
-            EXPECT_EQ(linesOfKind(rig.logLines(), "upload").size(), once);
-            EXPECT_EQ(rig.tally.stats().receivedToday, once);
-            EXPECT_EQ(rig.tally.ledger().cams.value(kCamera).receivedToday, once - countedBefore);
-            // Counted after the restart, it is told as its camera sent it.
-            if (countedBefore == 0 && once == 1 && !resend) {
-                EXPECT_EQ(rig.events.events().value(0).detail,
-                          FTPStore::uploadDetail("DSC_0001.JPG", kPhoto.size(), 2.0));
-            }
+            EXPECT_EQ(linesOfKind(rig.logLines(), "upload"), QStringList{detail});
+            EXPECT_EQ(rig.tally.stats().receivedToday, 1);
+            EXPECT_EQ(rig.photos(), QStringList{"DSC_0001.jpg"});
         }
     }
 }

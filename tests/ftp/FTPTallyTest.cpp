@@ -3,9 +3,10 @@
 
 #include "QtPrinters.h"
 
+#include "ftp/FTPLog.h"
+
 #include <QDir>
 #include <QFile>
-#include <QLocale>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -67,13 +68,14 @@ TEST(FTPTally, EarlierRunsPhotosOfTodayAreReadBackFromTheLog)
         "2024-05-02 09:00:10\t192.168.1.31\tupload\tc.jpg", // no time: counted, no duration
         "2024-05-02 09:30:00\t192.168.1.31\tdrop\twhy=ECONNRESET mid=0 kb=0 silent=4s",
         QStringLiteral("2024-05-02 09:30:00\t192.168.1.31\tdrop\tกล้องรีเซ็ตการเชื่อมต่อ"),
-        "2024-05-02 14:00:00\t192.168.1.31\tupload\td.jpg · 900 KB · 1.0 วิ · 900 KB/วิ", // this run's own
+        // In the second this run started: an earlier run's all the same (this run's lines are not read).
+        "2024-05-02 14:00:00\t192.168.1.31\tupload\td.jpg · 900 KB · 2.0 วิ · 450 KB/วิ",
         "garbage",
     };
     const FTPTally::Earlier e = FTPTally::earlier(lines, start);
     EXPECT_EQ(e.day, "2024-05-02");
-    EXPECT_EQ(e.received, 3);
-    EXPECT_EQ(e.seconds, (QList<double>{1.0, 3.0}));
+    EXPECT_EQ(e.received, 4);
+    EXPECT_EQ(e.seconds, (QList<double>{1.0, 3.0, 2.0}));
     EXPECT_EQ(e.drops, 1);
 
     PartsRig rig;
@@ -81,8 +83,8 @@ TEST(FTPTally, EarlierRunsPhotosOfTodayAreReadBackFromTheLog)
     rig.tally.received("e.jpg", 5.0); // a photo of this run came in before the log was read
     rig.tally.drop("192.168.1.31");   // and a drop
     rig.tally.resume(e);
-    EXPECT_EQ(rig.tally.stats().receivedToday, 4);
-    EXPECT_EQ(rig.tally.stats().avgSeconds, 3.0);
+    EXPECT_EQ(rig.tally.stats().receivedToday, 5);
+    EXPECT_EQ(rig.tally.stats().avgSeconds, 2.75);
     EXPECT_EQ(rig.tally.stats().drops, 2);
 
     rig.clock = start.addDays(1); // read on one day, counted the next: yesterday's photos and drops stay out
@@ -129,7 +131,7 @@ TEST(FTPTally, EarlierRunsDropsOfTodayAreReadBackFromTheLog)
          0},
         {"logged in yesterday, dropped today", loginThenReset("2024-05-01 23:59:00", "2024-05-02 00:10:00"), 1},
         {"dropped yesterday", loginThenReset("2024-05-01 22:00:00", "2024-05-01 23:10:00"), 0},
-        {"this run's own drop", loginThenReset("2024-05-02 09:00:00", "2024-05-02 14:00:00"), 0},
+        {"in the second this run started", loginThenReset("2024-05-02 09:00:00", "2024-05-02 14:00:00"), 1},
         {"two cameras, one drops",
          {"2024-05-02 09:00:00\t192.168.1.31" + login, "2024-05-02 09:00:01\t192.168.1.32" + login,
           "2024-05-02 09:10:00\t192.168.1.32" + reset, "2024-05-02 09:10:00\t192.168.1.32" + resetEvent,
@@ -140,22 +142,40 @@ TEST(FTPTally, EarlierRunsDropsOfTodayAreReadBackFromTheLog)
         EXPECT_EQ(FTPTally::earlier(c.lines, start).drops, c.drops) << c.what;
 }
 
+// The photos an earlier run logged count on, however soon after them the
+// application starts again: a quick relaunch shares their second. The
+// lines this run writes meanwhile (here one queued as the server is made)
+// are its own, counted as it goes, never read back.
 TEST(FTPTally, TodaysCountGoesOnAfterARestart)
 {
-    ServerRig rig;
-    const QDateTime now = QDateTime::currentDateTime();
-    QDir().mkpath(rig.home.paths().logs());
-    QFile log(rig.home.paths().logs() + QStringLiteral("/ftp.log"));
-    ASSERT_TRUE(log.open(QIODevice::WriteOnly));
-    for (int i = 0; i < 2; ++i)
-        log.write((QLocale::c().toString(now.addSecs(-60), QStringLiteral("yyyy-MM-dd HH:mm:ss"))
-                   + QStringLiteral("\t192.168.1.31\tupload\ta.jpg · 900 KB · 2.0 วิ · 450 KB/วิ\n"))
-                      .toUtf8());
-    log.close();
-    if (now.addSecs(-60).date() != now.date())
-        GTEST_SKIP() << "started in the first minute of a day";
+    const QDateTime start(QDate::currentDate(), QTime(12, 0, 0));
+    const struct {
+        const char* what;
+        int secondsBefore; // of the earlier run's photos
+    } cases[] = {
+        {"a minute after the earlier run's photos", 60},
+        {"in the second of the earlier run's photos", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ServerRig rig;
+        rig.env.now = [start] { return start; };
+        const QString path = rig.home.paths().logs() + QStringLiteral("/ftp.log");
+        QDir().mkpath(rig.home.paths().logs());
+        QFile log(path);
+        ASSERT_TRUE(log.open(QIODevice::WriteOnly));
+        for (int i = 0; i < 2; ++i)
+            log.write((FTPLog::stamp(start.addSecs(-c.secondsBefore))
+                       + QStringLiteral("\t192.168.1.31\tupload\ta.jpg · 900 KB · 2.0 วิ · 450 KB/วิ\n"))
+                          .toUtf8());
+        log.close();
 
-    FTPServer& server = rig.make();
-    ASSERT_TRUE(testsupport::waitUntil([&] { return server.stats().receivedToday == 2; }));
-    EXPECT_EQ(server.stats().avgSeconds, 2.0);
+        FTPServer& server = rig.make();
+        FTPLog::line(path, {"192.168.1.31", "upload", QStringLiteral("b.jpg · 900 KB · 4.0 วิ · 225 KB/วิ")}, start);
+        ASSERT_TRUE(testsupport::waitUntil([&] { return server.stats().receivedToday == 2; }));
+        FTPLog::flush();
+        testsupport::processEvents();
+        EXPECT_EQ(server.stats().receivedToday, 2);
+        EXPECT_EQ(server.stats().avgSeconds, 2.0);
+    }
 }

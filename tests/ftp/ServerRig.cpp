@@ -42,6 +42,11 @@ QStringList ServerRig::logLines() const
     return QString::fromUtf8(readFile(path)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
+PartsRig::~PartsRig()
+{
+    FTPLog::flush();
+}
+
 QStringList PartsRig::logLines() const
 {
     FTPLog::flush();

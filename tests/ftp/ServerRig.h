@@ -4,6 +4,7 @@
 
 #include "FakeSleepLock.h"
 #include "MemoryCredentialStore.h"
+#include "ScriptedFileWriter.h"
 
 #include "ftp/FTPEventLog.h"
 #include "ftp/FTPProblem.h"
@@ -44,15 +45,19 @@ struct ServerRig {
 };
 
 // The parts of a server that most others report to, for testing one part
-// alone: the event log in a temporary home, the problem text, the day's
-// tally, and a clock the test sets.
+// alone: the event log in a temporary home, written through a disk the test
+// watches, the problem text, the day's tally, and a clock the test sets.
 struct PartsRig {
     testsupport::TempHome home;
     QDateTime clock = QDateTime::currentDateTime();
     std::function<QDateTime()> now = [this] { return clock; };
-    FTPEventLog events{home.paths().logs() + QStringLiteral("/ftp.log"), now};
+    ScriptedFileWriter disk;
+    FTPEventLog events{home.paths().logs() + QStringLiteral("/ftp.log"), now, disk};
     FTPProblem problem;
     FTPTally tally{now};
+
+    // Writes the lines still queued, while `disk` is there.
+    ~PartsRig();
 
     // Lines of the FTP log written so far.
     QStringList logLines() const;
