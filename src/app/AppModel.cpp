@@ -119,7 +119,10 @@ AppModel::AppModel(AppModelEnv env, std::unique_ptr<FTPServer> ftp, QObject* par
         m_env.adjustWeb(webEnv);
     m_runtime = std::make_unique<WebRuntime>(webEnv, *m_engine, m_ftp.get());
     m_engine->setWeb(m_runtime.get());
-    m_cloud = std::make_unique<CloudInfo>(*m_runtime, CloudInfoEnv::live(*m_engine, settings));
+    CloudInfoEnv cloudEnv = CloudInfoEnv::live(*m_engine, settings);
+    if (m_env.adjustCloud)
+        m_env.adjustCloud(cloudEnv);
+    m_cloud = std::make_unique<CloudInfo>(*m_runtime, std::move(cloudEnv));
     m_runtime->setCloud(m_cloud.get());
     connect(m_engine.get(), &SyncEngine::changed, m_cloud.get(), &CloudInfo::activityChanged);
 
