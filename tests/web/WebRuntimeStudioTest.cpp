@@ -147,17 +147,19 @@ TEST_F(WebRuntimeTest, EventPhotoCountsComeWithTheUploadersPhotosTheyHold)
     EXPECT_EQ(stats->photos, 1);
     EXPECT_EQ(stats->addedAtRead, 1);
 
-    // The list is read while the studio takes b.jpg, before its answer reaches this computer.
-    std::optional<QFuture<std::optional<QList<EventMeta>>>> during;
-    studio.script(QStringLiteral("PUT"), QStringLiteral("events/*/upload/b.jpg"), [&](const FakeHttpRequest&) -> std::optional<FakeHttpReply> {
-        if (!during)
-            during = runtime->metas();
+    // The list is read once the studio holds b.jpg, before its answer has
+    // gone back: the count holds b.jpg, which this computer cannot know yet.
+    bool readDuring = false;
+    studio.script(QStringLiteral("PUT"), QStringLiteral("events/*/upload/b.jpg"), [&](const FakeHttpRequest& put) -> std::optional<FakeHttpReply> {
+        if (!std::exchange(readDuring, true)) {
+            studio.event(code)->photos.insert(QStringLiteral("b.jpg"), {QStringLiteral("b.jpg"), put.body, put.bodyMd5, {}, {}});
+            EXPECT_TRUE(testsupport::await(runtime->metas()));
+        }
         return std::nullopt;
     });
     photo(QStringLiteral("Wedding"), QStringLiteral("b.jpg"));
     pass();
-    ASSERT_TRUE(during);
-    ASSERT_TRUE(testsupport::await(*during));
+    ASSERT_TRUE(readDuring);
     stats = counted();
     ASSERT_TRUE(stats);
     EXPECT_EQ(stats->photos, 1);
