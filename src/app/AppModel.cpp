@@ -119,7 +119,10 @@ AppModel::AppModel(AppModelEnv env, std::unique_ptr<FTPServer> ftp, QObject* par
         m_env.adjustWeb(webEnv);
     m_runtime = std::make_unique<WebRuntime>(webEnv, *m_engine, m_ftp.get());
     m_engine->setWeb(m_runtime.get());
-    m_cloud = std::make_unique<CloudInfo>(*m_runtime, CloudInfoEnv::live(*m_engine, settings));
+    CloudInfoEnv cloudEnv = CloudInfoEnv::live(*m_engine, settings);
+    if (m_env.adjustCloud)
+        m_env.adjustCloud(cloudEnv);
+    m_cloud = std::make_unique<CloudInfo>(*m_runtime, std::move(cloudEnv));
     m_runtime->setCloud(m_cloud.get());
     connect(m_engine.get(), &SyncEngine::changed, m_cloud.get(), &CloudInfo::activityChanged);
 
@@ -157,10 +160,6 @@ AppModel::AppModel(AppModelEnv env, std::unique_ptr<FTPServer> ftp, QObject* par
     };
     connect(m_cloud.get(), &CloudInfo::statsChanged, this, noteStats);
     connect(m_cloud.get(), &CloudInfo::currentChanged, this, noteStats);
-    // How many photos this computer had sent to each event when its count was read.
-    const auto noteSent = [this] { m_overviewModel->noteSent(m_cloud->stats(), m_runtime->snapshot().sentPhotos); };
-    connect(m_cloud.get(), &CloudInfo::statsChanged, this, noteSent);
-    connect(m_runtime.get(), &WebRuntime::snapshotChanged, this, noteSent);
     m_tools = std::make_unique<RuntimeTools>(*m_runtime, *m_engine, m_ftp.get(), m_env.tools);
     // Plug-in silence counts from the dismissal of its notice, when later than its log line.
     m_alertSource->dismissedAt = [runtime = m_runtime.get()] { return runtime->silentDismissedAt(); };
@@ -223,6 +222,7 @@ OverviewInputs AppModel::overviewInputs() const
     runtime.studio = m_runtime->studio();
     runtime.state = m_runtime->snapshot().state;
     runtime.sentPhotos = m_runtime->snapshot().sentPhotos;
+    runtime.addedPhotos = m_runtime->snapshot().addedPhotos;
     in.runtime = runtime;
     in.events.created = m_cloud->created();
     in.events.current = m_cloud->current();

@@ -17,6 +17,7 @@ class SleepLock;
 class SettingsStore;
 class SoundPlayer;
 class WebKeyStorage;
+struct CloudInfoEnv;
 struct SlideshowEnv;
 struct TrashWatchEnv;
 struct WebRuntimeEnv;
@@ -46,6 +47,8 @@ struct AppModelEnv {
     std::function<void(SlideshowEnv&)> adjustSlides;
     // Changes the web runtime's live environment before the runtime is made (tests).
     std::function<void(WebRuntimeEnv&)> adjustWeb;
+    // Changes the event list's environment before it is made (tests).
+    std::function<void(CloudInfoEnv&)> adjustCloud;
     // Changes the deleted-folder watch's environment before it is made (tests).
     std::function<void(TrashWatchEnv&)> adjustTrash;
     // Quiet time before the delivered-photo flag is looked at again.

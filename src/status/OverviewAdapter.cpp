@@ -12,6 +12,8 @@
 #include "status/RouteModel.h"
 #include "status/ThumbStore.h"
 
+#include <algorithm>
+
 namespace OverviewAdapter {
 
 namespace {
@@ -37,6 +39,21 @@ OverviewSnapshot::Photo photo(const Upload& u, const QDateTime& now)
     // mid() and right() stay inside the text, however short the stamp is.
     return {u.folder + u'/' + u.name + u.stamp, u.name, u.stamp.mid(11, 5), u.stamp.right(8),
             at ? thaiAgo(at, now) : QString(), QImage()};
+}
+
+// An event's photos: the studio's count as last read plus the photos this
+// run added to the event after that read, so photos deleted in the gallery
+// stay gone. Until the studio's count is read, this computer's photos alone.
+std::optional<qint64> eventPhotos(const QString& code, const std::optional<EventStats>& counters,
+                                  const std::optional<OverviewRuntime>& runtime)
+{
+    if (!counters || !counters->photos) {
+        const int sent = runtime ? runtime->sentPhotos.value(code) : 0;
+        return sent > 0 ? std::optional<qint64>(sent) : std::nullopt;
+    }
+    if (!counters->addedAtRead || !runtime)
+        return counters->photos;
+    return *counters->photos + std::max(0, runtime->addedPhotos.value(code) - *counters->addedAtRead);
 }
 
 } // namespace
@@ -95,10 +112,7 @@ OverviewSnapshot make(const OverviewInputs& in, OverviewModel& model, ThumbStore
         }
         // The web's count is read now and then; the photos this computer
         // sent since are counted with each upload.
-        const QMap<QString, int> sent = in.runtime ? in.runtime->sentPhotos : QMap<QString, int>();
-        hero.photos = model.eventPhotos(current->code, counters,
-                                        sent.contains(current->code) ? std::optional(sent.value(current->code))
-                                                                     : std::nullopt);
+        hero.photos = eventPhotos(current->code, counters, in.runtime);
         s.eventPhotos = hero.photos;
         s.hero = hero;
     } else {

@@ -30,6 +30,7 @@ struct OverviewRuntime {
     std::optional<StudioInfo> studio;
     UploaderState state = UploaderState::idle; // the uploader's published state
     QMap<QString, int> sentPhotos; // per event code: photos this computer ever sent there (the uploader's count)
+    QMap<QString, int> addedPhotos; // per event code: photos this run added to the studio's count (UploadTally::added)
 };
 
 // What the overview reads of the studio's event list.

@@ -43,35 +43,6 @@ void OverviewModel::noteStats(const QMap<QString, EventStats>& stats, const std:
     m_lastViews.insert(*current, views);
 }
 
-void OverviewModel::noteSent(const QMap<QString, EventStats>& stats, const QMap<QString, int>& sent)
-{
-    for (auto it = m_sentAtRead.begin(); it != m_sentAtRead.end();) {
-        if (stats.contains(it.key()))
-            ++it;
-        else
-            it = m_sentAtRead.erase(it);
-    }
-    for (auto it = stats.cbegin(); it != stats.cend(); ++it) {
-        const std::optional<int> now = sent.contains(it.key()) ? std::optional(sent.value(it.key())) : std::nullopt;
-        SentAtRead& kept = m_sentAtRead[it.key()];
-        if (kept.at != it->at)
-            kept = {it->at, now};
-        else if (!kept.sent)
-            kept.sent = now;
-    }
-}
-
-std::optional<qint64> OverviewModel::eventPhotos(const QString& code, const std::optional<EventStats>& counters,
-                                                 std::optional<int> sent) const
-{
-    if (!counters || !counters->photos)
-        return sent.value_or(0) > 0 ? std::optional<qint64>(*sent) : std::nullopt;
-    const auto kept = m_sentAtRead.constFind(code);
-    if (kept == m_sentAtRead.cend() || kept->at != counters->at || !kept->sent || !sent)
-        return counters->photos;
-    return *counters->photos + std::max(0, *sent - *kept->sent);
-}
-
 void OverviewModel::noteUploads(const QList<Upload>& uploads, const QStringList& sources)
 {
     const QDateTime now = m_now();

@@ -57,17 +57,6 @@ public:
 
     // A new reading of the event counters; `current` is the shown event's code.
     void noteStats(const QMap<QString, EventStats>& stats, const std::optional<QString>& current);
-    // Remembers, for each read of an event's counters (`stats`), how many
-    // photos this computer had sent to the event by then (`sent`: the
-    // uploader's counts by event code). An event the uploader has no count
-    // for at the read takes the first count it publishes after it.
-    void noteSent(const QMap<QString, EventStats>& stats, const QMap<QString, int>& sent);
-    // An event's photos: the studio's count as last read (`counters`) plus
-    // the photos this computer sent to the event after that read (`sent`:
-    // the uploader's count now), so photos deleted in the gallery stay gone.
-    // Until the studio's count is read, this computer's photos alone.
-    std::optional<qint64> eventPhotos(const QString& code, const std::optional<EventStats>& counters,
-                                      std::optional<int> sent) const;
     // A new list of recent uploads (newest first): reads the EXIF data of the
     // first ten that have none.
     void noteUploads(const QList<Upload>& uploads, const QStringList& sources);
@@ -102,11 +91,5 @@ private:
     QHash<QString, QDateTime> m_exifTried;
     QHash<QString, QDateTime> m_bigTried;
     QHash<QString, qint64> m_lastViews;
-    // Per event code: when its counters were read, and the uploader's count then.
-    struct SentAtRead {
-        QDateTime at;
-        std::optional<int> sent;
-    };
-    QHash<QString, SentAtRead> m_sentAtRead;
     std::optional<std::pair<QString, QImage>> m_qrCache;
 };

@@ -7,6 +7,8 @@
 #include "web/WebAPI.h"
 #include "web/WebUploader.h"
 
+#include <QHash>
+
 GalleryReads::GalleryReads(WebAPI& api, WebUploader& uploader, StudioStanding& standing, StudioReads& reads,
                            TaskOwner& tasks, Clock clock, Idle idle)
     : m_api(api)
@@ -59,6 +61,8 @@ QCoro::Task<std::optional<QList<EventMeta>>> GalleryReads::metas()
         co_return std::nullopt;
     if (!m_standing.usable() && !m_standing.awaitingRecord())
         co_return std::nullopt;
+    QCoro::Task<std::optional<Tallies>> tallying = m_tasks.valueOf(m_uploader.tallies());
+    const std::optional<Tallies> before = co_await tallying;
     QCoro::Task<std::optional<ApiResult<WebOverview>>> reading = m_tasks.valueOf(m_api.overview());
     const std::optional<ApiResult<WebOverview>> reply = co_await reading;
     if (!reply)
@@ -70,7 +74,9 @@ QCoro::Task<std::optional<QList<EventMeta>>> GalleryReads::metas()
         co_return std::nullopt;
     }
     const WebOverview& overview = reply->value();
-    m_overviewCounts = overview.counts;
+    QCoro::Task<std::optional<Tallies>> tallyingAgain = m_tasks.valueOf(m_uploader.tallies());
+    const std::optional<Tallies> after = co_await tallyingAgain;
+    keepCounts(overview, before, after);
     const std::optional<StudioInfo>& studio = m_standing.studio();
     if (overview.studio && studio && overview.studio->status != StudioStatus::unknown) {
         const StudioInfo& web = *overview.studio;
@@ -103,12 +109,41 @@ QCoro::Task<std::optional<EventStats>> GalleryReads::stats(QString code, QString
     if (!reply || !reply->ok())
         co_return std::nullopt;
     EventStats stats = reply->value();
-    const QString composed = FolderKeys::nfcKey(folder);
-    if (m_overviewCounts.contains(composed))
-        stats.photos = m_overviewCounts.value(composed);
-    else if (m_overviewCounts.contains(folder))
-        stats.photos = m_overviewCounts.value(folder);
-    else
+    auto count = m_overviewCounts.constFind(FolderKeys::nfcKey(folder));
+    if (count == m_overviewCounts.cend())
+        count = m_overviewCounts.constFind(folder);
+    if (count == m_overviewCounts.cend()) {
         stats.photos.reset();
+        stats.addedAtRead.reset();
+    } else {
+        stats.photos = count->photos;
+        stats.addedAtRead = count->addedAtRead;
+    }
     co_return stats;
+}
+
+void GalleryReads::keepCounts(const WebOverview& overview, const std::optional<Tallies>& before,
+                              const std::optional<Tallies>& after)
+{
+    QHash<QString, QString> codes; // composed folder -> event code
+    for (const EventMeta& e : overview.events)
+        codes.insert(FolderKeys::nfcKey(e.folder), e.code);
+    QMap<QString, PhotoCount> counts;
+    for (auto it = overview.counts.cbegin(); it != overview.counts.cend(); ++it) {
+        const auto code = codes.constFind(FolderKeys::nfcKey(it.key()));
+        if (code == codes.cend()) {
+            counts.insert(it.key(), PhotoCount{it.value(), std::nullopt});
+            continue;
+        }
+        const UploadTally was = before ? before->value(*code) : UploadTally{};
+        if (before && after && UploadTally::stillBetween(was, after->value(*code))) {
+            counts.insert(it.key(), PhotoCount{it.value(), was.added});
+            continue;
+        }
+        // A photo of the event was on its way while the studio counted: the
+        // count may or may not hold it, so the last count that could tell stays.
+        if (const auto kept = m_overviewCounts.constFind(it.key()); kept != m_overviewCounts.cend())
+            counts.insert(it.key(), *kept);
+    }
+    m_overviewCounts = counts;
 }

@@ -164,7 +164,7 @@ std::optional<LedgerRow> UploaderLists::row(const QString& code, const QString& 
     return *it;
 }
 
-void UploaderLists::setRow(const QString& code, const QString& name, const LedgerRow& row)
+int UploaderLists::setRow(const QString& code, const QString& name, const LedgerRow& row)
 {
     ledger(code);
     const QString key = tsvField(name);
@@ -182,6 +182,7 @@ void UploaderLists::setRow(const QString& code, const QString& name, const Ledge
     const int lines = ++m_ledgerLines[code];
     if (lines > 50 && lines > 2 * rows.size())
         compact(code);
+    return change;
 }
 
 void UploaderLists::compact(const QString& code)

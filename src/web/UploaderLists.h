@@ -58,7 +58,8 @@ public:
     // An event's ledger (read from its file on first use), keyed by name.
     const QHash<QString, LedgerRow>& ledger(const QString& code);
     std::optional<LedgerRow> row(const QString& code, const QString& name);
-    void setRow(const QString& code, const QString& name, const LedgerRow& row);
+    // Returns how the event's count of full photos done changed (-1, 0 or 1).
+    int setRow(const QString& code, const QString& name, const LedgerRow& row);
     void compact(const QString& code);
     int ledgerLines(const QString& code) const { return m_ledgerLines.value(code); }
 

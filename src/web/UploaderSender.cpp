@@ -203,6 +203,9 @@ QCoro::Task<UploadOutcome> UploaderSender::putFull(Item item, std::shared_ptr<Up
     WebAPI* api = &m_api;
     bool digestResent = false;
     bool lengthResent = false;
+    // From its first request until it is written down or given up, the
+    // studio may hold the photo without this computer knowing.
+    std::shared_ptr<void> way = onItsWay(item.code);
     for (;;) {
         const QByteArray data = bytes.data;
         const QString md5 = bytes.md5;
@@ -213,9 +216,14 @@ QCoro::Task<UploadOutcome> UploaderSender::putFull(Item item, std::shared_ptr<Up
             [pass] { pass->noteRepeat(); });
         const ApiResult<qint64> r = co_await sending;
         if (r.ok()) {
-            Booking book = [this, item, md5, pass, at = now()] {
+            Booking book = [this, item, md5, pass, at = now(), way = std::move(way)]() mutable {
                 const LocalFile& file = item.file;
-                m_lists.setRow(item.code, file.name, LedgerRow{file.size, file.mtimeKey(), md5, UploaderFiles::iso(at), QStringLiteral("-")});
+                if (m_lists.setRow(item.code, file.name, LedgerRow{file.size, file.mtimeKey(), md5, UploaderFiles::iso(at), QStringLiteral("-")}) > 0) {
+                    // A name the studio had no full photo of from here: one more in its count.
+                    const int added = ++m_tallies[item.code].added;
+                    m_journal.snap().addedPhotos.insert(item.code, added);
+                }
+                way.reset();
                 m_journal.syncLog(item.folder + QLatin1Char('/') + file.name);
                 pass->noteSuccess();
                 pass->noteUploaded();
@@ -244,6 +252,14 @@ QCoro::Task<UploadOutcome> UploaderSender::putFull(Item item, std::shared_ptr<Up
         }
         co_return refused(e, item, *pass);
     }
+}
+
+std::shared_ptr<void> UploaderSender::onItsWay(const QString& code)
+{
+    UploadTally& tally = m_tallies[code];
+    ++tally.started;
+    ++tally.open;
+    return std::shared_ptr<void>(nullptr, [this, code](void*) { --m_tallies[code].open; });
 }
 
 UploadOutcome UploaderSender::thumbFailure(const Item& item)

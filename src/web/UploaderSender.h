@@ -3,12 +3,14 @@
 #include "web/TaskOwner.h"
 #include "web/UploadOutcome.h"
 #include "web/UploadPass.h"
+#include "web/UploadTally.h"
 #include "web/UploaderConfig.h"
 #include "web/UploaderThumbnailer.h"
 #include "web/UploaderWorkList.h"
 
 #include <QByteArray>
 #include <QHash>
+#include <QMap>
 #include <QSet>
 #include <QString>
 
@@ -66,6 +68,8 @@ public:
     void prepareThumb(const Item& item);
     // Drops what was prepared for photos that did not go up.
     void forgetPrepared();
+    // This run's full photos by event code.
+    const QMap<QString, UploadTally>& tallies() const { return m_tallies; }
 
 private:
     // A photo as read to be sent.
@@ -88,6 +92,8 @@ private:
     // for the same file, size and time.
     static QString preparedKey(const LocalFile& file);
     UploadOutcome thumbFailure(const Item& item);
+    // Counts a full photo of the event `code` on its way until the returned mark is gone.
+    std::shared_ptr<void> onItsWay(const QString& code);
     template <typename T>
     QCoro::Task<std::optional<T>> value(QFuture<T> future) { return m_tasks.valueOf(std::move(future)); }
 
@@ -105,4 +111,5 @@ private:
     QSet<QString> m_sending; // "<code>\t<name>" of the photos on their way
     QHash<QString, QFuture<FileBytes>> m_readsAhead;
     QHash<QString, ThumbFuture> m_thumbsAhead;
+    QMap<QString, UploadTally> m_tallies;
 };

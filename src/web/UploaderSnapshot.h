@@ -42,6 +42,9 @@ struct UploaderSnapshot {
     // Per event code: this computer's photos the web holds (their full photo
     // sent or found there), for every event whose ledger has been read.
     QMap<QString, int> sentPhotos;
+    // Per event code: photos this run added to the event's count on the web
+    // (UploadTally::added), for every event it added one to.
+    QMap<QString, int> addedPhotos;
 
     bool operator==(const UploaderSnapshot&) const = default;
 };

@@ -62,6 +62,8 @@ public:
     void clearNameClash();
     void keyChanged();
     void noteMetas(const QList<EventMeta>& metas);
+    // This run's full photos by event code, as they stand now.
+    const QMap<QString, UploadTally>& tallies() const { return m_sender.tallies(); }
     QStringList takeNewLog() { return m_journal.takeNewLog(); }
     QList<NewJob> takeNewJobs() { return m_workList.takeNewJobs(); }
     QCoro::Task<std::optional<QSet<QString>>> refreshTrash();

@@ -322,7 +322,7 @@ QFuture<ApiResult<EventStats>> WebAPI::stats(const QString& code)
     auto clock = config().clock;
     return call<EventStats>(std::move(e), [clock](const QJsonObject& o, int) {
         return ApiResult<EventStats>(EventStats{std::nullopt, JsonRead::truncated(o.value(QLatin1String("views"))),
-                                                JsonRead::truncated(o.value(QLatin1String("saves"))), clock()});
+                                                JsonRead::truncated(o.value(QLatin1String("saves"))), clock(), std::nullopt});
     });
 }
 

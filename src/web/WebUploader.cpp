@@ -129,6 +129,11 @@ QFuture<void> WebUploader::noteMetas(const QList<EventMeta>& metas)
     return onExecutor([metas](UploaderWorker& w) { w.noteMetas(metas); });
 }
 
+QFuture<QMap<QString, UploadTally>> WebUploader::tallies()
+{
+    return onExecutor([](UploaderWorker& w) -> QMap<QString, UploadTally> { return w.tallies(); });
+}
+
 QFuture<QStringList> WebUploader::takeNewLog()
 {
     return onExecutor([](UploaderWorker& w) { return w.takeNewLog(); });

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "web/UploadPass.h"
+#include "web/UploadTally.h"
 #include "web/UploaderConfig.h"
 #include "web/UploaderSnapshot.h"
 #include "web/UploaderState.h"
@@ -39,6 +40,7 @@ class WebAPI;
 //   claimLock()                     take the state folder's lock (false: another copy uploads)
 //   setGate(state)                  its own view of key, back end and network (nothing: passes run)
 //   studioChanged(info), keyChanged(), networkChanged(), noteMetas(events)
+//   tallies()                       before and after a read of the studio's photo counts
 //   pass(request, stop)             run (or join) one upload pass
 //   reclassifyNet(state)            after a pass that ended captive, offline or backoff
 //   takeNewLog(), takeNewJobs()     what the pass logged and the events it created or found
@@ -76,6 +78,8 @@ public:
     QFuture<void> clearNameClash();
     QFuture<void> keyChanged();
     QFuture<void> noteMetas(const QList<EventMeta>& metas);
+    // This run's full photos by event code, for a read of the studio's photo counts.
+    QFuture<QMap<QString, UploadTally>> tallies();
     QFuture<QStringList> takeNewLog();
     QFuture<QList<NewJob>> takeNewJobs();
     // Refreshes the deleted-folder list from the web; nothing when the web could not be read.

@@ -189,6 +189,96 @@ TEST(AppModelWeb, DirectRoutePhotoReachesTheStudio)
     }));
 }
 
+// The event's photo count on the overview while photos stream in, one pass
+// and one tick of the event list every 15 s. The list (with the studio's
+// photo counts) is read once a minute, the event's figures when a minute old:
+// the overview opened 15 s after a list read, so the figures come 15 s after
+// each list read, with the count of that list read. With this computer the
+// only sender, the count equals the gallery's at every tick; a photo deleted
+// in the gallery drops out once the studio's count is read again.
+TEST(AppModelWeb, TheEventsPhotoCountEqualsTheGallerysWhilePhotosStreamIn)
+{
+    for (const int perTick : {1, 3}) {
+        SCOPED_TRACE(testing::Message() << perTick << " photos per tick");
+        StudioHome s;
+        FakeStudio& studio = s.studio;
+        s.settings.setValue("folders", QStringList{s.home.paths().vorbelOut()});
+        s.settings.setValue("interval", 3600); // passes come when the test asks
+        s.settings.setValue("minAge", 0);
+        s.settings.setValue("enabled", true);
+        const QDateTime start(QDate::currentDate(), QTime(12, 0));
+        QDateTime now = start;
+        AppModelEnv env = s.env();
+        env.adjustWeb = [adjust = env.adjustWeb, &now](WebRuntimeEnv& w) {
+            adjust(w);
+            w.clock = [&now] { return now; };
+        };
+        env.adjustCloud = [&now](CloudInfoEnv& c) {
+            c.clock = [&now] { return now; };
+            c.autoStart = false;
+        };
+        // A photo deleted in the gallery counts until a list read after the
+        // deletion and the event's figures read after that.
+        bool deleted = false, listedSince = false, deletionRead = false;
+        AppModel model(env);
+        ASSERT_TRUE(testsupport::waitUntil([&] { return model.runtime().codeOK(); }));
+        studio.script("GET", "overview", [&](const FakeHttpRequest&) -> std::optional<FakeHttpReply> {
+            listedSince = listedSince || deleted;
+            return std::nullopt;
+        });
+        studio.script("GET", "events/*/stats", [&](const FakeHttpRequest&) -> std::optional<FakeHttpReply> {
+            deletionRead = deletionRead || listedSince;
+            return std::nullopt;
+        });
+
+        int sent = 0;
+        for (int tick = 0; tick < 14; ++tick) {
+            SCOPED_TRACE(testing::Message() << "tick " << tick);
+            now = start.addSecs(15 * tick);
+            for (int i = 0; i < perTick; ++i) {
+                const QString path = s.home.write(QStringLiteral("Pictures/Vorbel_OUT/Wedding/IMG_%1.jpg").arg(++sent, 4, 10, QLatin1Char('0')),
+                                                  fixtures::jpeg({64, 48}));
+                QFile file(path);
+                ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+                file.setFileTime(now.addSecs(-60), QFileDevice::FileModificationTime);
+            }
+            ASSERT_TRUE(testsupport::waitUntil([&] { return !model.engine().busy(); }, std::chrono::seconds(30)));
+            model.engine().tick(true, true);
+            FakeStudio::Event* event = nullptr;
+            const auto passDone = [&] {
+                event = studio.eventForFolder("Wedding");
+                return event && event->photos.size() == sent - int(deleted)
+                    && model.runtime().snapshot().sentPhotos.value(event->code) == sent && !model.engine().busy();
+            };
+            // For a while the list is read as the pass sends, as it happens
+            // when both run on their own clocks.
+            const bool together = tick >= 2 && tick < 8;
+            if (!together)
+                ASSERT_TRUE(testsupport::waitUntil(passDone, std::chrono::seconds(30)));
+            if (tick == 8) { // before the list read of this tick
+                event->photos.remove("IMG_0001.jpg");
+                event->thumbs.remove("IMG_0001.jpg");
+                deleted = true;
+            }
+
+            if (tick == 1)
+                model.cloud().setDetailsVisible(true); // reads at once
+            else
+                model.cloud().tick(now);
+            ASSERT_TRUE(testsupport::waitUntil([&] { return !model.cloud().refreshing(); }, std::chrono::seconds(30)));
+            if (together)
+                ASSERT_TRUE(testsupport::waitUntil(passDone, std::chrono::seconds(30)));
+
+            const qint64 gallery = studio.eventForFolder("Wedding")->photos.size();
+            const OverviewSnapshot snap = model.overview();
+            ASSERT_TRUE(snap.hero);
+            EXPECT_EQ(snap.hero->photos, gallery + (deleted && !deletionRead ? 1 : 0));
+            EXPECT_EQ(snap.eventPhotos, snap.hero->photos);
+        }
+        EXPECT_TRUE(deletionRead);
+    }
+}
+
 // Events deleted on the web: the name of one whose folder is gone from this
 // machine is released on the web; one whose folder still holds new photos
 // keeps its name and is shown. The event list and its deletion warning run

@@ -130,9 +130,10 @@ protected:
         meta.date = QStringLiteral("17 December 2026");
         in.events.current = meta;
         in.events.metasLoaded = true;
-        in.events.stats.insert(meta.code, EventStats{1, 10, 2, now.addSecs(-300)});
-        model.noteSent(in.events.stats, {{meta.code, 1}}); // the count was read after the first photo
-        in.runtime->sentPhotos.insert(meta.code, 4);       // the uploader's count of the four photos sent
+        // The count was read after the first photo.
+        in.events.stats.insert(meta.code, EventStats{1, 10, 2, now.addSecs(-300), 1});
+        in.runtime->sentPhotos.insert(meta.code, 4);  // the uploader's count of the four photos sent
+        in.runtime->addedPhotos.insert(meta.code, 4); // all four by this run
         return OverviewAdapter::make(in, model, thumbs, book);
     }
 

@@ -187,7 +187,7 @@ TEST_F(CloudFixture, AnEventStoredDuringAReadSurvivesItForTwoMinutes)
 TEST_F(CloudFixture, CountersOfTheCurrentEventAreReadWhileTheDetailsShow)
 {
     source.nextMetas = QList<EventMeta>{event("aaaaaa", "A"), event("bbbbbb", "B")};
-    source.nextStats = EventStats{10, 5, 1, now.addSecs(-1)};
+    source.nextStats = EventStats{10, 5, 1, now.addSecs(-1), std::nullopt};
     cloud->setDetailsVisible(true);
     ASSERT_TRUE(testsupport::waitUntil([this] { return !cloud->refreshing(); }));
     EXPECT_EQ(source.statsCalls, 1);

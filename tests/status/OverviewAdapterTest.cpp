@@ -10,8 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
-
 namespace {
 
 using Tone = OverviewSnapshot::FeedItem::Tone;
@@ -378,7 +376,8 @@ TEST_F(OverviewAdapterTest, HeroRecentPhotosAndCameras)
 // The count shown was once the larger of the studio's count and every photo
 // this computer ever sent to the event, so photos deleted in the gallery
 // stayed counted for good. It is the studio's count as last read plus the
-// photos this computer sent after that read.
+// photos this computer sent after that read. Here every photo sent was sent
+// by this run of the uploader.
 TEST_F(OverviewAdapterTest, TheEventsPhotoCountIsTheStudiosCountPlusWhatThisComputerSentSinceTheRead)
 {
     EventMeta current;
@@ -389,8 +388,8 @@ TEST_F(OverviewAdapterTest, TheEventsPhotoCountIsTheStudiosCountPlusWhatThisComp
         const char* what;
         std::optional<qint64> web;      // the studio's count as last read
         int logged;                     // photos of the event in the upload log's recent list (at most 12)
-        QMap<QString, int> atRead;      // the uploader's count per event when the studio's count was read
-        QMap<QString, int> sentPhotos;  // the uploader's count per event now
+        QMap<QString, int> atRead;      // the uploader's count per event when the studio's count was read (addedAtRead)
+        QMap<QString, int> sentPhotos;  // the uploader's count per event now (sentPhotos and addedPhotos)
         std::optional<qint64> shown;
     } cases[] = {
         {"the web's count trails the uploads", 12, 12, {{"abc123", 12}}, {{"abc123", 20}}, 20},
@@ -407,14 +406,15 @@ TEST_F(OverviewAdapterTest, TheEventsPhotoCountIsTheStudiosCountPlusWhatThisComp
             EventStats stats;
             stats.photos = c.web;
             stats.at = now.addSecs(++read);
+            stats.addedAtRead = c.atRead.value(current.code);
             in.events.stats.insert(current.code, stats);
         }
-        model.noteSent(in.events.stats, c.atRead);
         in.engine.recentUploads.clear();
         for (int i = 0; i < c.logged; ++i)
             in.engine.recentUploads.append(sent("job", QStringLiteral("IMG_%1.jpg").arg(100 - i), now.addSecs(-i)));
         OverviewRuntime runtime;
         runtime.sentPhotos = c.sentPhotos;
+        runtime.addedPhotos = c.sentPhotos;
         in.runtime = runtime;
         const OverviewSnapshot s = make();
         ASSERT_TRUE(s.hero) << c.what;
@@ -424,51 +424,50 @@ TEST_F(OverviewAdapterTest, TheEventsPhotoCountIsTheStudiosCountPlusWhatThisComp
 }
 
 // One event through reads of the studio's count, uploads and a restart, as
-// the application tells the overview model: at each read of the counters and
-// each new count of the uploader.
+// the event list and the uploader give them: each read of the counters with
+// the photos of the uploader's run it holds, the uploader's counts of the
+// event's photos (all runs, from its ledger) and of its run's.
 TEST_F(OverviewAdapterTest, PhotosDeletedInTheGalleryStayUncountedAcrossReadsAndARestart)
 {
     EventMeta current;
     current.code = QStringLiteral("abc123");
     in.events.current = current;
-    auto running = std::make_unique<OverviewModel>([] { return now; }, [](const QStringList&) { return std::nullopt; },
-                                                   [](const QStringList&, int) { return QImage(); });
     const struct {
         const char* what;
-        bool restart;                // the application starts anew: nothing read, nothing remembered
+        bool restart;                // the application starts anew: nothing read, a new run of the uploader
         std::optional<qint64> read;  // a new read of the studio's count
         std::optional<int> sent;     // the uploader's count (none until it reads its ledger)
+        int added;                   // of these, the photos its run added
         std::optional<qint64> shown;
     } steps[] = {
-        {"gallery 2 after 3 sent (one deleted there)", false, 2, 3, 2},
-        {"2 more sent after the read", false, std::nullopt, 5, 4},
-        {"an upload pass with nothing new", false, std::nullopt, 5, 4},
-        {"a new read of 5", false, 5, 5, 5},
-        {"a restart, before the studio's count is read: this computer's photos", true, std::nullopt, 5, 5},
-        {"the studio's count read after the restart", false, 5, 5, 5},
-        {"a restart whose read comes before the uploader's count", true, 5, std::nullopt, 5},
-        {"the uploader's count read back from its ledger", false, std::nullopt, 5, 5},
-        {"one more sent", false, std::nullopt, 6, 6},
+        {"gallery 2 after 3 sent (one deleted there)", false, 2, 3, 3, 2},
+        {"2 more sent after the read", false, std::nullopt, 5, 5, 4},
+        {"an upload pass with nothing new", false, std::nullopt, 5, 5, 4},
+        {"a new read of 5", false, 5, 5, 5, 5},
+        {"a restart, before the studio's count is read: this computer's photos", true, std::nullopt, 5, 0, 5},
+        {"the studio's count read after the restart", false, 5, 5, 0, 5},
+        {"a restart whose read comes before the uploader's count", true, 5, std::nullopt, 0, 5},
+        {"the uploader's count read back from its ledger", false, std::nullopt, 5, 0, 5},
+        {"one more sent", false, std::nullopt, 6, 1, 6},
     };
     int reads = 0;
     for (const auto& step : steps) {
-        if (step.restart) {
-            running = std::make_unique<OverviewModel>([] { return now; }, [](const QStringList&) { return std::nullopt; },
-                                                      [](const QStringList&, int) { return QImage(); });
+        if (step.restart)
             in.events.stats.clear();
-        }
         if (step.read) {
             EventStats stats;
             stats.photos = step.read;
             stats.at = now.addSecs(++reads);
+            stats.addedAtRead = step.added;
             in.events.stats.insert(current.code, stats);
         }
         OverviewRuntime runtime;
         if (step.sent)
             runtime.sentPhotos.insert(current.code, *step.sent);
+        if (step.added > 0)
+            runtime.addedPhotos.insert(current.code, step.added);
         in.runtime = runtime;
-        running->noteSent(in.events.stats, runtime.sentPhotos);
-        const OverviewSnapshot s = OverviewAdapter::make(in, *running, thumbs, book);
+        const OverviewSnapshot s = make();
         ASSERT_TRUE(s.hero) << step.what;
         EXPECT_EQ(s.hero->photos, step.shown) << step.what;
     }

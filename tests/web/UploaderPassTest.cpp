@@ -144,6 +144,36 @@ TEST_F(UploaderPassFlow, EachUploadCountsTheEventsPhotosOnTheWebAndARestartReads
     EXPECT_EQ(r.snapshot.sentPhotos, (QMap<QString, int>{{code, 3}}));
 }
 
+// What a read of the studio's photo counts needs of the uploader: each full
+// photo is on its way from its first request until it is written down or
+// given up, and adds to the event's count on the web only under a name the
+// studio held no full photo of from here.
+TEST_F(UploaderPassFlow, TalliesFollowEachFullPhotoOnItsWayAndWhatItAdds)
+{
+    auto w = worker();
+    const QString code = knownJob(*w, QStringLiteral("Job"));
+    photo(QStringLiteral("Job"), QStringLiteral("a.jpg"), jpeg(1000, 'a'), now().addSecs(-3600));
+    photo(QStringLiteral("Job"), QStringLiteral("b.jpg"), jpeg(1000, 'b'), now().addSecs(-3500));
+    QList<UploadTally> atStudio; // the event's tally as the studio takes each full photo
+    studio.script(QStringLiteral("PUT"), QStringLiteral("events/*/upload/*"), [&](const FakeHttpRequest&) -> std::optional<FakeHttpReply> {
+        atStudio.append(w->tallies().value(code));
+        return std::nullopt;
+    });
+    studio.script(QStringLiteral("PUT"), QStringLiteral("events/*/upload/b.jpg"), FakeStudio::error(415, QStringLiteral("not_jpeg")));
+    pass(*w);
+    EXPECT_EQ(atStudio, (QList<UploadTally>{{0, 1, 1}, {1, 2, 1}}));
+    EXPECT_EQ(w->tallies(), (QMap<QString, UploadTally>{{code, {1, 2, 0}}})) << "b.jpg given up";
+    EXPECT_EQ(w->snapshot().addedPhotos, (QMap<QString, int>{{code, 1}}));
+
+    // A new version of a.jpg takes the place of the old one on the web; c.jpg is one more there.
+    photo(QStringLiteral("Job"), QStringLiteral("a.jpg"), jpeg(1200, 'A'), now().addSecs(-3000));
+    photo(QStringLiteral("Job"), QStringLiteral("c.jpg"), jpeg(1000, 'c'), now().addSecs(-2900));
+    pass(*w);
+    EXPECT_EQ(w->tallies(), (QMap<QString, UploadTally>{{code, {2, 4, 0}}}));
+    EXPECT_EQ(w->snapshot().addedPhotos, (QMap<QString, int>{{code, 2}}));
+    EXPECT_EQ(w->snapshot().sentPhotos, (QMap<QString, int>{{code, 2}}));
+}
+
 TEST_F(UploaderPassFlow, APassWithNothingToSendStillEndsThroughItsConclusion)
 {
     auto w = worker();

@@ -272,7 +272,7 @@ TEST_F(WebAPIEvents, StatsStorageReleaseAndDeletion)
     FakeStudio::Event& e = studio.addEvent(QStringLiteral("Job A"), QStringLiteral("abc123"));
     e.views = 40;
     e.saves = 2;
-    EXPECT_EQ(valueOf(api().stats(QStringLiteral("abc123"))), (EventStats{std::nullopt, 40, 2, now}));
+    EXPECT_EQ(valueOf(api().stats(QStringLiteral("abc123"))), (EventStats{std::nullopt, 40, 2, now, std::nullopt}));
     EXPECT_EQ(errorOf(api().stats(QStringLiteral("nope00"))).code, ApiCode::not_found);
 
     valueOf(upload(QStringLiteral("p.jpg"), jpeg(10)));

@@ -126,3 +126,50 @@ TEST_F(WebRuntimeTest, EventReadsMergeTheStudioAndCountPhotosByComposedFolder)
     runtime->standing().setOtherInstance(true);
     EXPECT_FALSE(testsupport::await(runtime->metas()));
 }
+
+// The studio's photo count of an event reaches the event list with the
+// uploader's photos it holds, so that the photos sent later can be added to
+// it. A read while a photo of the event is on its way cannot tell whether the
+// studio has counted it: the event keeps the count of the last read that could.
+TEST_F(WebRuntimeTest, EventPhotoCountsComeWithTheUploadersPhotosTheyHold)
+{
+    make();
+    tick();
+    photo(QStringLiteral("Wedding"), QStringLiteral("a.jpg"));
+    pass();
+    const FakeStudio::Event* event = studio.eventForFolder(QStringLiteral("Wedding"));
+    ASSERT_TRUE(event);
+    const QString code = event->code;
+    const auto counted = [&] { return testsupport::await(runtime->stats(code, QStringLiteral("Wedding"))); };
+    ASSERT_TRUE(testsupport::await(runtime->metas()));
+    std::optional<EventStats> stats = counted();
+    ASSERT_TRUE(stats);
+    EXPECT_EQ(stats->photos, 1);
+    EXPECT_EQ(stats->addedAtRead, 1);
+
+    // The list is read once the studio holds b.jpg, before its answer has
+    // gone back: the count holds b.jpg, which this computer cannot know yet.
+    bool readDuring = false;
+    studio.script(QStringLiteral("PUT"), QStringLiteral("events/*/upload/b.jpg"), [&](const FakeHttpRequest& put) -> std::optional<FakeHttpReply> {
+        if (!std::exchange(readDuring, true)) {
+            studio.event(code)->photos.insert(QStringLiteral("b.jpg"), {QStringLiteral("b.jpg"), put.body, put.bodyMd5, {}, {}});
+            EXPECT_TRUE(testsupport::await(runtime->metas()));
+        }
+        return std::nullopt;
+    });
+    photo(QStringLiteral("Wedding"), QStringLiteral("b.jpg"));
+    pass();
+    ASSERT_TRUE(readDuring);
+    stats = counted();
+    ASSERT_TRUE(stats);
+    EXPECT_EQ(stats->photos, 1);
+    EXPECT_EQ(stats->addedAtRead, 1);
+    EXPECT_EQ(runtime->snapshot().addedPhotos.value(code), 2); // 1 + (2 - 1): the gallery's 2
+
+    // A read with nothing on its way counts both.
+    ASSERT_TRUE(testsupport::await(runtime->metas()));
+    stats = counted();
+    ASSERT_TRUE(stats);
+    EXPECT_EQ(stats->photos, 2);
+    EXPECT_EQ(stats->addedAtRead, 2);
+}
