@@ -797,34 +797,49 @@ TEST(FTPSession, CameraConnectionsGiveUpOnASilentCamera)
     const KeepAliveOptions control{1, 10, 5, 2, 20'000}, data{1, 10, 5, 3, 25'000};
     for (const QString& mode : {"EPSV", "PASV", "PORT"}) {
         FtpTestClient c("127.0.0.1", rig.ftpPort());
-        const int dataFd = onWorker([&c, &mode, pass = rig.server->password()] {
-            c.connect();
-            c.login("vorbel", pass);
+        // Each step with the reply it got and when, for a failure to name the step that waited.
+        QStringList steps;
+        const auto start = std::chrono::steady_clock::now();
+        const auto step = [&steps, start](const QString& what, const QString& reply) {
+            steps.append(QStringLiteral("%1 ms %2 -> \"%3\"")
+                             .arg(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                      std::chrono::steady_clock::now() - start)
+                                      .count())
+                             .arg(what, reply));
+        };
+        const int dataFd = onWorker([&c, &mode, &step, pass = rig.server->password()] {
+            step("connect", c.connect());
+            step("USER", c.cmd("USER vorbel"));
+            step("PASS", c.cmd("PASS " + pass));
             int fd = -1;
             if (mode == "PORT") {
                 QString arg;
                 const int listener = c.listenActive(&arg);
-                c.cmd("PORT " + arg);
-                c.cmd("STOR DSC_0001.JPG");
+                step("PORT", c.cmd("PORT " + arg));
+                step("STOR", c.cmd("STOR DSC_0001.JPG"));
                 fd = FtpTestClient::acceptOne(listener);
             } else {
-                fd = c.openPassive(mode == "EPSV");
-                c.cmd("STOR DSC_0001.JPG");
+                const QString reply = c.cmd(mode);
+                step(mode, reply);
+                fd = c.connectPassive(reply);
+                step("STOR", c.cmd("STOR DSC_0001.JPG"));
             }
+            step("data connection", QString::number(fd));
             FtpTestClient::sendAll(fd, kPhoto.left(1000));
             return fd;
         });
         const int controlEnd = serverEnd(c.fd()), dataEnd = serverEnd(dataFd);
-        ASSERT_GE(controlEnd, 0) << mode.toStdString();
-        ASSERT_GE(dataEnd, 0) << mode.toStdString();
-        EXPECT_TRUE(testsupport::waitUntil([&] { return keepAliveOf(controlEnd) == control; })) << mode.toStdString();
-        EXPECT_TRUE(testsupport::waitUntil([&] { return keepAliveOf(dataEnd) == data; })) << mode.toStdString();
+        const std::string said = (mode + QLatin1Char('\n') + steps.join(QLatin1Char('\n'))).toStdString();
+        ASSERT_GE(controlEnd, 0) << said;
+        ASSERT_GE(dataEnd, 0) << said;
+        EXPECT_TRUE(testsupport::waitUntil([&] { return keepAliveOf(controlEnd) == control; })) << said;
+        EXPECT_TRUE(testsupport::waitUntil([&] { return keepAliveOf(dataEnd) == data; })) << said;
         const QString final = onWorker([&c, dataFd] {
             FtpTestClient::sendAll(dataFd, kPhoto.mid(1000));
             ::close(dataFd);
             return c.reply();
         });
-        EXPECT_EQ(final, "226 Transfer complete") << mode.toStdString();
+        EXPECT_EQ(final, "226 Transfer complete") << said;
     }
 }
 
