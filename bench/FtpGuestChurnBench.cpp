@@ -2,7 +2,7 @@
 // hold connections to the FTP port without logging in, each connecting again
 // at once when its connection is closed:
 //
-//   ftp_guest_churn_bench [GUEST_ADDRESSES] [ROUNDS] [turned-away]
+//   ftp_guest_churn_bench [GUEST_ADDRESSES] [ROUNDS] [turned-away|turned-away-before-user]
 //
 // The guests come from 127.0.0.10 on (64 addresses by default, one
 // connection each), the camera from 127.0.0.2; a camera that is turned away
@@ -14,7 +14,11 @@
 // on: it logged in before). With "turned-away", before each round the camera
 // is turned away once, as one whose lost connections still fill its
 // address's places: it logs in on one connection after another until one is
-// refused, then closes them all; the round starts after that.
+// refused, then closes them all; the round starts after that. With
+// "turned-away-before-user", each round's camera comes from an address the
+// server has not seen log in (127.0.1.1, 127.0.1.2, ...), which had a
+// connection turned away before it ever sent USER: connections from it that
+// send nothing, one after another, until one is refused, then all closed.
 #include "BenchSupport.h"
 
 #include <QCoreApplication>
@@ -62,9 +66,10 @@ void guest(const QString& address, quint16 port, const std::atomic<bool>& stop, 
 
 // One attempt of the camera: the final reply of its upload, or the reply
 // that turned it away.
-QString attempt(quint16 port, const QString& password, const QByteArray& photo, const QString& name)
+QString attempt(quint16 port, const QString& password, const QByteArray& photo, const QString& name,
+                const QString& address)
 {
-    bench::Camera camera(port, password, QStringLiteral("vorbel"), QStringLiteral("127.0.0.2"));
+    bench::Camera camera(port, password, QStringLiteral("vorbel"), address);
     if (camera.login() != QLatin1String("230 Logged in"))
         return camera.login();
     return camera.upload(name, photo);
@@ -84,6 +89,44 @@ void turnAway(quint16 port, const QString& password)
     }
 }
 
+// The first reply line on `fd` ("" when the connection ends first).
+QByteArray firstLine(int fd)
+{
+    QByteArray line;
+    char c = 0;
+    while (!line.endsWith("\r\n") && recv(fd, &c, 1, 0) == 1)
+        line.append(c);
+    return line.trimmed();
+}
+
+// Connections from `address` that send nothing, until the server refuses
+// one; then they are closed.
+void turnAwayBeforeUser(quint16 port, const QString& address)
+{
+    std::vector<int> held;
+    constexpr int kAtMost = 256;
+    while (int(held.size()) < kAtMost) {
+        held.push_back(bench::connectLoopback(port, address));
+        if (held.back() < 0 || !firstLine(held.back()).startsWith("220"))
+            break;
+    }
+    for (const int fd : held)
+        if (fd >= 0)
+            ::close(fd);
+}
+
+// What happens to the camera before each round.
+enum class Before { nothing, turnedAway, turnedAwayBeforeUser };
+
+Before before(const char* argument)
+{
+    if (std::strcmp(argument, "turned-away") == 0)
+        return Before::turnedAway;
+    if (std::strcmp(argument, "turned-away-before-user") == 0)
+        return Before::turnedAwayBeforeUser;
+    return Before::nothing;
+}
+
 struct Round {
     double seconds = 0;
     int attempts = 0;
@@ -98,7 +141,7 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     const int guestAddresses = argc > 1 ? std::atoi(argv[1]) : 64;
     const int rounds = argc > 2 ? std::atoi(argv[2]) : 10;
-    const bool turnedAway = argc > 3 && std::strcmp(argv[3], "turned-away") == 0;
+    const Before form = argc > 3 ? before(argv[3]) : Before::nothing;
 
     bench::Server server(FTPRoute::lightroom);
     const quint16 port = server.port();
@@ -112,12 +155,19 @@ int main(int argc, char** argv)
         guests.emplace_back(guest, QStringLiteral("127.0.0.%1").arg(10 + g), port, std::cref(stop), std::ref(connections));
 
     std::printf("%d guest addresses, one connection each; a camera that is turned away tries again at once%s\n",
-                guestAddresses, turnedAway ? "; the camera was turned away just before" : "");
+                guestAddresses,
+                form == Before::turnedAway               ? "; the camera was turned away just before"
+                    : form == Before::turnedAwayBeforeUser ? "; a new camera, turned away before its first USER"
+                                                           : "");
     std::vector<Round> done;
     for (int r = 0; r < rounds; ++r) {
         bench::idle(kWarmUpMs / 1000.0);
-        if (turnedAway)
+        const QString address = form == Before::turnedAwayBeforeUser ? QStringLiteral("127.0.1.%1").arg(r + 1)
+                                                                    : QStringLiteral("127.0.0.2");
+        if (form == Before::turnedAway)
             bench::runParallel(1, [&](int) { turnAway(port, password); });
+        if (form == Before::turnedAwayBeforeUser)
+            bench::runParallel(1, [&](int) { turnAwayBeforeUser(port, address); });
         const qint64 before = connections.load();
         const auto start = Clock::now();
         const QString name = QStringLiteral("DSC_%1.JPG").arg(r, 4, 10, QLatin1Char('0'));
@@ -125,7 +175,7 @@ int main(int argc, char** argv)
         bench::runParallel(1, [&](int) {
             while (bench::seconds(start) < kGiveUpSeconds) {
                 ++round.attempts;
-                if (attempt(port, password, photo, name) == QLatin1String("226 Transfer complete")) {
+                if (attempt(port, password, photo, name, address) == QLatin1String("226 Transfer complete")) {
                     round.stored = true;
                     break;
                 }

@@ -39,7 +39,8 @@ FTPServer::FTPServer(FTPServerEnv env, QObject* parent)
                   .backlogMs = m_env.backlogMs,
                   .control = m_env.controlKeepAlive,
                   .data = m_env.dataKeepAlive},
-                 {m_env.maxSessions, m_env.maxSessionsPerAddress, m_env.maxWaitingSessions, m_env.failedLoginWindowMs},
+                 {m_env.maxSessions, m_env.maxSessionsPerAddress, m_env.maxWaitingSessions, m_env.failedLoginWindowMs,
+                  m_env.userGraceMs},
                  [this] { return password(); }, [this] { return passwordStandIn(); },
                  [this] { return m_lanIPs; }, m_store, m_tally, m_problem, m_events)
     , m_check({m_env.now, [this] { return m_lanIPs; }, [this] { return listeningPorts(); }, username(),

@@ -63,8 +63,10 @@ struct FTPServerEnv {
     FTPNet::KeepAlive dataKeepAlive = FTPNet::dataKeepAlive;
 
     // Camera sessions at once, in all and from one address, and of those
-    // not logged in yet.
+    // not logged in yet; the newest of these keeps its place this long while
+    // it may still send its user name.
     int maxSessions = 128;
     int maxSessionsPerAddress = 16;
     int maxWaitingSessions = 16;
+    int userGraceMs = 2'000;
 };

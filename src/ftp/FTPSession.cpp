@@ -87,7 +87,8 @@ FTPSession::FTPSession(TcpConnection* conn, FTPSessionHost& host, quint16 port, 
     , m_host(host)
     , m_port(port)
     , m_remoteIP(FTPNet::ip(conn->peerHost()))
-    , m_lastCmdAt(Clock::now())
+    , m_connectedAt(Clock::now())
+    , m_lastCmdAt(m_connectedAt)
     , m_upload(new FTPUpload(host, parent, this))
 {
     m_conn->setParent(this);

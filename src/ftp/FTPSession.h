@@ -47,6 +47,8 @@ public:
     // Its last USER carried the user name cameras log in with: a camera's
     // login is under way.
     bool named() const;
+    // When the connection was taken.
+    std::chrono::steady_clock::time_point connectedAt() const { return m_connectedAt; }
     quint16 port() const { return m_port; }
     QString remoteIP() const { return m_remoteIP; }
     bool isLocal() const;
@@ -106,6 +108,7 @@ private:
     bool m_ended = false;
     int m_cmdCount = 0;
     QSet<QString> m_unknownSeen;
+    const Clock::time_point m_connectedAt;
     Clock::time_point m_lastCmdAt;
     QString m_cwd = QStringLiteral("/");
     FTPUpload* m_upload;

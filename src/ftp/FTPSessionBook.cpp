@@ -77,22 +77,27 @@ qsizetype FTPSessionBook::fromAddress(const QString& ip) const
 // Makes room for a new connection from `ip` while the sessions that have
 // not logged in are too many, or all sessions together are: each time one
 // guest goes. A session that sent the cameras' user name is never one of
-// them. The guest that goes is the newest of the address holding most
-// guests, the new connection counted with its address; among addresses
-// holding as many, one that no camera uses, then the one turned away last,
+// them, nor the one that came last while it may still send it. The guest
+// that goes is the newest of the address holding most guests, the new
+// connection counted with its address; among addresses holding as many,
+// one that no camera uses, then the one that had a guest dismissed last,
 // else the one whose newest guest waits longest. So a guest that comes
-// straight back after being turned away is turned away again and closes
-// nobody, a camera that has just connected keeps its place until it has
-// sent its user name, and a camera that was turned away once is not taken
-// for such a guest: it gets in again at once.
+// straight back after being dismissed is turned away again and closes
+// nobody, and a camera that was turned away once is not taken for such a
+// guest: it gets in again at once.
+// Only a dismissed guest marks its address: a connection refused at the
+// door had no time to send its user name, and a camera refused there
+// (while its address held one more, say) must not come back as the guest
+// that goes.
 // False when the guest to go is the new connection itself, or when no guest
-// is left.
+// may go.
 bool FTPSessionBook::makeWay(const QString& ip, int cap)
 {
+    const auto lately = std::chrono::steady_clock::now() - std::chrono::milliseconds(m_limits.userGraceMs);
     while (m_waiting.size() >= m_limits.waiting || m_sessions.size() >= cap) {
         QList<Guest> waiting;
         for (const FTPSession* s : std::as_const(m_waiting)) {
-            waiting.append({s->remoteIP(), s->named()});
+            waiting.append({s->remoteIP(), s->named(), s == m_waiting.last() && s->connectedAt() > lately});
             if (s->named())
                 mark(m_marks.cameras, m_cameraMarks, s->remoteIP());
         }
@@ -100,7 +105,7 @@ bool FTPSessionBook::makeWay(const QString& ip, int cap)
         if (going == m_waiting.size())
             return false;
         FTPSession* session = m_waiting.takeAt(going);
-        turnAway(session->remoteIP());
+        mark(m_marks.dismissed, m_dismissals, session->remoteIP());
         session->dismiss();
     }
     return true;
@@ -111,34 +116,34 @@ qsizetype FTPSessionBook::leaving(const QList<Guest>& waiting, const QString& ip
     struct Holding {
         int guests = 0;
         bool camera = false;
-        quint64 turnedAway = 0;
-        qsizetype newest = 0; // index in waiting; waiting.size() for the new connection
-    };
-    const auto holding = [&marks](const QString& address, qsizetype newest) {
-        return Holding{0, marks.cameras.contains(address), marks.turnedAway.value(address), newest};
+        quint64 dismissed = 0;
+        qsizetype newest = -1; // in waiting, of those that may go; waiting.size() for the new connection
     };
     QHash<QString, Holding> holdings;
-    holdings.insert(ip, holding(ip, waiting.size()));
-    ++holdings[ip].guests;
+    const auto holding = [&](const QString& address) -> Holding& {
+        auto it = holdings.find(address);
+        if (it == holdings.end())
+            it = holdings.insert(address, {0, marks.cameras.contains(address), marks.dismissed.value(address), -1});
+        return *it;
+    };
     for (qsizetype i = 0; i < waiting.size(); ++i) {
         const Guest& g = waiting.at(i);
         if (g.named)
             continue;
-        auto it = holdings.find(g.ip);
-        if (it == holdings.end())
-            it = holdings.insert(g.ip, holding(g.ip, i));
-        ++it->guests;
-        it->newest = std::max(it->newest, i);
+        Holding& h = holding(g.ip);
+        ++h.guests;
+        if (!g.young)
+            h.newest = i;
     }
-    const auto rank = [](const Holding& h) { return std::tuple(h.guests, !h.camera, h.turnedAway, -h.newest); };
-    return std::max_element(holdings.cbegin(), holdings.cend(),
-                            [&](const Holding& a, const Holding& b) { return rank(a) < rank(b); })
-        ->newest;
-}
-
-void FTPSessionBook::turnAway(const QString& ip)
-{
-    mark(m_marks.turnedAway, m_turnAways, ip);
+    Holding& arriving = holding(ip);
+    ++arriving.guests;
+    arriving.newest = waiting.size();
+    const auto rank = [](const Holding& h) { return std::tuple(h.guests, !h.camera, h.dismissed, -h.newest); };
+    const Holding* going = &arriving;
+    for (const Holding& h : std::as_const(holdings))
+        if (h.newest >= 0 && rank(*going) < rank(h))
+            going = &h;
+    return going->newest;
 }
 
 void FTPSessionBook::accept(quint16 port, int fd)
@@ -149,7 +154,6 @@ void FTPSessionBook::accept(quint16 port, int fd)
     const QString ip = FTPNet::ip(conn->peerHost());
     const int cap = sessionCap(m_limits.sessions, OpenFileLimit::soft());
     if (fromAddress(ip) >= m_limits.perAddress || !makeWay(ip, cap)) {
-        turnAway(ip);
         if (!m_refusing)
             log(ip, QStringLiteral("refused"),
                 QStringLiteral("การเชื่อมต่อเต็ม (") + QString::number(m_sessions.size()) + QStringLiteral(" รายการ)"));

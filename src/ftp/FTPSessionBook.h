@@ -19,6 +19,7 @@ struct FTPSessionLimits {
     int perAddress = 16; // from one address
     int waiting = 16;    // not logged in yet; guests among them make way for a new connection
     int failedLoginWindowMs = 60'000; // failed logins from one address after the first: one line per window
+    int userGraceMs = 2'000; // the newest keeps its place this long while it may still send its user name
 };
 
 // The camera sessions of the server: takes new connections, learns of
@@ -62,12 +63,13 @@ public:
     struct Guest {
         QString ip;
         bool named = false; // sent the cameras' user name
+        bool young = false; // connected so lately that it may still send it: it stays
         bool operator==(const Guest&) const = default;
     };
-    // What the book knows of addresses: when each was last turned away (a
-    // growing count, 0 for never) and which ones cameras use.
+    // What the book knows of addresses: when each last had a guest dismissed
+    // (a growing count, 0 for never) and which ones cameras use.
     struct Marks {
-        QHash<QString, quint64> turnedAway;
+        QHash<QString, quint64> dismissed;
         QHash<QString, quint64> cameras;
         bool operator==(const Marks&) const = default;
     };
@@ -111,7 +113,6 @@ private:
 
     qsizetype fromAddress(const QString& ip) const;
     bool makeWay(const QString& ip, int cap);
-    void turnAway(const QString& ip);
     void reportFailures(const QString& ip, Failures& failures);
     void endFailureWindow();
 
@@ -126,11 +127,11 @@ private:
     FTPEventLog& m_events;
     QSet<FTPSession*> m_sessions;
     QList<FTPSession*> m_waiting; // not logged in yet, oldest first
-    // When each address last had a connection refused or dismissed, and
-    // when one last sent the cameras' user name, in turns counted from the
-    // start (the most recent addresses only).
+    // When each address last had a guest dismissed, and when one last sent
+    // the cameras' user name, in turns counted from the start (the most
+    // recent addresses only).
     Marks m_marks;
-    quint64 m_turnAways = 0;
+    quint64 m_dismissals = 0;
     quint64 m_cameraMarks = 0;
     QHash<QString, Failures> m_failures;
     QTimer m_failureWindow;

@@ -23,7 +23,8 @@
 
 namespace {
 
-// Holds a port the way the system does after a quick restart: bound, nobody listening.
+// Holds a port the way the system does after a quick restart: bound, nobody
+// listening (0: one the system picks, that no other program is given).
 int bindOnly(quint16 port)
 {
     const int fd = socket(AF_INET6, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -37,16 +38,45 @@ int bindOnly(quint16 port)
     return fd;
 }
 
-// Listeners on free ports, switched on, with the parts they report to.
+quint16 boundPort(int fd)
+{
+    sockaddr_in6 a{};
+    socklen_t len = sizeof a;
+    getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+    return ntohs(a.sin6_port);
+}
+
+// Listeners on free ports (or the given ones), switched on, with the parts
+// they report to.
 struct PortsRig : PartsRig {
-    QList<quint16> ports{freePort(), freePort()};
+    QList<quint16> ports;
     quint16 checkPort = freePort();
     FTPPortListeners listeners{ports, checkPort, now, events};
 
-    PortsRig() { listeners.setActive(true); }
+    explicit PortsRig(QList<quint16> given = {freePort(), freePort()})
+        : ports(std::move(given))
+    {
+        listeners.setActive(true);
+    }
 };
 
 } // namespace
+
+// The free ports the tests use stay held for this process, so that a test
+// running beside it cannot be given one between the pick and the listen
+// (its server would answer this test's clients): a bind that does not
+// share fails, nobody listens meanwhile, and a listener of this process
+// opens it.
+TEST(FTPPortListeners, FreePortsOfTheTestsStayHeldForThisProcess)
+{
+    const quint16 port = freePort();
+    const int other = bindOnly(port);
+    EXPECT_EQ(boundPort(other), 0);
+    ::close(other);
+    EXPECT_FALSE(FtpTestClient("127.0.0.1", port).open());
+    TcpListener listener;
+    EXPECT_EQ(listener.listen(port), 0);
+}
 
 TEST(FTPPortListeners, PortsTakenByAnotherProgramBackOff)
 {
@@ -109,9 +139,9 @@ TEST(FTPPortListeners, PortsTakenByAnotherProgramBackOff)
 
 TEST(FTPPortListeners, PortStillHeldBySystemWaitsInShortSteps)
 {
-    PortsRig rig;
-    const int held0 = bindOnly(rig.ports[0]);
-    const int held1 = bindOnly(rig.ports[1]);
+    const int held0 = bindOnly(0);
+    const int held1 = bindOnly(0);
+    PortsRig rig({boundPort(held0), boundPort(held1)});
     rig.listeners.open();
     ASSERT_TRUE(testsupport::waitUntil([&] { return rig.listeners.state() == FTPPortState::reopening; }));
     EXPECT_EQ(rig.listeners.problem(), QStringLiteral("กำลังเปิดพอร์ตใหม่ (รอระบบคืนพอร์ต ~30 วิ)…"));

@@ -29,6 +29,8 @@ TEST(FTPSessionBook, DropWording)
 // (an address that sent the cameras' user name before) that was turned away
 // last is not taken for such a guest: it gets in, and keeps its place until
 // it has sent its user name; a guest coming straight back is turned away.
+// The connection that came last is not the one to go while it may still
+// send its user name, whatever its address did before.
 TEST(FTPSessionBook, WhoMakesWayForANewConnection)
 {
     const QString camera = "192.168.1.2";
@@ -48,9 +50,9 @@ TEST(FTPSessionBook, WhoMakesWayForANewConnection)
         for (int g = 0; g < addresses; ++g) {
             if (g < 16)
                 c.waiting.append({guestIP(g), false});
-            c.marks.turnedAway.insert(guestIP(g), g + 1);
+            c.marks.dismissed.insert(guestIP(g), g + 1);
         }
-        c.marks.turnedAway.insert(camera, addresses + 1);
+        c.marks.dismissed.insert(camera, addresses + 1);
         c.marks.cameras.insert(camera, 1);
         cases.append(c);
 
@@ -60,7 +62,22 @@ TEST(FTPSessionBook, WhoMakesWayForANewConnection)
         back.marks.cameras.clear();
         back.leaving = 16;
         cases.append(back);
+
+        // An unknown camera whose address had a connection dismissed last
+        // got in as a place came free, and has not sent its user name yet;
+        // the guest dismissed before it comes back.
+        Case young{std::to_string(addresses) + " addresses, an unknown camera just got in", {}, guestIP(addresses - 1),
+                   {}, 16};
+        for (int g = 0; g < addresses; ++g) {
+            if (g < 15)
+                young.waiting.append({guestIP(g), false});
+            young.marks.dismissed.insert(guestIP(g), g + 1);
+        }
+        young.waiting.append({camera, false, true});
+        young.marks.dismissed.insert(camera, addresses + 1);
+        cases.append(young);
     }
+
     {
         // The camera waits for its user name, turned away last before it
         // got in; a guest comes back.
@@ -68,8 +85,8 @@ TEST(FTPSessionBook, WhoMakesWayForANewConnection)
         for (int g = 0; g < 15; ++g)
             c.waiting.append({guestIP(g), false});
         for (int g = 0; g <= 40; ++g)
-            c.marks.turnedAway.insert(guestIP(g), g + 1);
-        c.marks.turnedAway.insert(camera, 50);
+            c.marks.dismissed.insert(guestIP(g), g + 1);
+        c.marks.dismissed.insert(camera, 50);
         c.marks.cameras.insert(camera, 1);
         cases.append(c);
 

@@ -110,6 +110,18 @@ KeepAliveOptions keepAliveOf(int fd)
     return o;
 }
 
+// A socket bound to the camera's address 127.0.0.2: its data connections
+// come from its own address too.
+int fromCamera(int family)
+{
+    const int fd = socket(family, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in from{};
+    from.sin_family = AF_INET;
+    from.sin_addr.s_addr = htonl(0x7f000002);
+    bind(fd, reinterpret_cast<sockaddr*>(&from), sizeof from);
+    return fd;
+}
+
 } // namespace
 
 TEST(FTPSession, GreetingAndLogin)
@@ -723,15 +735,7 @@ TEST(FTPSession, GuestsComingStraightBackNeverTurnACameraAway)
                     guests.emplace_back(QStringLiteral("127.0.0.%1").arg(10 + a), nullptr);
                     connectGuest(guests.size() - 1);
                 }
-            // Its data connections come from its own address too.
-            FtpTestClient camera("127.0.0.1", port, [](int family) {
-                const int fd = socket(family, SOCK_STREAM | SOCK_CLOEXEC, 0);
-                sockaddr_in from{};
-                from.sin_family = AF_INET;
-                from.sin_addr.s_addr = htonl(0x7f000002);
-                bind(fd, reinterpret_cast<sockaddr*>(&from), sizeof from);
-                return fd;
-            });
+            FtpTestClient camera("127.0.0.1", port, fromCamera);
             QStringList out{camera.connect()};
             if (c.userFirst)
                 out << camera.cmd("USER vorbel");
@@ -757,6 +761,71 @@ TEST(FTPSession, GuestsComingStraightBackNeverTurnACameraAway)
                                   "226 Transfer complete"}))
             << c.name;
     }
+}
+
+// A camera whose address had a connection turned away before it ever sent
+// its user name (the places were full and the address held one more) is
+// not taken for a guest coming straight back: it gets in at its next try,
+// while the guest that was dismissed comes back to a free place.
+TEST(FTPSession, CameraTurnedAwayBeforeItsUserNameGetsInNextTime)
+{
+    SessionRig rig;
+    const QStringList r = onWorker([port = rig.ftpPort(), pass = rig.server->password()] {
+        std::vector<std::unique_ptr<FtpTestClient>> guests;
+        const auto guest = [&](std::size_t g) {
+            guests[g] = std::make_unique<FtpTestClient>("127.0.0.1", port);
+            return guests[g]->connect(QStringLiteral("127.0.0.%1").arg(10 + g));
+        };
+        guests.resize(16);
+        for (std::size_t g = 0; g < guests.size(); ++g)
+            guest(g);
+        FtpTestClient first("127.0.0.1", port), second("127.0.0.1", port);
+        QStringList out{first.connect("127.0.0.2"), second.connect("127.0.0.2")};
+        // The server has let the first connection go once it closes its end.
+        ::shutdown(first.fd(), SHUT_WR);
+        first.waitClosed();
+        std::vector<pollfd> fds;
+        for (const auto& g : guests)
+            fds.push_back({g->fd(), POLLIN, 0});
+        if (poll(fds.data(), fds.size(), 10'000) <= 0)
+            return out;
+        for (std::size_t g = 0; g < fds.size(); ++g)
+            if (fds[g].revents != 0)
+                out << guest(g); // the guest that made way comes back
+        FtpTestClient camera("127.0.0.1", port, fromCamera);
+        out << camera.connect() << camera.login("vorbel", pass) << camera.store("DSC_0001.JPG", kPhoto);
+        return out;
+    });
+    EXPECT_EQ(r, (QStringList{"220 VORBEL VI VADI FTP ready", "421 Too many connections",
+                              "220 VORBEL VI VADI FTP ready", "220 VORBEL VI VADI FTP ready", "230 Logged in",
+                              "226 Transfer complete"}));
+}
+
+// The connection that came last keeps its place while it may still send its
+// user name, even from an address that had a connection dismissed before
+// (a camera whose first connection hung): a new guest makes another one go.
+TEST(FTPSession, NewestConnectionKeepsItsPlaceWhileItMaySendItsUserName)
+{
+    SessionRig rig;
+    rig.env.maxWaitingSessions = 2;
+    rig.env.userGraceMs = 600'000;
+    rig.restart();
+    const QStringList r = onWorker([port = rig.ftpPort(), pass = rig.server->password()] {
+        FtpTestClient hung("127.0.0.1", port), guest("127.0.0.1", port), other("127.0.0.1", port),
+            camera("127.0.0.1", port), late("127.0.0.1", port);
+        QStringList out{hung.connect("127.0.0.2"), guest.connect("127.0.0.10"), other.connect("127.0.0.11"),
+                        hung.reply()};
+        // A place comes free once the server has closed its end.
+        ::shutdown(other.fd(), SHUT_WR);
+        other.waitClosed();
+        out << camera.connect("127.0.0.2") << late.connect("127.0.0.12") << camera.login("vorbel", pass)
+            << guest.reply();
+        return out;
+    });
+    EXPECT_EQ(r, (QStringList{"220 VORBEL VI VADI FTP ready", "220 VORBEL VI VADI FTP ready",
+                              "220 VORBEL VI VADI FTP ready", "421 Too many connections",
+                              "220 VORBEL VI VADI FTP ready", "220 VORBEL VI VADI FTP ready", "230 Logged in",
+                              "421 Too many connections"}));
 }
 
 TEST(FTPSession, StalledUploadsNeverKeepANewCameraWaiting)
@@ -797,34 +866,49 @@ TEST(FTPSession, CameraConnectionsGiveUpOnASilentCamera)
     const KeepAliveOptions control{1, 10, 5, 2, 20'000}, data{1, 10, 5, 3, 25'000};
     for (const QString& mode : {"EPSV", "PASV", "PORT"}) {
         FtpTestClient c("127.0.0.1", rig.ftpPort());
-        const int dataFd = onWorker([&c, &mode, pass = rig.server->password()] {
-            c.connect();
-            c.login("vorbel", pass);
+        // Each step with the reply it got and when, for a failure to name the step that waited.
+        QStringList steps;
+        const auto start = std::chrono::steady_clock::now();
+        const auto step = [&steps, start](const QString& what, const QString& reply) {
+            steps.append(QStringLiteral("%1 ms %2 -> \"%3\"")
+                             .arg(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                      std::chrono::steady_clock::now() - start)
+                                      .count())
+                             .arg(what, reply));
+        };
+        const int dataFd = onWorker([&c, &mode, &step, pass = rig.server->password()] {
+            step("connect", c.connect());
+            step("USER", c.cmd("USER vorbel"));
+            step("PASS", c.cmd("PASS " + pass));
             int fd = -1;
             if (mode == "PORT") {
                 QString arg;
                 const int listener = c.listenActive(&arg);
-                c.cmd("PORT " + arg);
-                c.cmd("STOR DSC_0001.JPG");
+                step("PORT", c.cmd("PORT " + arg));
+                step("STOR", c.cmd("STOR DSC_0001.JPG"));
                 fd = FtpTestClient::acceptOne(listener);
             } else {
-                fd = c.openPassive(mode == "EPSV");
-                c.cmd("STOR DSC_0001.JPG");
+                const QString reply = c.cmd(mode);
+                step(mode, reply);
+                fd = c.connectPassive(reply);
+                step("STOR", c.cmd("STOR DSC_0001.JPG"));
             }
+            step("data connection", QString::number(fd));
             FtpTestClient::sendAll(fd, kPhoto.left(1000));
             return fd;
         });
         const int controlEnd = serverEnd(c.fd()), dataEnd = serverEnd(dataFd);
-        ASSERT_GE(controlEnd, 0) << mode.toStdString();
-        ASSERT_GE(dataEnd, 0) << mode.toStdString();
-        EXPECT_TRUE(testsupport::waitUntil([&] { return keepAliveOf(controlEnd) == control; })) << mode.toStdString();
-        EXPECT_TRUE(testsupport::waitUntil([&] { return keepAliveOf(dataEnd) == data; })) << mode.toStdString();
+        const std::string said = (mode + QLatin1Char('\n') + steps.join(QLatin1Char('\n'))).toStdString();
+        ASSERT_GE(controlEnd, 0) << said;
+        ASSERT_GE(dataEnd, 0) << said;
+        EXPECT_TRUE(testsupport::waitUntil([&] { return keepAliveOf(controlEnd) == control; })) << said;
+        EXPECT_TRUE(testsupport::waitUntil([&] { return keepAliveOf(dataEnd) == data; })) << said;
         const QString final = onWorker([&c, dataFd] {
             FtpTestClient::sendAll(dataFd, kPhoto.mid(1000));
             ::close(dataFd);
             return c.reply();
         });
-        EXPECT_EQ(final, "226 Transfer complete") << mode.toStdString();
+        EXPECT_EQ(final, "226 Transfer complete") << said;
     }
 }
 

@@ -20,7 +20,9 @@
 #include <future>
 #include <memory>
 
-// A free TCP port on this machine (not one of the real FTP ports).
+// A TCP port on this machine (not one of the real FTP ports) that no other
+// program is given while this process lives; nothing listens on it until a
+// server of this process does.
 quint16 freePort();
 
 // An FTP server for one test: a temporary home, settings and credential
