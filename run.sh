@@ -26,7 +26,9 @@ allow_port_21
 
 cmake --preset release >/dev/null
 cmake --build --preset release --target vorbel-vi-vadi
-cmake --install build/release --prefix "$HOME/.local" --strip >/dev/null
+# Beside the installed program and renamed over it: a copy that is running
+# now keeps running, and the next start takes the new one.
+./scripts/install-for-user.sh build/release "$HOME/.local"
 # The embedded web engine refuses to start as root with its sandbox on.
 if [ "$(id -u)" -eq 0 ]; then export QTWEBENGINE_DISABLE_SANDBOX=1; fi
 exec "$HOME/.local/bin/vorbel-vi-vadi" "$@"

@@ -9,6 +9,8 @@
 #include <QFileInfo>
 #include <QPointer>
 
+#include <utility>
+
 using State = Health::State;
 
 struct HealthMonitor::LocalFacts {
@@ -112,8 +114,10 @@ void HealthMonitor::checkWeb(bool force)
     m_env.probe(m_settings.webURL(), [self, start](std::optional<int> netMs) {
         WebPassRunner* web = self ? self->m_web() : nullptr;
         if (!web) {
-            if (self)
+            if (self) {
                 self->m_netChecking = false;
+                self->m_webAgain = false;
+            }
             return;
         }
         web->health([self, start, netMs](WebHealth answer) {
@@ -121,6 +125,14 @@ void HealthMonitor::checkWeb(bool force)
                 self->applyWeb(start, netMs, answer);
         });
     });
+}
+
+void HealthMonitor::webAnswered()
+{
+    if (m_netChecking)
+        m_webAgain = true;
+    else
+        checkWeb(true);
 }
 
 void HealthMonitor::applyWeb(const QDateTime& start, std::optional<int> netMs, const WebHealth& answer)
@@ -135,7 +147,11 @@ void HealthMonitor::applyWeb(const QDateTime& start, std::optional<int> netMs, c
         h.netText = QStringLiteral("ออฟไลน์");
     }
     h.netMs = netMs;
-    if (answer.apiOK) {
+    if (!answer.asked) {
+        h.cloud = State::unknown;
+        h.cloudText = Health().cloudText;
+        h.cloudMs.reset();
+    } else if (answer.apiOK) {
         h.cloud = State::ok;
         h.cloudText = QStringLiteral("เว็บตอบ ") + (answer.apiMs ? QString::number(*answer.apiMs) + QStringLiteral(" ms") : QStringLiteral("แล้ว"));
         h.cloudMs = answer.apiMs;
@@ -164,6 +180,8 @@ void HealthMonitor::applyWeb(const QDateTime& start, std::optional<int> netMs, c
         if (changeTo(m_storageBytes, answer.storageBytes))
             emit changed();
     }
+    if (std::exchange(m_webAgain, false))
+        checkWeb(true);
 }
 
 bool HealthMonitor::pluginMismatch() const

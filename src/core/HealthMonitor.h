@@ -42,6 +42,9 @@ public:
     // Probes the gallery address, then asks the web side; unless `force`,
     // at most as often as the web side allows.
     void checkWeb(bool force);
+    // The studio answered the web side after it had not: a web check now,
+    // or right after the one under way (which may have asked too early).
+    void webAnswered();
 
 signals:
     void changed();
@@ -66,5 +69,6 @@ private:
     bool m_localChecking = false;
     bool m_localAgain = false;
     bool m_netChecking = false;
+    bool m_webAgain = false;
     std::optional<QDateTime> m_lastNetCheck;
 };

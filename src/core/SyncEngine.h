@@ -129,6 +129,9 @@ public:
     void refreshFromLog() { m_figures->refresh(); }
 
     void checkHealth(bool force);
+    // The studio answered the web side after it had not: the web lights look
+    // again now, not a health interval later.
+    void webAnswered() { m_health->webAnswered(); }
     // Re-reads the plug-in log and the output folder (off the main thread).
     void checkLocalHealth() { m_health->checkLocal(); }
     // The work of the 30-second health timer.

@@ -21,6 +21,9 @@ struct WebHealth {
     bool apiOK = false;                 // the back end answered
     std::optional<QString> storageText; // the studio's storage use, ready to show
     std::optional<double> storageBytes;
+    // The back end was asked at all: without a studio key nothing is asked,
+    // and no answer is then no failure.
+    bool asked = true;
 
     bool operator==(const WebHealth&) const = default;
 };

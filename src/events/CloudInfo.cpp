@@ -63,6 +63,15 @@ void CloudInfo::tick(const QDateTime& now)
     deleteWarnStep(now);
 }
 
+void CloudInfo::studioAnswered()
+{
+    // The failed read would otherwise wait a whole interval from its start.
+    if (!m_metasFailed)
+        return;
+    m_lastMetaRefresh.reset();
+    tick(m_env.clock());
+}
+
 void CloudInfo::refresh(bool withList, const QDateTime& now)
 {
     m_refreshing = true;

@@ -74,6 +74,8 @@ public:
     void setCreated(const EventMeta& meta) override;
     void notify(const QString& text) override;
     bool detailsVisible() const override { return m_detailsVisible; }
+    // A list the studio could not give is read again at once.
+    void studioAnswered() override;
 
 signals:
     void metasChanged();

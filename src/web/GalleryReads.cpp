@@ -51,8 +51,9 @@ QCoro::Task<WebHealth> GalleryReads::health()
             m_standing.setStorage(s.bytes, s.maxBytes);
         }
     }
+    // Without a key the studio is not asked: its silence is no failure.
     co_return WebHealth{m_reads.schedule().lastOKMs(), m_reads.schedule().lastOK(), m_standing.storageText(),
-                        m_standing.storageBytes()};
+                        m_standing.storageBytes(), hasKey.value_or(false)};
 }
 
 QCoro::Task<std::optional<QList<EventMeta>>> GalleryReads::metas()

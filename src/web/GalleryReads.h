@@ -33,7 +33,8 @@ public:
                  Clock clock, Idle idle);
 
     // The web health: the studio record read when due, the storage read at
-    // most every 15 minutes while active, hourly while idle.
+    // most every 15 minutes while active, hourly while idle; without a key,
+    // an answer that asked nothing.
     QCoro::Task<WebHealth> health();
     // The events of the studio; a changed studio status, name or contact
     // in the answer updates the record. Their photo counts are kept for

@@ -95,8 +95,6 @@ QCoro::Task<ApiResult<StudioInfo>> StudioKeyEntry::store(QString key, ApiResult<
 
     if (answer.ok()) {
         if (const auto* info = std::get_if<StudioInfo>(&answer.value())) {
-            m_reads.schedule().setOK(true);
-            m_standing.setNetIssue(std::nullopt);
             QCoro::Task<void> applying = m_reads.apply(*info);
             co_await applying;
             co_return ApiResult<StudioInfo>(m_standing.studio().value_or(*info));

@@ -23,7 +23,8 @@ const QString kPdpaLocalVersion = QStringLiteral("pdpaLocalVersion");
 
 StudioReads::StudioReads(const WebRuntimeEnv& env, WebAPI& api, StudioKeyStore& keyStore, WebUploader& uploader,
                          StudioStanding& standing, SnapshotPublication& publication, NetDiagnosis& net,
-                         TaskOwner& tasks, const DeviceIdentity& device, DevicePrev& devicePrev, Log log, Idle idle)
+                         TaskOwner& tasks, const DeviceIdentity& device, DevicePrev& devicePrev, Log log, Idle idle,
+                         Answered answered)
     : m_env(env)
     , m_api(api)
     , m_keyStore(keyStore)
@@ -36,6 +37,7 @@ StudioReads::StudioReads(const WebRuntimeEnv& env, WebAPI& api, StudioKeyStore& 
     , m_devicePrev(devicePrev)
     , m_log(std::move(log))
     , m_idle(std::move(idle))
+    , m_answered(std::move(answered))
 {
 }
 
@@ -76,8 +78,6 @@ QCoro::Task<void> StudioReads::refresh()
         QCoro::Task<void> handling = handleError(result->error());
         co_await handling;
     } else if (const auto* info = std::get_if<StudioInfo>(&result->value())) {
-        m_schedule.setOK(true);
-        m_standing.setNetIssue(std::nullopt);
         QCoro::Task<void> applying = apply(*info);
         co_await applying;
     } else if (std::holds_alternative<OwnerInfo>(result->value())) {
@@ -99,6 +99,9 @@ QCoro::Task<void> StudioReads::refresh()
 
 QCoro::Task<void> StudioReads::apply(StudioInfo info)
 {
+    const bool silentUntilNow = !m_schedule.lastOK();
+    m_schedule.setOK(true);
+    m_standing.setNetIssue(std::nullopt);
     const bool wasBadKey = m_standing.badKey();
     m_standing.clearBadKey();
     m_standing.setCodeOK(true);
@@ -158,6 +161,8 @@ QCoro::Task<void> StudioReads::apply(StudioInfo info)
     const std::optional<UploaderSnapshot> snap = co_await reading;
     if (snap)
         m_publication.set(*snap);
+    if (silentUntilNow && m_answered)
+        m_answered();
 }
 
 QCoro::Task<void> StudioReads::refuseKey()

@@ -28,10 +28,13 @@ class StudioReads {
 public:
     using Log = std::function<void(const QString&)>;
     using Idle = std::function<bool(const QDateTime&)>; // the studio is quiet at that time
+    // Called once a record has been applied that answers a studio silent
+    // until then (no read yet, or the last one failed).
+    using Answered = std::function<void()>;
 
     StudioReads(const WebRuntimeEnv& env, WebAPI& api, StudioKeyStore& keyStore, WebUploader& uploader,
                 StudioStanding& standing, SnapshotPublication& publication, NetDiagnosis& net, TaskOwner& tasks,
-                const DeviceIdentity& device, DevicePrev& devicePrev, Log log, Idle idle);
+                const DeviceIdentity& device, DevicePrev& devicePrev, Log log, Idle idle, Answered answered);
 
     StudioReadSchedule& schedule() { return m_schedule; }
     const StudioReadSchedule& schedule() const { return m_schedule; }
@@ -40,7 +43,8 @@ public:
     QCoro::Task<bool> due(QDateTime now);
     // Reads the studio record and applies the answer.
     QCoro::Task<void> refresh();
-    // Publishes a record the web gave and what follows from it.
+    // Publishes a record the web gave (the studio answered) and what
+    // follows from it.
     QCoro::Task<void> apply(StudioInfo info);
 
 private:
@@ -59,5 +63,6 @@ private:
     DevicePrev& m_devicePrev;
     const Log m_log;
     const Idle m_idle;
+    const Answered m_answered;
     StudioReadSchedule m_schedule;
 };

@@ -87,7 +87,7 @@ WebRuntime::WebRuntime(WebRuntimeEnv env, SyncEngine& engine, FTPServer* ftp, QO
     const auto idle = [this](const QDateTime& now) { return isIdle(now); };
     m_net = std::make_unique<NetDiagnosis>(*m_api, m_env.clock, *m_tasks);
     m_reads = std::make_unique<StudioReads>(m_env, *m_api, *m_keyStore, *m_uploader, m_standing, m_publication, *m_net,
-                                            *m_tasks, m_device, m_devicePrev, logLine, idle);
+                                            *m_tasks, m_device, m_devicePrev, logLine, idle, [this] { studioAnswered(); });
     m_keyEntry = std::make_unique<StudioKeyEntry>(m_env, *m_api, *m_keyStore, *m_uploader, m_standing, *m_reads,
                                                   m_notices, *m_tasks, logLine);
     m_keepAwake = std::make_unique<KeepAwake>(m_env.power, m_engine, m_standing, m_publication);
@@ -135,6 +135,15 @@ void WebRuntime::setCloud(WebEventList* cloud)
 void WebRuntime::log(const QString& text)
 {
     m_engine.appendLog(text);
+}
+
+// The studio answered after it had not: the health lights and the event
+// list, which showed its silence, look again now rather than on their timers.
+void WebRuntime::studioAnswered()
+{
+    m_engine.webAnswered();
+    if (m_cloudObject)
+        m_cloud->studioAnswered();
 }
 
 void WebRuntime::start()

@@ -222,6 +222,7 @@ private:
     QFuture<T> launch(QCoro::Task<T> task) { return m_tasks->launch(std::move(task)); }
     void log(const QString& text);
     QCoro::Task<void> refreshPending();
+    void studioAnswered();
 
     const WebRuntimeEnv m_env;
     SyncEngine& m_engine;

@@ -20,8 +20,10 @@
 #include "ftp/FTPServer.h"
 #include "MemoryCredentialStore.h"
 #include "platform/SettingsStore.h"
+#include "tools/OnboardingModel.h"
 #include "ui/kit/WebHolder.h"
 #include "web/EventMeta.h"
+#include "web/WebAPI.h"
 #include "web/WebRuntime.h"
 
 #include <QDir>
@@ -159,6 +161,42 @@ TEST_F(AppModelTest, StartUpMigration)
     EXPECT_EQ(legacy.runtime().keepFrom(), legacy.ui().upgrade()->at);
     legacy.finishUpgradeNotice();
     EXPECT_FALSE(settings.contains("r5UpgradePending"));
+}
+
+// The README's recipe for trying the application against the fake studio
+// writes the settings file before the first start. Taken exactly as the
+// README gives it, it starts a new installation of this application: no
+// notice of a move from an older version, keep-from the start of today, the
+// set-up in front of the pages, and the web address and hotspot page in use.
+TEST_F(AppModelTest, TheReadmeRecipesSettingsFileStartsANewInstallation)
+{
+    QFile readme(QStringLiteral(VORBEL_README));
+    ASSERT_TRUE(readme.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(readme.readAll());
+    const QString fence = QStringLiteral("```json\n");
+    const qsizetype start = text.indexOf(fence);
+    ASSERT_GE(start, 0) << "the README gives no settings file";
+    const qsizetype end = text.indexOf(QStringLiteral("```"), start + fence.size());
+    ASSERT_GT(end, start);
+    const QString path = home.write(QStringLiteral("recipe/settings.json"),
+                                    text.mid(start + fence.size(), end - start - fence.size()).toUtf8());
+    SettingsStore recipe(path);
+    ASSERT_FALSE(recipe.damagedCopy());
+
+    AppModelEnv e = env(recipe);
+    const QDateTime firstStart(QDate(2026, 3, 7), QTime(14, 30));
+    e.now = [firstStart] { return firstStart; };
+    AppModel m(e);
+    EXPECT_FALSE(m.ui().upgrade());
+    EXPECT_FALSE(MemberMigration::isLegacy(recipe));
+    EXPECT_EQ(recipe.string("vorbelMode"), "web");
+    EXPECT_EQ(recipe.date("webKeepFrom"), firstStart.date().startOfDay());
+    EXPECT_EQ(m.engine().webURL(), "http://127.0.0.1:8787");
+    EXPECT_EQ(m.runtime().api().config().captiveProbe, QUrl("http://127.0.0.1:8787/hotspot-detect.html"));
+    const OnboardingState& setup = m.onboarding().state();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return setup.progressKnown; }));
+    EXPECT_TRUE(setup.showing());
+    EXPECT_EQ(setup.step, 1);
 }
 
 // A damaged settings file starts the store from defaults, where the FTP server

@@ -661,6 +661,8 @@ TEST(AppModelWeb, PhotographerLogsInOnTheStudiosPageInTheWebTab)
 // A first start on a fresh home, through the set-up screen alone: the
 // agreement read to its end and accepted, the folders made, the key typed,
 // start pressed; the pages open and a photo sent by FTP reaches the studio.
+// Nothing says the studio cannot be reached: before the key it is not asked,
+// and the cloud light and the event list clear with the key's check.
 TEST(AppModelWeb, FirstStartThroughTheSetUpScreenToAnUpload)
 {
     if (QStandardPaths::findExecutable("curl").isEmpty())
@@ -678,6 +680,11 @@ TEST(AppModelWeb, FirstStartThroughTheSetUpScreenToAnUpload)
     window.show();
     const OnboardingState& state = model.onboarding().state();
     ASSERT_TRUE(testsupport::waitUntil([&] { return state.progressKnown; }));
+    // The event list's first read finds no key (as its first tick would).
+    model.cloud().tick(QDateTime::currentDateTime());
+    ASSERT_TRUE(testsupport::waitUntil([&] { return model.cloud().metasFailed(); }));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return model.engine().health().net != Health::State::unknown; }));
+    EXPECT_NE(model.engine().health().cloud, Health::State::bad) << "the studio was not asked";
 
     // Every page but the manual waits behind the set-up screen.
     auto* setup = qobject_cast<OnboardingPage*>(window.currentPage());
@@ -720,6 +727,13 @@ TEST(AppModelWeb, FirstStartThroughTheSetUpScreenToAnUpload)
     window.onPick(Tab::overview);
     EXPECT_NE(window.currentPage(), setup);
     EXPECT_TRUE(s.settings.boolean("onboardingDone"));
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        return model.engine().health().cloud == Health::State::ok && model.cloud().metasLoaded()
+            && !model.cloud().metasFailed();
+    }, std::chrono::seconds(20)));
+    const OverviewSnapshot overview = model.overview();
+    EXPECT_NE(overview.status.title, QStringLiteral("เชื่อมต่อคลาวด์ไม่ได้ชั่วคราว"));
+    EXPECT_NE(overview.emptyTitle, QStringLiteral("โหลดรายการงานจากเว็บไม่ได้"));
 
     ASSERT_TRUE(testsupport::waitUntil([&] { return !model.ftp().listeningPorts().isEmpty(); }));
     sendByFTP(model, s.home, "DSC_0100.JPG");

@@ -214,6 +214,47 @@ TEST_F(SyncEngineHealthTest, BadChecksAreCountedUntilAGoodOne)
     EXPECT_EQ(e->connBadSince(), std::nullopt);
 }
 
+// A web side that asked nothing (no studio key) reports no failure: the
+// light stays unchecked and no bad check is counted. When the studio answers,
+// the web lights look again at once, however recent the last check, and
+// once more after a check under way, which may have asked too early.
+TEST_F(SyncEngineHealthTest, NothingAskedIsNoFailureAndAnAnswerIsLookedAtAtOnce)
+{
+    auto e = make();
+    FakeWebPassing web;
+    e->setWeb(&web);
+    for (int i = 0; i < 2; ++i) {
+        e->checkHealth(true);
+        answer(web, 30, WebHealth{std::nullopt, false, std::nullopt, std::nullopt, false});
+        now = now.addSecs(60);
+    }
+    EXPECT_EQ(e->health().net, State::ok);
+    EXPECT_EQ(e->health().cloud, State::unknown);
+    EXPECT_EQ(e->health().cloudText, QStringLiteral("ยังไม่ตรวจ"));
+    EXPECT_EQ(e->connBadChecks(), 0);
+    EXPECT_EQ(e->connBadSince(), std::nullopt);
+
+    e->checkHealth(true);
+    answer(web, 30, WebHealth{std::nullopt, false, std::nullopt, std::nullopt});
+    ASSERT_EQ(e->health().cloud, State::bad);
+    e->healthTick();
+    EXPECT_TRUE(probes.empty()) << "the timer waits out the web side's interval";
+    e->webAnswered();
+    answer(web, 30, WebHealth{40, true, std::nullopt, std::nullopt});
+    EXPECT_EQ(e->health().cloud, State::ok);
+    EXPECT_EQ(e->connBadChecks(), 0);
+
+    now = now.addSecs(10);
+    e->checkHealth(true);
+    e->webAnswered();
+    ASSERT_EQ(probes.size(), 1u);
+    answer(web, 30, WebHealth{std::nullopt, false, std::nullopt, std::nullopt});
+    EXPECT_EQ(e->health().cloud, State::bad);
+    answer(web, 30, WebHealth{40, true, std::nullopt, std::nullopt});
+    EXPECT_EQ(e->health().cloud, State::ok);
+    EXPECT_TRUE(probes.empty());
+}
+
 TEST_F(SyncEngineHealthTest, HealthTimerRunsEveryOtherFiringWithTheDefaultInterval)
 {
     auto e = make();

@@ -157,6 +157,25 @@ TEST_F(CloudFixture, AFailedReadIsShownAndRetriedAfterTheIntervalFromItsStart)
     EXPECT_EQ(cloud->current()->code, QStringLiteral("aaaaaa"));
 }
 
+// A read the studio did not answer (before the key, say) is tried again the
+// moment the studio answers, not a whole interval later; a list read well
+// is not read again for it.
+TEST_F(CloudFixture, AFailedReadIsTriedAgainWhenTheStudioAnswers)
+{
+    source.nextMetas = std::nullopt;
+    tickAt(0);
+    ASSERT_TRUE(cloud->metasFailed());
+    source.nextMetas = QList<EventMeta>{event("aaaaaa", "A")};
+    now = now.addSecs(20);
+    cloud->studioAnswered();
+    ASSERT_TRUE(testsupport::waitUntil([this] { return !cloud->refreshing(); }));
+    EXPECT_EQ(source.metasCalls, 2);
+    EXPECT_TRUE(cloud->metasLoaded());
+    EXPECT_FALSE(cloud->metasFailed());
+    cloud->studioAnswered();
+    EXPECT_EQ(source.metasCalls, 2);
+}
+
 TEST_F(CloudFixture, AnEventStoredDuringAReadSurvivesItForTwoMinutes)
 {
     source.nextMetas = QList<EventMeta>{event("aaaaaa", "A")};

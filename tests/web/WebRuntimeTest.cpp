@@ -2,6 +2,7 @@
 
 #include "web/HeaderPluginVersion.h"
 #include "web/StudioNotifications.h"
+#include "web/WebEventList.h"
 
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -17,6 +18,18 @@ QUrl closedBase()
     s.listen(QHostAddress::LocalHost);
     return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(s.serverPort()));
 }
+
+// An event list that counts how often it hears that the studio answers again.
+class AnsweredList : public QObject, public WebEventList {
+public:
+    std::optional<EventMeta> meta(const QString&) const override { return std::nullopt; }
+    void storeMeta(const EventMeta&) override {}
+    void setCreated(const EventMeta&) override {}
+    void notify(const QString&) override {}
+    bool detailsVisible() const override { return false; }
+    void studioAnswered() override { ++answered; }
+    int answered = 0;
+};
 
 } // namespace
 
@@ -165,6 +178,54 @@ TEST_F(WebRuntimeTest, FailedStudioReadTellsCaptivePortalFromNoNetwork)
     testsupport::await(runtime->networkChanged()); // forgets the cached probe, reads at once
     EXPECT_EQ(runtime->netIssue(), UploaderState::offline);
     EXPECT_EQ(netChanges.count(), 2); // captive, then offline; the repeated "none" is no change
+}
+
+// The cloud light says what the studio answered. Without a key nothing is
+// asked and nothing is said to fail; the light clears at the studio's first
+// answer (the typed key's check, or the first read that gets through after
+// failures) rather than at the next health check, and the event list hears
+// of it at the same moment. The clocks stand still throughout.
+TEST_F(WebRuntimeTest, TheCloudLightFollowsTheStudiosAnswers)
+{
+    using State = Health::State;
+    removeKey();
+    make();
+    AnsweredList list;
+    runtime->setCloud(&list);
+
+    engine->checkHealth(true);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return engine->health().net == State::ok; }));
+    EXPECT_EQ(requests("GET", "me"), 0);
+    EXPECT_EQ(engine->health().cloud, State::unknown);
+    EXPECT_EQ(engine->health().cloudText, QStringLiteral("ยังไม่ตรวจ"));
+    EXPECT_EQ(engine->connBadChecks(), 0);
+
+    ASSERT_TRUE(testsupport::await(runtime->submitCode(studio.studioKey)).ok());
+    EXPECT_TRUE(testsupport::waitUntil([&] { return engine->health().cloud == State::ok; }));
+    EXPECT_EQ(list.answered, 1);
+
+    // The studio falls silent: the light shows it at the next check...
+    studio.script("GET", "me", FakeStudio::error(500, "server_error"), -1);
+    runtime->wantStudioRead();
+    now = now.addSecs(15);
+    tick();
+    engine->checkHealth(true);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return engine->health().cloud == State::bad; }));
+    // ...and clears with the first read it answers.
+    studio.clearScripts();
+    runtime->wantStudioRead();
+    now = now.addSecs(15);
+    tick();
+    EXPECT_TRUE(testsupport::waitUntil([&] { return engine->health().cloud == State::ok; }));
+    EXPECT_EQ(engine->connBadChecks(), 0);
+    EXPECT_EQ(list.answered, 2);
+
+    // An answer after answers is no news.
+    runtime->wantStudioRead();
+    now = now.addSecs(15);
+    tick();
+    EXPECT_EQ(requests("GET", "me"), 4);
+    EXPECT_EQ(list.answered, 2);
 }
 
 TEST_F(WebRuntimeTest, ProbeCarriesNothingOfOurs)
