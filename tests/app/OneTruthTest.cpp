@@ -122,7 +122,7 @@ protected:
         in.pluginCarried = pluginCarried;
         in.engine = engine;
         in.ftp = ftp;
-        in.runtime = OverviewRuntime{{}, std::nullopt, standing.studio(), UploaderState::idle};
+        in.runtime = OverviewRuntime{{}, std::nullopt, standing.studio(), UploaderState::idle, {}, {}};
         EventMeta meta;
         meta.code = QStringLiteral("ev0001");
         meta.folder = QStringLiteral("Wedding");

@@ -77,10 +77,10 @@ OverviewInputs inputs(const QString& state)
     studio.jobsActive = demo.studioUsage->jobs;
     studio.limits.maxJobs = demo.studioUsage->maxJobs;
     const QString code = demo.hero->meta.code;
-    in.runtime = OverviewRuntime{{}, std::nullopt, studio, UploaderState::idle, {{code, int(*demo.eventPhotos)}}};
+    in.runtime = OverviewRuntime{{}, std::nullopt, studio, UploaderState::idle, {{code, int(*demo.eventPhotos)}}, {}};
 
     in.events.current = demo.hero->meta;
-    in.events.stats.insert(code, EventStats{demo.hero->photos, demo.hero->views, demo.hero->saves, demo.now.addSecs(-30)});
+    in.events.stats.insert(code, EventStats{demo.hero->photos, demo.hero->views, demo.hero->saves, demo.now.addSecs(-30), std::nullopt});
     in.events.metasLoaded = true;
 
     if (state == QLatin1String("inbox") || state == QLatin1String("inboxLeft")) {
