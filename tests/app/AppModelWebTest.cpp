@@ -727,8 +727,10 @@ TEST(AppModelWeb, FirstStartThroughTheSetUpScreenToAnUpload)
     window.onPick(Tab::overview);
     EXPECT_NE(window.currentPage(), setup);
     EXPECT_TRUE(s.settings.boolean("onboardingDone"));
+    // The light reads the network probe as well as the studio's answer.
     ASSERT_TRUE(testsupport::waitUntil([&] {
-        return model.engine().health().cloud == Health::State::ok && model.cloud().metasLoaded()
+        const Health& h = model.engine().health();
+        return h.net == Health::State::ok && h.cloud == Health::State::ok && model.cloud().metasLoaded()
             && !model.cloud().metasFailed();
     }, std::chrono::seconds(20)));
     const OverviewSnapshot overview = model.overview();

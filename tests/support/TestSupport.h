@@ -44,7 +44,9 @@ public:
 };
 
 // Runs the Qt event loop until `done` is true or the time is up; returns `done()`.
-bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(10));
+// The limit only ends a wait that failed: a machine loaded to several times
+// its cores (the whole suite beside other builds) is given room.
+bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(30));
 
 // Runs the event loop for a while (only where a test must let queued work happen).
 void processEvents(std::chrono::milliseconds span = std::chrono::milliseconds(0));
@@ -52,7 +54,7 @@ void processEvents(std::chrono::milliseconds span = std::chrono::milliseconds(0)
 // Runs the event loop until the future is finished and gives its result; a
 // future that does not finish in time stops the test process.
 template <typename T>
-T await(const QFuture<T>& future, std::chrono::milliseconds limit = std::chrono::seconds(20))
+T await(const QFuture<T>& future, std::chrono::milliseconds limit = std::chrono::seconds(60))
 {
     if (!waitUntil([&future] { return future.isFinished(); }, limit) || future.isCanceled())
         qFatal("await: the future did not finish with a result");
