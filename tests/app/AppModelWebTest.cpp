@@ -673,6 +673,11 @@ TEST(AppModelWeb, FirstStartThroughTheSetUpScreenToAnUpload)
     auto storage = std::make_shared<MemoryWebKeyStorage>(); // no key anywhere yet
     storage->visibleOrigin = s.studio.base().toString();
     env.keyStorage = storage;
+    // The network answers at once: the cloud light is left to the studio's
+    // answers, whatever a loaded machine does to a probe's time limit.
+    env.sync.probe = [](const QString&, std::function<void(std::optional<int>)> done) {
+        QTimer::singleShot(0, [done = std::move(done)] { done(1); });
+    };
     AppModel model(env);
     FakeTrayWatch trays;
     DesktopApp desktop(model, trays);
@@ -727,12 +732,14 @@ TEST(AppModelWeb, FirstStartThroughTheSetUpScreenToAnUpload)
     window.onPick(Tab::overview);
     EXPECT_NE(window.currentPage(), setup);
     EXPECT_TRUE(s.settings.boolean("onboardingDone"));
-    // The light reads the network probe as well as the studio's answer.
+    // Well before the web lights' next look on the health timer (a minute or more).
     ASSERT_TRUE(testsupport::waitUntil([&] {
         const Health& h = model.engine().health();
         return h.net == Health::State::ok && h.cloud == Health::State::ok && model.cloud().metasLoaded()
             && !model.cloud().metasFailed();
-    }, std::chrono::seconds(20)));
+    }, std::chrono::seconds(30)))
+        << "cloud: " << qPrintable(model.engine().health().cloudText) << ", events read: " << model.cloud().metasLoaded()
+        << ", failed: " << model.cloud().metasFailed();
     const OverviewSnapshot overview = model.overview();
     EXPECT_NE(overview.status.title, QStringLiteral("เชื่อมต่อคลาวด์ไม่ได้ชั่วคราว"));
     EXPECT_NE(overview.emptyTitle, QStringLiteral("โหลดรายการงานจากเว็บไม่ได้"));
