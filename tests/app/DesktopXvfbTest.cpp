@@ -55,6 +55,11 @@
 
 namespace {
 
+// How long the built program may take to end after a termination request
+// before a test gives up on it: its sanitizers and web engine take their
+// time on a loaded machine.
+constexpr int kEndsWithinMs = 120'000;
+
 pid_t g_xvfb = 0;
 
 // Starts Xvfb on a free display and returns its name (empty on failure).
@@ -357,7 +362,7 @@ TEST(DesktopProgram, StartsShowsItsWindowAndStopsCleanly)
     ASSERT_TRUE(testsupport::waitUntil(windowShown, std::chrono::seconds(30)));
     std::printf("start-up to window shown: %lld ms\n", static_cast<long long>(clock.elapsed()));
     app.terminate();
-    ASSERT_TRUE(app.waitForFinished(15000));
+    ASSERT_TRUE(app.waitForFinished(kEndsWithinMs));
     EXPECT_EQ(app.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(app.exitCode(), 0);
 }
@@ -465,7 +470,7 @@ TEST(DesktopProgram, ASecondLaunchRaisesTheRunningCopyAndEnds)
     EXPECT_EQ(first.state(), QProcess::Running);
 
     first.terminate();
-    ASSERT_TRUE(first.waitForFinished(15000));
+    ASSERT_TRUE(first.waitForFinished(kEndsWithinMs));
     EXPECT_EQ(first.exitCode(), 0);
 }
 
@@ -480,7 +485,8 @@ bool endsWhenAsked(const testsupport::TempHome& home, const std::function<bool()
         return false;
     EXPECT_TRUE(testsupport::waitUntil(ready, std::chrono::seconds(60))) << "the program did not get there";
     app.terminate();
-    testsupport::waitUntil([&] { return app.state() == QProcess::NotRunning || givenUp(); }, std::chrono::seconds(120));
+    testsupport::waitUntil([&] { return app.state() == QProcess::NotRunning || givenUp(); },
+                           std::chrono::milliseconds(kEndsWithinMs));
     if (app.state() != QProcess::NotRunning) {
         app.kill();
         app.waitForFinished();
@@ -612,7 +618,7 @@ TEST(DesktopProgram, ATrayStartedLaterGetsTheStatusIcon)
     EXPECT_TRUE(testsupport::waitUntil(iconInTray, std::chrono::seconds(30)));
 
     app.terminate();
-    ASSERT_TRUE(app.waitForFinished(15000));
+    ASSERT_TRUE(app.waitForFinished(kEndsWithinMs));
     EXPECT_EQ(app.exitCode(), 0);
     panel.terminate();
     panel.waitForFinished(5000);
@@ -682,7 +688,7 @@ TEST(DesktopProgram, TheTrayIconBringsTheClosedWindowBack)
     }
 
     app.terminate();
-    ASSERT_TRUE(app.waitForFinished(15000));
+    ASSERT_TRUE(app.waitForFinished(kEndsWithinMs));
     EXPECT_EQ(app.exitCode(), 0);
     panel.terminate();
     panel.waitForFinished(5000);
