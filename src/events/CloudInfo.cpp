@@ -124,10 +124,16 @@ void CloudInfo::readStats()
     const QPointer<CloudInfo> self(this);
     m_source.stats(event.code, event.folder)
         .then(QtFuture::Launch::Sync,
-              [self, this, code = event.code](const std::optional<EventStats>& read) {
+              [self, this, code = event.code](std::optional<EventStats> read) {
                   if (!self)
                       return;
-                  // Counters that cannot be read keep the old ones.
+                  // Counters that cannot be read keep the old ones; so does a
+                  // photo count the web left out, with the photos it holds.
+                  const auto kept = m_stats.constFind(code);
+                  if (read && !read->photos && kept != m_stats.cend() && kept->photos) {
+                      read->photos = kept->photos;
+                      read->addedAtRead = kept->addedAtRead;
+                  }
                   if (read && m_stats.value(code) != *read) {
                       m_stats.insert(code, *read);
                       emit statsChanged();

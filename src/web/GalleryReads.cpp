@@ -131,20 +131,33 @@ void GalleryReads::keepCounts(const WebOverview& overview, const std::optional<T
         codes.insert(FolderKeys::nfcKey(e.folder), e.code);
     QMap<QString, PhotoCount> counts;
     for (auto it = overview.counts.cbegin(); it != overview.counts.cend(); ++it) {
-        const auto code = codes.constFind(FolderKeys::nfcKey(it.key()));
-        if (code == codes.cend()) {
-            counts.insert(it.key(), PhotoCount{it.value(), std::nullopt});
-            continue;
-        }
-        const UploadTally was = before ? before->value(*code) : UploadTally{};
-        if (before && after && UploadTally::stillBetween(was, after->value(*code))) {
-            counts.insert(it.key(), PhotoCount{it.value(), was.added});
-            continue;
-        }
-        // A photo of the event was on its way while the studio counted: the
-        // count may or may not hold it, so the last count that could tell stays.
+        PhotoCount count{it.value(), std::nullopt, std::nullopt};
         if (const auto kept = m_overviewCounts.constFind(it.key()); kept != m_overviewCounts.cend())
-            counts.insert(it.key(), *kept);
+            count.othersWhenSure = kept->othersWhenSure;
+        const auto code = codes.constFind(FolderKeys::nfcKey(it.key()));
+        if (code != codes.cend() && before && after) {
+            const UploadTally was = before->value(*code);
+            const int inDoubt = UploadTally::inDoubt(was, after->value(*code));
+            const qint64 others = it.value() - was.added;
+            count.addedAtRead = was.added;
+            if (inDoubt == 0) {
+                count.othersWhenSure = others;
+            } else if (count.othersWhenSure) {
+                // The studio may have counted some of the photos on their way,
+                // which come on top of the count again once written down. A
+                // rise since the last sure read that they alone can make is
+                // taken as theirs: with no one else sending, that is exact. A
+                // fall, or a rise beyond them, means the gallery changed from
+                // elsewhere too, and the count is taken as it came: a photo on
+                // its way is mostly still travelling. Either way the figure is
+                // off by at most the photos in doubt, and the next sure read
+                // is exact.
+                const qint64 rise = others - *count.othersWhenSure;
+                if (rise >= 0 && rise <= inDoubt)
+                    count.photos -= rise;
+            }
+        }
+        counts.insert(it.key(), count);
     }
     m_overviewCounts = counts;
 }

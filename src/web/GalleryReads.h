@@ -40,8 +40,7 @@ public:
     // in the answer updates the record. Their photo counts are kept for
     // stats(), each with the uploader's photos it holds.
     QCoro::Task<std::optional<QList<EventMeta>>> metas();
-    // The statistics of one event, with the photo count of the last events
-    // read that could tell which of the uploader's photos it holds.
+    // The statistics of one event, with the photo count of the last events read.
     QCoro::Task<std::optional<EventStats>> stats(QString code, QString folder);
 
 private:
@@ -50,7 +49,10 @@ private:
     // added to its event (UploadTally::added) how many it holds.
     struct PhotoCount {
         qint64 photos = 0;
-        std::optional<int> addedAtRead; // none: the folder's event was not in the read
+        std::optional<int> addedAtRead; // none: the folder's event was not in the read or the tallies not known
+        // The folder's photos besides those the uploader added, at the last
+        // read with none of its photos on their way (none: no such read yet).
+        std::optional<qint64> othersWhenSure;
     };
     // Keeps the photo counts of a read, given the uploader's tallies just
     // before it was asked and just after it came (none: not known).

@@ -8,12 +8,13 @@ struct UploadTally {
     int started = 0; // full-photo uploads begun
     int open = 0;    // of those, still on their way: neither written down nor given up
 
-    // Whether no full photo was on its way at any moment from `before` to
-    // `after`: a count the studio gave in between holds exactly the
-    // `before.added` photos of this run, no more and no fewer.
-    static bool stillBetween(const UploadTally& before, const UploadTally& after)
+    // How many full photos were on their way at some moment from `before`
+    // to `after`: of this run's photos, a count the studio gave in between
+    // holds those of `before.added` still in the gallery and any number up
+    // to this many more.
+    static int inDoubt(const UploadTally& before, const UploadTally& after)
     {
-        return before.open == 0 && after.started == before.started;
+        return before.open + (after.started - before.started);
     }
 
     bool operator==(const UploadTally&) const = default;

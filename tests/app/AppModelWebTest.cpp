@@ -117,6 +117,36 @@ struct StudioHome {
         };
         return e;
     }
+
+    // The environment for upload passes the test starts itself, over the
+    // output folder with no waiting age, with the web runtime and the event
+    // list on the test's clock and the list read when the test ticks it.
+    AppModelEnv passesOnCall(const QDateTime& now)
+    {
+        settings.setValue("folders", QStringList{home.paths().vorbelOut()});
+        settings.setValue("interval", 3600);
+        settings.setValue("minAge", 0);
+        settings.setValue("enabled", true);
+        AppModelEnv e = env();
+        e.adjustWeb = [adjust = e.adjustWeb, &now](WebRuntimeEnv& w) {
+            adjust(w);
+            w.clock = [&now] { return now; };
+        };
+        e.adjustCloud = [&now](CloudInfoEnv& c) {
+            c.clock = [&now] { return now; };
+            c.autoStart = false;
+        };
+        return e;
+    }
+
+    // A small JPEG in the job folder "Wedding", changed a minute before `now`.
+    void weddingPhoto(const QString& name, const QDateTime& now)
+    {
+        const QString path = home.write(QStringLiteral("Pictures/Vorbel_OUT/Wedding/") + name, fixtures::jpeg({64, 48}));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        file.setFileTime(now.addSecs(-60), QFileDevice::FileModificationTime);
+    }
 };
 
 // Auto-send on, photos received on the direct route into the job "Wedding",
@@ -202,21 +232,9 @@ TEST(AppModelWeb, TheEventsPhotoCountEqualsTheGallerysWhilePhotosStreamIn)
         SCOPED_TRACE(testing::Message() << perTick << " photos per tick");
         StudioHome s;
         FakeStudio& studio = s.studio;
-        s.settings.setValue("folders", QStringList{s.home.paths().vorbelOut()});
-        s.settings.setValue("interval", 3600); // passes come when the test asks
-        s.settings.setValue("minAge", 0);
-        s.settings.setValue("enabled", true);
         const QDateTime start(QDate::currentDate(), QTime(12, 0));
         QDateTime now = start;
-        AppModelEnv env = s.env();
-        env.adjustWeb = [adjust = env.adjustWeb, &now](WebRuntimeEnv& w) {
-            adjust(w);
-            w.clock = [&now] { return now; };
-        };
-        env.adjustCloud = [&now](CloudInfoEnv& c) {
-            c.clock = [&now] { return now; };
-            c.autoStart = false;
-        };
+        const AppModelEnv env = s.passesOnCall(now);
         // A photo deleted in the gallery counts until a list read after the
         // deletion and the event's figures read after that.
         bool deleted = false, listedSince = false, deletionRead = false;
@@ -235,13 +253,8 @@ TEST(AppModelWeb, TheEventsPhotoCountEqualsTheGallerysWhilePhotosStreamIn)
         for (int tick = 0; tick < 14; ++tick) {
             SCOPED_TRACE(testing::Message() << "tick " << tick);
             now = start.addSecs(15 * tick);
-            for (int i = 0; i < perTick; ++i) {
-                const QString path = s.home.write(QStringLiteral("Pictures/Vorbel_OUT/Wedding/IMG_%1.jpg").arg(++sent, 4, 10, QLatin1Char('0')),
-                                                  fixtures::jpeg({64, 48}));
-                QFile file(path);
-                ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-                file.setFileTime(now.addSecs(-60), QFileDevice::FileModificationTime);
-            }
+            for (int i = 0; i < perTick; ++i)
+                ASSERT_NO_FATAL_FAILURE(s.weddingPhoto(QStringLiteral("IMG_%1.jpg").arg(++sent, 4, 10, QLatin1Char('0')), now));
             ASSERT_TRUE(testsupport::waitUntil([&] { return !model.engine().busy(); }, std::chrono::seconds(30)));
             model.engine().tick(true, true);
             FakeStudio::Event* event = nullptr;
@@ -276,6 +289,118 @@ TEST(AppModelWeb, TheEventsPhotoCountEqualsTheGallerysWhilePhotosStreamIn)
             EXPECT_EQ(snap.eventPhotos, snap.hero->photos);
         }
         EXPECT_TRUE(deletionRead);
+    }
+}
+
+// A second computer sends to the same event, adding its photos to the gallery
+// while this computer's are on their way, and the event list (then the
+// event's figures) is read at once, before this computer's photo is written
+// down, or once the pass is over: one pass and one read a minute, with the
+// overview's details open. At every tick the overview's count is the
+// gallery's give or take this computer's photos that were on their way at
+// the read: those of the tick whose thumbnail the studio had not had yet, as
+// a full photo is written down before its thumbnail goes. A read with none on
+// its way is exact; the studio's count, once read, is never left for this
+// computer's own; photos deleted in the gallery drop out at the next read.
+TEST(AppModelWeb, TheEventsPhotoCountStaysWithinThePhotosOnTheirWayWhileAnotherComputerSends)
+{
+    const struct {
+        int others;  // photos the other computer sends during this computer's upload
+        int deleted; // photos deleted in the gallery then: this computer's first one, the rest the other's
+        int at;      // the read comes while this photo of the tick is on its way (the last one at most); -1: after the pass
+        bool held;   // the studio holds that photo already at the read
+    } ticks[] = {
+        {5, 0, 0, false}, // the event's first read
+        {0, 0, -1, false},
+        {2, 0, 2, true},
+        {0, 0, 0, true},
+        {4, 0, -1, false},
+        {0, 4, 0, false},
+        {1, 0, 2, false},
+        {3, 0, 0, true},
+        {0, 0, -1, false},
+    };
+    for (const int perTick : {1, 3}) {
+        SCOPED_TRACE(testing::Message() << perTick << " photos per tick");
+        StudioHome s;
+        FakeStudio& studio = s.studio;
+        const QDateTime start(QDate::currentDate(), QTime(12, 0));
+        QDateTime now = start;
+        const AppModelEnv env = s.passesOnCall(now);
+        AppModel model(env);
+        ASSERT_TRUE(testsupport::waitUntil([&] { return model.runtime().codeOK(); }));
+        const auto name = [](int n) { return QStringLiteral("IMG_%1.jpg").arg(n, 4, 10, QLatin1Char('0')); };
+        // With the details open, a read a minute after the last one takes
+        // the list and then the event's figures.
+        const auto read = [&] {
+            if (model.cloud().detailsVisible())
+                model.cloud().tick(now);
+            else
+                model.cloud().setDetailsVisible(true);
+            return testsupport::waitUntil([&] { return !model.cloud().refreshing(); }, std::chrono::seconds(30));
+        };
+
+        int sent = 0, others = 0, gallery = 0;
+        std::optional<int> onTheirWay; // this computer's photos on their way at the tick's read
+        const auto* tick = &ticks[0];
+        int first = 1; // the tick's first photo
+        bool tickDone = false;
+        studio.script("PUT", "events/*/upload/*", [&](const FakeHttpRequest& put) -> std::optional<FakeHttpReply> {
+            const int at = std::clamp(tick->at, 0, perTick - 1);
+            if (tickDone || put.segments().last() != name(first + at))
+                return std::nullopt;
+            tickDone = true;
+            FakeStudio::Event* event = studio.eventForFolder("Wedding");
+            int thumbs = 0;
+            for (int n = first; n < first + perTick; ++n)
+                thumbs += event->thumbs.contains(name(n)) ? 1 : 0;
+            for (int i = 0; i < tick->others; ++i)
+                studio.storePhoto(*event, QStringLiteral("OTHER_%1.jpg").arg(++others), fixtures::jpeg({32, 24}));
+            for (int i = 0; i < tick->deleted; ++i) {
+                const QString gone = i == 0 ? name(1) : QStringLiteral("OTHER_%1.jpg").arg(i);
+                event->photos.remove(gone);
+                event->thumbs.remove(gone);
+            }
+            if (tick->at < 0)
+                return std::nullopt;
+            if (tick->held)
+                studio.storePhoto(*event, put.segments().last(), put.body);
+            onTheirWay = perTick - thumbs;
+            EXPECT_TRUE(read());
+            return std::nullopt;
+        }, -1);
+
+        for (int t = 0; t < int(std::size(ticks)); ++t) {
+            SCOPED_TRACE(testing::Message() << "tick " << t);
+            tick = &ticks[t];
+            now = start.addSecs(60 * t);
+            first = sent + 1;
+            tickDone = false;
+            onTheirWay.reset();
+            for (int i = 0; i < perTick; ++i)
+                ASSERT_NO_FATAL_FAILURE(s.weddingPhoto(name(++sent), now));
+            gallery += perTick + tick->others - tick->deleted;
+            ASSERT_TRUE(testsupport::waitUntil([&] { return !model.engine().busy(); }, std::chrono::seconds(30)));
+            model.engine().tick(true, true);
+            FakeStudio::Event* event = nullptr;
+            ASSERT_TRUE(testsupport::waitUntil([&] {
+                event = studio.eventForFolder("Wedding");
+                return event && event->photos.size() == gallery
+                    && model.runtime().snapshot().sentPhotos.value(event->code) == sent
+                    && !model.engine().busy();
+            }, std::chrono::seconds(30)));
+            if (tick->at < 0) {
+                ASSERT_TRUE(read());
+                onTheirWay = 0;
+            }
+            ASSERT_TRUE(tickDone && onTheirWay) << "no read";
+
+            const OverviewSnapshot snap = model.overview();
+            ASSERT_TRUE(snap.hero && snap.hero->photos);
+            const qint64 gap = *snap.hero->photos - gallery;
+            EXPECT_LE(std::abs(gap), *onTheirWay) << *snap.hero->photos << " shown, " << gallery << " in the gallery";
+            EXPECT_EQ(snap.eventPhotos, snap.hero->photos);
+        }
     }
 }
 

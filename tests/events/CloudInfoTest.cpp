@@ -225,6 +225,45 @@ TEST_F(CloudFixture, CountersOfTheCurrentEventAreReadWhileTheDetailsShow)
     EXPECT_EQ(cloud->current()->code, QStringLiteral("aaaaaa"));
 }
 
+// Until the studio's photo count of the current event is known the overview
+// shows this computer's own count. Once known, counters read without it (the
+// web left the count out) keep it, with the uploader's photos it holds, so
+// the overview never goes back to this computer's count alone.
+TEST_F(CloudFixture, CountersReadWithoutThePhotoCountKeepTheStudiosCount)
+{
+    source.nextMetas = QList<EventMeta>{event("aaaaaa", "A")};
+    const struct {
+        const char* what;
+        std::optional<qint64> photos; // as read
+        std::optional<int> addedAtRead;
+        std::optional<qint64> keptPhotos;
+        std::optional<int> keptAdded;
+    } reads[] = {
+        {"no count yet", std::nullopt, std::nullopt, std::nullopt, std::nullopt},
+        {"the studio's count", 10, 4, 10, 4},
+        {"a read without it", std::nullopt, std::nullopt, 10, 4},
+        {"another without it", std::nullopt, std::nullopt, 10, 4},
+        {"a new count", 12, 7, 12, 7},
+        {"a new count that holds none of the uploader's photos", 14, std::nullopt, 14, std::nullopt},
+    };
+    qint64 views = 0;
+    for (const auto& r : reads) {
+        SCOPED_TRACE(r.what);
+        source.nextStats = EventStats{r.photos, ++views, 0, now, r.addedAtRead};
+        if (views == 1) {
+            cloud->setDetailsVisible(true);
+            ASSERT_TRUE(testsupport::waitUntil([this] { return !cloud->refreshing(); }));
+        } else {
+            tickAt(60);
+        }
+        ASSERT_TRUE(cloud->stats().contains("aaaaaa"));
+        const EventStats& kept = cloud->stats().value("aaaaaa");
+        EXPECT_EQ(kept.photos, r.keptPhotos);
+        EXPECT_EQ(kept.addedAtRead, r.keptAdded);
+        EXPECT_EQ(kept.views, views); // the rest of the read is taken
+    }
+}
+
 TEST_F(CloudFixture, DeletionWarningOnceADayInThaiTime)
 {
     settings.setValue(CloudInfo::deleteWarnDayKey, QString());

@@ -1,5 +1,6 @@
 #include "FakeStudio.h"
 
+#include <QCryptographicHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRegularExpression>
@@ -170,6 +171,12 @@ FakeStudio::Event* FakeStudio::eventForFolder(const QString& folder)
             return &e;
     }
     return nullptr;
+}
+
+void FakeStudio::storePhoto(Event& e, const QString& name, const QByteArray& data)
+{
+    const QByteArray md5 = QCryptographicHash::hash(data, QCryptographicHash::Md5).toBase64();
+    e.photos.insert(name, Photo{name, data, md5, {}, nowText()});
 }
 
 bool FakeStudio::matches(const QString& method, const QString& pattern, const FakeHttpRequest& request)

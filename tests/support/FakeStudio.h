@@ -171,6 +171,10 @@ public:
     Event& addEvent(const QString& folder, const QString& code = {});
     Event* event(const QString& code);
     Event* eventForFolder(const QString& folder);
+    // Stores a full photo in an event as an upload would, without a request:
+    // one another computer sent, or one the studio takes before its answer
+    // to an upload from here has gone back.
+    void storePhoto(Event& e, const QString& name, const QByteArray& data);
     // The web's form of a folder name: "_<prefix>/<folder>".
     QString webFolder(const QString& folder) const { return QLatin1Char('_') + prefix + QLatin1Char('/') + folder; }
 

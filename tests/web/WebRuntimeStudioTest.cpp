@@ -130,7 +130,8 @@ TEST_F(WebRuntimeTest, EventReadsMergeTheStudioAndCountPhotosByComposedFolder)
 // The studio's photo count of an event reaches the event list with the
 // uploader's photos it holds, so that the photos sent later can be added to
 // it. A read while a photo of the event is on its way cannot tell whether the
-// studio has counted it: the event keeps the count of the last read that could.
+// studio has counted it: with no one else sending, a rise that photo alone
+// can make is its own.
 TEST_F(WebRuntimeTest, EventPhotoCountsComeWithTheUploadersPhotosTheyHold)
 {
     make();
@@ -172,4 +173,70 @@ TEST_F(WebRuntimeTest, EventPhotoCountsComeWithTheUploadersPhotosTheyHold)
     ASSERT_TRUE(stats);
     EXPECT_EQ(stats->photos, 2);
     EXPECT_EQ(stats->addedAtRead, 2);
+}
+
+// Another computer sends to the same event. Every read is taken, those made
+// while a photo from here is on its way too: a rise since the last read with
+// nothing on its way that this computer's photos in doubt alone can make is
+// taken as theirs, otherwise the count as it came. The figure the overview
+// shows (the count plus this run's photos added since) is then off by at most
+// the photos that were on their way, and exact after a read with none.
+TEST_F(WebRuntimeTest, EventPhotoCountsWithASecondSenderAreOffByAtMostThePhotosOnTheirWay)
+{
+    make();
+    tick();
+    const struct {
+        const char* what;
+        const char* name;  // this computer's photo of the step
+        int others;        // photos the other computer sends first
+        bool deleteOne;    // one of the other computer's photos is deleted in the gallery first
+        bool during;       // the list is read while the photo is on its way, else once it is written down
+        bool held;         // the studio holds it already at that read
+        qint64 photos;     // the count kept, and of this run's photos how many it holds
+        int addedAtRead;
+        int off;           // the figure shown less the gallery's count
+    } steps[] = {
+        {"the event's first read, after 5 from elsewhere", "a.jpg", 5, false, true, false, 5, 0, 0},
+        {"a read with nothing on its way", "b.jpg", 0, false, false, false, 7, 2, 0},
+        {"held, no one else: the rise of 1 is c.jpg", "c.jpg", 0, false, true, true, 7, 2, 0},
+        {"held, 3 from elsewhere: a rise of 4, the count as it came", "d.jpg", 3, false, true, true, 12, 3, 1},
+        {"one deleted there while e.jpg is on its way", "e.jpg", 0, true, true, false, 11, 4, 0},
+        {"a read with nothing on its way", "f.jpg", 0, false, false, false, 13, 6, 0},
+        {"1 from elsewhere, taken for g.jpg", "g.jpg", 1, false, true, false, 13, 6, -1},
+        {"a read with nothing on its way", "h.jpg", 0, false, false, false, 16, 8, 0},
+    };
+    int otherPhotos = 0;
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        const QString name = QString::fromLatin1(step.name);
+        bool read = false;
+        studio.script(QStringLiteral("PUT"), QStringLiteral("events/*/upload/") + name, [&](const FakeHttpRequest& put) -> std::optional<FakeHttpReply> {
+            if (std::exchange(read, true))
+                return std::nullopt;
+            FakeStudio::Event* event = studio.eventForFolder(QStringLiteral("Wedding"));
+            for (int i = 0; i < step.others; ++i)
+                studio.storePhoto(*event, QStringLiteral("other_%1.jpg").arg(++otherPhotos), "\xFF\xD8\xFF\xD9");
+            if (step.deleteOne)
+                event->photos.remove(QStringLiteral("other_1.jpg"));
+            if (step.held)
+                studio.storePhoto(*event, name, put.body);
+            if (step.during) {
+                EXPECT_TRUE(testsupport::await(runtime->metas()));
+            }
+            return std::nullopt;
+        });
+        photo(QStringLiteral("Wedding"), name);
+        pass();
+        ASSERT_TRUE(read);
+        if (!step.during) {
+            ASSERT_TRUE(testsupport::await(runtime->metas()));
+        }
+        const FakeStudio::Event* event = studio.eventForFolder(QStringLiteral("Wedding"));
+        const std::optional<EventStats> stats = testsupport::await(runtime->stats(event->code, QStringLiteral("Wedding")));
+        ASSERT_TRUE(stats);
+        EXPECT_EQ(stats->photos, step.photos);
+        EXPECT_EQ(stats->addedAtRead, step.addedAtRead);
+        const qint64 shown = stats->photos.value_or(0) + runtime->snapshot().addedPhotos.value(event->code) - stats->addedAtRead.value_or(0);
+        EXPECT_EQ(shown - event->photos.size(), step.off);
+    }
 }
