@@ -1,6 +1,7 @@
 #include "status/Checklist.h"
 
 #include "cameras/FTPPageInputs.h"
+#include "status/StatusSummary.h"
 
 namespace Checklist {
 
@@ -11,6 +12,7 @@ using Item = OverviewSnapshot::CheckItem;
 const QString kDeviceLimit = QStringLiteral("รหัสนี้ใช้ครบจำนวนเครื่องแล้ว — ให้แอดมินเพิกถอนเครื่องเก่าก่อน");
 const QString kDeviceRevoked = QStringLiteral("เครื่องนี้ถูกเพิกถอนสิทธิ์ — ติดต่อแอดมิน");
 const QString kTerms = QStringLiteral("ยังไม่ได้ยอมรับข้อตกลงฉบับใหม่ — อ่านแล้วกดยอมรับ");
+const QString kNoneLeft = QStringLiteral("ไม่มีรูปค้างในโฟลเดอร์รับรูป");
 
 Item cameraItem(const FTPServerView& ftp, const QDateTime& now)
 {
@@ -58,11 +60,11 @@ Item lightroomItem(const EngineView& e, const QList<AlertKind>& alerts, const st
 
 Item programItem(const FTPServerView& ftp)
 {
-    const qint64 waiting = ftp.inInbox();
-    return {QStringLiteral("lr"), QStringLiteral("โปรแกรมแต่งรูปหยิบรูปครบ"),
-            waiting > 0 ? QStringLiteral("รอ export %1 รูป · ดูหน้า โหมด FTP").arg(waiting)
-                        : QStringLiteral("ไม่มีรูปค้างในโฟลเดอร์รับรูป"),
-            waiting == 0};
+    const std::optional<qint64> waiting = ftp.inInbox();
+    QString detail = StatusSummary::inboxUncounted().title;
+    if (waiting)
+        detail = *waiting > 0 ? QStringLiteral("รอ export %1 รูป · ดูหน้า โหมด FTP").arg(*waiting) : kNoneLeft;
+    return {QStringLiteral("lr"), QStringLiteral("โปรแกรมแต่งรูปหยิบรูปครบ"), detail, waiting == 0};
 }
 
 } // namespace
