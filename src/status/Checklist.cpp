@@ -67,6 +67,19 @@ Item programItem(const FTPServerView& ftp)
     return {QStringLiteral("lr"), QStringLiteral("โปรแกรมแต่งรูปหยิบรูปครบ"), detail, waiting == 0};
 }
 
+// Photos an earlier inbox route left in the inbox, which the direct route
+// never sends: an item while some are there, or may be (not counted yet).
+std::optional<Item> leftItem(const FTPServerView& ftp)
+{
+    const std::optional<qint64> left = ftp.inInbox();
+    if (left == 0)
+        return std::nullopt;
+    return Item{QStringLiteral("inbox"), kNoneLeft,
+                left ? QStringLiteral("รูปค้าง %1 รูปใน %2 · ดูหน้า โหมด FTP").arg(QString::number(*left), StatusSummary::inboxName(ftp))
+                     : StatusSummary::inboxUncounted().title,
+                false};
+}
+
 } // namespace
 
 QList<Item> make(const EngineView& e, const QList<AlertKind>& alerts, const FTPServerView* ftp,
@@ -82,6 +95,10 @@ QList<Item> make(const EngineView& e, const QList<AlertKind>& alerts, const FTPS
         items.append(programItem(*ftp));
     else if (!(on && ftp->route == FTPRoute::direct) && (e.health.pluginPossible || on))
         items.append(lightroomItem(e, alerts, runtime));
+    if (ftp && ftp->route == FTPRoute::direct && !pluginCarried) {
+        if (const std::optional<Item> left = leftItem(*ftp))
+            items.append(*left);
+    }
     items.append(e.running ? Item{QStringLiteral("auto"), QStringLiteral("ส่งอัตโนมัติเปิดอยู่"),
                                   QStringLiteral("รูปใหม่ส่งขึ้นเว็บเอง"), true}
                            : Item{QStringLiteral("auto"), QStringLiteral("ส่งอัตโนมัติเปิดอยู่"),

@@ -42,7 +42,7 @@ struct OverviewSnapshot {
         bool operator==(const Hero&) const = default;
     };
     struct CheckItem {
-        QString id; // "cam", "lr", "auto" or "code"
+        QString id; // "cam", "lr", "inbox", "auto" or "code"
         QString title;
         QString detail;
         bool ok = false;
