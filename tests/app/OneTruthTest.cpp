@@ -497,7 +497,7 @@ TEST_F(OneTruthTest, NothingIsClaimedOfAnInboxNotCountedYet)
                 {"the overview's status", {snap.status.title, snap.status.fix}},
                 {"the tray", {tray.title, tray.fix}},
                 {"the checklist", checks},
-                {"the FTP page's note", note ? QStringList{note->text} : QStringList()},
+                {"the FTP page's note", note ? QStringList{note->text, note->more} : QStringList()},
             };
             if (counted) {
                 EXPECT_TRUE(stations.contains(QStringLiteral("ส่งครบแล้ว"))) << stations.join(" | ").toStdString();

@@ -224,15 +224,14 @@ std::optional<Note> receivedNote(const FTPPageSnapshot& s)
     const qint64 left = direct ? inbox.value_or(0) : 0;
     if (s.stats.receivedToday <= 0 && s.stats.pending <= 0 && left <= 0)
         return std::nullopt;
-    if (s.stats.pending > 0) {
-        return Note{QStringLiteral("clock"),
-                    direct ? QStringLiteral("กำลังย่อรูป ") + QString::number(s.stats.pending) + QStringLiteral(" รูป")
-                           : inboxWaiting(s.pluginCarried, *inbox),
-                    Tint::orange};
-    }
+    const QString resizing = QStringLiteral("กำลังย่อรูป ") + QString::number(s.stats.pending) + QStringLiteral(" รูป");
+    // Photos that need the photographer stay named while others are resized.
     if (const qint64 stuck = stuckInInbox(s); stuck > 0)
         return Note{QStringLiteral("exclamationmark.triangle"),
-                    QStringLiteral("ค้างในโฟลเดอร์รับรูป ") + QString::number(stuck) + QStringLiteral(" รูป"), Tint::orange};
+                    QStringLiteral("ค้างในโฟลเดอร์รับรูป ") + QString::number(stuck) + QStringLiteral(" รูป"), Tint::orange,
+                    s.stats.pending > 0 ? resizing : QString()};
+    if (s.stats.pending > 0)
+        return Note{QStringLiteral("clock"), direct ? resizing : inboxWaiting(s.pluginCarried, *inbox), Tint::orange};
     if (left > 0)
         return Note{QStringLiteral("clock"), inboxWaiting(s.pluginCarried, left), Tint::orange};
     if (direct)

@@ -62,11 +62,13 @@ QString lastCheck(const FTPPageSnapshot& s, bool from);
 // The live column's status pill.
 Line livePill(const FTPPageSnapshot& s);
 // The note under the photo count; none when nothing is received or waiting,
-// nor on the inbox route before its inbox is counted.
+// nor on the inbox route before its inbox is counted. `more` is a second
+// fact, on a line of its own under the first (empty when none).
 struct Note {
     QString symbol;
     QString text;
     Tint color = Tint::green;
+    QString more = {};
     bool operator==(const Note&) const = default;
 };
 std::optional<Note> receivedNote(const FTPPageSnapshot& s);

@@ -293,6 +293,11 @@ TEST(FTPPageTexts, ReceivedNoteTellsWhatStillWaits)
         {"no plug-in, direct, left in the inbox", FTPRoute::direct, 5, 0, 2,
          Note{QStringLiteral("exclamationmark.triangle"), QStringLiteral("ค้างในโฟลเดอร์รับรูป 2 รูป"), Tint::orange}, false},
         {"no plug-in, direct, all resized", FTPRoute::direct, 5, 0, 0, done("ย่อรูปครบแล้ว"), false},
+        // Other photos being resized never hide those that need the photographer.
+        {"no plug-in, direct, resizing and left", FTPRoute::direct, 5, 2, 3,
+         Note{QStringLiteral("exclamationmark.triangle"), QStringLiteral("ค้างในโฟลเดอร์รับรูป 3 รูป"), Tint::orange,
+              QStringLiteral("กำลังย่อรูป 2 รูป")},
+         false},
         // Before the inbox is counted nothing is said of it: neither that
         // photos wait there nor that none do.
         {"lightroom, inbox not counted yet", FTPRoute::lightroom, 5, 0, 0, std::nullopt, true, false},
