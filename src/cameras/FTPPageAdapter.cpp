@@ -199,8 +199,10 @@ bool deliveredNow(const FTPPageInputs& in, const SettingsStore& settings)
     const FTPStats& stats = in.ftp.stats;
     if (stats.receivedToday <= 0 || stats.pending != 0)
         return false;
+    // On the inbox route `pending` is the inbox's count: unknown, it tells nothing.
     if (in.ftp.route == FTPRoute::lightroom)
-        return settings.string(FTPSetupFlags::lastRoute) == rawValue(FTPRoute::lightroom);
+        return in.ftp.inInbox().has_value()
+            && settings.string(FTPSetupFlags::lastRoute) == rawValue(FTPRoute::lightroom);
     QSet<QString> received;
     for (const FTPThumbCache::Item& item : in.thumbItems)
         received.insert(baseName(item.name));

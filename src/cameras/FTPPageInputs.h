@@ -53,8 +53,8 @@ struct FTPServerView {
     bool passwordStoreUnreachable = false; // ... out of reach
     QMap<QString, FTPCameraStats> cameras; // per-camera counters by address
 
-    // Files waiting in the inbox on the current route.
-    qint64 inInbox() const { return stats.inInbox(route); }
+    // Files waiting in the inbox on the current route; none until counted.
+    std::optional<qint64> inInbox() const { return stats.inInbox(route); }
 
     static FTPServerView of(const FTPServer& ftp);
 };

@@ -81,6 +81,9 @@ FTPServer::FTPServer(FTPServerEnv env, QObject* parent)
     m_job = settings.string(kJobKey).value_or(QString());
     m_inboxDir = settings.string(kInboxKey).value_or(m_env.paths.ftpIn());
     refreshIPs();
+    // The pages read the inbox's files from the first redraw on: listed now,
+    // not at the first tick.
+    m_store.countAnew();
 
     m_ipTimer.setInterval(kTickMs);
     connect(&m_ipTimer, &QTimer::timeout, this, &FTPServer::tick);

@@ -18,10 +18,18 @@ struct FTPStats {
     QString lastFile;                         // safe name of the last stored file; kept across days
     std::optional<QString> connectedFrom;     // camera that logged in most recently, while one is logged in
     std::optional<QDateTime> lastConnectedAt; // last camera login of the run
+    // The inbox's listing for the route in use is in; false from the start
+    // and from a switch of route until then, while the inbox's files are not known.
+    bool inboxCounted = true;
 
     // Files waiting in the inbox on `route`, as the inbox's own listing counts
-    // them: every page reads this one figure.
-    qint64 inInbox(FTPRoute route) const { return route == FTPRoute::direct ? leftInInbox : pending; }
+    // them: every page reads this one figure. None until the listing is in.
+    std::optional<qint64> inInbox(FTPRoute route) const
+    {
+        if (!inboxCounted)
+            return std::nullopt;
+        return route == FTPRoute::direct ? leftInInbox : pending;
+    }
 
     bool operator==(const FTPStats&) const = default;
 };

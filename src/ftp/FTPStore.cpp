@@ -121,12 +121,8 @@ FTPStore::FTPStore(std::function<Destination()> destination, FTPTally& tally, FT
     connect(&m_retry, &QTimer::timeout, this, &FTPStore::retryWaiting);
     // A listing asked before a switch of route is forgotten, so a count is
     // always of the route in use.
-    connect(&m_inboxCount, &FTPInboxCount::counted, this, [this](qint64 files) {
-        if (m_destination().route == FTPRoute::direct)
-            m_tally.setLeftInInbox(files);
-        else
-            m_tally.setPending(files);
-    });
+    connect(&m_inboxCount, &FTPInboxCount::counted, this,
+            [this](qint64 files) { m_tally.setInboxCount(m_destination().route, files); });
 }
 
 FTPStore::~FTPStore()
@@ -645,15 +641,19 @@ void FTPStore::recount()
     m_inboxCount.ask(m_destination().inboxDir);
 }
 
+void FTPStore::countAnew()
+{
+    // Whatever a listing under way finds belongs to another route.
+    m_inboxCount.forget();
+    m_tally.forgetInboxCount();
+    recount();
+}
+
 void FTPStore::routeChanged(FTPRoute route)
 {
-    // Whatever a listing under way finds belongs to the other route.
-    m_inboxCount.forget();
     if (route == FTPRoute::direct)
         m_tally.setPending(outstanding()); // the photos not yet in place now
-    else
-        m_tally.setLeftInInbox(0); // the inbox's files are `pending` again
-    recount();
+    countAnew();
 }
 
 QString FTPStore::uploadDetail(const QString& name, qint64 bytes, std::optional<double> seconds)

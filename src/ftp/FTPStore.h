@@ -122,6 +122,9 @@ public:
     // has the count when the listing is done: as `pending` on the Lightroom
     // route, as `leftInInbox` on the direct route (photos nothing resizes).
     void recount();
+    // Counts the inbox for the route in use from scratch (at a start): until
+    // that listing is in, the tally holds its files as not known.
+    void countAnew();
     // `pending` means something else on each route: counts it anew.
     void routeChanged(FTPRoute route);
 

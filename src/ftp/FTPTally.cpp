@@ -179,10 +179,19 @@ void FTPTally::setPending(qint64 pending)
     setStats(s);
 }
 
-void FTPTally::setLeftInInbox(qint64 files)
+void FTPTally::setInboxCount(FTPRoute route, qint64 files)
 {
     FTPStats s = m_stats;
-    s.leftInInbox = files;
+    (route == FTPRoute::direct ? s.leftInInbox : s.pending) = files;
+    s.inboxCounted = true;
+    setStats(s);
+}
+
+void FTPTally::forgetInboxCount()
+{
+    FTPStats s = m_stats;
+    s.leftInInbox = 0;
+    s.inboxCounted = false;
     setStats(s);
 }
 

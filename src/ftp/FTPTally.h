@@ -55,7 +55,11 @@ public:
     // A file from a camera was stored.
     void cameraReceived(const QString& ip, qint64 bytes, double seconds, const QString& safeName);
     void setPending(qint64 pending);
-    void setLeftInInbox(qint64 files);
+    // The inbox's listing on `route`: its files are `pending` on the
+    // Lightroom route and `leftInInbox` on the direct route.
+    void setInboxCount(FTPRoute route, qint64 files);
+    // The inbox is listed anew: its files are not known until then.
+    void forgetInboxCount();
 
 signals:
     void statsChanged();

@@ -1,6 +1,7 @@
 #include "status/Checklist.h"
 
 #include "cameras/FTPPageInputs.h"
+#include "status/StatusSummary.h"
 
 namespace Checklist {
 
@@ -11,6 +12,7 @@ using Item = OverviewSnapshot::CheckItem;
 const QString kDeviceLimit = QStringLiteral("รหัสนี้ใช้ครบจำนวนเครื่องแล้ว — ให้แอดมินเพิกถอนเครื่องเก่าก่อน");
 const QString kDeviceRevoked = QStringLiteral("เครื่องนี้ถูกเพิกถอนสิทธิ์ — ติดต่อแอดมิน");
 const QString kTerms = QStringLiteral("ยังไม่ได้ยอมรับข้อตกลงฉบับใหม่ — อ่านแล้วกดยอมรับ");
+const QString kNoneLeft = QStringLiteral("ไม่มีรูปค้างในโฟลเดอร์รับรูป");
 
 Item cameraItem(const FTPServerView& ftp, const QDateTime& now)
 {
@@ -58,11 +60,24 @@ Item lightroomItem(const EngineView& e, const QList<AlertKind>& alerts, const st
 
 Item programItem(const FTPServerView& ftp)
 {
-    const qint64 waiting = ftp.inInbox();
-    return {QStringLiteral("lr"), QStringLiteral("โปรแกรมแต่งรูปหยิบรูปครบ"),
-            waiting > 0 ? QStringLiteral("รอ export %1 รูป · ดูหน้า โหมด FTP").arg(waiting)
-                        : QStringLiteral("ไม่มีรูปค้างในโฟลเดอร์รับรูป"),
-            waiting == 0};
+    const std::optional<qint64> waiting = ftp.inInbox();
+    QString detail = StatusSummary::inboxUncounted().title;
+    if (waiting)
+        detail = *waiting > 0 ? QStringLiteral("รอ export %1 รูป · ดูหน้า โหมด FTP").arg(*waiting) : kNoneLeft;
+    return {QStringLiteral("lr"), QStringLiteral("โปรแกรมแต่งรูปหยิบรูปครบ"), detail, waiting == 0};
+}
+
+// Photos an earlier inbox route left in the inbox, which the direct route
+// never sends: an item while some are there, or may be (not counted yet).
+std::optional<Item> leftItem(const FTPServerView& ftp)
+{
+    const std::optional<qint64> left = ftp.inInbox();
+    if (left == 0)
+        return std::nullopt;
+    return Item{QStringLiteral("inbox"), kNoneLeft,
+                left ? QStringLiteral("รูปค้าง %1 รูปใน %2 · ดูหน้า โหมด FTP").arg(QString::number(*left), StatusSummary::inboxName(ftp))
+                     : StatusSummary::inboxUncounted().title,
+                false};
 }
 
 } // namespace
@@ -80,6 +95,10 @@ QList<Item> make(const EngineView& e, const QList<AlertKind>& alerts, const FTPS
         items.append(programItem(*ftp));
     else if (!(on && ftp->route == FTPRoute::direct) && (e.health.pluginPossible || on))
         items.append(lightroomItem(e, alerts, runtime));
+    if (ftp && ftp->route == FTPRoute::direct && !pluginCarried) {
+        if (const std::optional<Item> left = leftItem(*ftp))
+            items.append(*left);
+    }
     items.append(e.running ? Item{QStringLiteral("auto"), QStringLiteral("ส่งอัตโนมัติเปิดอยู่"),
                                   QStringLiteral("รูปใหม่ส่งขึ้นเว็บเอง"), true}
                            : Item{QStringLiteral("auto"), QStringLiteral("ส่งอัตโนมัติเปิดอยู่"),

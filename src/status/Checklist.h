@@ -17,7 +17,10 @@ constexpr qint64 recentCameraSecs = 600;
 
 // Items "cam" (receiver on), "lr" (not on the direct route), "auto", "code".
 // Without a carried plug-in (`pluginCarried` false) the inbox route's "lr"
-// item is the photographer's own program: fine while no photo waits in the inbox.
+// item is the photographer's own program: fine while no photo waits in the
+// inbox; on the direct route an "inbox" item after "cam" names the photos an
+// earlier inbox route left there while there are any. Neither is fine
+// before the inbox is counted.
 QList<OverviewSnapshot::CheckItem> make(const EngineView& e, const QList<AlertKind>& alerts,
                                         const FTPServerView* ftp, const std::optional<OverviewRuntime>& runtime,
                                         const QDateTime& now, bool pluginCarried = true);

@@ -34,5 +34,5 @@ bool OverviewSnapshot::allClear() const
     const bool quietLights = std::none_of(route.begin(), route.end(), [](const RouteNode& n) {
         return n.state == Health::State::warn || n.state == Health::State::bad;
     });
-    return !route.isEmpty() && issues() == 0 && quietLights && status.level == LightLevel::ok;
+    return !route.isEmpty() && issues() == 0 && quietLights && status.level == LightLevel::ok && !status.calm;
 }

@@ -42,7 +42,7 @@ struct OverviewSnapshot {
         bool operator==(const Hero&) const = default;
     };
     struct CheckItem {
-        QString id; // "cam", "lr", "auto" or "code"
+        QString id; // "cam", "lr", "inbox", "auto" or "code"
         QString title;
         QString detail;
         bool ok = false;
@@ -126,8 +126,8 @@ struct OverviewSnapshot {
     // Route stations that need attention.
     int issues() const;
     // Nothing on the page warns: no station needs attention or shows a
-    // warning light and the status line is fine. Only then may the route
-    // claim that all is well.
+    // warning light and the status line is fine (not a neutral one, which
+    // has no verdict yet). Only then may the route claim that all is well.
     bool allClear() const;
 
     static const QString studioStorageNote;

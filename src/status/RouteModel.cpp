@@ -114,9 +114,13 @@ RouteNode lightroomNode(const Health& h, const QList<AlertKind>& alerts)
 RouteNode programNode(const FTPServerView& ftp)
 {
     RouteNode n = station(QStringLiteral("โปรแกรมแต่งรูป"), QStringLiteral("camera.aperture"));
-    if (ftp.inInbox() > 0) {
+    const std::optional<qint64> waiting = ftp.inInbox();
+    if (!waiting) {
+        n.state = State::unknown;
+        n.label = kChecking;
+    } else if (*waiting > 0) {
         n.state = State::warn;
-        n.label = QStringLiteral("รอ export %1 รูป").arg(ftp.inInbox());
+        n.label = QStringLiteral("รอ export %1 รูป").arg(*waiting);
         n.detail = QStringLiteral("ดูหน้า โหมด FTP");
     } else {
         n.state = State::ok;
@@ -126,11 +130,13 @@ RouteNode programNode(const FTPServerView& ftp)
     return n;
 }
 
-// `waiting`: photos in the inbox that no plug-in passes on; `stuck`: photos
-// an earlier inbox route left there, which the direct route never sends.
+// `inbox`: photos in the inbox that no plug-in passes on, none while the
+// inbox is not counted yet; `stuck`: they are what an earlier inbox route
+// left there, which the direct route never sends.
 RouteNode macNode(const EngineView& e, const QList<AlertKind>& alerts, const std::optional<QDateTime>& lastUpload,
-                  qint64 waiting, qint64 stuck)
+                  std::optional<qint64> inbox, bool stuck)
 {
+    const qint64 inboxFiles = inbox.value_or(0);
     RouteNode n = station(QStringLiteral("เครื่องนี้"), QStringLiteral("laptopcomputer"));
     const QString last = lastUpload ? QStringLiteral("ล่าสุด ") + OvTime::hms(*lastUpload)
                                     : QStringLiteral("ยังไม่มีรูปในบันทึก");
@@ -150,12 +156,14 @@ RouteNode macNode(const EngineView& e, const QList<AlertKind>& alerts, const std
         set(State::warn, QStringLiteral("กำลังลองส่งใหม่"), kCheckNet);
     else if (e.running && e.health.diskFree && *e.health.diskFree < SyncEngine::diskLowBytes)
         set(State::warn, disk, kFreeSpace);
-    else if (e.running && stuck > 0)
-        set(State::warn, QStringLiteral("รูปค้าง %1 รูป").arg(stuck), QStringLiteral("ดูหน้า โหมด FTP"));
+    else if (e.running && stuck && inboxFiles > 0)
+        set(State::warn, QStringLiteral("รูปค้าง %1 รูป").arg(inboxFiles), QStringLiteral("ดูหน้า โหมด FTP"));
     else if (e.running && e.pending > 0)
         set(State::ok, QStringLiteral("รอส่ง %1 รูป").arg(e.pending), last);
-    else if (e.running && waiting > 0)
-        set(State::ok, QStringLiteral("รอ export %1 รูป").arg(waiting), last);
+    else if (e.running && !stuck && inboxFiles > 0)
+        set(State::ok, QStringLiteral("รอ export %1 รูป").arg(inboxFiles), last);
+    else if (e.running && !inbox)
+        set(State::unknown, kChecking, last); // never "all sent" before the inbox is counted
     else if (e.running)
         set(State::ok, QStringLiteral("ส่งครบแล้ว"), last);
     else if (e.pending > 0)
@@ -235,9 +243,8 @@ QList<RouteNode> make(const EngineView& e, const QList<AlertKind>& alerts, const
         nodes.append(programNode(*ftp));
     else if (!direct && (e.health.pluginPossible || on))
         nodes.append(lightroomNode(e.health, alerts));
-    const qint64 inbox = !pluginCarried && ftp ? ftp->inInbox() : 0;
-    const bool stuck = ftp && ftp->route == FTPRoute::direct;
-    nodes.append(macNode(e, alerts, lastUpload, stuck ? 0 : inbox, stuck ? inbox : 0));
+    const std::optional<qint64> inbox = !pluginCarried && ftp ? ftp->inInbox() : std::optional<qint64>(0);
+    nodes.append(macNode(e, alerts, lastUpload, inbox, ftp && ftp->route == FTPRoute::direct));
     nodes.append(cloudNode(e, alerts, trashed));
     nodes.append(galleryNode(e, alerts, views));
     return nodes;

@@ -53,14 +53,25 @@ QString StatusSummary::symbol() const
     return {};
 }
 
-StatusSummary StatusSummary::inboxWaiting(const FTPServerView& ftp)
+QString StatusSummary::inboxName(const FTPServerView& ftp)
 {
     const QString folder = QFileInfo(ftp.inboxDir).fileName();
+    return folder.isEmpty() ? QStringLiteral("โฟลเดอร์รับรูป") : folder;
+}
+
+StatusSummary StatusSummary::inboxUncounted()
+{
+    StatusSummary s{LightLevel::ok, QStringLiteral("กำลังตรวจโฟลเดอร์รับรูป…"), QString()};
+    s.calm = true;
+    return s;
+}
+
+StatusSummary StatusSummary::inboxWaiting(const FTPServerView& ftp)
+{
     const bool stuck = ftp.route == FTPRoute::direct;
     StatusSummary s{LightLevel::warn,
-                    QStringLiteral("รูปจากกล้อง ") + QString::number(ftp.inInbox())
-                        + (stuck ? QStringLiteral(" รูปค้างอยู่ใน ") : QStringLiteral(" รูปรออยู่ใน "))
-                        + (folder.isEmpty() ? QStringLiteral("โฟลเดอร์รับรูป") : folder),
+                    QStringLiteral("รูปจากกล้อง ") + QString::number(ftp.inInbox().value_or(0))
+                        + (stuck ? QStringLiteral(" รูปค้างอยู่ใน ") : QStringLiteral(" รูปรออยู่ใน ")) + inboxName(ftp),
                     stuck ? QStringLiteral("ทางส่งขึ้นคลาวด์เลยไม่ส่งรูปเหล่านี้ · export ลงโฟลเดอร์งานด้วยโปรแกรมแต่งรูปของคุณ")
                           : QStringLiteral("ยังไม่ขึ้นแกลเลอรี · รอโปรแกรมแต่งรูปของคุณ export ลงโฟลเดอร์งาน")};
     s.page = Tab::ftp;
@@ -104,8 +115,13 @@ StatusSummary StatusSummary::make(const EngineView& e, const QList<AlertKind>& a
     if (ftp && !ftp->passwordStoreError.isEmpty())
         return {LightLevel::warn, QStringLiteral("รหัสผ่าน FTP ไม่ได้อยู่ในที่เก็บรหัสผ่านของระบบ"),
                 ftp->passwordStoreError};
-    if (!pluginCarried && ftp && ftp->inInbox() > 0)
-        return inboxWaiting(*ftp);
+    if (!pluginCarried && ftp) {
+        const std::optional<qint64> inbox = ftp->inInbox();
+        if (!inbox)
+            return inboxUncounted();
+        if (*inbox > 0)
+            return inboxWaiting(*ftp);
+    }
     if (h.plugin == Health::State::ok || withoutPlugin)
         return {LightLevel::ok, QStringLiteral("พร้อมใช้งาน"), QString()};
     if (h.pluginText == kPluginLogMissing)

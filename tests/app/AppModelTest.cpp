@@ -17,6 +17,7 @@
 #include "core/MemberMigration.h"
 #include "core/SyncEngine.h"
 #include "core/UIState.h"
+#include "status/OverviewSnapshot.h"
 #include "ftp/FTPServer.h"
 #include "MemoryCredentialStore.h"
 #include "platform/SettingsStore.h"
@@ -29,6 +30,8 @@
 #include <QDir>
 #include <QFile>
 #include <QTimer>
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -318,6 +321,48 @@ TEST_F(AppModelTest, FTPPageActionsReachTheServices)
     a.setEnabled(true);
     a.setJob("x");
     a.openTrash();
+}
+
+// Photos an earlier inbox route left in the inbox, at a start on the direct
+// route of a build without the plug-in: nothing sends them. The inbox is
+// counted as the application starts, without waiting for the server's
+// 15-second round, and no snapshot the overview can show before that count
+// is in says that all is sent or that all is fine.
+TEST_F(AppModelTest, PhotosLeftInTheInboxAreNeverAllSentFromTheFirstSnapshotOn)
+{
+    for (const char* name : {"IMG_1.JPG", "IMG_2.JPG", "IMG_3.JPG"})
+        home.write(QStringLiteral("Pictures/FTP_IN/") + name, "x");
+    QDir().mkpath(home.path() + "/Pictures/Vorbel_OUT");
+    settings.setValue("ftpEnabled", true);
+    settings.setValue("ftpRoute", "direct");
+    settings.setValue("enabled", true);
+    AppModel& m = make();
+    ASSERT_FALSE(m.onboarding().pluginCarried());
+    ASSERT_TRUE(m.engine().running());
+    const auto mac = [](const OverviewSnapshot& snap) {
+        for (const RouteNode& n : snap.route)
+            if (n.name == QStringLiteral("เครื่องนี้"))
+                return n;
+        return RouteNode();
+    };
+    const auto allDone = [](const QList<OverviewSnapshot::CheckItem>& items) {
+        return std::all_of(items.begin(), items.end(), [](const OverviewSnapshot::CheckItem& i) { return i.ok; });
+    };
+
+    // The first snapshot, before the main thread has heard of any count.
+    const OverviewSnapshot first = m.overview();
+    EXPECT_NE(mac(first).label, QStringLiteral("ส่งครบแล้ว"));
+    EXPECT_FALSE(first.allClear()) << "the route's pill would say ปกติทุกจุด";
+    EXPECT_NE(first.status.title, QStringLiteral("พร้อมใช้งาน"));
+    EXPECT_FALSE(allDone(first.checklist));
+
+    // The count comes by itself, and then the photos are named as stuck.
+    ASSERT_TRUE(testsupport::waitUntil([&] { return mac(m.overview()).label == QStringLiteral("รูปค้าง 3 รูป"); }))
+        << mac(m.overview()).label.toStdString();
+    const OverviewSnapshot counted = m.overview();
+    EXPECT_EQ(counted.status.title, QStringLiteral("รูปจากกล้อง 3 รูปค้างอยู่ใน FTP_IN"));
+    EXPECT_FALSE(counted.allClear());
+    EXPECT_FALSE(allDone(counted.checklist));
 }
 
 TEST_F(AppModelTest, LightroomPhotoIsLoggedButStartsNoPass)

@@ -21,6 +21,7 @@
 #include "ui/kit/OvButton.h"
 #include "ui/kit/TextLabel.h"
 #include "ui/overview/AttentionStrip.h"
+#include "ui/overview/ChecklistButton.h"
 #include "ui/overview/OverviewPage.h"
 #include "ui/overview/RouteBand.h"
 #include "ui/overview/SystemCard.h"
@@ -374,7 +375,8 @@ TEST_F(OneTruthTest, PhotosLeftInTheInboxOnTheDirectRouteNeedAttentionAndLeadToT
     ftp.stats.leftInInbox = 3;
     const QString three = QStringLiteral("3 รูป");
     const QStringList untrue{QStringLiteral("ส่งครบ"), QStringLiteral("ปกติทุกจุด"), QStringLiteral("พร้อมใช้งาน"),
-                             QStringLiteral("รอ export"), QStringLiteral("รอโปรแกรมแต่งรูป")};
+                             QStringLiteral("รอ export"), QStringLiteral("รอโปรแกรมแต่งรูป"),
+                             QStringLiteral("พร้อมเริ่มงานแล้ว")};
 
     for (const bool carried : {false, true}) {
         SCOPED_TRACE(carried ? "plug-in carried" : "no plug-in");
@@ -392,6 +394,10 @@ TEST_F(OneTruthTest, PhotosLeftInTheInboxOnTheDirectRouteNeedAttentionAndLeadToT
         ASSERT_TRUE(mac);
         const StatusSummary tray = StatusSummary::make(engine, {}, &ftp, {}, carried);
         const int badge = RouteModel::issueCount(engine, {}, &ftp, {}, now, carried);
+        ChecklistButton checklist;
+        checklist.show(snap.checklist);
+        const bool allChecked = std::all_of(snap.checklist.begin(), snap.checklist.end(),
+                                            [](const OverviewSnapshot::CheckItem& i) { return i.ok; });
 
         const struct {
             const char* where;
@@ -405,6 +411,11 @@ TEST_F(OneTruthTest, PhotosLeftInTheInboxOnTheDirectRouteNeedAttentionAndLeadToT
             {"the overview's route", {mac->label, RouteBand::pillText(snap.issues(), !snap.allClear())},
              mac->shown() == Health::State::warn, {QStringLiteral("ส่งครบแล้ว"), QStringLiteral("ปกติทุกจุด")}},
             {"the tray", {tray.title, tray.fix}, tray.level == LightLevel::warn, {QStringLiteral("พร้อมใช้งาน"), QString()}},
+            {"the checklist", checklist.popoverTexts() << checklist.countText(), !allChecked,
+             {QStringLiteral("ก่อนเริ่มงาน"), QStringLiteral("กล้องต่อ Wi‑Fi ถึงเครื่องนี้"),
+              QStringLiteral("กล้อง เพิ่งต่อมาไม่เกิน 10 นาที"), QStringLiteral("ส่งอัตโนมัติเปิดอยู่"),
+              QStringLiteral("รูปใหม่ส่งขึ้นเว็บเอง"), QStringLiteral("รหัสพร้อม"), QStringLiteral("สตูดิโอ Studio A · ใช้งาน"),
+              QStringLiteral("พร้อมเริ่มงานแล้ว"), QStringLiteral("ก่อนเริ่มงาน 3/3")}},
         };
         for (const auto& p : places) {
             if (carried) {
@@ -441,6 +452,74 @@ TEST_F(OneTruthTest, PhotosLeftInTheInboxOnTheDirectRouteNeedAttentionAndLeadToT
             EXPECT_TRUE(anyContains(shownTexts(&advanced), QStringLiteral("ค้างในโฟลเดอร์นี้ 3 รูป")));
             advanced.inboxReveal()->click();
             EXPECT_EQ(revealed, 1);
+        }
+    }
+}
+
+// Just after a start, or a switch of route, the inbox is not counted yet. In
+// a build without the plug-in no place then says anything of the photos in
+// it: neither that some wait or are stuck, nor that all is sent, picked up,
+// fine or ready. The stations and the checklist say the inbox is being
+// checked, and the status line says so in its neutral form. Once the count
+// is in (here: none), the same moment says that all is sent again.
+TEST_F(OneTruthTest, NothingIsClaimedOfAnInboxNotCountedYet)
+{
+    ftp.inboxDir = home.path() + QStringLiteral("/Pictures/FTP_IN");
+    engine.health.pluginPossible = false;
+    const QStringList claims{QStringLiteral("ส่งครบ"), QStringLiteral("ปกติทุกจุด"), QStringLiteral("พร้อมใช้งาน"),
+                             QStringLiteral("หยิบครบ"), QStringLiteral("พร้อมเริ่มงานแล้ว"), QStringLiteral("ไม่มีรูปค้าง"),
+                             QStringLiteral("รอ export"), QStringLiteral("รูปค้าง"), QStringLiteral("รออยู่ใน"),
+                             QStringLiteral("ค้างอยู่ใน"), QStringLiteral("ค้างในโฟลเดอร์")};
+    const QString checking = QStringLiteral("กำลังตรวจ…");
+
+    for (const FTPRoute route : {FTPRoute::lightroom, FTPRoute::direct}) {
+        SCOPED_TRACE(rawValue(route).toStdString());
+        ftp.route = route;
+        for (const bool counted : {false, true}) {
+            SCOPED_TRACE(counted ? "counted: none" : "not counted yet");
+            ftp.stats.inboxCounted = counted;
+            const OverviewSnapshot snap = overview(false);
+            OverviewOnScreen shown(snap);
+            const StatusSummary tray = StatusSummary::make(engine, {}, &ftp, {}, false);
+            const std::optional<FTPPageTexts::Note> note = FTPPageTexts::receivedNote(ftpPage(false));
+            QStringList stations, checks;
+            for (const RouteNode& n : snap.route)
+                stations << n.label;
+            stations << RouteBand::pillText(snap.issues(), !snap.allClear());
+            for (const OverviewSnapshot::CheckItem& item : snap.checklist)
+                checks << item.detail;
+            checks << ChecklistButton::closing(snap.checklist);
+            const struct {
+                const char* where;
+                QStringList texts;
+            } places[] = {
+                {"the overview's route", stations},
+                {"the overview's status", {snap.status.title, snap.status.fix}},
+                {"the tray", {tray.title, tray.fix}},
+                {"the checklist", checks},
+                {"the FTP page's note", note ? QStringList{note->text, note->more} : QStringList()},
+            };
+            if (counted) {
+                EXPECT_TRUE(stations.contains(QStringLiteral("ส่งครบแล้ว"))) << stations.join(" | ").toStdString();
+                EXPECT_EQ(snap.status.title, QStringLiteral("พร้อมใช้งาน"));
+                continue;
+            }
+            for (const auto& p : places)
+                for (const QString& claim : claims)
+                    EXPECT_FALSE(anyContains(p.texts, claim)) << p.where << ": " << p.texts.join(" | ").toStdString();
+
+            // Each place that would judge the inbox says it is being checked.
+            for (const RouteNode& n : snap.route) {
+                if (n.name == QStringLiteral("เครื่องนี้") || n.name == QStringLiteral("โปรแกรมแต่งรูป")) {
+                    EXPECT_EQ(n.label, checking) << n.name.toStdString();
+                    EXPECT_EQ(n.state, Health::State::unknown) << n.name.toStdString();
+                }
+            }
+            EXPECT_EQ(snap.status, StatusSummary::inboxUncounted());
+            EXPECT_EQ(tray, StatusSummary::inboxUncounted());
+            EXPECT_TRUE(snap.status.calm);
+            EXPECT_FALSE(shown.page.attention()->isVisibleTo(&shown.page));
+            EXPECT_TRUE(checks.contains(QStringLiteral("กำลังตรวจโฟลเดอร์รับรูป…"))) << checks.join(" | ").toStdString();
         }
     }
 }

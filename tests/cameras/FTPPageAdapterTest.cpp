@@ -294,6 +294,10 @@ TEST_F(FTPPageAdapterTest, DeliveredAndSteps)
     FTPPageAdapter::persistDelivered(lr, settings);
     EXPECT_FALSE(settings.contains("ftpEverDelivered.lightroom"));
     lr.ftp.stats.pending = 0;
+    lr.ftp.stats.inboxCounted = false; // a start: the inbox is not listed yet
+    FTPPageAdapter::persistDelivered(lr, settings);
+    EXPECT_FALSE(settings.contains("ftpEverDelivered.lightroom"));
+    lr.ftp.stats.inboxCounted = true;
     FTPPageAdapter::persistDelivered(lr, settings);
     EXPECT_TRUE(settings.boolean("ftpEverDelivered.lightroom"));
     const QList<FTPPageSnapshot::Step> lrSteps = FTPPageAdapter::steps(lr, settings);

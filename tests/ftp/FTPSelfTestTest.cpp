@@ -62,6 +62,8 @@ TEST(FTPSelfTest, UploadsThroughTheServerAndLeavesNothing)
     EXPECT_EQ(selfTest(s), QStringLiteral("ตู้รับไฟล์ยังไม่เปิด"));
 
     rig.running();
+    // The inbox's first count, asked at the start, is in.
+    ASSERT_TRUE(testsupport::waitUntil([&] { return s.stats().inInbox(s.route()).has_value(); }));
     const FTPStats before = s.stats();
     const int lines = rig.logLines().size();
     EXPECT_EQ(selfTest(s),

@@ -192,6 +192,24 @@ TEST(FTPServer, InboxCountFollowsTheFolderAndTheRoute)
     EXPECT_EQ(pendingOnceListed(0), 0);
 }
 
+// The inbox is counted as the server is made, on either route, without
+// waiting for the first tick; until that count is in, the files it holds are
+// not known, never "none".
+TEST(FTPServer, TheInboxIsCountedAtOnceAndUnknownUntilThen)
+{
+    for (const FTPRoute route : {FTPRoute::direct, FTPRoute::lightroom}) {
+        SCOPED_TRACE(rawValue(route).toStdString());
+        ServerRig rig;
+        rig.settings.setValue("ftpRoute", rawValue(route));
+        rig.home.write("Pictures/FTP_IN/IMG_1.JPG", "x");
+        rig.home.write("Pictures/FTP_IN/IMG_2.JPG", "x");
+        FTPServer& s = rig.make();
+        EXPECT_NE(std::optional<qint64>(s.stats().inInbox(route)), std::optional<qint64>(0))
+            << "known to hold nothing before it was counted";
+        EXPECT_TRUE(testsupport::waitUntil([&] { return s.stats().inInbox(route) == 2; }));
+    }
+}
+
 TEST(FTPServer, AddressRefreshKeepsTheLastGoodList)
 {
     ServerRig rig;

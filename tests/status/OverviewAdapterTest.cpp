@@ -215,6 +215,29 @@ TEST(Checklist, ItemsAndTheKeyLine)
     EngineView noPlugin = e; // a build without the plug-in, none installed
     noPlugin.health.pluginPossible = false;
     EXPECT_EQ(ids(Checklist::make(noPlugin, {}, nullptr, std::nullopt, now)), (QStringList{"auto", "code"}));
+    // Without the plug-in, photos an earlier inbox route left in the inbox
+    // are an item of the direct route while any are there (or may be: not
+    // counted yet), whether the receiver is on or off.
+    FTPServerView left = direct;
+    left.inboxDir = QStringLiteral("/home/a/Pictures/FTP_IN");
+    FTPServerView leftOff = left;
+    leftOff.enabled = false;
+    left.stats.leftInInbox = leftOff.stats.leftInInbox = 3;
+    FTPServerView uncounted = direct;
+    uncounted.stats.inboxCounted = false;
+    const auto noPluginList = [&](const FTPServerView& f) {
+        return Checklist::make(noPlugin, {}, &f, std::nullopt, now, false);
+    };
+    EXPECT_EQ(ids(noPluginList(direct)), (QStringList{"cam", "auto", "code"}));
+    EXPECT_EQ(ids(noPluginList(left)), (QStringList{"cam", "inbox", "auto", "code"}));
+    EXPECT_EQ(ids(noPluginList(leftOff)), (QStringList{"inbox", "auto", "code"}));
+    EXPECT_EQ(ids(noPluginList(uncounted)), (QStringList{"cam", "inbox", "auto", "code"}));
+    EXPECT_EQ(noPluginList(left)[1], (OverviewSnapshot::CheckItem{QStringLiteral("inbox"), QStringLiteral("ไม่มีรูปค้างในโฟลเดอร์รับรูป"),
+                                                                 QStringLiteral("รูปค้าง 3 รูปใน FTP_IN · ดูหน้า โหมด FTP"), false}));
+    EXPECT_EQ(noPluginList(uncounted)[1].detail, QStringLiteral("กำลังตรวจโฟลเดอร์รับรูป…"));
+    EXPECT_FALSE(noPluginList(uncounted)[1].ok);
+    EXPECT_EQ(ids(Checklist::make(e, {}, &left, std::nullopt, now)), (QStringList{"cam", "auto", "code"}))
+        << "a build that carries the plug-in leaves them to Lightroom";
 
     lr.stats.lastReceived = now.addSecs(-599);
     EXPECT_TRUE(Checklist::make(e, {}, &lr, std::nullopt, now)[0].ok);

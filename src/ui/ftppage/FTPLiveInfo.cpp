@@ -95,19 +95,30 @@ public:
         column->addWidget(labelGap);
         column->addWidget(m_label);
         auto* noteRow = new QHBoxLayout;
+        m_noteRow = noteRow;
         m_noteIcon = new IconLabel(QStringLiteral("clock"), 12);
         m_note = (new TextLabel(14, QFont::Normal))->shrink(0.8);
         noteRow->addWidget(m_noteIcon);
         noteRow->addWidget(m_note, 1);
+        // A second fact stands under the first, where its text begins.
+        m_noteMoreRow = new QHBoxLayout;
+        m_noteMoreRow->setSpacing(0);
+        m_noteMore = (new TextLabel(14, QFont::Normal))->shrink(0.8);
+        m_noteMoreRow->addWidget(m_noteMore, 1);
+        auto* noteLines = new QVBoxLayout;
+        noteLines->setSpacing(0);
+        noteLines->setContentsMargins(0, 0, 0, 0);
+        noteLines->addLayout(noteRow);
+        noteLines->addLayout(m_noteMoreRow);
         m_noteBox = new QWidget;
-        m_noteBox->setLayout(noteRow);
+        m_noteBox->setLayout(noteLines);
         column->addWidget(m_noteBox);
         column->addStretch(1);
-        UIScale::shared().watch(this, [column, first, labelGap, noteRow](double s) {
+        UIScale::shared().watch(this, [column, first, labelGap, noteRow, noteLines](double s) {
             column->setContentsMargins(first ? 0 : int(22 * s), int(20 * s), 4, int(20 * s));
             labelGap->setFixedHeight(int(8 * s));
             noteRow->setSpacing(int(5 * s));
-            noteRow->setContentsMargins(0, int(2 * s), 0, 0);
+            noteLines->setContentsMargins(0, int(2 * s), 0, 0);
         });
     }
 
@@ -124,6 +135,10 @@ public:
             m_noteIcon->setColor(noteColor);
             m_note->setTextIfChanged(note->text);
             m_note->setColor(noteColor);
+            m_noteMore->setTextIfChanged(note->more);
+            m_noteMore->setColor(noteColor);
+            m_noteMore->setVisible(!note->more.isEmpty());
+            m_noteMoreRow->setContentsMargins(m_noteIcon->sizeHint().width() + m_noteRow->spacing(), 0, 0, 0);
         }
     }
     QString value() const { return m_value->text(); }
@@ -131,6 +146,14 @@ public:
     TextLabel* unitLabel() const { return m_unit; }
     IconLabel* noteIcon() const { return m_noteIcon; }
     QString note() const { return m_noteBox->isVisibleTo(this) ? m_note->text() : QString(); }
+    QList<TextLabel*> noteLines() const
+    {
+        QList<TextLabel*> lines;
+        for (TextLabel* line : {m_note, m_noteMore})
+            if (line->isVisibleTo(this))
+                lines.append(line);
+        return lines;
+    }
 
 private:
     TextLabel* m_value;
@@ -139,6 +162,9 @@ private:
     QWidget* m_noteBox;
     IconLabel* m_noteIcon;
     TextLabel* m_note;
+    QHBoxLayout* m_noteRow;
+    QHBoxLayout* m_noteMoreRow;
+    TextLabel* m_noteMore;
 };
 
 FTPLiveInfo::FTPLiveInfo(const FTPPageActions& actions, QWidget* parent)
@@ -325,6 +351,11 @@ QString FTPLiveInfo::figure(int i) const
 QString FTPLiveInfo::note() const
 {
     return m_figure[0]->note();
+}
+
+QList<TextLabel*> FTPLiveInfo::noteLines() const
+{
+    return m_figure[0]->noteLines();
 }
 
 QString FTPLiveInfo::advice() const

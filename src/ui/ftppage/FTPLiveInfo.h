@@ -43,6 +43,8 @@ public:
     QString routeText() const;
     QString figure(int i) const;
     QString note() const;
+    // The lines of the note under the photo count that show.
+    QList<TextLabel*> noteLines() const;
     QString advice() const;
     bool adviceShown() const;
     FTPCameraList* cameraList() const { return m_cameras; }

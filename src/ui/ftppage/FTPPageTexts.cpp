@@ -215,20 +215,23 @@ Line livePill(const FTPPageSnapshot& s)
 std::optional<Note> receivedNote(const FTPPageSnapshot& s)
 {
     const bool direct = s.route == FTPRoute::direct;
+    const std::optional<qint64> inbox = s.stats.inInbox(s.route);
+    // The inbox route's note is its inbox's count: nothing until it is in.
+    if (!direct && !inbox)
+        return std::nullopt;
     // On the direct route nothing resizes what an earlier inbox route left
     // in the inbox: those photos still wait there.
-    const qint64 left = direct ? s.stats.inInbox(s.route) : 0;
+    const qint64 left = direct ? inbox.value_or(0) : 0;
     if (s.stats.receivedToday <= 0 && s.stats.pending <= 0 && left <= 0)
         return std::nullopt;
-    if (s.stats.pending > 0) {
-        return Note{QStringLiteral("clock"),
-                    direct ? QStringLiteral("กำลังย่อรูป ") + QString::number(s.stats.pending) + QStringLiteral(" รูป")
-                           : inboxWaiting(s.pluginCarried, s.stats.inInbox(s.route)),
-                    Tint::orange};
-    }
+    const QString resizing = QStringLiteral("กำลังย่อรูป ") + QString::number(s.stats.pending) + QStringLiteral(" รูป");
+    // Photos that need the photographer stay named while others are resized.
     if (const qint64 stuck = stuckInInbox(s); stuck > 0)
         return Note{QStringLiteral("exclamationmark.triangle"),
-                    QStringLiteral("ค้างในโฟลเดอร์รับรูป ") + QString::number(stuck) + QStringLiteral(" รูป"), Tint::orange};
+                    QStringLiteral("ค้างในโฟลเดอร์รับรูป ") + QString::number(stuck) + QStringLiteral(" รูป"), Tint::orange,
+                    s.stats.pending > 0 ? resizing : QString()};
+    if (s.stats.pending > 0)
+        return Note{QStringLiteral("clock"), direct ? resizing : inboxWaiting(s.pluginCarried, *inbox), Tint::orange};
     if (left > 0)
         return Note{QStringLiteral("clock"), inboxWaiting(s.pluginCarried, left), Tint::orange};
     if (direct)
@@ -245,7 +248,7 @@ QString inboxWaiting(bool pluginCarried, qint64 photos)
 
 qint64 stuckInInbox(const FTPPageSnapshot& s)
 {
-    return !s.pluginCarried && s.route == FTPRoute::direct ? s.stats.inInbox(s.route) : 0;
+    return !s.pluginCarried && s.route == FTPRoute::direct ? s.stats.inInbox(s.route).value_or(0) : 0;
 }
 
 std::pair<QString, QString> stuckWarning(qint64 photos)

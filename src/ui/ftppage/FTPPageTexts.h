@@ -61,11 +61,14 @@ QString lastCheck(const FTPPageSnapshot& s, bool from);
 
 // The live column's status pill.
 Line livePill(const FTPPageSnapshot& s);
-// The note under the photo count; none when nothing is received or waiting.
+// The note under the photo count; none when nothing is received or waiting,
+// nor on the inbox route before its inbox is counted. `more` is a second
+// fact, on a line of its own under the first (empty when none).
 struct Note {
     QString symbol;
     QString text;
     Tint color = Tint::green;
+    QString more = {};
     bool operator==(const Note&) const = default;
 };
 std::optional<Note> receivedNote(const FTPPageSnapshot& s);
@@ -89,7 +92,7 @@ QString inboxWaiting(bool pluginCarried, qint64 photos);
 // Photos an earlier inbox route left in the inbox, in a build without the
 // plug-in on the direct route: nothing sends them, so they need the
 // photographer (a build that carries the plug-in leaves them to Lightroom's
-// Auto Import); 0 otherwise.
+// Auto Import); 0 otherwise, and while the inbox is not counted yet.
 qint64 stuckInInbox(const FTPPageSnapshot& s);
 // The orange row under the inbox folder while `photos` are stuck there: its
 // title and detail.

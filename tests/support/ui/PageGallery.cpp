@@ -94,10 +94,11 @@ FTPPageSnapshot ftpSnapshot(const QString& state)
         s.steps = FTPPageSnapshot::stepList(true, true, true, false, FTPRoute::lightroom, false);
     } else if (base == QLatin1String("inboxLeft")) {
         // The same three photos left in the inbox after the switch to the
-        // direct route, which never sends them.
+        // direct route, which never sends them, while two new ones are resized.
         s = FTPPageDemo::make(Demo::live, names, FTPRoute::direct);
         s.pluginCarried = false;
         s.stats.leftInInbox = 3;
+        s.stats.pending = 2;
     }
     else if (base == QLatin1String("live"))
         s = FTPPageDemo::make(Demo::live, names);

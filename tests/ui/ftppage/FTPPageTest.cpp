@@ -975,6 +975,36 @@ TEST(FTPPageValues, LiveFiguresStandBesideTheirUnits)
     UIScale::shared().setFactor(1.0);
 }
 
+// Photos left in the inbox while others are resized: the note under the
+// photo count names both, each whole on a line of its own, the second where
+// the first one's text begins, on the wide and the stacked layout at every
+// text size.
+TEST(FTPPageValues, BothFactsOfTheNoteShowWhole)
+{
+    FTPPageSnapshot snap = FTPPageDemo::make(Demo::live, {QStringLiteral("a.jpg")}, FTPRoute::direct);
+    snap.pluginCarried = false;
+    snap.stats.leftInInbox = 3;
+    snap.stats.pending = 2;
+    for (const double s : {UIScale::minimum, 1.0, UIScale::maximum}) {
+        for (const double points : {900.0, 1500.0}) {
+            const std::string at = std::to_string(points) + " × " + std::to_string(s);
+            Rig rig;
+            showAt(rig, snap, points, s);
+            FTPLiveInfo* info = rig.card()->liveStage()->info();
+            const QList<TextLabel*> lines = info->noteLines();
+            ASSERT_EQ(lines.size(), 2) << at;
+            EXPECT_EQ(lines[0]->text(), QStringLiteral("ค้างในโฟลเดอร์รับรูป 3 รูป")) << at;
+            EXPECT_EQ(lines[1]->text(), QStringLiteral("กำลังย่อรูป 2 รูป")) << at;
+            for (TextLabel* line : lines)
+                EXPECT_TRUE(line->shownWhole()) << line->text().toStdString() << " at " << at;
+            EXPECT_EQ(lines[1]->mapTo(info, QPoint(0, 0)).x(), lines[0]->mapTo(info, QPoint(0, 0)).x()) << at;
+            EXPECT_GE(lines[1]->mapTo(info, QPoint(0, 0)).y(), lines[0]->mapTo(info, QPoint(0, lines[0]->height())).y())
+                << at;
+        }
+    }
+    UIScale::shared().setFactor(1.0);
+}
+
 // The route line's arrow and "·" are drawn fainter than its addresses, in
 // the tertiary colour; the note's symbol is 12 at every text size.
 TEST(FTPPageValues, LiveRouteMarksAndNoteSymbol)

@@ -276,6 +276,7 @@ TEST(FTPPageTexts, ReceivedNoteTellsWhatStillWaits)
         qint64 received, pending, left;
         std::optional<Note> expected;
         bool carried = true;
+        bool counted = true; // the inbox's listing is in
     };
     const QList<Case> cases{
         {"nothing today", FTPRoute::direct, 0, 0, 0, std::nullopt},
@@ -292,6 +293,18 @@ TEST(FTPPageTexts, ReceivedNoteTellsWhatStillWaits)
         {"no plug-in, direct, left in the inbox", FTPRoute::direct, 5, 0, 2,
          Note{QStringLiteral("exclamationmark.triangle"), QStringLiteral("ค้างในโฟลเดอร์รับรูป 2 รูป"), Tint::orange}, false},
         {"no plug-in, direct, all resized", FTPRoute::direct, 5, 0, 0, done("ย่อรูปครบแล้ว"), false},
+        // Other photos being resized never hide those that need the photographer.
+        {"no plug-in, direct, resizing and left", FTPRoute::direct, 5, 2, 3,
+         Note{QStringLiteral("exclamationmark.triangle"), QStringLiteral("ค้างในโฟลเดอร์รับรูป 3 รูป"), Tint::orange,
+              QStringLiteral("กำลังย่อรูป 2 รูป")},
+         false},
+        // Before the inbox is counted nothing is said of it: neither that
+        // photos wait there nor that none do.
+        {"lightroom, inbox not counted yet", FTPRoute::lightroom, 5, 0, 0, std::nullopt, true, false},
+        {"no plug-in, inbox not counted yet", FTPRoute::lightroom, 5, 3, 0, std::nullopt, false, false},
+        {"no plug-in, direct, inbox not counted yet", FTPRoute::direct, 5, 0, 0, done("ย่อรูปครบแล้ว"), false, false},
+        {"no plug-in, direct, resizing, inbox not counted yet", FTPRoute::direct, 5, 2, 0, waiting("กำลังย่อรูป 2 รูป"),
+         false, false},
     };
     for (const Case& c : cases) {
         FTPPageSnapshot s;
@@ -300,6 +313,7 @@ TEST(FTPPageTexts, ReceivedNoteTellsWhatStillWaits)
         s.stats.receivedToday = c.received;
         s.stats.pending = c.pending;
         s.stats.leftInInbox = c.left;
+        s.stats.inboxCounted = c.counted;
         EXPECT_EQ(FTPPageTexts::receivedNote(s), c.expected) << c.name;
     }
 }
