@@ -16,6 +16,7 @@
 #include <future>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -105,8 +106,10 @@ QString Server::home() const
     return m->home.path();
 }
 
-Camera::Camera(quint16 port, const QString& password, const QString& user, const QString& address)
+Camera::Camera(quint16 port, const QString& password, const QString& user, const QString& address,
+               std::chrono::milliseconds pause)
     : m_address(address)
+    , m_pause(pause)
     , m_fd(connectLoopback(port, address))
 {
     m_login = reply();
@@ -146,6 +149,7 @@ QString Camera::reply()
 
 QString Camera::command(const QString& line)
 {
+    std::this_thread::sleep_for(m_pause);
     const QByteArray bytes = (line + "\r\n").toUtf8();
     sendAll(m_fd, bytes.constData(), bytes.size());
     return reply();

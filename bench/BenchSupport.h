@@ -32,11 +32,12 @@ private:
 };
 
 // One camera: logs in and uploads over passive connections, from
-// `address` (127.0.0.1 or another loopback address).
+// `address` (127.0.0.1 or another loopback address), waiting `pause`
+// before each command as a camera thinking between them does.
 class Camera {
 public:
     Camera(quint16 port, const QString& password, const QString& user = QStringLiteral("vorbel"),
-           const QString& address = QStringLiteral("127.0.0.1"));
+           const QString& address = QStringLiteral("127.0.0.1"), std::chrono::milliseconds pause = {});
     ~Camera();
     // The reply to its password, or the greeting when that was no "220".
     QString login() const { return m_login; }
@@ -48,6 +49,7 @@ private:
     QString command(const QString& line);
     QString reply();
     const QString m_address;
+    const std::chrono::milliseconds m_pause;
     int m_fd = -1;
     QByteArray m_buf;
     QString m_login;

@@ -2,7 +2,7 @@
 // hold connections to the FTP port without logging in, each connecting again
 // at once when its connection is closed:
 //
-//   ftp_guest_churn_bench [GUEST_ADDRESSES] [ROUNDS] [turned-away|turned-away-before-user]
+//   ftp_guest_churn_bench [GUEST_ADDRESSES] [ROUNDS] [turned-away|turned-away-before-user|pushed-out]
 //
 // The guests come from 127.0.0.10 on (64 addresses by default, one
 // connection each), the camera from 127.0.0.2; a camera that is turned away
@@ -19,6 +19,14 @@
 // server has not seen log in (127.0.1.1, 127.0.1.2, ...), which had a
 // connection turned away before it ever sent USER: connections from it that
 // send nothing, one after another, until one is refused, then all closed.
+//
+// "pushed-out" times a camera new to the server whose one silent connection
+// (a connection check) was closed to make room for a crowd: each round a new
+// server, the camera's silent connection from 127.0.0.2, then the guests
+// arrive, each waiting 0.1 s before it connects again as a device on the
+// network would (no tight loop). The round's clock starts when the server
+// closes the silent connection; from then the camera tries every 0.5 s and
+// waits 0.1 s before each of its commands.
 #include "BenchSupport.h"
 
 #include <QCoreApplication>
@@ -27,6 +35,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <poll.h>
 #include <sys/socket.h>
@@ -44,10 +53,13 @@ constexpr int kGiveUpSeconds = 60;
 constexpr double kTargetSeconds = 5;
 
 // A guest: holds one connection, reads whatever comes, and connects again
-// as soon as the server closes it.
-void guest(const QString& address, quint16 port, const std::atomic<bool>& stop, std::atomic<qint64>& connections)
+// `pause` after the server closed it.
+void guest(const QString& address, quint16 port, std::chrono::milliseconds pause, const std::atomic<bool>& stop,
+           std::atomic<qint64>& connections)
 {
-    while (!stop) {
+    for (bool first = true; !stop; first = false) {
+        if (!first)
+            std::this_thread::sleep_for(pause);
         const int fd = bench::connectLoopback(port, address);
         if (fd < 0)
             continue;
@@ -116,7 +128,7 @@ void turnAwayBeforeUser(quint16 port, const QString& address)
 }
 
 // What happens to the camera before each round.
-enum class Before { nothing, turnedAway, turnedAwayBeforeUser };
+enum class Before { nothing, turnedAway, turnedAwayBeforeUser, pushedOut };
 
 Before before(const char* argument)
 {
@@ -124,6 +136,8 @@ Before before(const char* argument)
         return Before::turnedAway;
     if (std::strcmp(argument, "turned-away-before-user") == 0)
         return Before::turnedAwayBeforeUser;
+    if (std::strcmp(argument, "pushed-out") == 0)
+        return Before::pushedOut;
     return Before::nothing;
 }
 
@@ -134,32 +148,37 @@ struct Round {
     double guestRate = 0;
 };
 
-} // namespace
+// Guests from 127.0.0.10 on, one thread each, until `stop`.
+struct Guests {
+    std::atomic<bool> stop{false};
+    std::atomic<qint64> connections{0};
+    std::vector<std::thread> threads;
 
-int main(int argc, char** argv)
+    Guests(int addresses, quint16 port, std::chrono::milliseconds pause)
+    {
+        for (int g = 0; g < addresses; ++g)
+            threads.emplace_back(guest, QStringLiteral("127.0.0.%1").arg(10 + g), port, pause, std::cref(stop),
+                                 std::ref(connections));
+    }
+    // Stops them while the main thread's event loop serves their last connections.
+    void end()
+    {
+        stop = true;
+        bench::runParallel(1, [&](int) {
+            for (std::thread& t : threads)
+                t.join();
+        });
+    }
+};
+
+// The rounds of the other forms, on one server whose guests churn throughout.
+void churn(Before form, int guestAddresses, int rounds, const QByteArray& photo,
+           const std::function<void(int, const Round&)>& report)
 {
-    QCoreApplication app(argc, argv);
-    const int guestAddresses = argc > 1 ? std::atoi(argv[1]) : 64;
-    const int rounds = argc > 2 ? std::atoi(argv[2]) : 10;
-    const Before form = argc > 3 ? before(argv[3]) : Before::nothing;
-
     bench::Server server(FTPRoute::lightroom);
     const quint16 port = server.port();
     const QString password = server.ftp().password();
-    const QByteArray photo = bench::jpegShaped(kPhotoBytes);
-
-    std::atomic<bool> stop{false};
-    std::atomic<qint64> connections{0};
-    std::vector<std::thread> guests;
-    for (int g = 0; g < guestAddresses; ++g)
-        guests.emplace_back(guest, QStringLiteral("127.0.0.%1").arg(10 + g), port, std::cref(stop), std::ref(connections));
-
-    std::printf("%d guest addresses, one connection each; a camera that is turned away tries again at once%s\n",
-                guestAddresses,
-                form == Before::turnedAway               ? "; the camera was turned away just before"
-                    : form == Before::turnedAwayBeforeUser ? "; a new camera, turned away before its first USER"
-                                                           : "");
-    std::vector<Round> done;
+    Guests guests(guestAddresses, port, std::chrono::milliseconds(0));
     for (int r = 0; r < rounds; ++r) {
         bench::idle(kWarmUpMs / 1000.0);
         const QString address = form == Before::turnedAwayBeforeUser ? QStringLiteral("127.0.1.%1").arg(r + 1)
@@ -168,7 +187,7 @@ int main(int argc, char** argv)
             bench::runParallel(1, [&](int) { turnAway(port, password); });
         if (form == Before::turnedAwayBeforeUser)
             bench::runParallel(1, [&](int) { turnAwayBeforeUser(port, address); });
-        const qint64 before = connections.load();
+        const qint64 before = guests.connections.load();
         const auto start = Clock::now();
         const QString name = QStringLiteral("DSC_%1.JPG").arg(r, 4, 10, QLatin1Char('0'));
         Round round;
@@ -182,17 +201,87 @@ int main(int argc, char** argv)
             }
             round.seconds = bench::seconds(start);
         });
-        round.guestRate = double(connections.load() - before) / std::max(round.seconds, 1e-3);
+        round.guestRate = double(guests.connections.load() - before) / std::max(round.seconds, 1e-3);
+        report(r, round);
+    }
+    guests.end();
+}
+
+// One round of "pushed-out" on a new server.
+Round pushedOut(int guestAddresses, const QByteArray& photo, const QString& name)
+{
+    using namespace std::chrono_literals;
+    constexpr auto kGuestPause = 100ms;
+    constexpr auto kCameraPause = 100ms;
+    constexpr auto kCameraRetry = 500ms;
+    const QString address = QStringLiteral("127.0.0.2");
+    bench::Server server(FTPRoute::lightroom);
+    const quint16 port = server.port();
+    const QString password = server.ftp().password();
+    std::unique_ptr<Guests> guests;
+    Round round;
+    qint64 before = 0;
+    bench::runParallel(1, [&](int) {
+        const int silent = bench::connectLoopback(port, address);
+        firstLine(silent);
+        guests = std::make_unique<Guests>(guestAddresses, port, kGuestPause);
+        pollfd p{silent, POLLIN, 0};
+        const bool closed = poll(&p, 1, kGiveUpSeconds * 1000) == 1 && firstLine(silent).startsWith("421");
+        ::close(silent);
+        if (!closed) {
+            std::printf("the camera's silent connection was not closed to make room\n");
+            return;
+        }
+        before = guests->connections.load();
+        const auto start = Clock::now();
+        for (auto next = start; bench::seconds(start) < kGiveUpSeconds; next += kCameraRetry) {
+            std::this_thread::sleep_until(next);
+            ++round.attempts;
+            bench::Camera camera(port, password, QStringLiteral("vorbel"), address, kCameraPause);
+            round.stored = camera.login() == QLatin1String("230 Logged in")
+                && camera.upload(name, photo) == QLatin1String("226 Transfer complete");
+            round.seconds = bench::seconds(start);
+            if (round.stored)
+                break;
+        }
+    });
+    round.guestRate = double(guests->connections.load() - before) / std::max(round.seconds, 1e-3);
+    guests->end();
+    return round;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const int guestAddresses = argc > 1 ? std::atoi(argv[1]) : 64;
+    const int rounds = argc > 2 ? std::atoi(argv[2]) : 10;
+    const Before form = argc > 3 ? before(argv[3]) : Before::nothing;
+
+    const QByteArray photo = bench::jpegShaped(kPhotoBytes);
+    std::vector<Round> done;
+    const auto report = [&done](int r, const Round& round) {
         std::printf("round %2d: %s in %.3f s, %d connection(s), guests %.0f connections/s\n", r + 1,
                     round.stored ? "stored" : "NOT stored", round.seconds, round.attempts, round.guestRate);
         std::fflush(stdout);
         done.push_back(round);
+    };
+
+    if (form == Before::pushedOut) {
+        std::printf("%d guest addresses, one connection each, connecting again 0.1 s after each close; a new "
+                    "camera whose silent connection was closed to make room tries every 0.5 s\n",
+                    guestAddresses);
+        for (int r = 0; r < rounds; ++r)
+            report(r, pushedOut(guestAddresses, photo, QStringLiteral("DSC_%1.JPG").arg(r, 4, 10, QLatin1Char('0'))));
+    } else {
+        std::printf("%d guest addresses, one connection each; a camera that is turned away tries again at once%s\n",
+                    guestAddresses,
+                    form == Before::turnedAway               ? "; the camera was turned away just before"
+                        : form == Before::turnedAwayBeforeUser ? "; a new camera, turned away before its first USER"
+                                                               : "");
+        churn(form, guestAddresses, rounds, photo, report);
     }
-    stop = true;
-    bench::runParallel(1, [&](int) {
-        for (std::thread& t : guests)
-            t.join();
-    });
 
     std::vector<double> times;
     int stored = 0, inTime = 0;

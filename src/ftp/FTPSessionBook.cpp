@@ -21,15 +21,22 @@ constexpr long kReservedDescriptors = 256;
 // Addresses remembered as turned away, and as cameras'.
 constexpr qsizetype kRememberedAddresses = 1024;
 
-// Marks `ip` with the next turn of `turns`; past the remembered addresses,
-// the older half is forgotten.
-void mark(QHash<QString, quint64>& marks, quint64& turns, const QString& ip)
+// Past the remembered addresses, forgets the older half of `marks`: those
+// whose turn (`turnOf` a value) is not among the last `turns`.
+template <typename Mark, typename TurnOf>
+void forgetOlder(QHash<QString, Mark>& marks, quint64 turns, TurnOf turnOf)
 {
-    marks.insert(ip, ++turns);
     if (marks.size() <= kRememberedAddresses)
         return;
     const quint64 recent = turns - kRememberedAddresses / 2;
-    marks.removeIf([recent](QHash<QString, quint64>::iterator it) { return it.value() <= recent; });
+    marks.removeIf([&](typename QHash<QString, Mark>::iterator it) { return turnOf(it.value()) <= recent; });
+}
+
+// Marks `ip` with the next turn of `turns`.
+void mark(QHash<QString, quint64>& marks, quint64& turns, const QString& ip)
+{
+    marks.insert(ip, ++turns);
+    forgetOlder(marks, turns, [](quint64 turn) { return turn; });
 }
 
 } // namespace
@@ -80,24 +87,37 @@ qsizetype FTPSessionBook::fromAddress(const QString& ip) const
 // them, nor the one that came last while it may still send it. The guest
 // that goes is the newest of the address holding most guests, the new
 // connection counted with its address; among addresses holding as many,
-// one that no camera uses, then the one that had a guest dismissed last,
-// else the one whose newest guest waits longest. So a guest that comes
-// straight back after being dismissed is turned away again and closes
-// nobody, and a camera that was turned away once is not taken for such a
-// guest: it gets in again at once.
+// one that no camera uses, then the one marked last, else the one whose
+// newest guest waits longest. So a marked guest that comes straight back
+// is turned away again and closes nobody, and a camera that was turned
+// away once is not taken for such a guest: it gets in again at once.
 // Only a dismissed guest marks its address: a connection refused at the
 // door had no time to send its user name, and a camera refused there
 // (while its address held one more, say) must not come back as the guest
 // that goes.
+// An address's first dismissed guest does not mark it: it may have been a
+// camera's silent connection (a connection check), and the camera must get
+// in as soon as it wants to send a photo. Its next connection is judged by
+// what it does instead: it takes the place of a guest that had its grace
+// and sent no user name, and keeps its own place for the grace; when none
+// has had its grace yet, it is turned away and tries again. Addresses given
+// one more try go in the order their guests were dismissed, so that guests
+// reconnecting faster than the camera do not take every place that comes
+// free. A guest that is dismissed again is marked as before.
 // False when the guest to go is the new connection itself, or when no guest
 // may go.
 bool FTPSessionBook::makeWay(const QString& ip, int cap)
 {
-    const auto lately = std::chrono::steady_clock::now() - std::chrono::milliseconds(m_limits.userGraceMs);
+    const auto now = Clock::now();
+    const auto lately = now - std::chrono::milliseconds(m_limits.userGraceMs);
+    const bool trial = onTrial(ip);
     while (m_waiting.size() >= m_limits.waiting || m_sessions.size() >= cap) {
+        if (trial && !firstInLine(ip, now))
+            return false;
         QList<Guest> waiting;
         for (const FTPSession* s : std::as_const(m_waiting)) {
-            waiting.append({s->remoteIP(), s->named(), s == m_waiting.last() && s->connectedAt() > lately});
+            waiting.append({s->remoteIP(), s->named(),
+                            (trial || s == m_waiting.last()) && s->connectedAt() > lately});
             if (s->named())
                 mark(m_marks.cameras, m_cameraMarks, s->remoteIP());
         }
@@ -105,10 +125,42 @@ bool FTPSessionBook::makeWay(const QString& ip, int cap)
         if (going == m_waiting.size())
             return false;
         FTPSession* session = m_waiting.takeAt(going);
-        mark(m_marks.dismissed, m_dismissals, session->remoteIP());
+        dismissed(session->remoteIP());
         session->dismiss();
     }
     return true;
+}
+
+// An address given one more try, not known as a camera's: its connection
+// takes a place only from a guest that had its grace.
+bool FTPSessionBook::onTrial(const QString& ip) const
+{
+    const auto it = m_chances.find(ip);
+    return it != m_chances.end() && it->open && !m_marks.cameras.contains(ip);
+}
+
+// No other address on trial whose guest was dismissed before `ip`'s was
+// turned away within the grace: it is still trying to get in, and goes first.
+bool FTPSessionBook::firstInLine(const QString& ip, Clock::time_point now) const
+{
+    const quint64 turn = m_chances.value(ip).turn;
+    const auto lately = now - std::chrono::milliseconds(m_limits.userGraceMs);
+    return std::none_of(m_chances.begin(), m_chances.end(), [&](const Chance& c) {
+        return c.open && c.turn < turn && c.knocked > lately;
+    });
+}
+
+void FTPSessionBook::dismissed(const QString& ip)
+{
+    const auto it = m_chances.find(ip);
+    if (it == m_chances.end()) {
+        m_chances.insert(ip, {++m_dismissals, true, {}});
+        forgetOlder(m_chances, m_dismissals, [](const Chance& c) { return c.turn; });
+        return;
+    }
+    mark(m_marks.dismissed, m_dismissals, ip);
+    it->turn = m_dismissals;
+    it->open = false;
 }
 
 qsizetype FTPSessionBook::leaving(const QList<Guest>& waiting, const QString& ip, const Marks& marks)
@@ -154,6 +206,8 @@ void FTPSessionBook::accept(quint16 port, int fd)
     const QString ip = FTPNet::ip(conn->peerHost());
     const int cap = sessionCap(m_limits.sessions, OpenFileLimit::soft());
     if (fromAddress(ip) >= m_limits.perAddress || !makeWay(ip, cap)) {
+        if (onTrial(ip))
+            m_chances[ip].knocked = Clock::now(); // it keeps its turn in line
         if (!m_refusing)
             log(ip, QStringLiteral("refused"),
                 QStringLiteral("การเชื่อมต่อเต็ม (") + QString::number(m_sessions.size()) + QStringLiteral(" รายการ)"));
@@ -162,6 +216,8 @@ void FTPSessionBook::accept(quint16 port, int fd)
         delete conn;
         return;
     }
+    if (const auto chance = m_chances.find(ip); chance != m_chances.end())
+        chance->open = false;
     auto* session = new FTPSession(conn, *this, port, this);
     m_sessions.insert(session);
     m_waiting.append(session);

@@ -8,6 +8,8 @@
 #include <QThreadPool>
 #include <QTimer>
 
+#include <chrono>
+
 class FTPEventLog;
 class FTPProblem;
 class FTPTally;
@@ -19,7 +21,11 @@ struct FTPSessionLimits {
     int perAddress = 16; // from one address
     int waiting = 16;    // not logged in yet; guests among them make way for a new connection
     int failedLoginWindowMs = 60'000; // failed logins from one address after the first: one line per window
-    int userGraceMs = 2'000; // the newest keeps its place this long while it may still send its user name
+    // A new connection keeps its place this long while it may still send its
+    // user name: the newest one always, every one against an address given
+    // one more try; such an address keeps its turn in line this long after
+    // it was turned away.
+    int userGraceMs = 2'000;
 };
 
 // The camera sessions of the server: takes new connections, learns of
@@ -66,8 +72,9 @@ public:
         bool young = false; // connected so lately that it may still send it: it stays
         bool operator==(const Guest&) const = default;
     };
-    // What the book knows of addresses: when each last had a guest dismissed
-    // (a growing count, 0 for never) and which ones cameras use.
+    // What the book knows of addresses: when each last had a guest dismissed,
+    // from its second on (a growing count, 0 for never), and which ones
+    // cameras use.
     struct Marks {
         QHash<QString, quint64> dismissed;
         QHash<QString, quint64> cameras;
@@ -111,8 +118,21 @@ private:
         bool standIn = false;
     };
 
+    using Clock = std::chrono::steady_clock;
+
+    // An address that had a guest dismissed once: it is given one more try,
+    // which its next connection to get a place spends.
+    struct Chance {
+        quint64 turn = 0;          // of its last dismissal
+        bool open = true;          // not spent yet
+        Clock::time_point knocked; // when it was last turned away while open
+    };
+
     qsizetype fromAddress(const QString& ip) const;
     bool makeWay(const QString& ip, int cap);
+    bool onTrial(const QString& ip) const;
+    bool firstInLine(const QString& ip, Clock::time_point now) const;
+    void dismissed(const QString& ip);
     void reportFailures(const QString& ip, Failures& failures);
     void endFailureWindow();
 
@@ -127,10 +147,12 @@ private:
     FTPEventLog& m_events;
     QSet<FTPSession*> m_sessions;
     QList<FTPSession*> m_waiting; // not logged in yet, oldest first
-    // When each address last had a guest dismissed, and when one last sent
-    // the cameras' user name, in turns counted from the start (the most
-    // recent addresses only).
+    // When each address last had a guest dismissed (from its second on), and
+    // when one last sent the cameras' user name, in turns counted from the
+    // start (the most recent addresses only); the addresses given one more
+    // try after their first.
     Marks m_marks;
+    QHash<QString, Chance> m_chances;
     quint64 m_dismissals = 0;
     quint64 m_cameraMarks = 0;
     QHash<QString, Failures> m_failures;

@@ -122,6 +122,16 @@ int fromCamera(int family)
     return fd;
 }
 
+// The server of `rig` again with `places` for sessions that have not logged
+// in, where a new connection keeps its place for good while it may still
+// send its user name.
+void withFewPlaces(SessionRig& rig, int places)
+{
+    rig.env.maxWaitingSessions = places;
+    rig.env.userGraceMs = 600'000;
+    rig.restart();
+}
+
 } // namespace
 
 TEST(FTPSession, GreetingAndLogin)
@@ -807,9 +817,7 @@ TEST(FTPSession, CameraTurnedAwayBeforeItsUserNameGetsInNextTime)
 TEST(FTPSession, NewestConnectionKeepsItsPlaceWhileItMaySendItsUserName)
 {
     SessionRig rig;
-    rig.env.maxWaitingSessions = 2;
-    rig.env.userGraceMs = 600'000;
-    rig.restart();
+    withFewPlaces(rig, 2);
     const QStringList r = onWorker([port = rig.ftpPort(), pass = rig.server->password()] {
         FtpTestClient hung("127.0.0.1", port), guest("127.0.0.1", port), other("127.0.0.1", port),
             camera("127.0.0.1", port), late("127.0.0.1", port);
@@ -826,6 +834,124 @@ TEST(FTPSession, NewestConnectionKeepsItsPlaceWhileItMaySendItsUserName)
                               "220 VORBEL VI VADI FTP ready", "421 Too many connections",
                               "220 VORBEL VI VADI FTP ready", "220 VORBEL VI VADI FTP ready", "230 Logged in",
                               "421 Too many connections"}));
+
+    // So it does when its address holds more guests than any other: its
+    // older one goes.
+    SessionRig crowded;
+    withFewPlaces(crowded, 3);
+    const QStringList c = onWorker([port = crowded.ftpPort(), pass = crowded.server->password()] {
+        FtpTestClient first("127.0.0.1", port), guest("127.0.0.1", port), camera("127.0.0.1", port),
+            late("127.0.0.1", port);
+        return QStringList{first.connect("127.0.0.2"), guest.connect("127.0.0.10"), camera.connect("127.0.0.2"),
+                           late.connect("127.0.0.11"),   camera.login("vorbel", pass), first.reply()};
+    });
+    EXPECT_EQ(c, (QStringList{"220 VORBEL VI VADI FTP ready", "220 VORBEL VI VADI FTP ready",
+                              "220 VORBEL VI VADI FTP ready", "220 VORBEL VI VADI FTP ready", "230 Logged in",
+                              "421 Too many connections"}));
+}
+
+// A guest let in once more after its connection was closed takes the place
+// only of a guest that had its time to send a user name: a camera that has
+// just connected keeps its place, newest or not.
+TEST(FTPSession, GuestComingBackNeverTakesThePlaceOfAConnectionInItsGrace)
+{
+    SessionRig rig;
+    withFewPlaces(rig, 2);
+    const QStringList r = onWorker([port = rig.ftpPort(), pass = rig.server->password()] {
+        FtpTestClient a("127.0.0.1", port), b("127.0.0.1", port), c("127.0.0.1", port), camera("127.0.0.1", port),
+            e("127.0.0.1", port), back("127.0.0.1", port);
+        QStringList out{a.connect("127.0.0.10"), b.connect("127.0.0.11"), c.connect("127.0.0.12"), a.reply()};
+        out << camera.connect("127.0.0.2") << b.reply() << e.connect("127.0.0.13") << c.reply();
+        out << back.connect("127.0.0.10") << camera.login("vorbel", pass);
+        return out;
+    });
+    EXPECT_EQ(r, (QStringList{"220 VORBEL VI VADI FTP ready", "220 VORBEL VI VADI FTP ready",
+                              "220 VORBEL VI VADI FTP ready", "421 Too many connections",
+                              "220 VORBEL VI VADI FTP ready", "421 Too many connections",
+                              "220 VORBEL VI VADI FTP ready", "421 Too many connections",
+                              "421 Too many connections", "230 Logged in"}));
+}
+
+// A camera new to the server whose one silent connection (a connection
+// check) was closed to make room for a crowd: guests from 16, 32 or 64
+// addresses, one connection each, each connecting again a moment after its
+// connection was closed. The camera is not taken for a guest coming back:
+// it gets in ahead of the guests closed after it, as soon as one of the
+// crowd has had its time to send a user name, and stores its photo.
+TEST(FTPSession, CameraPushedOutByACrowdGetsInAheadOfIt)
+{
+    using namespace std::chrono_literals;
+    using Clock = std::chrono::steady_clock;
+    for (const int addresses : {16, 32, 64}) {
+        SessionRig rig;
+        rig.env.loginMs = 600'000; // the crowd never runs out of time to log in
+        rig.restart();
+        const QStringList r = onWorker([addresses, port = rig.ftpPort(), pass = rig.server->password()] {
+            struct Guest {
+                QString address;
+                std::unique_ptr<FtpTestClient> client;
+                Clock::time_point back; // when it connects again, once closed
+            };
+            std::vector<Guest> guests;
+            int greetedFirst = 0; // guests let in again before the camera
+            // A guest turned away, at the door or later, connects again 50 ms on.
+            const auto turnedAway = [](Guest& g) {
+                g.client.reset();
+                g.back = Clock::now() + 50ms;
+            };
+            const auto connectGuest = [&](Guest& g) {
+                g.client = std::make_unique<FtpTestClient>("127.0.0.1", port);
+                if (g.client->connect(g.address).startsWith("220"))
+                    return true;
+                turnedAway(g);
+                return false;
+            };
+            // Serves the guests until `until`.
+            const auto serve = [&](Clock::time_point until) {
+                for (;;) {
+                    std::vector<pollfd> fds;
+                    auto next = until;
+                    for (const Guest& g : guests) {
+                        fds.push_back({g.client ? g.client->fd() : -1, POLLIN, 0});
+                        if (!g.client)
+                            next = std::min(next, g.back);
+                    }
+                    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(next - Clock::now());
+                    poll(fds.data(), fds.size(), int(std::max<qint64>(wait.count(), 0)));
+                    for (std::size_t i = 0; i < guests.size(); ++i) {
+                        Guest& g = guests[i];
+                        if (g.client && fds[i].revents != 0) {
+                            turnedAway(g);
+                        } else if (!g.client && g.back <= Clock::now() && connectGuest(g)) {
+                            ++greetedFirst;
+                        }
+                    }
+                    if (Clock::now() >= until)
+                        return;
+                }
+            };
+
+            FtpTestClient silent("127.0.0.1", port);
+            QStringList out{silent.connect("127.0.0.2")};
+            for (int g = 0; g < addresses; ++g) {
+                guests.push_back({QStringLiteral("127.0.0.%1").arg(10 + g), nullptr, {}});
+                connectGuest(guests.back());
+            }
+            out << silent.reply();
+            for (const auto giveUp = Clock::now() + 30s; Clock::now() < giveUp;) {
+                FtpTestClient camera("127.0.0.1", port, fromCamera);
+                if (camera.connect().startsWith("220")) {
+                    out << camera.login("vorbel", pass) << camera.store("DSC_0001.JPG", kPhoto);
+                    break;
+                }
+                serve(Clock::now() + 100ms); // the camera tries again
+            }
+            return out << QString::number(greetedFirst);
+        });
+        EXPECT_EQ(r, (QStringList{"220 VORBEL VI VADI FTP ready", "421 Too many connections", "230 Logged in",
+                                  "226 Transfer complete", "0"}))
+            << addresses << " addresses";
+    }
 }
 
 TEST(FTPSession, StalledUploadsNeverKeepANewCameraWaiting)
