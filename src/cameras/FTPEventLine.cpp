@@ -56,7 +56,7 @@ std::pair<QString, QString> loginFailure(const FTPEvent& ev, const QString& deta
     if (sent.isEmpty())
         return {QStringLiteral("ชื่อผู้ใช้หรือรหัสไม่ตรง — เช็คในกล้อง"), QString()};
     if (!otherName(sent, username))
-        return {ev.standIn ? StandInWords::of(ev.storeUnreachable).refusal : QStringLiteral("รหัสไม่ถูก — เช็ครหัสในกล้อง"),
+        return {ev.standIn ? StandInWords::of(ev.standInReason).refusal : QStringLiteral("รหัสไม่ถูก — เช็ครหัสในกล้อง"),
                 QString()};
     return {QStringLiteral("ชื่อผู้ใช้ไม่ใช่ ") + username + QStringLiteral(" — เลือก ป้อนชื่อผู้ใช้ (Enter user ID)"),
             QStringLiteral("กล้องส่งมา ") + sent + QStringLiteral(" (ต้องไม่ใช่ Anonymous)")};

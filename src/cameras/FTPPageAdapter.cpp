@@ -62,7 +62,7 @@ FTPPageSnapshot make(const FTPPageInputs& in, const FTPCameraBook& book, const S
     s.password = ftp.password;
     s.passwordNote = ftp.passwordStoreError;
     s.passwordStandIn = ftp.passwordStandIn;
-    s.passwordStoreUnreachable = ftp.passwordStoreUnreachable;
+    s.passwordStandInReason = ftp.passwordStandInReason;
     s.route = ftp.route;
     s.pluginCarried = in.pluginCarried;
     s.job = ftp.job;

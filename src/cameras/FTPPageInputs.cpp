@@ -31,7 +31,7 @@ FTPServerView FTPServerView::of(const FTPServer& ftp)
     v.lowPortDenied = ftp.lowPortDenied();
     v.passwordStoreError = ftp.passwordStoreError();
     v.passwordStandIn = ftp.passwordStandIn();
-    v.passwordStoreUnreachable = ftp.passwordStoreUnreachable();
+    v.passwordStandInReason = ftp.passwordStandInReason();
     v.cameras = ftp.cameras();
     return v;
 }

@@ -49,8 +49,8 @@ struct FTPServerView {
     QString portError;
     bool lowPortDenied = false; // port 21 failed for lack of the right to open it
     QString passwordStoreError; // the system's store does not keep the password
-    bool passwordStandIn = false; // the keyring is locked or out of reach: a stand-in password serves
-    bool passwordStoreUnreachable = false; // ... out of reach
+    bool passwordStandIn = false; // the keyring cannot give the password: a stand-in serves
+    StandInReason passwordStandInReason = StandInReason::locked; // ... and why
     QMap<QString, FTPCameraStats> cameras; // per-camera counters by address
 
     // Files waiting in the inbox on the current route; none until counted.

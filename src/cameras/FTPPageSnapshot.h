@@ -58,8 +58,8 @@ struct FTPPageSnapshot {
     QString username;
     QString password;
     QString passwordNote; // why the system's store does not keep the password, and where it is
-    bool passwordStandIn = false; // the keyring is locked or out of reach: cameras set up with the kept password are refused
-    bool passwordStoreUnreachable = false; // ... out of reach (no secret service), not locked
+    bool passwordStandIn = false; // the keyring cannot give the password: cameras set up with the kept one are refused
+    StandInReason passwordStandInReason = StandInReason::locked; // ... locked, out of reach or silent
     bool showPassword = false;
     FTPRoute route = FTPRoute::lightroom;
     // The build carries the Lightroom plug-in; without it the inbox route

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ftp/StandInReason.h"
+
 #include <QDateTime>
 #include <QHash>
 #include <QString>
@@ -22,12 +24,12 @@ struct FTPEvent {
     QString ip;
     FTPEventKind kind = FTPEventKind::connect;
     QString detail; // terse Thai detail; the screens make a friendly line of it
-    // A refused login while a stand-in password served (the keyring was
-    // locked): a camera that sent the right user name was not to blame,
-    // also once the keyring is unlocked.
+    // A refused login while a stand-in password served (the keyring could
+    // not give the cameras' own): a camera that sent the right user name was
+    // not to blame, also once the keyring gives it again.
     bool standIn = false;
-    // ... and the keyring was out of reach (no secret service), not locked.
-    bool storeUnreachable = false;
+    // ... and why it could not.
+    StandInReason standInReason = StandInReason::locked;
 
     bool operator==(const FTPEvent&) const = default;
 };

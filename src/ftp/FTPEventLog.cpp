@@ -24,7 +24,7 @@ void FTPEventLog::record(FTPEventKind kind, const QString& ip, const QString& de
     e.kind = kind;
     e.detail = detail;
     e.standIn = standIn;
-    e.storeUnreachable = standIn && m_storeUnreachable;
+    e.standInReason = standIn ? m_standInReason : StandInReason::locked;
     m_events.prepend(e);
     while (m_events.size() > kMaxEvents)
         m_events.removeLast();

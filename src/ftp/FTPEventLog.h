@@ -27,9 +27,9 @@ public:
     // Adds an event and writes it to the log; `standIn` marks a refused
     // login while a stand-in password served (the log line is the same).
     void record(FTPEventKind kind, const QString& ip, const QString& detail, bool standIn = false);
-    // Why the last stand-in password served: the keyring was out of reach,
-    // not locked; marks the refused logins recorded as a stand-in's since.
-    void setStoreUnreachable(bool unreachable) { m_storeUnreachable = unreachable; }
+    // Why the last stand-in password served; marks the refused logins
+    // recorded as a stand-in's since.
+    void setStandInReason(StandInReason reason) { m_standInReason = reason; }
     // Writes one log line that is no event.
     void line(const QString& ip, const QString& kind, const QString& text);
 
@@ -41,5 +41,5 @@ private:
     const std::function<QDateTime()> m_now;
     FileWriter& m_files;
     QList<FTPEvent> m_events;
-    bool m_storeUnreachable = false;
+    StandInReason m_standInReason = StandInReason::locked;
 };

@@ -34,6 +34,8 @@ const QString kNoService =
     QStringLiteral("เครื่องนี้ไม่มีที่เก็บรหัสผ่าน — เก็บไว้ในไฟล์ของแอพ ใช้ต่อได้");
 const QString kNotKeptUnreachable = QStringLiteral(
     "ติดต่อที่เก็บรหัสผ่านไม่ได้ — รหัสนี้ใช้ได้จนกว่าจะปิดแอพ ที่เก็บรหัสผ่านกลับมาทำงานแล้วแอพจะเก็บให้เอง");
+const QString kNotKeptNoAnswer = QStringLiteral(
+    "ที่เก็บรหัสผ่านไม่ตอบ — รหัสนี้ใช้ได้จนกว่าจะปิดแอพ ที่เก็บรหัสผ่านตอบแล้วแอพจะเก็บให้เอง");
 const QString kNowhere =
     QStringLiteral("เก็บรหัสไม่ได้ทั้งในที่เก็บรหัสผ่านและในไฟล์ — ใช้ได้เฉพาะรอบนี้");
 
@@ -90,6 +92,10 @@ const QString FTPPassword::standInNote =
     QStringLiteral("ที่เก็บรหัสผ่านล็อกอยู่ — รหัสนี้ใช้ชั่วคราว ปลดล็อกแล้วรหัสเดิมจะกลับมา");
 const QString FTPPassword::unreachableNote = QStringLiteral(
     "ติดต่อที่เก็บรหัสผ่านไม่ได้ — รหัสนี้ใช้ชั่วคราว ที่เก็บรหัสผ่านกลับมาทำงานแล้วรหัสเดิมจะกลับมาเอง");
+const QString FTPPassword::noAnswerNote = QStringLiteral(
+    "ที่เก็บรหัสผ่านไม่ตอบ — รหัสนี้ใช้ชั่วคราว ที่เก็บรหัสผ่านตอบแล้วรหัสเดิมจะกลับมาเอง");
+const QString FTPPassword::noCollectionNote =
+    QStringLiteral("ที่เก็บรหัสผ่านของเครื่องนี้ยังไม่ได้ตั้งค่า — เก็บไว้ในไฟล์ของแอพ ใช้ต่อได้");
 const QString FTPPassword::keyringKey = QStringLiteral("ftpPasswordWasInKeyring");
 
 // What was found at the private file's path; a file that is not taken is
@@ -130,7 +136,7 @@ FTPPassword::FTPPassword(SettingsStore& settings, CredentialStore& credentials, 
         if (self)
             self->storeChanged();
     });
-    readStore();
+    readStore(&CredentialStore::read);
 }
 
 QString FTPPassword::random()
@@ -154,14 +160,35 @@ void FTPPassword::done(int round)
         m_asking = false;
 }
 
-void FTPPassword::readStore()
+void FTPPassword::readStore(void (CredentialStore::*how)(const QString&, const QString&, CredentialStore::Reply))
 {
     const int round = begin();
-    m_credentials.read(kCredentialService, kCredentialKey,
-                       [self = QPointer<FTPPassword>(this), round](const CredentialStore::Result& r) {
-                           if (self && self->current(round))
-                               self->stored(r);
-                       });
+    (m_credentials.*how)(kCredentialService, kCredentialKey,
+                         [self = QPointer<FTPPassword>(this), round](const CredentialStore::Result& r) {
+                             if (self && self->current(round))
+                                 self->stored(r);
+                         });
+}
+
+void FTPPassword::check()
+{
+    if (!m_asking && standIn())
+        readStore(&CredentialStore::check);
+}
+
+std::optional<StandInReason> FTPPassword::standInOf(Source source)
+{
+    switch (source) {
+    case Source::standIn: return StandInReason::locked;
+    case Source::unreachable: return StandInReason::unreachable;
+    case Source::noAnswer: return StandInReason::noAnswer;
+    case Source::none:
+    case Source::keyring:
+    case Source::file:
+    case Source::settings:
+    case Source::made: return std::nullopt;
+    }
+    return std::nullopt;
 }
 
 // The keyring's password wins; only a store that holds none (or no store at
@@ -187,6 +214,7 @@ void FTPPassword::stored(const CredentialStore::Result& r)
         }
         [[fallthrough]];
     case CredentialStore::Status::notFound:
+    case CredentialStore::Status::noCollection: // keeps nothing, as one that holds none
         onFileQueue(
             this, [path = m_keptFile] { return Filed::take(path); },
             [this, round, r](const Filed& filed) {
@@ -197,6 +225,9 @@ void FTPPassword::stored(const CredentialStore::Result& r)
         return;
     case CredentialStore::Status::unavailable:
         serveStandIn(Source::standIn, standInNote, r);
+        return;
+    case CredentialStore::Status::noAnswer:
+        serveStandIn(Source::noAnswer, noAnswerNote, r);
         return;
     }
 }
@@ -260,6 +291,7 @@ void FTPPassword::adopt(const QString& password, Source source)
         case Source::unreachable:
             m_log(QStringLiteral("รหัสกล้องมาจาก: รหัสชั่วคราว (ติดต่อที่เก็บรหัสผ่านไม่ได้)"));
             break;
+        case Source::noAnswer: m_log(QStringLiteral("รหัสกล้องมาจาก: รหัสชั่วคราว (ที่เก็บรหัสผ่านไม่ตอบ)")); break;
         }
     }
     if (password != m_value) {
@@ -270,7 +302,6 @@ void FTPPassword::adopt(const QString& password, Source source)
         m_known = true;
         emit knownChanged();
     }
-    const auto standInOf = [](Source s) { return s == Source::standIn || s == Source::unreachable ? s : Source::none; };
     if (standInOf(before) != standInOf(m_source))
         emit standInChanged();
 }
@@ -283,16 +314,20 @@ void FTPPassword::keep(const QString& password)
                         [self = QPointer<FTPPassword>(this), password, round](const CredentialStore::Result& r) {
                             if (!self || !self->current(round))
                                 return;
-                            const bool noService = r.status == CredentialStore::Status::noService;
-                            if (noService && !self->hadKeyring()) {
+                            using Status = CredentialStore::Status;
+                            const bool noService = r.status == Status::noService;
+                            if ((noService && !self->hadKeyring()) || r.status == Status::noCollection) {
                                 self->keepInFile(password, r);
                                 return;
                             }
                             self->done(round);
-                            if (r.status != CredentialStore::Status::ok) {
+                            if (r.status != Status::ok) {
                                 // Tried again whenever the store may take it; a file
                                 // beside a keyring would lose to it at the next start.
-                                self->setStoreError(noService ? kNotKeptUnreachable : kNotKept, r.error);
+                                const QString& why = noService                      ? kNotKeptUnreachable
+                                                     : r.status == Status::noAnswer ? kNotKeptNoAnswer
+                                                                                    : kNotKept;
+                                self->setStoreError(why, r.error);
                                 return;
                             }
                             if (self->m_source == Source::settings)
@@ -319,7 +354,8 @@ void FTPPassword::keepInFile(const QString& password, const CredentialStore::Res
                     m_settings.remove(kLegacyPasswordKey); // moved
                 adopt(password, Source::file);
             }
-            setStoreError(written ? kNoService : kNowhere, refused.error);
+            const QString kept = refused.status == CredentialStore::Status::noCollection ? noCollectionNote : kNoService;
+            setStoreError(written ? kept : kNowhere, refused.error);
         });
 }
 
@@ -373,8 +409,9 @@ void FTPPassword::storeChanged()
     switch (m_source) {
     case Source::standIn:
     case Source::unreachable:
+    case Source::noAnswer:
     case Source::file:
-        readStore();
+        readStore(&CredentialStore::read);
         return;
     case Source::settings:
     case Source::made:

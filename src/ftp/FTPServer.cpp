@@ -58,7 +58,7 @@ FTPServer::FTPServer(FTPServerEnv env, QObject* parent)
     connect(&m_password, &FTPPassword::storeErrorChanged, this, &FTPServer::passwordStoreErrorChanged);
     connect(&m_password, &FTPPassword::standInChanged, this, [this] {
         if (m_password.standIn()) // a stand-in's refusals told later keep its reason
-            m_events.setStoreUnreachable(m_password.unreachable());
+            m_events.setStandInReason(m_password.standInReason());
         emit passwordStandInChanged();
     });
     connect(&m_password, &FTPPassword::knownChanged, this, &FTPServer::start);
@@ -209,6 +209,7 @@ void FTPServer::tick()
     refreshIPs();
     m_store.recount();
     m_tally.roll();
+    m_password.check();
 }
 
 // ---- addresses ----

@@ -80,10 +80,10 @@ public:
     // this run only; empty otherwise.
     QString passwordStoreError() const { return m_password.storeError(); }
     // The keyring could not be read: a stand-in password serves, and
-    // cameras set up with the kept one are refused until it is unlocked.
+    // cameras set up with the kept one are refused until it can be.
     bool passwordStandIn() const { return m_password.standIn(); }
-    // ... because the keyring is out of reach (no secret service), not locked.
-    bool passwordStoreUnreachable() const { return m_password.unreachable(); }
+    // ... and why: locked, out of reach (no secret service), or no answer.
+    StandInReason passwordStandInReason() const { return m_password.standInReason(); }
 
     // ---- plain properties ----
     QList<quint16> ports() const { return m_env.ports; }
@@ -106,7 +106,8 @@ public:
     void stop();
     void regeneratePassword();
     void clearError();
-    // The 15-second refresh: LAN addresses, inbox count, day roll.
+    // The 15-second refresh: LAN addresses, inbox count, day roll, and a
+    // look at a keyring that could not give the password.
     void tick();
     void refreshIPs();
     std::optional<QString> primaryIP() const;

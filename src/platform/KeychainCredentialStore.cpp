@@ -1,48 +1,80 @@
 #include "platform/KeychainCredentialStore.h"
 
+#include "platform/SecretService.h"
+
 #include <qt6keychain/keychain.h>
 
 #include <QDBusConnection>
-#include <QDBusMetaType>
-#include <QDBusObjectPath>
-#include <QDBusPendingCallWatcher>
-#include <QDBusPendingReply>
 #include <QDBusServiceWatcher>
 #include <QLoggingCategory>
 #include <QTimer>
 
 #include <memory>
+#include <optional>
 
 Q_LOGGING_CATEGORY(lcKeychain, "vorbel.keychain")
 
 namespace {
 
-using Attributes = QMap<QString, QString>;
-
 const QString kSecretService = QStringLiteral("org.freedesktop.secrets");
 const QString kSecretPath = QStringLiteral("/org/freedesktop/secrets");
 const QString kSecretInterface = QStringLiteral("org.freedesktop.Secret.Service");
-// The names under which a store that QtKeychain uses answers on the session bus.
-const QStringList kStoreNames{kSecretService, QStringLiteral("org.kde.kwalletd6"), QStringLiteral("org.kde.kwalletd5"),
-                              QStringLiteral("org.kde.kwalletd")};
 
-// Starts the job and answers once: through `answer` of the finished job, or
-// "unavailable" when the time limit comes first (the job then ends unheard).
-void run(QKeychain::Job* job, std::chrono::milliseconds limit,
-         std::function<void(const QKeychain::Job&, CredentialStore::Reply)> answer, CredentialStore::Reply reply)
+const QString kLocked = QStringLiteral("the keyring is locked");
+const QString kNoAnswer = QStringLiteral("the secret service did not answer");
+const QString kNoKeyring = QStringLiteral("the secret service has no keyring to keep it in");
+
+} // namespace
+
+KeychainCredentialStore::KeychainCredentialStore(std::chrono::milliseconds limit)
+    : m_limit(limit)
 {
-    auto once = std::make_shared<CredentialStore::Reply>(std::move(reply));
-    const CredentialStore::Reply give = [once](const CredentialStore::Result& r) {
+}
+
+// Answers once: through `answer` of the finished job, or when the time limit
+// comes first (the job then ends unheard). A job may wait that long on the
+// user: the service asks for the keyring's password before it reads from or
+// writes into a locked keyring, and for a new keyring's before it writes
+// where there is none. The default keyring's state, asked beside the job,
+// tells these from a service that does not answer at all.
+void KeychainCredentialStore::run(QKeychain::Job* job, Kind kind, Answer answer, Reply reply)
+{
+    auto once = std::make_shared<Reply>(std::move(reply));
+    const Reply give = [once](const Result& r) {
         if (*once)
             std::exchange(*once, nullptr)(r);
     };
-    QObject::connect(job, &QKeychain::Job::finished, job,
-                     [give, answer = std::move(answer)](QKeychain::Job* done) { answer(*done, give); });
-    QTimer::singleShot(limit, job, [once, give] {
-        if (!*once)
+    connect(job, &QKeychain::Job::finished, job,
+            [give, answer = std::move(answer)](QKeychain::Job* done) { answer(*done, give); });
+    // Told once the limit has passed and the keyring's state is in (its own
+    // limit runs from now as well).
+    struct Late {
+        bool due = false;
+        std::optional<SecretService::Keyring> keyring;
+    };
+    auto late = std::make_shared<Late>();
+    const auto tell = [this, once, give, late, kind] {
+        if (!*once || !late->due || !late->keyring)
             return;
-        qCWarning(lcKeychain) << "secret service did not answer in time";
-        give({CredentialStore::Status::unavailable, {}, QStringLiteral("the secret service did not answer")});
+        const SecretService::Keyring& k = *late->keyring;
+        const bool answered = k.reach == SecretService::Reach::answered;
+        if (answered && k.locked) {
+            give(locked());
+        } else if (answered && !k.exists && kind == Kind::write) {
+            warn(QStringLiteral("secret service: no keyring to keep the secret in"));
+            give({Status::noCollection, {}, kNoKeyring});
+        } else {
+            warn(QStringLiteral("secret service did not answer in time"));
+            give({Status::noAnswer, {}, kNoAnswer});
+        }
+    };
+    SecretService::defaultKeyring(m_limit, job, [late, tell](const SecretService::Keyring& k) {
+        late->keyring = k;
+        tell();
+    });
+    QTimer::singleShot(m_limit, job, [late, tell] {
+        late->due = true;
+        tell();
     });
     job->setAutoDelete(true);
     // Started on the next turn of the event loop, so that even a job that
@@ -50,80 +82,38 @@ void run(QKeychain::Job* job, std::chrono::milliseconds limit,
     QTimer::singleShot(0, job, [job] { job->start(); });
 }
 
-// Calls `method` of the message bus itself and hands the names it lists to `done`.
-void listNames(QDBusConnection bus, const QString& method, QObject* context,
-               std::function<void(const QStringList& names)> done)
-{
-    const QDBusMessage m = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"),
-                                                          QStringLiteral("/org/freedesktop/DBus"),
-                                                          QStringLiteral("org.freedesktop.DBus"), method);
-    auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(m), context);
-    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, context,
-                     [done = std::move(done)](QDBusPendingCallWatcher* w) {
-                         w->deleteLater();
-                         const QDBusPendingReply<QStringList> names = *w;
-                         done(names.isError() ? QStringList() : names.value());
-                     });
-}
-
-// The store names of `names`, in the order of kStoreNames.
-QStringList storesIn(const QStringList& names)
-{
-    QStringList stores;
-    for (const QString& n : kStoreNames) {
-        if (names.contains(n))
-            stores.append(n);
-    }
-    return stores;
-}
-
-// Asks the bus to start the first of `names` it can; `done` learns whether
-// one started (or was running by then).
-void startFirst(QDBusConnection bus, QStringList names, QObject* context, std::function<void(bool started)> done)
-{
-    if (names.isEmpty()) {
-        done(false);
-        return;
-    }
-    QDBusMessage m = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"),
-                                                    QStringLiteral("/org/freedesktop/DBus"),
-                                                    QStringLiteral("org.freedesktop.DBus"),
-                                                    QStringLiteral("StartServiceByName"));
-    m << names.takeFirst() << quint32(0);
-    auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(m), context);
-    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, context,
-                     [bus, names, context, done = std::move(done)](QDBusPendingCallWatcher* w) {
-                         w->deleteLater();
-                         if (!w->isError())
-                             done(true);
-                         else
-                             startFirst(bus, names, context, done);
-                     });
-}
-
-} // namespace
-
-KeychainCredentialStore::KeychainCredentialStore(std::chrono::milliseconds limit)
-    : m_limit(limit)
-{
-    qDBusRegisterMetaType<Attributes>();
-}
-
 void KeychainCredentialStore::read(const QString& service, const QString& key, Reply reply)
 {
     auto* job = new QKeychain::ReadPasswordJob(service, this);
     job->setInsecureFallback(false);
     job->setKey(key);
-    run(job, m_limit,
+    run(job, Kind::read,
         [this, service, key](const QKeychain::Job& done, Reply give) {
             if (done.error() == QKeychain::NoError)
-                give({Status::ok, static_cast<const QKeychain::ReadPasswordJob&>(done).textData(), {}});
+                give(answered({Status::ok, static_cast<const QKeychain::ReadPasswordJob&>(done).textData(), {}}));
             else if (done.error() == QKeychain::EntryNotFound)
                 confirmAbsent(service, key, std::move(give));
             else
-                failed(done.errorString(), std::move(give));
+                failed(done.errorString(), Kind::read, std::move(give));
         },
         std::move(reply));
+}
+
+// Looks before it reads: a secret kept in a locked keyring is not read (the
+// read would ask for the keyring's password), nor is a service that does not
+// answer a search asked again.
+void KeychainCredentialStore::check(const QString& service, const QString& key, Reply reply)
+{
+    SecretService::search(service, key, m_limit, this, [this, service, key, reply](const SecretService::Items& items) {
+        if (items.reach == SecretService::Reach::noAnswer) {
+            warn(QStringLiteral("secret service did not answer in time"));
+            reply({Status::noAnswer, {}, kNoAnswer});
+        } else if (items.reach == SecretService::Reach::answered && items.locked && !items.unlocked) {
+            reply(locked());
+        } else {
+            read(service, key, reply);
+        }
+    });
 }
 
 void KeychainCredentialStore::write(const QString& service, const QString& key, const QString& secret, Reply reply)
@@ -132,12 +122,12 @@ void KeychainCredentialStore::write(const QString& service, const QString& key, 
     job->setInsecureFallback(false);
     job->setKey(key);
     job->setTextData(secret);
-    run(job, m_limit,
+    run(job, Kind::write,
         [this, secret](const QKeychain::Job& done, Reply give) {
             if (done.error() == QKeychain::NoError)
-                give({Status::ok, secret, {}});
+                give(answered({Status::ok, secret, {}}));
             else
-                failed(done.errorString(), std::move(give));
+                failed(done.errorString(), Kind::write, std::move(give));
         },
         std::move(reply));
 }
@@ -146,65 +136,78 @@ void KeychainCredentialStore::write(const QString& service, const QString& key, 
 // found"; the secret service still lists them, as locked.
 void KeychainCredentialStore::confirmAbsent(const QString& service, const QString& key, Reply reply)
 {
-    QDBusMessage m = QDBusMessage::createMethodCall(kSecretService, kSecretPath, kSecretInterface,
-                                                    QStringLiteral("SearchItems"));
-    m << QVariant::fromValue(Attributes{{QStringLiteral("server"), service}, {QStringLiteral("user"), key}});
-    auto* watcher = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(m), this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this, [reply](QDBusPendingCallWatcher* w) {
-        w->deleteLater();
-        const QDBusPendingReply<QList<QDBusObjectPath>, QList<QDBusObjectPath>> found = *w;
-        if (found.isError()) {
-            const QDBusError error = found.error();
-            // No secret service: the answer came from another store and stands.
-            if (error.type() == QDBusError::ServiceUnknown
-                || error.name() == QLatin1String("org.freedesktop.DBus.Error.NameHasNoOwner"))
-                reply({Status::notFound, {}, {}});
-            else
-                reply({Status::unavailable, {}, found.error().message()});
+    SecretService::search(service, key, m_limit, this, [this, reply](const SecretService::Items& items) {
+        switch (items.reach) {
+        case SecretService::Reach::noService: // the answer came from another store and stands
+            reply({Status::notFound, {}, {}});
+            return;
+        case SecretService::Reach::noAnswer: reply({Status::noAnswer, {}, items.error}); return;
+        case SecretService::Reach::failed: reply({Status::unavailable, {}, items.error}); return;
+        case SecretService::Reach::answered:
+            reply(items.locked ? locked() : answered({Status::notFound, {}, {}}));
             return;
         }
-        if (!found.argumentAt<1>().isEmpty()) {
-            qCWarning(lcKeychain) << "secret service: the keyring is locked";
-            reply({Status::unavailable, {}, QStringLiteral("the keyring is locked")});
-            return;
-        }
-        reply({Status::notFound, {}, {}});
     });
 }
 
 // Tells a store that refused from a session that has none: a store counts
-// when one runs or the bus can start one now. One the bus lists but cannot
-// start (stopped for good, its program gone or failing) keeps nothing.
-void KeychainCredentialStore::failed(const QString& error, Reply reply)
+// when one runs or the bus can start one now. A write the store refuses for
+// want of a keyring to keep it in is told apart from a locked keyring.
+void KeychainCredentialStore::failed(const QString& error, Kind kind, Reply reply)
 {
-    qCWarning(lcKeychain) << "secret service:" << error;
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected()) {
-        reply({Status::noService, {}, error});
-        return;
-    }
-    listNames(bus, QStringLiteral("ListNames"), this, [this, bus, error, reply](const QStringList& running) {
-        if (!storesIn(running).isEmpty()) {
+    warn(QStringLiteral("secret service: \"%1\"").arg(error));
+    // Whatever went wrong, the next read or write starts afresh.
+    SecretService::forgetSession();
+    SecretService::storeAtHand(this, [this, error, kind, reply](bool atHand) {
+        if (!atHand) {
+            warn(QStringLiteral("no secret service runs or can be started"));
+            reply({Status::noService, {}, error});
+        } else if (kind == Kind::read) {
             reply({Status::unavailable, {}, error});
-            return;
+        } else {
+            SecretService::defaultKeyring(m_limit, this, [this, error, reply](const SecretService::Keyring& keyring) {
+                if (keyring.reach == SecretService::Reach::answered && !keyring.exists) {
+                    warn(QStringLiteral("secret service: no keyring to keep the secret in"));
+                    reply({Status::noCollection, {}, error});
+                } else {
+                    reply({Status::unavailable, {}, error});
+                }
+            });
         }
-        listNames(bus, QStringLiteral("ListActivatableNames"), this,
-                  [this, bus, error, reply](const QStringList& listed) {
-                      startFirst(bus, storesIn(listed), this, [error, reply](bool started) {
-                          if (!started)
-                              qCWarning(lcKeychain) << "no secret service runs or can be started";
-                          reply({started ? Status::unavailable : Status::noService, {}, error});
-                      });
-                  });
     });
+}
+
+CredentialStore::Result KeychainCredentialStore::locked()
+{
+    warn(QStringLiteral("secret service: the keyring is locked"));
+    return {Status::unavailable, {}, kLocked};
+}
+
+CredentialStore::Result KeychainCredentialStore::answered(const Result& r)
+{
+    m_warned.clear();
+    return r;
+}
+
+void KeychainCredentialStore::warn(const QString& line)
+{
+    if (m_warned.contains(line))
+        return;
+    m_warned.insert(line);
+    qCWarning(lcKeychain).noquote() << line;
 }
 
 void KeychainCredentialStore::watch(std::function<void()> changed)
 {
     m_changed = std::move(changed);
     QDBusConnection bus = QDBusConnection::sessionBus();
-    auto* arrival = new QDBusServiceWatcher(kSecretService, bus, QDBusServiceWatcher::WatchForRegistration, this);
-    connect(arrival, &QDBusServiceWatcher::serviceRegistered, this, &KeychainCredentialStore::collectionChanged);
+    auto* owner = new QDBusServiceWatcher(kSecretService, bus, QDBusServiceWatcher::WatchForOwnerChange, this);
+    connect(owner, &QDBusServiceWatcher::serviceOwnerChanged, this,
+            [this](const QString&, const QString&, const QString& newOwner) {
+                SecretService::forgetSession();
+                if (!newOwner.isEmpty())
+                    collectionChanged();
+            });
     for (const QString& signal : {QStringLiteral("CollectionChanged"), QStringLiteral("CollectionCreated")})
         bus.connect(kSecretService, kSecretPath, kSecretInterface, signal, this, SLOT(collectionChanged()));
 }

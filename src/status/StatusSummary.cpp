@@ -17,11 +17,11 @@ bool directRoute(const FTPServerView* ftp)
 }
 
 // While a stand-in password serves, cameras cannot log in until the keyring
-// is back, whether it is locked or (`unreachable`) cannot be reached; the FTP
-// page says more.
-StatusSummary standInLine(bool unreachable)
+// is back, whether it is locked, cannot be reached or does not answer; the
+// FTP page says more.
+StatusSummary standInLine(StandInReason reason)
 {
-    const StandInWords& words = StandInWords::of(unreachable);
+    const StandInWords& words = StandInWords::of(reason);
     StatusSummary s{LightLevel::warn, words.title, words.fix};
     s.page = Tab::ftp;
     return s;
@@ -111,7 +111,7 @@ StatusSummary StatusSummary::make(const EngineView& e, const QList<AlertKind>& a
     if (h.diskFree && *h.diskFree < SyncEngine::diskLowBytes)
         return {LightLevel::warn, AlertKinds::title(AlertKind::disk), AlertKinds::fix(AlertKind::disk, pluginCarried)};
     if (ftp && ftp->passwordStandIn)
-        return standInLine(ftp->passwordStoreUnreachable);
+        return standInLine(ftp->passwordStandInReason);
     if (ftp && !ftp->passwordStoreError.isEmpty())
         return {LightLevel::warn, QStringLiteral("รหัสผ่าน FTP ไม่ได้อยู่ในที่เก็บรหัสผ่านของระบบ"),
                 ftp->passwordStoreError};

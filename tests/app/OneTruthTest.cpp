@@ -529,8 +529,10 @@ TEST_F(OneTruthTest, NothingIsClaimedOfAnInboxNotCountedYet)
 // FTP page, the tray's header and menu, the FTP page's strip and the text
 // beside its password, and a refused login in the activity list. A keyring is
 // called locked only when it is locked; one whose service does not run and
-// cannot start is out of reach. While a stand-in serves, the overview and the
-// tray say that cameras cannot log in until the keyring is back.
+// cannot start is out of reach, and one whose service does not answer says
+// so. A service without a keyring keeps the password in the application's
+// file, and says so. While a stand-in serves, the overview and the tray say
+// that cameras cannot log in until the keyring is back.
 TEST_F(OneTruthTest, TheKeyringIsCalledLockedOnlyWhenItIsLocked)
 {
     ftp.username = QStringLiteral("vorbel");
@@ -554,29 +556,44 @@ TEST_F(OneTruthTest, TheKeyringIsCalledLockedOnlyWhenItIsLocked)
     const QString goneRefusal = QStringLiteral("ติดต่อที่เก็บรหัสผ่านของเครื่องนี้ไม่ได้ — กล้องจึงยังล็อกอินไม่ได้");
     const QString goneTile = QStringLiteral(
         "ติดต่อที่เก็บรหัสผ่านไม่ได้ · รหัสนี้ชั่วคราว อย่ากรอกในกล้อง — ที่เก็บรหัสผ่านกลับมาแล้วรหัสของกล้องจะกลับมาเอง");
+    const QString inFileUnset =
+        QStringLiteral("ที่เก็บรหัสผ่านของเครื่องนี้ยังไม่ได้ตั้งค่า — เก็บไว้ในไฟล์ของแอพ ใช้ต่อได้");
+    const QString silentNote =
+        QStringLiteral("ที่เก็บรหัสผ่านไม่ตอบ — รหัสนี้ใช้ชั่วคราว ที่เก็บรหัสผ่านตอบแล้วรหัสเดิมจะกลับมาเอง");
+    const QString silentTitle = QStringLiteral("กล้องล็อกอินไม่ได้จนกว่าที่เก็บรหัสผ่านจะตอบ");
+    const QString silentFix =
+        QStringLiteral("ที่เก็บรหัสผ่านตอบเมื่อไร รหัสเดิมของกล้องจะกลับมาเอง — ไม่ต้องแก้รหัสในกล้อง");
+    const QString silentRefusal = QStringLiteral("ที่เก็บรหัสผ่านของเครื่องนี้ไม่ตอบ — กล้องจึงยังล็อกอินไม่ได้");
+    const QString silentTile = QStringLiteral(
+        "ที่เก็บรหัสผ่านไม่ตอบ · รหัสนี้ชั่วคราว อย่ากรอกในกล้อง — ที่เก็บรหัสผ่านตอบแล้วรหัสของกล้องจะกลับมาเอง");
     const struct {
         const char* name;
-        bool standIn, unreachable;
+        bool standIn;
+        StandInReason reason;
         QString note; // what the password's keeper says of where it is
         QString title, fix; // the overview's line and the tray's header
         bool toFTPPage;
         QString strip, stripDetail; // the FTP page's strip about the password (none: empty)
         QString tile, refusal;
     } cases[] = {
-        {"kept by the keyring", false, false, {}, ready, {}, false, {}, {}, QStringLiteral("8 ตัว · กดรูปตาเพื่อดู"),
+        {"kept by the keyring", false, {}, {}, ready, {}, false, {}, {}, QStringLiteral("8 ตัว · กดรูปตาเพื่อดู"),
          wrongPassword},
-        {"kept in the application's file", false, false, inFile, notKept, inFile, false, notKept, inFile, inFile,
+        {"kept in the application's file", false, {}, inFile, notKept, inFile, false, notKept, inFile, inFile,
          wrongPassword},
-        {"keyring locked", true, false, FTPPassword::standInNote, lockedTitle, lockedFix, true, lockedRefusal, lockedFix,
-         lockedTile, lockedRefusal},
-        {"keyring out of reach", true, true, FTPPassword::unreachableNote, goneTitle, goneFix, true, goneRefusal, goneFix,
-         goneTile, goneRefusal},
+        {"kept in the application's file, the keyring never made", false, {}, FTPPassword::noCollectionNote, notKept,
+         inFileUnset, false, notKept, inFileUnset, inFileUnset, wrongPassword},
+        {"keyring locked", true, StandInReason::locked, FTPPassword::standInNote, lockedTitle, lockedFix, true,
+         lockedRefusal, lockedFix, lockedTile, lockedRefusal},
+        {"keyring out of reach", true, StandInReason::unreachable, FTPPassword::unreachableNote, goneTitle, goneFix,
+         true, goneRefusal, goneFix, goneTile, goneRefusal},
+        {"keyring does not answer", true, StandInReason::noAnswer, silentNote, silentTitle, silentFix, true,
+         silentRefusal, silentFix, silentTile, silentRefusal},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ftp.passwordStoreError = c.note;
         ftp.passwordStandIn = c.standIn;
-        ftp.passwordStoreUnreachable = c.unreachable;
+        ftp.passwordStandInReason = c.reason;
 
         const OverviewSnapshot snap = overview(false);
         OverviewOnScreen shown(snap);
@@ -602,7 +619,7 @@ TEST_F(OneTruthTest, TheKeyringIsCalledLockedOnlyWhenItIsLocked)
         refused.ip = QStringLiteral("192.168.1.31");
         refused.detail = QStringLiteral("ไม่ผ่าน (ชื่อผู้ใช้ที่กล้องส่งมา: vorbel)");
         refused.standIn = c.standIn;
-        refused.storeUnreachable = c.unreachable;
+        refused.standInReason = c.reason;
         const QString refusal = FTPEventLine::of(refused, ftp.username, std::nullopt).title;
 
         EXPECT_EQ(snap.status.title, c.title) << "the overview's line";
@@ -623,10 +640,10 @@ TEST_F(OneTruthTest, TheKeyringIsCalledLockedOnlyWhenItIsLocked)
             EXPECT_EQ(shown.went, Tab::ftp);
         }
 
-        // Out of reach is never called locked.
+        // Only a locked keyring is called locked.
         const QStringList said{snap.status.title, snap.status.fix, tray.title, tray.fix, strip, stripDetail,
                                FTPPageTexts::passwordHint(page), refusal};
-        if (c.unreachable) {
+        if (c.note != FTPPassword::standInNote) {
             for (const QString& text : said)
                 EXPECT_FALSE(text.contains(QStringLiteral("ล็อกอยู่")) || text.contains(QStringLiteral("ปลดล็อก")))
                     << text.toStdString();

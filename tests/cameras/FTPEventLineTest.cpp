@@ -68,21 +68,26 @@ TEST(FTPEventLine, LoginFailures)
 }
 
 // A login refused while a stand-in password served (the keyring was
-// locked, or out of reach) is the keyring's doing when the camera sent the
-// right user name; a name that is wrong, or none, keeps its own advice.
+// locked, out of reach, or did not answer) is the keyring's doing when the
+// camera sent the right user name; a name that is wrong, or none, keeps its
+// own advice.
 TEST(FTPEventLine, LoginRefusedWhileAStandInServed)
 {
     const QString keyring = QStringLiteral("ที่เก็บรหัสผ่านของเครื่องนี้ล็อกอยู่ — กล้องจึงยังล็อกอินไม่ได้");
     const QString unreachable = QStringLiteral("ติดต่อที่เก็บรหัสผ่านของเครื่องนี้ไม่ได้ — กล้องจึงยังล็อกอินไม่ได้");
+    const QString silent = QStringLiteral("ที่เก็บรหัสผ่านของเครื่องนี้ไม่ตอบ — กล้องจึงยังล็อกอินไม่ได้");
     const struct {
         const char* detail;
         bool standIn;
         QString title;
-        bool storeUnreachable = false;
+        StandInReason reason = StandInReason::locked;
     } cases[] = {
-        {"ไม่ผ่าน (ชื่อผู้ใช้ที่กล้องส่งมา: vorbel)", true, unreachable, true},
+        {"ไม่ผ่าน (ชื่อผู้ใช้ที่กล้องส่งมา: vorbel)", true, unreachable, StandInReason::unreachable},
         {"ไม่ผ่าน (ชื่อผู้ใช้ที่กล้องส่งมา: anonymous)", true,
-         QStringLiteral("ชื่อผู้ใช้ไม่ใช่ vorbel — เลือก ป้อนชื่อผู้ใช้ (Enter user ID)"), true},
+         QStringLiteral("ชื่อผู้ใช้ไม่ใช่ vorbel — เลือก ป้อนชื่อผู้ใช้ (Enter user ID)"), StandInReason::unreachable},
+        {"ไม่ผ่าน (ชื่อผู้ใช้ที่กล้องส่งมา: vorbel)", true, silent, StandInReason::noAnswer},
+        {"ไม่ผ่าน (ชื่อผู้ใช้ที่กล้องส่งมา: anonymous)", true,
+         QStringLiteral("ชื่อผู้ใช้ไม่ใช่ vorbel — เลือก ป้อนชื่อผู้ใช้ (Enter user ID)"), StandInReason::noAnswer},
         {"ไม่ผ่าน (ชื่อผู้ใช้ที่กล้องส่งมา: vorbel)", true, keyring},
         {"ไม่ผ่าน (ชื่อผู้ใช้ที่กล้องส่งมา: \tVORBEL )", true, keyring},
         {"ไม่ผ่าน (ชื่อผู้ใช้ที่กล้องส่งมา: vorbel) · ซ้ำอีก 4 ครั้ง", true, keyring},
@@ -98,7 +103,7 @@ TEST(FTPEventLine, LoginRefusedWhileAStandInServed)
         ev.detail = QString::fromUtf8(c.detail);
         ev.ip = QStringLiteral("192.168.1.20");
         ev.standIn = c.standIn;
-        ev.storeUnreachable = c.storeUnreachable;
+        ev.standInReason = c.reason;
         const FTPEventLine l = FTPEventLine::of(ev, kUser, QStringLiteral("กล้อง A"));
         EXPECT_EQ(l.title, c.title);
         EXPECT_EQ(l.detail.isEmpty(), !ev.detail.contains(QStringLiteral("anonymous")));

@@ -167,9 +167,11 @@ TEST_F(FTPPageAdapterTest, ServerFieldsErrorsAndCameraAddress)
     EXPECT_FALSE(s.passwordStandIn);
     in.ftp.passwordStandIn = true;
     EXPECT_TRUE(make(in).passwordStandIn);
-    EXPECT_FALSE(make(in).passwordStoreUnreachable);
-    in.ftp.passwordStoreUnreachable = true;
-    EXPECT_TRUE(make(in).passwordStoreUnreachable);
+    EXPECT_EQ(make(in).passwordStandInReason, StandInReason::locked);
+    for (const StandInReason reason : {StandInReason::unreachable, StandInReason::noAnswer}) {
+        in.ftp.passwordStandInReason = reason;
+        EXPECT_EQ(make(in).passwordStandInReason, reason);
+    }
     in.thumbModel = QStringLiteral("Nikon Z 6III");
     EXPECT_EQ(make(in).cameraModel, QStringLiteral("Nikon Z 6III"));
     v.route = FTPRoute::lightroom;

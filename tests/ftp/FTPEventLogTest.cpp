@@ -20,7 +20,7 @@ TEST(FTPEventLog, KeepsTheNewestFortyAndLogsEveryOne)
 }
 
 // A login refused while a stand-in served carries the stand-in's reason: a
-// keyring out of reach rather than locked. The log line stays the same.
+// keyring locked, out of reach, or not answering. The log line stays the same.
 TEST(FTPEventLog, RefusalsOfAStandInCarryItsReason)
 {
     PartsRig rig;
@@ -28,11 +28,14 @@ TEST(FTPEventLog, RefusalsOfAStandInCarryItsReason)
     const auto refuse = [&](bool standIn) {
         rig.events.record(FTPEventKind::loginFailed, "192.168.1.31", refused, standIn);
         const FTPEvent e = rig.events.events().first();
-        return QStringList{e.standIn ? "stand-in" : "", e.storeUnreachable ? "out of reach" : ""};
+        const char* reasons[] = {"locked", "out of reach", "no answer"};
+        return QStringList{e.standIn ? "stand-in" : "", reasons[int(e.standInReason)]};
     };
-    EXPECT_EQ(refuse(true), (QStringList{"stand-in", ""}));
-    rig.events.setStoreUnreachable(true);
+    EXPECT_EQ(refuse(true), (QStringList{"stand-in", "locked"}));
+    rig.events.setStandInReason(StandInReason::unreachable);
     EXPECT_EQ(refuse(true), (QStringList{"stand-in", "out of reach"}));
-    EXPECT_EQ(refuse(false), (QStringList{"", ""}));
-    EXPECT_EQ(linesOfKind(rig.logLines(), "loginFailed"), QStringList(3, refused));
+    rig.events.setStandInReason(StandInReason::noAnswer);
+    EXPECT_EQ(refuse(true), (QStringList{"stand-in", "no answer"}));
+    EXPECT_EQ(refuse(false), (QStringList{"", "locked"}));
+    EXPECT_EQ(linesOfKind(rig.logLines(), "loginFailed"), QStringList(4, refused));
 }

@@ -177,6 +177,53 @@ TEST(FTPPassword, NewPasswordARefusingStoreTakesOnceUnlocked)
     EXPECT_EQ(restarted(rig).password(), made);
 }
 
+// A new password the store does not take serves all the same; the text
+// beside it says why, and only a store without a keyring to keep it in
+// leaves it to the private file (before the mend: "unlock the store", and
+// gone at the next start).
+TEST(FTPPassword, ANewPasswordTheStoreDoesNotTakeSaysWhy)
+{
+    enum class Store { locked, silent, noKeyring, gone };
+    const struct {
+        const char* name;
+        Store store;
+        QString note;
+        bool fileKept;
+    } cases[] = {
+        {"locked", Store::locked,
+         QStringLiteral("ที่เก็บรหัสผ่านยังไม่รับรหัสนี้ — ใช้ได้จนกว่าจะปิดแอพ ปลดล็อกที่เก็บรหัสผ่านแล้วแอพจะเก็บให้เอง"),
+         false},
+        {"no answer", Store::silent,
+         QStringLiteral("ที่เก็บรหัสผ่านไม่ตอบ — รหัสนี้ใช้ได้จนกว่าจะปิดแอพ ที่เก็บรหัสผ่านตอบแล้วแอพจะเก็บให้เอง"), false},
+        {"no keyring", Store::noKeyring,
+         QStringLiteral("ที่เก็บรหัสผ่านของเครื่องนี้ยังไม่ได้ตั้งค่า — เก็บไว้ในไฟล์ของแอพ ใช้ต่อได้"), true},
+        {"no secret service", Store::gone,
+         QStringLiteral("ติดต่อที่เก็บรหัสผ่านไม่ได้ — รหัสนี้ใช้ได้จนกว่าจะปิดแอพ ที่เก็บรหัสผ่านกลับมาทำงานแล้วแอพจะเก็บให้เอง"),
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ServerRig rig;
+        rig.credentials.secrets.insert(kSlot, "abcd2345");
+        FTPServer& s = known(rig);
+        rig.credentials.reachable = c.store != Store::locked;
+        rig.credentials.answering = c.store != Store::silent;
+        rig.credentials.collection = c.store != Store::noKeyring;
+        rig.credentials.present = c.store != Store::gone;
+        s.regeneratePassword();
+        const QString made = s.password();
+        ASSERT_TRUE(testsupport::waitUntil([&] { return !s.passwordStoreError().isEmpty(); }));
+        EXPECT_EQ(s.passwordStoreError(), c.note);
+        EXPECT_EQ(s.password(), made);
+        EXPECT_FALSE(s.passwordStandIn());
+        EXPECT_EQ(readFile(keptFile(rig)), c.fileKept ? made.toUtf8() : QByteArray());
+        EXPECT_EQ(storedPassword(rig.credentials), "abcd2345");
+        if (c.fileKept) {
+            EXPECT_EQ(restarted(rig).password(), made);
+        }
+    }
+}
+
 TEST(FTPPassword, StoreUnlockedLaterGivesBackTheKeptPassword)
 {
     ServerRig rig;
@@ -199,6 +246,68 @@ TEST(FTPPassword, StoreUnlockedLaterGivesBackTheKeptPassword)
     EXPECT_FALSE(s.passwordStandIn());
     EXPECT_EQ(standIn.count(), 1);
     EXPECT_EQ(rig.credentials.writes, 0); // the kept password was never overwritten
+}
+
+// A keyring that comes back without a word (unlocked, its service started
+// again or answering again, no signal seen) gives the cameras' password back
+// at the server's next 15-second check; each check looks without asking the
+// user, and none is made while the password is the keyring's. Before the
+// mend nothing looked again: the stand-in served until a restart.
+TEST(FTPPassword, TheNextCheckGivesBackTheKeptPassword)
+{
+    enum class Refusal { locked, unreachable, silent };
+    const struct {
+        const char* name;
+        Refusal refusal;
+        StandInReason reason;
+    } cases[] = {
+        {"locked", Refusal::locked, StandInReason::locked},
+        {"no secret service", Refusal::unreachable, StandInReason::unreachable},
+        {"no answer", Refusal::silent, StandInReason::noAnswer},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ServerRig rig;
+        rig.credentials.secrets.insert(kSlot, "abcd2345");
+        EXPECT_EQ(known(rig).password(), "abcd2345"); // an earlier normal start
+        rig.server.reset();
+        const auto refuse = [&](bool on) {
+            rig.credentials.reachable = !(on && c.refusal == Refusal::locked);
+            rig.credentials.present = !(on && c.refusal == Refusal::unreachable);
+            rig.credentials.answering = !(on && c.refusal == Refusal::silent);
+        };
+        refuse(true);
+        FTPServer& s = known(rig);
+        ASSERT_TRUE(s.passwordStandIn());
+        EXPECT_EQ(s.passwordStandInReason(), c.reason);
+        const QString standIn = s.password();
+        const int reads = rig.credentials.reads;
+
+        // Still refused: the stand-in goes on serving.
+        rig.credentials.holding = true;
+        s.tick();
+        ASSERT_EQ(rig.credentials.waiting(), 1);
+        rig.credentials.answer();
+        EXPECT_EQ(s.password(), standIn);
+        EXPECT_TRUE(s.passwordStandIn());
+        EXPECT_EQ(s.passwordStandInReason(), c.reason);
+
+        // Back, unannounced.
+        refuse(false);
+        s.tick();
+        ASSERT_EQ(rig.credentials.waiting(), 1);
+        rig.credentials.answer();
+        EXPECT_EQ(s.password(), "abcd2345");
+        EXPECT_FALSE(s.passwordStandIn());
+        EXPECT_TRUE(s.passwordStoreError().isEmpty());
+        EXPECT_EQ(rig.credentials.checks, 2);
+        EXPECT_EQ(rig.credentials.reads, reads); // never the read that may prompt
+        EXPECT_EQ(rig.credentials.writes, 0);
+
+        s.tick();
+        EXPECT_EQ(rig.credentials.waiting(), 0);
+        EXPECT_EQ(rig.credentials.checks, 2);
+    }
 }
 
 TEST(FTPPassword, LockedStoreAtStartNeverReplacesTheCamerasPassword)
@@ -412,32 +521,42 @@ TEST(FTPPassword, AStartWithoutASessionBusLeavesTheKeyringsPassword)
 // service (no session bus, or the keyring's service not running yet) is as
 // one with a locked keyring: a stand-in serves, kept nowhere, the page says
 // why, and the kept password comes back with the service, by itself and at
-// the next start. Only where no keyring ever kept it does the private file
-// keep a password of its own. The settings note that the password lived in
+// the next start. A secret service that does not answer may hold it as
+// well. Only where no keyring ever kept it (no secret service, or one that
+// has no keyring to keep it in) does the private file keep a password of its
+// own, and the page says which. The settings note that the password lived in
 // a keyring, never the password; no password reaches the log.
 TEST(FTPPassword, AKeyringOutOfReachIsNotAKeyringGone)
 {
-    enum class Store { present, goneAfterKeyring, neverHad, locked, emptied };
+    enum class Store { present, goneAfterKeyring, neverHad, locked, emptied, silent, noKeyring };
     const QString kept = QStringLiteral("abcd2345");
     const struct {
         const char* name;
         Store store;
         bool standIn;
-        bool unreachable;
+        StandInReason reason; // while a stand-in serves
         QString note;     // beside the password
         bool fileKept;    // the private file keeps what serves
     } cases[] = {
-        {"keyring present", Store::present, false, false, {}, false},
-        {"no secret service after a keyring", Store::goneAfterKeyring, true, true, FTPPassword::unreachableNote, false},
-        {"no secret service ever", Store::neverHad, false, false,
+        {"keyring present", Store::present, false, {}, {}, false},
+        {"no secret service after a keyring", Store::goneAfterKeyring, true, StandInReason::unreachable,
+         FTPPassword::unreachableNote, false},
+        {"no secret service ever", Store::neverHad, false, {},
          QStringLiteral("เครื่องนี้ไม่มีที่เก็บรหัสผ่าน — เก็บไว้ในไฟล์ของแอพ ใช้ต่อได้"), true},
-        {"keyring locked", Store::locked, true, false, FTPPassword::standInNote, false},
-        {"keyring holds an empty one", Store::emptied, false, false, {}, false},
+        {"keyring locked", Store::locked, true, StandInReason::locked, FTPPassword::standInNote, false},
+        {"keyring holds an empty one", Store::emptied, false, {}, {}, false},
+        // Before the mend: called locked.
+        {"secret service does not answer", Store::silent, true, StandInReason::noAnswer, FTPPassword::noAnswerNote,
+         false},
+        // Before the mend: a password for this run only, "unlock the store" said beside it.
+        {"secret service without a keyring", Store::noKeyring, false, {},
+         QStringLiteral("ที่เก็บรหัสผ่านของเครื่องนี้ยังไม่ได้ตั้งค่า — เก็บไว้ในไฟล์ของแอพ ใช้ต่อได้"), true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ServerRig rig;
-        if (c.store != Store::neverHad) {
+        const bool neverHad = c.store == Store::neverHad || c.store == Store::noKeyring;
+        if (!neverHad) {
             rig.credentials.secrets.insert(kSlot, kept);
             EXPECT_EQ(known(rig).password(), kept); // an earlier normal start
             EXPECT_TRUE(rig.settings.boolean(FTPPassword::keyringKey));
@@ -447,6 +566,8 @@ TEST(FTPPassword, AKeyringOutOfReachIsNotAKeyringGone)
             rig.credentials.secrets.insert(kSlot, "");
         rig.credentials.present = c.store != Store::goneAfterKeyring && c.store != Store::neverHad;
         rig.credentials.reachable = c.store != Store::locked;
+        rig.credentials.answering = c.store != Store::silent;
+        rig.credentials.collection = c.store != Store::noKeyring;
         FTPServer& s = known(rig);
         ASSERT_TRUE(testsupport::waitUntil([&] { return s.passwordStoreError() == c.note; }))
             << s.passwordStoreError().toStdString();
@@ -454,12 +575,14 @@ TEST(FTPPassword, AKeyringOutOfReachIsNotAKeyringGone)
         EXPECT_EQ(serving == kept, c.store == Store::present);
         EXPECT_TRUE(isPasswordText(serving));
         EXPECT_EQ(s.passwordStandIn(), c.standIn);
-        EXPECT_EQ(s.passwordStoreUnreachable(), c.unreachable);
+        if (c.standIn) {
+            EXPECT_EQ(s.passwordStandInReason(), c.reason);
+        }
         EXPECT_EQ(QFileInfo::exists(keptFile(rig)), c.fileKept);
         if (c.fileKept) {
             EXPECT_EQ(readFile(keptFile(rig)), serving.toUtf8());
         }
-        if (c.store != Store::neverHad && c.store != Store::emptied) {
+        if (!neverHad && c.store != Store::emptied) {
             EXPECT_EQ(storedPassword(rig.credentials), kept);
             EXPECT_EQ(rig.credentials.writes, 0);
         }
@@ -467,13 +590,15 @@ TEST(FTPPassword, AKeyringOutOfReachIsNotAKeyringGone)
         // The service runs again (unlocked): the kept password is back, by
         // itself and at the next start; a password of the file, or one made
         // for an empty keyring, moves in.
-        const QString expected = c.store == Store::neverHad || c.store == Store::emptied ? serving : kept;
+        const QString expected = neverHad || c.store == Store::emptied ? serving : kept;
         rig.credentials.present = true;
         rig.credentials.reachable = true;
+        rig.credentials.answering = true;
+        rig.credentials.collection = true;
         rig.credentials.announce();
         ASSERT_TRUE(testsupport::waitUntil([&] { return s.password() == expected && !s.passwordStandIn(); }));
         ASSERT_TRUE(testsupport::waitUntil([&] { return storedPassword(rig.credentials) == expected; }));
-        EXPECT_FALSE(s.passwordStoreUnreachable());
+        EXPECT_TRUE(testsupport::waitUntil([&] { return !QFileInfo::exists(keptFile(rig)); })); // a keyring holds it
         EXPECT_TRUE(s.passwordStoreError().isEmpty());
         EXPECT_EQ(restarted(rig).password(), expected);
         EXPECT_TRUE(rig.settings.boolean(FTPPassword::keyringKey));

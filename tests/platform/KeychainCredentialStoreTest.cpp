@@ -1,15 +1,14 @@
 #include "platform/KeychainCredentialStore.h"
 
-#include "PrivateBus.h"
+#include "DesktopKeyring.h"
 #include "TestSupport.h"
 
-#include <QDBusConnectionInterface>
-#include <QDBusObjectPath>
+#include <QCoreApplication>
+#include <QDBusMessage>
+#include <QDBusVirtualObject>
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
-#include <QStandardPaths>
 
 #include <optional>
 
@@ -29,69 +28,68 @@ struct Call {
     }
     CredentialStore::Status status()
     {
-        EXPECT_TRUE(testsupport::waitUntil([this] { return result.has_value(); }, std::chrono::seconds(30)));
+        EXPECT_TRUE(testsupport::waitUntil([this] { return result.has_value(); }, std::chrono::seconds(60)));
         return result ? result->status : CredentialStore::Status::ok;
     }
 };
 
-// A session bus of the test's own, made the process's session bus, with a
-// desktop keyring ("login", unlocked with an empty password) on it when asked,
-// and the names the bus starts programs for.
-struct KeyringSession {
-    testsupport::TempHome home;
-    testsupport::PrivateBus bus;
-    QProcess keyring;
+const QByteArray kLoginPassword = "login-password";
 
-    explicit KeyringSession(bool withKeyring, const QList<testsupport::PrivateBus::Activatable>& activatable = {})
-        : bus(activatable)
+// The desktop's keyring, its login keyring unlocked with its password, as
+// after a login.
+struct LoggedIn : testsupport::DesktopKeyring {
+    bool ready = false;
+    LoggedIn()
     {
-        if (!bus.isRunning())
-            return;
-        qputenv("DBUS_SESSION_BUS_ADDRESS", bus.address().toUtf8());
-        qunsetenv("DISPLAY");
-        if (!withKeyring)
-            return;
-        const QString data = home.path() + QStringLiteral("/.local/share");
-        QDir().mkpath(data + QStringLiteral("/keyrings"));
-        QFile def(data + QStringLiteral("/keyrings/default"));
-        if (!def.open(QIODevice::WriteOnly) || def.write("login") != 5)
-            return;
-        def.close();
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("HOME"), home.path());
-        env.insert(QStringLiteral("XDG_DATA_HOME"), data);
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.path());
-        keyring.setProcessEnvironment(env);
-        keyring.start(QStringLiteral("gnome-keyring-daemon"),
-                      {QStringLiteral("--foreground"), QStringLiteral("--unlock"), QStringLiteral("--components=secrets")});
-        if (!keyring.waitForStarted(5000))
-            return;
-        keyring.write("\n"); // the empty password of the login keyring
-        keyring.closeWriteChannel();
-        QDBusConnection c = bus.connect();
-        testsupport::waitUntil([&c] { return c.interface()->isServiceRegistered("org.freedesktop.secrets"); });
-    }
-    ~KeyringSession()
-    {
-        if (keyring.state() != QProcess::NotRunning) {
-            keyring.terminate();
-            keyring.waitForFinished(3000);
-        }
-    }
-    bool keyringRunning()
-    {
-        return bus.connect().interface()->isServiceRegistered("org.freedesktop.secrets");
-    }
-    // Locks the login keyring, as the desktop does at login without the
-    // keyring's password, or when the user locks it.
-    bool lock()
-    {
-        QDBusMessage m = QDBusMessage::createMethodCall("org.freedesktop.secrets", "/org/freedesktop/secrets",
-                                                        "org.freedesktop.Secret.Service", "Lock");
-        m << QVariant::fromValue(QList<QDBusObjectPath>{QDBusObjectPath("/org/freedesktop/secrets/collection/login")});
-        return bus.connect().call(m).type() == QDBusMessage::ReplyMessage;
+        nameLoginKeyring();
+        ready = available() && start(kLoginPassword);
     }
 };
+
+// The desktop's prompter, which the keyring asks to show its dialogs (the
+// password to unlock a keyring): this one never answers, as a dialog left
+// open does.
+class SilentPrompter : public QDBusVirtualObject {
+public:
+    explicit SilentPrompter(QDBusConnection c)
+        : m_bus(std::move(c))
+    {
+        m_bus.registerService(QStringLiteral("org.gnome.keyring.SystemPrompter"));
+        m_bus.registerVirtualObject(QStringLiteral("/"), this, QDBusConnection::SubPath);
+    }
+    ~SilentPrompter() override { close(); }
+    // The dialog goes away unanswered.
+    void close()
+    {
+        m_bus.unregisterObject(QStringLiteral("/"), QDBusConnection::UnregisterTree);
+        m_bus.unregisterService(QStringLiteral("org.gnome.keyring.SystemPrompter"));
+    }
+    int prompts() const { return m_prompts; }
+
+    QString introspect(const QString&) const override { return {}; }
+    bool handleMessage(const QDBusMessage& m, const QDBusConnection&) override
+    {
+        m_prompts += m.member() == QLatin1String("BeginPrompting") ? 1 : 0;
+        return true; // and never answered
+    }
+
+private:
+    QDBusConnection m_bus;
+    int m_prompts = 0;
+};
+
+// Waits until the store's jobs have ended, also those it answered for at
+// its time limit, so that nothing is left running when the test ends. (A
+// finished job goes at the next turn of an event loop; the test runs none.)
+bool jobsEnded(const KeychainCredentialStore& store)
+{
+    return testsupport::waitUntil(
+        [&] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return store.findChildren<QObject*>().isEmpty();
+        },
+        std::chrono::seconds(60));
+}
 
 } // namespace
 
@@ -142,8 +140,8 @@ class KeychainWithoutAStore : public ::testing::TestWithParam<NoStoreCase> {};
 
 TEST_P(KeychainWithoutAStore, AnswersNoService)
 {
-    KeyringSession session(false, GetParam().listed);
-    if (!session.bus.isRunning())
+    testsupport::DesktopKeyring session(GetParam().listed);
+    if (!session.busRunning())
         GTEST_SKIP() << "dbus-daemon is not available";
     KeychainCredentialStore store;
     Call read, write;
@@ -167,10 +165,8 @@ INSTANTIATE_TEST_SUITE_P(
 // empty, or a new password would replace the one the cameras hold.
 TEST(KeychainCredentialStore, LockedKeyringIsNeverTakenForAnEmptyOne)
 {
-    if (QStandardPaths::findExecutable("gnome-keyring-daemon").isEmpty())
-        GTEST_SKIP() << "gnome-keyring-daemon is not available";
-    KeyringSession session(true);
-    if (!session.bus.isRunning() || !session.keyringRunning())
+    LoggedIn session;
+    if (!session.ready)
         GTEST_SKIP() << "no desktop keyring could be started";
     KeychainCredentialStore store;
     Call absent, written, kept;
@@ -188,4 +184,124 @@ TEST(KeychainCredentialStore, LockedKeyringIsNeverTakenForAnEmptyOne)
     EXPECT_EQ(lockedRead.status(), CredentialStore::Status::unavailable);
     store.write(kService, kKey, "new23456", lockedWrite.reply());
     EXPECT_EQ(lockedWrite.status(), CredentialStore::Status::unavailable);
+}
+
+// A keyring unlocked while the application runs is read at the next look,
+// and looking never asks the user anything: a keyring found locked is left
+// so, where a read would raise the desktop's unlock dialog. Looking again
+// and again logs a refusal once, until the keyring answers.
+TEST(KeychainCredentialStore, ALookAtALockedKeyringAsksNothing)
+{
+    LoggedIn keyring;
+    if (!keyring.ready)
+        GTEST_SKIP() << "no desktop keyring could be started";
+    SilentPrompter prompter(keyring.connect());
+    ASSERT_TRUE(keyring.keep(kService, kKey, "abcd2345"));
+    ASSERT_TRUE(keyring.lock());
+    KeychainCredentialStore store(std::chrono::seconds(5));
+    testsupport::LogCapture log;
+
+    for (int look = 0; look < 3; ++look) {
+        Call locked;
+        store.check(kService, kKey, locked.reply());
+        EXPECT_EQ(locked.status(), CredentialStore::Status::unavailable);
+    }
+    EXPECT_EQ(prompter.prompts(), 0);
+    EXPECT_EQ(log.count(QStringLiteral("the keyring is locked")), 1);
+
+    ASSERT_TRUE(keyring.unlock(kLoginPassword));
+    Call unlocked;
+    store.check(kService, kKey, unlocked.reply());
+    ASSERT_EQ(unlocked.status(), CredentialStore::Status::ok);
+    EXPECT_EQ(unlocked.result->value, "abcd2345");
+    EXPECT_EQ(prompter.prompts(), 0);
+
+    ASSERT_TRUE(keyring.lock());
+    Call lockedAgain;
+    store.check(kService, kKey, lockedAgain.reply());
+    EXPECT_EQ(lockedAgain.status(), CredentialStore::Status::unavailable);
+    EXPECT_EQ(log.count(QStringLiteral("the keyring is locked")), 2);
+}
+
+// The keyring's service started again (a new login) knows nothing of the
+// session the store read through before; the store opens a new one. Before
+// the mend every read then failed with "The session does not exist".
+TEST(KeychainCredentialStore, ASecretServiceStartedAgainIsReadAfresh)
+{
+    LoggedIn keyring;
+    if (!keyring.ready)
+        GTEST_SKIP() << "no desktop keyring could be started";
+    KeychainCredentialStore store;
+    int changes = 0;
+    store.watch([&] { ++changes; });
+    Call written, read;
+    store.write(kService, kKey, "abcd2345", written.reply());
+    ASSERT_EQ(written.status(), CredentialStore::Status::ok);
+    store.read(kService, kKey, read.reply());
+    ASSERT_EQ(read.status(), CredentialStore::Status::ok);
+
+    keyring.stop();
+    ASSERT_TRUE(keyring.start(kLoginPassword));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return changes > 0; })); // told that it came back
+
+    Call again, looked, rewritten;
+    store.read(kService, kKey, again.reply());
+    ASSERT_EQ(again.status(), CredentialStore::Status::ok) << again.result->error.toStdString();
+    EXPECT_EQ(again.result->value, "abcd2345");
+    store.check(kService, kKey, looked.reply());
+    EXPECT_EQ(looked.status(), CredentialStore::Status::ok);
+    store.write(kService, kKey, "efgh6789", rewritten.reply());
+    EXPECT_EQ(rewritten.status(), CredentialStore::Status::ok);
+}
+
+// A secret service that runs but answers nothing within the time limit is
+// said not to answer, never locked; once it answers again, it is read. One
+// that answers, while a read waits on the user (the dialog to unlock the
+// keyring left open), is a locked keyring as before.
+TEST(KeychainCredentialStore, ASilentSecretServiceIsNotCalledLocked)
+{
+    LoggedIn keyring;
+    if (!keyring.ready)
+        GTEST_SKIP() << "no desktop keyring could be started";
+    ASSERT_TRUE(keyring.keep(kService, kKey, "abcd2345"));
+    KeychainCredentialStore store(std::chrono::seconds(3));
+
+    keyring.pause();
+    Call read, looked, written;
+    store.read(kService, kKey, read.reply());
+    store.check(kService, kKey, looked.reply());
+    store.write(kService, kKey, "efgh6789", written.reply());
+    EXPECT_EQ(read.status(), CredentialStore::Status::noAnswer);
+    EXPECT_EQ(looked.status(), CredentialStore::Status::noAnswer);
+    EXPECT_EQ(written.status(), CredentialStore::Status::noAnswer);
+    keyring.resume();
+    ASSERT_TRUE(jobsEnded(store));
+    Call answered;
+    store.check(kService, kKey, answered.reply());
+    EXPECT_EQ(answered.status(), CredentialStore::Status::ok);
+
+    SilentPrompter prompter(keyring.connect());
+    ASSERT_TRUE(keyring.lock());
+    Call waiting;
+    store.read(kService, kKey, waiting.reply());
+    EXPECT_EQ(waiting.status(), CredentialStore::Status::unavailable);
+    EXPECT_EQ(prompter.prompts(), 1);
+    prompter.close();
+    EXPECT_TRUE(jobsEnded(store));
+}
+
+// A secret service where no keyring was ever made keeps nothing: a read
+// finds nothing, and a write is refused for want of a keyring, not because
+// one is locked (before the mend: `unavailable`, as a locked keyring).
+TEST(KeychainCredentialStore, ASecretServiceWithoutAKeyringIsNotLocked)
+{
+    testsupport::DesktopKeyring keyring;
+    if (!keyring.available() || !keyring.start(std::nullopt))
+        GTEST_SKIP() << "no desktop keyring could be started";
+    KeychainCredentialStore store;
+    Call read, written;
+    store.read(kService, kKey, read.reply());
+    EXPECT_EQ(read.status(), CredentialStore::Status::notFound);
+    store.write(kService, kKey, "abcd2345", written.reply());
+    EXPECT_EQ(written.status(), CredentialStore::Status::noCollection) << written.result->error.toStdString();
 }

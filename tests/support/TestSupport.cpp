@@ -68,8 +68,13 @@ LogCapture::~LogCapture()
 
 bool LogCapture::contains(const QString& text) const
 {
+    return count(text) > 0;
+}
+
+int LogCapture::count(const QString& text) const
+{
     QMutexLocker guard(&logLock);
-    return std::any_of(logged.begin(), logged.end(), [&](const QString& m) { return m.contains(text); });
+    return int(std::count_if(logged.begin(), logged.end(), [&](const QString& m) { return m.contains(text); }));
 }
 
 bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit)

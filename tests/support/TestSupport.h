@@ -41,6 +41,8 @@ public:
     LogCapture& operator=(const LogCapture&) = delete;
     // Whether a message containing `text` was logged.
     bool contains(const QString& text) const;
+    // How many were.
+    int count(const QString& text) const;
 };
 
 // Runs the Qt event loop until `done` is true or the time is up; returns `done()`.

@@ -74,7 +74,7 @@ QList<Notice> notices(const FTPPageSnapshot& s)
     const bool passwordTile = s.stage == Stage::waiting && !s.busyBlock() && !s.idle();
     if (s.passwordStandIn) {
         // Titled as a login the stand-in refuses is.
-        const StandInWords& words = StandInWords::of(s.passwordStoreUnreachable);
+        const StandInWords& words = StandInWords::of(s.passwordStandInReason);
         list.append({Notice::Kind::password, warn, words.refusal, words.fix});
     } else if (!s.passwordNote.isEmpty() && !passwordTile) {
         list.append({Notice::Kind::password, warn, QStringLiteral("รหัสผ่าน FTP ไม่ได้อยู่ในที่เก็บรหัสผ่านของระบบ"),
@@ -118,7 +118,7 @@ QString portHint(const FTPPageSnapshot& s)
 QString passwordHint(const FTPPageSnapshot& s)
 {
     if (s.passwordStandIn)
-        return StandInWords::of(s.passwordStoreUnreachable).hint;
+        return StandInWords::of(s.passwordStandInReason).hint;
     if (!s.passwordNote.isEmpty())
         return s.passwordNote;
     return QString::number(s.password.size()) + QStringLiteral(" ตัว · ")

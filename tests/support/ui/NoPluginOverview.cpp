@@ -41,7 +41,8 @@ FTPServerView receiver(const QDateTime& now)
 QStringList states()
 {
     return {QStringLiteral("inbox"), QStringLiteral("inboxLeft"), QStringLiteral("noplugin"),
-            QStringLiteral("keyringLocked"), QStringLiteral("keyringUnreachable")};
+            QStringLiteral("keyringLocked"), QStringLiteral("keyringUnreachable"), QStringLiteral("keyringSilent"),
+            QStringLiteral("keyringUnset")};
 }
 
 OverviewInputs inputs(const QString& state)
@@ -94,10 +95,10 @@ OverviewInputs inputs(const QString& state)
             ftp.stats.leftInInbox = kInInbox;
         }
         in.ftp = ftp;
-    } else if (state == QLatin1String("keyringLocked") || state == QLatin1String("keyringUnreachable")) {
+    } else if (state.startsWith(QLatin1String("keyring"))) {
         // The receiver open and waiting for the first camera, a stand-in
-        // password serving while the keyring is locked or out of reach.
-        const bool unreachable = state == QLatin1String("keyringUnreachable");
+        // password serving while the keyring is locked, out of reach or not
+        // answering; or the application's file keeping the password.
         FTPServerView ftp;
         ftp.enabled = true;
         ftp.portState = FTPPortState::ok;
@@ -106,9 +107,18 @@ OverviewInputs inputs(const QString& state)
         ftp.inboxDir = kPaths.ftpIn();
         ftp.route = FTPRoute::direct;
         ftp.job = demo.hero->meta.folder;
-        ftp.passwordStandIn = true;
-        ftp.passwordStoreUnreachable = unreachable;
-        ftp.passwordStoreError = unreachable ? FTPPassword::unreachableNote : FTPPassword::standInNote;
+        ftp.passwordStandIn = state != QLatin1String("keyringUnset");
+        if (state == QLatin1String("keyringUnset")) {
+            ftp.passwordStoreError = FTPPassword::noCollectionNote;
+        } else if (state == QLatin1String("keyringUnreachable")) {
+            ftp.passwordStandInReason = StandInReason::unreachable;
+            ftp.passwordStoreError = FTPPassword::unreachableNote;
+        } else if (state == QLatin1String("keyringSilent")) {
+            ftp.passwordStandInReason = StandInReason::noAnswer;
+            ftp.passwordStoreError = FTPPassword::noAnswerNote;
+        } else {
+            ftp.passwordStoreError = FTPPassword::standInNote;
+        }
         in.ftp = ftp;
     } else if (state == QLatin1String("noplugin")) {
         in.trashed = {{QStringLiteral("Wedding_Old"), kPaths.vorbelOut() + QStringLiteral("/Wedding_Old"),

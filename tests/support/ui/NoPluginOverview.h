@@ -16,8 +16,10 @@ namespace NoPluginOverview {
 // cameras send; "inboxLeft": the same three photos left in the inbox after
 // the switch to the direct route; "noplugin": the FTP server off, and a
 // folder named after a deleted job still receives photos; "keyringLocked",
-// "keyringUnreachable": the receiver waits for the first camera while a
-// stand-in password serves, the keyring locked or out of reach.
+// "keyringUnreachable", "keyringSilent": the receiver waits for the first
+// camera while a stand-in password serves, the keyring locked, out of reach
+// or not answering; "keyringUnset": the same, the password kept in the
+// application's file for want of a keyring.
 QStringList states();
 OverviewInputs inputs(const QString& state);
 OverviewSnapshot make(const QString& state);

@@ -47,7 +47,8 @@ const QStringList& ftpStates()
                                     QStringLiteral("busy"),    QStringLiteral("loginFail"), QStringLiteral("idle"),
                                     QStringLiteral("live"),    QStringLiteral("multi"),    QStringLiteral("waiting-folds"),
                                     QStringLiteral("live-folds"), QStringLiteral("trash"), QStringLiteral("keyringLocked"),
-                                    QStringLiteral("keyringUnreachable"), QStringLiteral("inbox"),
+                                    QStringLiteral("keyringUnreachable"), QStringLiteral("keyringSilent"),
+                                    QStringLiteral("keyringUnset"), QStringLiteral("inbox"),
                                     QStringLiteral("inbox-folds"), QStringLiteral("inboxLeft"),
                                     QStringLiteral("inboxLeft-folds")};
     return states;
@@ -110,20 +111,28 @@ FTPPageSnapshot ftpSnapshot(const QString& state)
         s = FTPPageDemo::make(Demo::idle);
     else if (base == QLatin1String("loginFail"))
         s = FTPPageDemo::make(Demo::loginFail);
-    else if (base == QLatin1String("keyringLocked") || base == QLatin1String("keyringUnreachable"))
+    else if (base == QLatin1String("keyringLocked") || base == QLatin1String("keyringUnreachable")
+             || base == QLatin1String("keyringSilent"))
         s = FTPPageDemo::make(Demo::keyringLocked);
     else
         s = FTPPageDemo::make(Demo::off);
     if (base == QLatin1String("opening"))
         s.stage = FTPPageSnapshot::Stage::opening;
-    // A start without a secret service, where a keyring kept the password.
-    if (base == QLatin1String("keyringUnreachable")) {
-        s.passwordStoreUnreachable = true;
-        s.passwordNote = FTPPassword::unreachableNote;
+    // A start without a secret service, where a keyring kept the password,
+    // or with one that does not answer.
+    if (base == QLatin1String("keyringUnreachable") || base == QLatin1String("keyringSilent")) {
+        const bool silent = base == QLatin1String("keyringSilent");
+        s.passwordStandInReason = silent ? StandInReason::noAnswer : StandInReason::unreachable;
+        s.passwordNote = silent ? FTPPassword::noAnswerNote : FTPPassword::unreachableNote;
         for (FTPEvent& e : s.events)
-            e.storeUnreachable = e.standIn;
+            e.standInReason = s.passwordStandInReason;
         if (s.loginProblem)
-            s.loginProblem->storeUnreachable = s.loginProblem->standIn;
+            s.loginProblem->standInReason = s.passwordStandInReason;
+    }
+    // A secret service without a keyring: the private file keeps the password.
+    if (base == QLatin1String("keyringUnset")) {
+        s = FTPPageDemo::make(Demo::waiting);
+        s.passwordNote = FTPPassword::noCollectionNote;
     }
     // With the folds open the waiting page shows a passed self-test.
     if (state == QLatin1String("waiting-folds"))
@@ -264,7 +273,8 @@ OverviewSnapshot overviewDemo(const QString& state)
 
 QStringList trayStates()
 {
-    return {QStringLiteral("ready"), QStringLiteral("keyringLocked"), QStringLiteral("keyringUnreachable")};
+    return {QStringLiteral("ready"), QStringLiteral("keyringLocked"), QStringLiteral("keyringUnreachable"),
+            QStringLiteral("keyringSilent"), QStringLiteral("keyringUnset")};
 }
 
 StatusItem::State trayDemo(const QString& state)

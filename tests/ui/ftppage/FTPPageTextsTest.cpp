@@ -186,25 +186,33 @@ TEST(FTPPageTexts, AStandInSaysWhetherTheKeyringIsLockedOrOutOfReach)
 {
     const struct {
         const char* name;
-        bool unreachable;
+        StandInReason reason;
+        QString note;
         QString title;
         QString detail;
         QString hint;
     } cases[] = {
-        {"locked", false, QStringLiteral("ที่เก็บรหัสผ่านของเครื่องนี้ล็อกอยู่ — กล้องจึงยังล็อกอินไม่ได้"),
+        {"locked", StandInReason::locked, FTPPassword::standInNote,
+         QStringLiteral("ที่เก็บรหัสผ่านของเครื่องนี้ล็อกอยู่ — กล้องจึงยังล็อกอินไม่ได้"),
          QStringLiteral("ปลดล็อกที่เก็บรหัสผ่าน (ปกติใช้รหัสผ่านเข้าเครื่อง) แล้วรหัสเดิมของกล้องจะกลับมาเอง — "
                         "ไม่ต้องแก้รหัสในกล้อง"),
          QStringLiteral("ที่เก็บรหัสผ่านล็อกอยู่ · รหัสนี้ชั่วคราว อย่ากรอกในกล้อง — ปลดล็อกแล้วรหัสของกล้องจะกลับมาเอง")},
-        {"out of reach", true, QStringLiteral("ติดต่อที่เก็บรหัสผ่านของเครื่องนี้ไม่ได้ — กล้องจึงยังล็อกอินไม่ได้"),
+        {"out of reach", StandInReason::unreachable, FTPPassword::unreachableNote,
+         QStringLiteral("ติดต่อที่เก็บรหัสผ่านของเครื่องนี้ไม่ได้ — กล้องจึงยังล็อกอินไม่ได้"),
          QStringLiteral("ที่เก็บรหัสผ่านกลับมาทำงานเมื่อไร รหัสเดิมของกล้องจะกลับมาเอง — ไม่ต้องแก้รหัสในกล้อง"),
          QStringLiteral("ติดต่อที่เก็บรหัสผ่านไม่ได้ · รหัสนี้ชั่วคราว อย่ากรอกในกล้อง — "
                         "ที่เก็บรหัสผ่านกลับมาแล้วรหัสของกล้องจะกลับมาเอง")},
+        {"no answer", StandInReason::noAnswer, FTPPassword::noAnswerNote,
+         QStringLiteral("ที่เก็บรหัสผ่านของเครื่องนี้ไม่ตอบ — กล้องจึงยังล็อกอินไม่ได้"),
+         QStringLiteral("ที่เก็บรหัสผ่านตอบเมื่อไร รหัสเดิมของกล้องจะกลับมาเอง — ไม่ต้องแก้รหัสในกล้อง"),
+         QStringLiteral("ที่เก็บรหัสผ่านไม่ตอบ · รหัสนี้ชั่วคราว อย่ากรอกในกล้อง — "
+                        "ที่เก็บรหัสผ่านตอบแล้วรหัสของกล้องจะกลับมาเอง")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         FTPPageSnapshot s = FTPPageDemo::make(Demo::keyringLocked);
-        s.passwordStoreUnreachable = c.unreachable;
-        s.passwordNote = c.unreachable ? FTPPassword::unreachableNote : FTPPassword::standInNote;
+        s.passwordStandInReason = c.reason;
+        s.passwordNote = c.note;
         const QList<FTPPageTexts::Notice> notices = FTPPageTexts::notices(s);
         ASSERT_EQ(kinds(s), QList<Kind>{Kind::password});
         EXPECT_EQ(notices.first().title, c.title);
