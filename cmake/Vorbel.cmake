@@ -36,8 +36,13 @@ function(vorbel_test name)
   if(ARG_WEBENGINE)
     string(APPEND asan ":new_delete_type_mismatch=0")
   endif()
-  set(properties ENVIRONMENT_MODIFICATION "ASAN_OPTIONS=string_append:${asan}"
-                 ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VORBEL_TEST=1")
+  # Each case carries its executable's name as a label: `ctest -L ftp_tests`
+  # runs one suite. The discovered cases take the properties as one flat
+  # list, so every value is a single item (a list would swallow the property
+  # after it); the test main sets VORBEL_TEST itself.
+  set(properties LABELS ${name}
+                 ENVIRONMENT_MODIFICATION "ASAN_OPTIONS=string_append:${asan}"
+                 ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
   if(ARG_SERIAL)
     list(APPEND properties RUN_SERIAL TRUE)
   endif()
