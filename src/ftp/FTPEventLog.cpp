@@ -18,6 +18,18 @@ FTPEventLog::FTPEventLog(QString path, std::function<QDateTime()> now, FileWrite
 
 void FTPEventLog::record(FTPEventKind kind, const QString& ip, const QString& detail, bool standIn)
 {
+    add(kind, ip, detail, standIn);
+    line(ip, rawValue(kind), detail);
+}
+
+void FTPEventLog::record(FTPEventKind kind, const QString& ip, const QString& detail, FTPLog::Written written)
+{
+    add(kind, ip, detail, false);
+    line(ip, rawValue(kind), detail, std::move(written));
+}
+
+void FTPEventLog::add(FTPEventKind kind, const QString& ip, const QString& detail, bool standIn)
+{
     FTPEvent e;
     e.time = m_now();
     e.ip = ip;
@@ -29,10 +41,9 @@ void FTPEventLog::record(FTPEventKind kind, const QString& ip, const QString& de
     while (m_events.size() > kMaxEvents)
         m_events.removeLast();
     emit eventsChanged();
-    line(ip, rawValue(kind), detail);
 }
 
-void FTPEventLog::line(const QString& ip, const QString& kind, const QString& text)
+void FTPEventLog::line(const QString& ip, const QString& kind, const QString& text, FTPLog::Written written)
 {
-    FTPLog::line(m_path, {ip, kind, text}, m_now(), m_files);
+    FTPLog::line(m_path, {ip, kind, text}, m_now(), m_files, std::move(written));
 }

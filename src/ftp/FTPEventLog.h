@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ftp/FTPEvent.h"
+#include "ftp/FTPLog.h"
 #include "platform/PosixFileWriter.h"
 
 #include <QDateTime>
@@ -27,16 +28,21 @@ public:
     // Adds an event and writes it to the log; `standIn` marks a refused
     // login while a stand-in password served (the log line is the same).
     void record(FTPEventKind kind, const QString& ip, const QString& detail, bool standIn = false);
+    // Adds an event whose log line `written` follows on the log's writer
+    // once the line is in the file (FTPLog::line).
+    void record(FTPEventKind kind, const QString& ip, const QString& detail, FTPLog::Written written);
     // Why the last stand-in password served; marks the refused logins
     // recorded as a stand-in's since.
     void setStandInReason(StandInReason reason) { m_standInReason = reason; }
-    // Writes one log line that is no event.
-    void line(const QString& ip, const QString& kind, const QString& text);
+    // Writes one log line that is no event; `written` as for record().
+    void line(const QString& ip, const QString& kind, const QString& text, FTPLog::Written written = {});
 
 signals:
     void eventsChanged();
 
 private:
+    void add(FTPEventKind kind, const QString& ip, const QString& detail, bool standIn);
+
     const QString m_path;
     const std::function<QDateTime()> m_now;
     FileWriter& m_files;

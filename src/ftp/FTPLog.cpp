@@ -26,16 +26,19 @@ QThreadPool& writer()
     return pool;
 }
 
-void append(FileWriter& files, const QString& path, const QByteArray& line)
+// The file's size once the line is in it; -1 when the line is lost.
+qint64 append(FileWriter& files, const QString& path, const QByteArray& line)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
     const QFileInfo info(path);
-    if (info.exists() && info.size() > kRotateAbove) {
+    qint64 size = info.exists() ? info.size() : 0;
+    if (size > kRotateAbove) {
         const QString old = path + QStringLiteral(".1");
         files.remove(old);
-        files.rename(path, old);
+        if (files.rename(path, old) == 0)
+            size = 0;
     }
-    files.append(path, line);
+    return files.append(path, line) == 0 ? size + line.size() : -1;
 }
 
 } // namespace
@@ -87,13 +90,17 @@ bool holds(const QStringList& lines, const QString& since, const QStringList& fi
     });
 }
 
-void line(const QString& path, const QStringList& fields, const QDateTime& now, FileWriter& files)
+void line(const QString& path, const QStringList& fields, const QDateTime& now, FileWriter& files, Written written)
 {
     QStringList parts{stamp(now)};
     for (const QString& f : fields)
         parts.append(clean(f));
     const QByteArray bytes = (parts.join(QLatin1Char('\t')) + QLatin1Char('\n')).toUtf8();
-    writer().start([&files, path, bytes] { append(files, path, bytes); });
+    writer().start([&files, path, bytes, written = std::move(written)] {
+        const qint64 size = append(files, path, bytes);
+        if (size >= 0 && written)
+            written(size, bytes);
+    });
 }
 
 void afterQueued(std::function<void()> job)

@@ -14,10 +14,14 @@
 // caller: lines are written in call order on one background writer.
 namespace FTPLog {
 
+// Runs on the writer right after a line is in the file, with the file's
+// size then and the line's bytes.
+using Written = std::function<void(qint64 size, const QByteArray& line)>;
+
 // Queues one line stamped with `now`, to be written through `files` (which
-// outlives the line).
+// outlives the line); `written` follows it unless the line is lost.
 void line(const QString& path, const QStringList& fields, const QDateTime& now = QDateTime::currentDateTime(),
-          FileWriter& files = PosixFileWriter::shared());
+          FileWriter& files = PosixFileWriter::shared(), Written written = {});
 
 // Runs `job` on the writer once every line queued before this call is
 // written and before any line queued after it: a log read there holds

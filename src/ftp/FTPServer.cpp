@@ -1,8 +1,6 @@
 #include "ftp/FTPServer.h"
 
-#include "core/Background.h"
 #include "ftp/FTPInboxPlan.h"
-#include "ftp/FTPLog.h"
 #include "ftp/FTPNet.h"
 #include "ftp/FTPSelfTest.h"
 #include "platform/SleepLock.h"
@@ -25,7 +23,7 @@ FTPServer::FTPServer(FTPServerEnv env, QObject* parent)
     : QObject(parent)
     , m_env(std::move(env))
     , m_events(m_env.paths.logs() + QStringLiteral("/ftp.log"), m_env.now)
-    , m_tally(m_env.now)
+    , m_tally(m_env.now, FTPDayFigures(m_events.path()))
     , m_password(*m_env.settings, *m_env.credentials, m_env.paths.config() + QStringLiteral("/ftp-password"),
                  [this](const QString& text) { m_events.line(QStringLiteral("-"), QStringLiteral("password"), text); },
                  [this](const QString& text) { m_problem.set(text); })
@@ -90,11 +88,7 @@ FTPServer::FTPServer(FTPServerEnv env, QObject* parent)
     if (m_env.autoTick)
         m_ipTimer.start();
 
-    // Read on the log's writer before any line of this run is written.
-    inBackgroundVia(
-        FTPLog::afterQueued, this,
-        [path = m_events.path(), startedAt = m_env.now()] { return FTPTally::earlier(FTPLog::lines(path), startedAt); },
-        [this](const FTPTally::Earlier& earlier) { m_tally.resume(earlier); });
+    m_tally.readBack(); // before any line of this run is written
 
     if (settings.boolean(kEnabledKey))
         setEnabled(true);

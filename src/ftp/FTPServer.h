@@ -2,13 +2,16 @@
 
 // The ftp area's async rule: everything runs on the main thread and speaks
 // through Qt signals and plain callbacks; no coroutines. Work leaves the
-// main thread in four places only: an upload's bytes move from socket to
+// main thread in five places only: an upload's bytes move from socket to
 // file on the session book's pump pool (FTPUploadPump), direct-route
 // resizes run on the store's pool, the inbox is listed on the inbox
-// count's own worker (FTPInboxCount), and the password's private file is
-// read, written and removed on its own queue (FTPPassword); each hands its
-// outcome back with a queued call to an object on the main thread, which
-// outlives the pool or is checked to still exist.
+// count's own worker (FTPInboxCount), the password's private file is
+// read, written and removed on its own queue (FTPPassword), and the FTP log
+// is written on its writer (FTPLog), with today's figures beside it
+// (FTPDayFigures) and the clearing of what a counted photo left until its
+// upload line was written; each hands its outcome back with a queued call
+// to an object on the main thread, which outlives the pool or is checked to
+// still exist.
 
 #include "ftp/FTPCameraLedger.h"
 #include "ftp/FTPEvent.h"

@@ -129,6 +129,7 @@ FTPStore::~FTPStore()
 {
     m_intake.waitForDone();
     m_resizes.waitForDone();
+    FTPLog::flush(); // the files cleared after their upload lines
 }
 
 QString FTPStore::tempPath(const QString& name)
@@ -252,12 +253,11 @@ void FTPStore::movedIn(const Upload& up, const QString& safe, FTPRoute route, co
     }
 }
 
+// On the log's writer right after the file's upload line: a record left by
+// a stop always has its line at the end of the log, never rotated away.
 void FTPStore::clearMoveRecord(const QString& temp)
 {
-    m_resizes.start([this, temp] {
-        FTPLog::flush();
-        m_moves.remove(temp);
-    });
+    FTPLog::afterQueued([this, temp] { m_moves.remove(temp); });
 }
 
 // The same photo came again (the camera never heard that it was stored):
@@ -433,16 +433,13 @@ void FTPStore::resized(Resize photo, ResizeOutcome outcome)
     updatePending();
 }
 
-// Its waiting file goes once its upload line is written: a stop in between
-// leaves the photo to be counted at the next start.
+// Its waiting file goes on the log's writer right after its upload line: a
+// stop in between leaves the photo to be counted at the next start.
 void FTPStore::countAndClear(const Resize& photo)
 {
     const Upload& up = photo.up;
     counted(photo.safe, up.bytes, photo.timed ? std::optional(up.seconds) : std::nullopt, up.ip, up.local);
-    const bool logged = !up.local;
-    m_resizes.start([this, photo, logged] {
-        if (logged)
-            FTPLog::flush();
+    FTPLog::afterQueued([this, photo] {
         m_files.remove(photo.up.temp);
         QMetaObject::invokeMethod(this, [this, photo] { placed(photo); }, Qt::QueuedConnection);
     });
@@ -499,7 +496,7 @@ void FTPStore::counted(const QString& name, qint64 bytes, std::optional<double> 
     m_problem.stored(name, local);
     if (local)
         return;
-    m_events.record(FTPEventKind::upload, ip, uploadDetail(name, bytes, seconds));
+    m_events.record(FTPEventKind::upload, ip, uploadDetail(name, bytes, seconds), m_tally.keep(seconds));
     if (ip != kUnknownSender)
         m_tally.cameraReceived(ip, bytes, seconds.value_or(0), name);
 }

@@ -43,12 +43,13 @@ class FTPTally;
 // photos in the job folder.
 //
 // A resized photo is counted (today's figures, its camera's, an upload
-// line in the FTP log, which a later run reads back), and only then, once
-// that line is written, does its waiting file go. A waiting file whose
-// output was made before a stop is therefore counted at the next start
-// unless the log holds its upload line: each photo counts once, wherever
-// the application stopped. A photo an older version took in, which noted
-// no sender, counts the same way, for no camera and with no transfer time.
+// line in the FTP log followed by its record in today's figures on disk,
+// which a later run reads back), and only then, once that line is written,
+// does its waiting file go. A waiting file whose output was made before a
+// stop is therefore counted at the next start unless the log holds its
+// upload line: each photo counts once, wherever the application stopped.
+// A photo an older version took in, which noted no sender, counts the same
+// way, for no camera and with no transfer time.
 //
 // A file moved into the inbox (or into `_raw`) is moved on the intake
 // worker too, after a resend check and a record of its move: the camera
@@ -215,5 +216,5 @@ private:
     int m_resizing = 0;         // photos on the resize pool
     QList<Resize> m_waiting;    // photos waiting for room on the disk, oldest first
     QThreadPool m_intake;       // one thread: intakes, moves and the sweep, in order
-    QThreadPool m_resizes;      // resizes, the waits for upload lines, the heap's release
+    QThreadPool m_resizes;      // resizes and the heap's release
 };

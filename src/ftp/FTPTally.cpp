@@ -1,84 +1,30 @@
 #include "ftp/FTPTally.h"
 
-#include "ftp/FTPLog.h"
-
-#include <QHash>
-#include <QLocale>
-#include <QSet>
+#include "core/Background.h"
 
 #include <numeric>
 
-namespace {
-
-constexpr qsizetype kMaxDurations = 50;
-
-} // namespace
-
-FTPTally::FTPTally(std::function<QDateTime()> now, QObject* parent)
+FTPTally::FTPTally(std::function<QDateTime()> now, FTPDayFigures kept, QObject* parent)
     : QObject(parent)
     , m_now(std::move(now))
+    , m_kept(std::move(kept))
 {
 }
 
-FTPTally::Earlier FTPTally::earlier(const QStringList& lines, const QDateTime& now)
+void FTPTally::readBack()
 {
-    Earlier out;
-    out.day = QLocale::c().toString(now.toLocalTime(), QStringLiteral("yyyy-MM-dd"));
-    const qsizetype stampLength = FTPLog::stamp(now).size();
-    // A drop counts when its session had logged in. The log tells per
-    // address the logins ("login") and the session ends (an "end" or "drop"
-    // line "why=…"); a drop's event line follows its session's end line.
-    QHash<QString, int> loggedIn;      // sessions of an address logged in and not yet ended
-    QSet<QString> endedLoggedIn;       // addresses whose session ended last had logged in
-    for (const QString& line : lines) {
-        // "yyyy-MM-dd HH:mm:ss" TAB ip TAB kind TAB detail.
-        const QStringList f = line.split(QLatin1Char('\t'));
-        if (f.size() < 4 || f[0].size() != stampLength)
-            continue;
-        const QString& ip = f[1];
-        const QString& kind = f[2];
-        const bool today = f[0].startsWith(out.day);
-        if (kind == QLatin1String("login")) {
-            ++loggedIn[ip];
-            continue;
-        }
-        if ((kind == QLatin1String("end") || kind == QLatin1String("drop")) && f[3].startsWith(QLatin1String("why="))) {
-            const bool wasIn = loggedIn.value(ip) > 0;
-            if (wasIn) {
-                --loggedIn[ip];
-                endedLoggedIn.insert(ip);
-            } else {
-                endedLoggedIn.remove(ip);
-            }
-            continue;
-        }
-        if (kind == QLatin1String("drop")) {
-            if (endedLoggedIn.remove(ip) && today)
-                out.drops += 1;
-            continue;
-        }
-        if (kind != QLatin1String("upload") || !today)
-            continue;
-        out.received += 1;
-        // The detail: name · KB · seconds " วิ" · speed …
-        const QStringList parts = f[3].split(QStringLiteral(" · "));
-        bool ok = false;
-        const double seconds = parts.size() > 2 ? parts[2].section(QLatin1Char(' '), 0, 0).toDouble(&ok) : 0;
-        if (ok)
-            out.seconds.append(seconds);
-    }
-    while (out.seconds.size() > kMaxDurations)
-        out.seconds.removeFirst();
-    return out;
+    inBackgroundVia(
+        FTPLog::afterQueued, this, [kept = m_kept, startedAt = m_now()] { return kept.readBack(startedAt); },
+        [this](const FTPDayFigures::Earlier& earlier) { resume(earlier); });
 }
 
-void FTPTally::resume(const Earlier& earlier)
+void FTPTally::resume(const FTPDayFigures::Earlier& earlier)
 {
     roll();
     if (earlier.day != m_dayStamp)
         return;
     m_durations = earlier.seconds + m_durations;
-    while (m_durations.size() > kMaxDurations)
+    while (m_durations.size() > FTPDayFigures::averaged)
         m_durations.removeFirst();
     FTPStats s = m_stats;
     s.receivedToday += earlier.received;
@@ -91,7 +37,7 @@ void FTPTally::resume(const Earlier& earlier)
 void FTPTally::roll()
 {
     const QDateTime t = m_now();
-    const QString today = QLocale::c().toString(t.toLocalTime(), QStringLiteral("yyyy-MM-dd"));
+    const QString today = FTPDayFigures::dayOf(t);
     if (today != m_dayStamp) {
         m_dayStamp = today;
         m_durations.clear();
@@ -144,6 +90,7 @@ void FTPTally::drop(const QString& ip)
     FTPStats s = m_stats;
     s.drops += 1;
     setStats(s);
+    FTPLog::afterQueued([kept = m_kept, day = m_dayStamp] { kept.drop(day); });
     FTPCameraLedger ledger = m_ledger;
     ledger.drop(ip, m_now());
     setLedger(ledger);
@@ -158,11 +105,18 @@ void FTPTally::received(const QString& safeName, std::optional<double> seconds)
     s.lastFile = safeName;
     if (seconds) {
         m_durations.append(*seconds);
-        while (m_durations.size() > kMaxDurations)
+        while (m_durations.size() > FTPDayFigures::averaged)
             m_durations.removeFirst();
         s.avgSeconds = std::accumulate(m_durations.begin(), m_durations.end(), 0.0) / m_durations.size();
     }
     setStats(s);
+}
+
+FTPLog::Written FTPTally::keep(std::optional<double> seconds) const
+{
+    return [kept = m_kept, day = m_dayStamp, seconds](qint64 logSize, const QByteArray& line) {
+        kept.photo(day, seconds, {logSize, line});
+    };
 }
 
 void FTPTally::cameraReceived(const QString& ip, qint64 bytes, double seconds, const QString& safeName)

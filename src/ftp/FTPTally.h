@@ -1,42 +1,34 @@
 #pragma once
 
 #include "ftp/FTPCameraLedger.h"
+#include "ftp/FTPDayFigures.h"
+#include "ftp/FTPLog.h"
 #include "ftp/FTPStats.h"
 
 #include <QDateTime>
 #include <QList>
 #include <QObject>
 #include <QString>
-#include <QStringList>
 
 #include <functional>
 #include <optional>
 
 // Today's counters of the server and of each camera, and their roll to a
-// new day: every change first passes to the day of the clock.
+// new day: every change first passes to the day of the clock. The server's
+// counted photos and drops are kept on disk as they are counted (`kept`),
+// so that today's counts go on after a restart like the count of sent
+// photos does.
 class FTPTally final : public QObject {
     Q_OBJECT
 public:
-    explicit FTPTally(std::function<QDateTime()> now, QObject* parent = nullptr);
+    FTPTally(std::function<QDateTime()> now, FTPDayFigures kept, QObject* parent = nullptr);
 
-    // Photos and drops a run before this one had today, read back from the
-    // FTP log, so that today's counts go on after a restart like the count
-    // of sent photos does.
-    struct Earlier {
-        QString day;              // "yyyy-MM-dd"
-        qint64 received = 0;      // camera photos logged that day
-        QList<double> seconds;    // their transfer times, oldest first
-        qint64 drops = 0;         // counted drops logged that day
-        bool operator==(const Earlier&) const = default;
-    };
-    // The "upload" lines and the drops of logged-in sessions in the log
-    // `lines` (oldest first), stamped on the day of `now`. The lines are
-    // those written before this run's first: read on the log's writer ahead
-    // of them, never told apart by their stamps, which a run started within
-    // the same second shares.
-    static Earlier earlier(const QStringList& lines, const QDateTime& now);
+    // Reads back what the earlier runs kept of today and adds it to today's
+    // counters: on the FTP log's writer, ahead of every line queued after
+    // this call (so never a photo of this run), then here.
+    void readBack();
     // Adds an earlier run's photos and drops to today's counters (nothing on another day).
-    void resume(const Earlier& earlier);
+    void resume(const FTPDayFigures::Earlier& earlier);
 
     FTPStats stats() const { return m_stats; }
     FTPCameraLedger ledger() const { return m_ledger; }
@@ -52,6 +44,9 @@ public:
     void drop(const QString& ip);
     // A file was stored (from any peer); its transfer time when known.
     void received(const QString& safeName, std::optional<double> seconds);
+    // Keeps a photo just counted in today's figures on disk, once its
+    // upload line is in the FTP log: what the log's writer runs then.
+    FTPLog::Written keep(std::optional<double> seconds) const;
     // A file from a camera was stored.
     void cameraReceived(const QString& ip, qint64 bytes, double seconds, const QString& safeName);
     void setPending(qint64 pending);
@@ -70,6 +65,7 @@ private:
     void setLedger(const FTPCameraLedger& ledger);
 
     const std::function<QDateTime()> m_now;
+    const FTPDayFigures m_kept;
     FTPStats m_stats;
     FTPCameraLedger m_ledger;
     QList<double> m_durations; // transfer seconds of today's last files

@@ -67,3 +67,28 @@ TEST(FTPLog, UnwritableFolderLosesLinesQuietly)
     FTPLog::flush();
     EXPECT_EQ(readFile(home.path() + "/blocker"), "a file where the folder should be");
 }
+
+// What follows a line on the writer learns where the log ends with it, also
+// when the line rotated the log; a lost line has no follower.
+TEST(FTPLog, TellsWhereTheLogEndsOnceALineIsWritten)
+{
+    testsupport::TempHome home;
+    const QString path = home.path() + "/ftp.log";
+    QList<std::pair<qint64, QByteArray>> ends;
+    const FTPLog::Written note = [&](qint64 size, const QByteArray& line) {
+        ends.append({size, line});
+        EXPECT_EQ(QFileInfo(path).size(), size);
+    };
+    const QByteArray first = "2024-05-01 14:03:09\t-\tserver\tx\n";
+    FTPLog::line(path, {"-", "server", "x"}, kAt, PosixFileWriter::shared(), note);
+    FTPLog::line(path, {"-", "cmd", QString(1'000'000, 'y')}, kAt, PosixFileWriter::shared(), note);
+    FTPLog::line(path, {"-", "server", "x"}, kAt, PosixFileWriter::shared(), note); // rotates
+    home.write("blocker", "a file where the folder should be");
+    FTPLog::line(home.path() + "/blocker/ftp.log", {"-", "server", "x"}, kAt, PosixFileWriter::shared(), note);
+    FTPLog::flush();
+    ASSERT_EQ(ends.size(), 3);
+    EXPECT_EQ(ends[0], std::pair(qint64(first.size()), first));
+    EXPECT_EQ(ends[1].first, first.size() + ends[1].second.size());
+    EXPECT_EQ(ends[2], std::pair(qint64(first.size()), first));
+    EXPECT_TRUE(QFileInfo::exists(path + ".1"));
+}

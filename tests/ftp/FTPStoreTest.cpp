@@ -20,6 +20,7 @@
 
 #include <atomic>
 #include <list>
+#include <unistd.h>
 
 namespace {
 
@@ -807,24 +808,38 @@ QString picturesOf(const PartsRig& rig)
     return rig.home.path() + "/Pictures";
 }
 
+QString logsOf(const PartsRig& rig)
+{
+    return QFileInfo(rig.events.path()).path();
+}
+
+// Today's figures as a new run reads them back, before it counts anything.
+void readBack(PartsRig& rig)
+{
+    rig.tally.readBack();
+    FTPLog::flush();
+    testsupport::processEvents();
+}
+
 // What the application leaves where it stops: its photo folders
-// ("Pictures") and its FTP log ("ftp.log") in `dir`.
+// ("Pictures") and its FTP log with today's figures ("logs") in `dir`.
 struct Shot {
     QString dir;
     QString before;       // the operation about to run
     bool takenIn = false; // the camera's file was in place
 };
 
-// Runs `work` on `rig`, its photo folders and its FTP log copied into a
-// folder of `shots` before every file operation, the log's too, and once
-// all is done and nothing of the pipeline is left.
+// Runs `work` on `rig`, its photo folders and its FTP log with today's
+// figures copied into a folder of `shots` before every file operation, the
+// log's and the figures' too, and once all is done and nothing of the
+// pipeline is left.
 QList<Shot> shotsOf(StoreRig& rig, const QString& shots, const std::function<void()>& work)
 {
     QList<Shot> taken;
     const auto shoot = [&](const QString& before) {
         const QString dir = shots + '/' + QString::number(taken.size());
         copyTree(picturesOf(rig), dir + "/Pictures", QDateTime::currentDateTime().addSecs(-3600));
-        QFile::copy(rig.events.path(), dir + "/ftp.log");
+        copyTree(logsOf(rig), dir + "/logs", QDateTime::currentDateTime());
         taken.append({dir, before, inPlace(picturesOf(rig))});
     };
     rig.disk.before = [&](const ScriptedFileWriter::Call& call) {
@@ -852,13 +867,13 @@ QList<Shot> stopsOfOneFile(const QString& shots, const QDateTime& clock, FTPRout
     return taken;
 }
 
-// A new run from where `shot` left the photo folders and the log.
+// A new run from where `shot` left the photo folders, the log and today's figures.
 void startFrom(StoreRig& rig, const Shot& shot)
 {
     copyTree(shot.dir + "/Pictures", picturesOf(rig), QDateTime::currentDateTime().addSecs(-3600));
     QDir().mkpath(rig.inbox());
-    QDir().mkpath(QFileInfo(rig.events.path()).path());
-    QFile::copy(shot.dir + "/ftp.log", rig.events.path());
+    QDir().mkpath(logsOf(rig));
+    copyTree(shot.dir + "/logs", logsOf(rig), QDateTime::currentDateTime());
 }
 
 } // namespace
@@ -904,7 +919,8 @@ TEST(FTPStore, OneCameraFileNeverBecomesTwoPhotosWhereverTheApplicationStops)
 // leave them if it stopped right there (before the file is in place, after
 // it but before its upload line, after the line), and a new run starts from
 // each copy. A camera that may not have heard "226" sends the file again;
-// one that did, may not.
+// one that did, may not. The same holds for a day begun by an older
+// version, which kept no figures beside the log.
 TEST(FTPStore, EveryPhotoAnsweredCountsOnceWhereverTheApplicationStops)
 {
     const QDate today = QDate::currentDate();
@@ -929,20 +945,23 @@ TEST(FTPStore, EveryPhotoAnsweredCountsOnceWhereverTheApplicationStops)
         EXPECT_GE(taken.size(), c.stops);
 
         for (const Shot& shot : taken) {
-            const QStringList logBefore = FTPLog::lines(shot.dir + "/ftp.log");
+            const QStringList logBefore = FTPLog::lines(shot.dir + "/logs/ftp.log");
             const qsizetype countedBefore = linesOfKind(logBefore, "upload").size();
-            for (const bool resend : {false, true}) {
-                SCOPED_TRACE(QStringLiteral("stopped before %1, %2")
-                                 .arg(shot.before, resend ? "sent again" : "not sent again")
+            for (const auto& [resend, olderVersion] : {std::pair{false, false}, {true, false}, {false, true}, {true, true}}) {
+                SCOPED_TRACE(QStringLiteral("stopped before %1, %2%3")
+                                 .arg(shot.before, resend ? "sent again" : "not sent again",
+                                      olderVersion ? ", a day begun by an older version" : "")
                                  .toStdString());
                 const qsizetype once = resend || shot.takenIn ? 1 : 0;
                 StoreRig rig;
                 rig.clock = QDateTime(today, QTime(10, 5));
                 rig.where.route = c.route;
                 startFrom(rig, shot);
+                if (olderVersion)
+                    QFile::remove(FTPDayFigures(rig.events.path()).path());
                 const QString folder = rig.home.path() + '/' + c.folder;
                 const auto kept = [&] { return QDir(folder).entryList(QDir::Files, QDir::Name); };
-                rig.tally.resume(FTPTally::earlier(FTPLog::lines(rig.events.path()), rig.clock));
+                readBack(rig);
                 rig.store.sweepTemps(rig.inbox(), rig.outRoot());
                 if (resend)
                     EXPECT_EQ(rig.send(c.name, c.bytes), FTPStore::Result::stored);
@@ -1010,7 +1029,7 @@ TEST(FTPStore, PhotoAnOlderVersionLeftWaitingCountsOnce)
             rig.clock = QDateTime(today, QTime(10, 5));
             rig.where.route = FTPRoute::direct;
             startFrom(rig, shot);
-            rig.tally.resume(FTPTally::earlier(FTPLog::lines(rig.events.path()), rig.clock));
+            readBack(rig);
             rig.store.sweepTemps(rig.inbox(), rig.outRoot());
             ASSERT_TRUE(testsupport::waitUntil([&] {
                 return rig.tally.stats().pending == 0 && pipelineFiles(picturesOf(rig)).isEmpty();
@@ -1020,5 +1039,226 @@ TEST(FTPStore, PhotoAnOlderVersionLeftWaitingCountsOnce)
             EXPECT_EQ(rig.tally.stats().receivedToday, 1);
             EXPECT_EQ(rig.photos(), QStringList{"DSC_0001.jpg"});
         }
+    }
+}
+
+namespace {
+
+// The photo folders `from` as they are now, in `to`, made quickly: a file
+// in place is never written again, so it is linked; the temporary files of
+// uploads, which may be, are copied, dated an hour ago.
+void linkTree(const QString& from, const QString& to)
+{
+    QDirIterator it(from, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString target = to + path.mid(from.size());
+        QDir().mkpath(QFileInfo(target).path());
+        if (path.endsWith(".tmp")) {
+            QFile::copy(path, target);
+            QFile f(target);
+            f.open(QIODevice::ReadWrite);
+            f.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime);
+        } else {
+            ::link(QFile::encodeName(path).constData(), QFile::encodeName(target).constData());
+        }
+    }
+}
+
+// A run of the server from where `shot` left the photo folders, the log and
+// today's figures (taken from the shot): its figures once its start is over
+// and what the earlier run left half-done is done.
+FTPStats startedFrom(const Shot& shot, const QDateTime& now)
+{
+    ServerRig rig;
+    rig.env.now = [now] { return now; };
+    const QString pictures = rig.home.path() + "/Pictures";
+    QDir(pictures).removeRecursively();
+    EXPECT_TRUE(QDir().rename(shot.dir + "/Pictures", pictures));
+    copyTree(shot.dir + "/logs", rig.home.paths().logs(), QDateTime::currentDateTime());
+    FTPServer& server = rig.make();
+    server.resumeInterrupted();
+    EXPECT_TRUE(testsupport::waitUntil([&] { return pipelineFiles(rig.home.path() + "/Pictures").isEmpty(); }));
+    FTPLog::flush();
+    testsupport::processEvents();
+    return server.stats();
+}
+
+qsizetype photosIn(const QString& dir)
+{
+    return QDir(dir).entryList(QDir::Files).size();
+}
+
+} // namespace
+
+// A busy day on the inbox route: cameras that open a session for each
+// photo log some 700 bytes per photo, so 6,000 photos fill the FTP log
+// several times over and its rotation drops the older part. After a quit,
+// today's figures at the next start are the whole day's: every photo
+// answered "226" and every drop. The same after a kill, wherever in the day
+// it comes (the photo folders, the log and today's figures copied as they
+// were before one file operation): each photo in the inbox, among them
+// every one answered, counts once.
+TEST(FTPStore, TodaysFiguresSurviveTheLogsRotationOnABusyDay)
+{
+    constexpr int kPhotos = 6000;
+    constexpr int kSessionsAtOnce = 10;
+    constexpr int kDropEvery = 100; // in the first half of the day
+    const QByteArray photo = fixtures::jpeg({16, 16});
+    const QDateTime day(QDate::currentDate(), QTime(10, 0));
+    QTemporaryDir shots;
+    struct Kill {
+        Shot shot;
+        int answered;
+    };
+    QList<Kill> kills;
+    int drops = 0;
+    {
+        StoreRig rig;
+        rig.clock = day;
+        QDir().mkpath(rig.inbox());
+
+        // Kills: before the record of a photo whose upload line is written (the
+        // 4,000th write to the log's folder that is not to the log), before the
+        // log's third rotation, before the record of a move (the 5,000th).
+        std::atomic<int> answered = 0;
+        int besideTheLog = 0, rotations = 0, moves = 0;
+        const auto shoot = [&](const QString& before) {
+            const QString dir = shots.path() + '/' + QString::number(kills.size());
+            linkTree(picturesOf(rig), dir + "/Pictures");
+            copyTree(logsOf(rig), dir + "/logs", QDateTime::currentDateTime());
+            kills.append({{dir, before}, answered});
+        };
+        rig.disk.serial = true;
+        rig.disk.before = [&](const ScriptedFileWriter::Call& call) {
+            using Op = ScriptedFileWriter::Op;
+            if (call.op == Op::append && QFileInfo(call.path).path() == logsOf(rig) && call.path != rig.events.path()
+                && ++besideTheLog == 4000)
+                shoot("a photo's record");
+            if (call.op == Op::rename && call.path == rig.events.path() && ++rotations == 3)
+                shoot("the log's rotation");
+            if (call.op == Op::write && call.path.endsWith(FTPMoveRecords::suffix) && ++moves == 5000)
+                shoot("a move's record");
+        };
+
+        // What a camera's session writes to the log, but for the photo's upload line.
+        const auto cmd = [&](const QString& line) { rig.events.line(kCamera, "cmd", line); };
+        for (int first = 0; first < kPhotos; first += kSessionsAtOnce) {
+            int replies = 0;
+            for (int i = first; i < first + kSessionsAtOnce; ++i) {
+                const QString name = QStringLiteral("DSC_%1.JPG").arg(i + 1, 5, 10, QLatin1Char('0'));
+                rig.events.record(FTPEventKind::connect, kCamera, QStringLiteral("มีอุปกรณ์ต่อเข้ามาที่พอร์ต 2121"));
+                cmd("USER vorbel");
+                cmd("PASS ****");
+                rig.events.record(FTPEventKind::login, kCamera, QStringLiteral("ล็อกอินสำเร็จ"));
+                for (const QString& line : {"PWD", "EPSV", "TYPE I"})
+                    cmd(line);
+                cmd("STOR " + name);
+                const QString temp = rig.store.tempPath(name);
+                QFile f(temp);
+                ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+                f.write(photo);
+                f.close();
+                rig.store.store({temp, name, photo.size(), 0.5, false, kCamera, false, {}},
+                                [&](FTPStore::Result result) {
+                                    ++replies;
+                                    if (result == FTPStore::Result::stored)
+                                        ++answered;
+                                });
+            }
+            ASSERT_TRUE(testsupport::waitUntil([&] { return replies == kSessionsAtOnce; }));
+            for (int i = first; i < first + kSessionsAtOnce; ++i) {
+                if (i < kPhotos / 2 && i % kDropEvery == 0) {
+                    rig.events.line(kCamera, "drop", "why=ECONNRESET mid=0 kb=0 silent=0s");
+                    rig.tally.drop(kCamera);
+                    rig.events.record(FTPEventKind::drop, kCamera, QStringLiteral("กล้องรีเซ็ตการเชื่อมต่อ"));
+                    ++drops;
+                    continue;
+                }
+                cmd("QUIT");
+                rig.events.line(kCamera, "end", "why=local mid=0 kb=0 silent=0s");
+                rig.events.record(FTPEventKind::disconnect, kCamera, QStringLiteral("กล้องตัดการเชื่อมต่อ (ปกติ)"));
+            }
+        }
+        ASSERT_TRUE(rig.settled());
+        FTPLog::flush();
+        rig.disk.before = {};
+        EXPECT_EQ(answered, kPhotos);
+        EXPECT_EQ(photosIn(rig.inbox()), kPhotos);
+        EXPECT_GE(rotations, 3) << "the log holds a part of the day only";
+        shoot("nothing: the application quit");
+    }
+
+    // Each run starts in a home of its own, the day's run gone.
+    for (const Kill& kill : kills) {
+        SCOPED_TRACE(QStringLiteral("stopped before %1").arg(kill.shot.before).toStdString());
+        const qsizetype kept = photosIn(kill.shot.dir + "/Pictures/FTP_IN");
+        EXPECT_GE(kept, kill.answered);
+        const FTPStats stats = startedFrom(kill.shot, day.addSecs(300));
+        EXPECT_EQ(stats.receivedToday, kept);
+        EXPECT_EQ(stats.drops, drops);
+    }
+    EXPECT_EQ(kills.size(), 4);
+}
+
+// A photo counted while the log is busy (other lines queued behind its
+// upload line, enough to rotate the log twice over) leaves nothing behind
+// that a stop would count again: killed as the log rotates the second time,
+// the next start counts it once, on every route.
+TEST(FTPStore, PhotoCountedWhileTheLogIsBusyCountsOnceAfterAStop)
+{
+    const QDateTime day(QDate::currentDate(), QTime(10, 0));
+    const struct {
+        const char* what;
+        FTPRoute route;
+        QString name;
+        QByteArray bytes;
+    } cases[] = {
+        {"moved into the inbox", FTPRoute::lightroom, "DSC_0001.JPG", kPhoto},
+        {"resized", FTPRoute::direct, "DSC_0001.JPG", kPhoto},
+        {"kept in _raw", FTPRoute::direct, "DSC_0001.NEF", "raw bytes"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir shots;
+        std::optional<Shot> shot;
+        {
+            StoreRig rig;
+            rig.clock = day;
+            rig.where.route = c.route;
+            QDir().mkpath(rig.inbox());
+            // The writer waits at the upload line until the other lines are queued.
+            QSemaphore queued;
+            std::atomic<bool> held = false;
+            rig.disk.hold = [&](const ScriptedFileWriter::Call& call) {
+                if (call.op == ScriptedFileWriter::Op::append && call.path == rig.events.path() && !held.exchange(true))
+                    queued.acquire();
+            };
+            int rotations = 0;
+            rig.disk.serial = true;
+            rig.disk.before = [&](const ScriptedFileWriter::Call& call) {
+                if (call.op == ScriptedFileWriter::Op::rename && call.path == rig.events.path() && ++rotations == 2) {
+                    shot = Shot{shots.path() + "/0", "the log's second rotation"};
+                    linkTree(picturesOf(rig), shot->dir + "/Pictures");
+                    copyTree(logsOf(rig), shot->dir + "/logs", QDateTime::currentDateTime());
+                }
+            };
+            std::optional<FTPStore::Result> result;
+            const QString temp = rig.store.tempPath(c.name);
+            rig.home.write(temp.mid(rig.home.path().size() + 1), c.bytes);
+            rig.store.store({temp, c.name, c.bytes.size(), 2.0, false, kCamera, false, {}},
+                            [&](FTPStore::Result r) { result = r; });
+            ASSERT_TRUE(testsupport::waitUntil([&] { return held.load(); }));
+            for (int i = 0; i < 30; ++i)
+                rig.events.line(kCamera, "cmd", QString(100'000, QLatin1Char('x')));
+            queued.release();
+            ASSERT_TRUE(testsupport::waitUntil([&] { return result.has_value(); }));
+            EXPECT_EQ(result, FTPStore::Result::stored);
+            ASSERT_TRUE(rig.settled());
+            FTPLog::flush();
+            rig.disk.before = {};
+        }
+        ASSERT_TRUE(shot.has_value());
+        EXPECT_EQ(startedFrom(*shot, day.addSecs(300)).receivedToday, 1);
     }
 }

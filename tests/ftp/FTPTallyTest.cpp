@@ -72,7 +72,7 @@ TEST(FTPTally, EarlierRunsPhotosOfTodayAreReadBackFromTheLog)
         "2024-05-02 14:00:00\t192.168.1.31\tupload\td.jpg · 900 KB · 2.0 วิ · 450 KB/วิ",
         "garbage",
     };
-    const FTPTally::Earlier e = FTPTally::earlier(lines, start);
+    const FTPDayFigures::Earlier e = FTPDayFigures::earlier(lines, start);
     EXPECT_EQ(e.day, "2024-05-02");
     EXPECT_EQ(e.received, 4);
     EXPECT_EQ(e.seconds, (QList<double>{1.0, 3.0, 2.0}));
@@ -139,7 +139,7 @@ TEST(FTPTally, EarlierRunsDropsOfTodayAreReadBackFromTheLog)
          1},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(FTPTally::earlier(c.lines, start).drops, c.drops) << c.what;
+        EXPECT_EQ(FTPDayFigures::earlier(c.lines, start).drops, c.drops) << c.what;
 }
 
 // The photos an earlier run logged count on, however soon after them the

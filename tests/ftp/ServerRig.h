@@ -56,7 +56,7 @@ struct PartsRig {
     ScriptedFileWriter disk;
     FTPEventLog events{home.paths().logs() + QStringLiteral("/ftp.log"), now, disk};
     FTPProblem problem;
-    FTPTally tally{now};
+    FTPTally tally{now, FTPDayFigures(events.path(), disk)};
 
     // Writes the lines still queued, while `disk` is there.
     ~PartsRig();

@@ -10,7 +10,8 @@
 // meanwhile), then is shown to `before` (one call at a time); a call for
 // which `fail` gives an errno value fails with it, and a failing write or
 // append first writes half of its bytes, as on a disk that fills up during
-// the write.
+// the write. With `serial`, each call also runs whole before the next is
+// shown: `before` then sees the files between calls, as a stop leaves them.
 class ScriptedFileWriter final : public FileWriter {
 public:
     enum class Op { write, append, rename, remove, makeDir };
@@ -23,6 +24,7 @@ public:
     std::function<void(const Call&)> hold;
     std::function<void(const Call&)> before;
     std::function<int(const Call&)> fail;
+    bool serial = false;
 
     int write(const QString& path, const QByteArray& bytes) override
     {
@@ -56,13 +58,13 @@ private:
         if (hold)
             hold(c);
         int error = 0;
-        {
-            std::lock_guard lock(m_mutex);
-            if (before)
-                before(c);
-            if (fail)
-                error = fail(c);
-        }
+        std::unique_lock lock(m_mutex);
+        if (before)
+            before(c);
+        if (fail)
+            error = fail(c);
+        if (!serial)
+            lock.unlock();
         if (error == 0)
             return realCall();
         if (part)
