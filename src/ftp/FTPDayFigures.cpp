@@ -33,12 +33,6 @@ QByteArray photoRecord(std::optional<double> seconds, const FTPDayFigures::LogEn
     return kPhoto + '\t' + time + '\t' + endMark(logEnd) + '\n';
 }
 
-void keepLast(QList<double>& seconds)
-{
-    if (seconds.size() > FTPDayFigures::averaged)
-        seconds.remove(0, seconds.size() - FTPDayFigures::averaged);
-}
-
 // The figures of the file's text when it is of `day`.
 struct Kept {
     FTPDayFigures::Earlier figures;
@@ -56,9 +50,10 @@ std::optional<Kept> parse(const QByteArray& text, const QString& day)
     Kept kept;
     kept.figures.day = day;
     const qsizetype end = text.lastIndexOf('\n') + 1;
+    const QByteArray records = text.mid(header.size(), end - header.size());
     if (end < text.size())
-        kept.wholeRecords = text.mid(header.size(), end - header.size());
-    for (const QByteArray& line : text.mid(header.size(), end - header.size()).split('\n')) {
+        kept.wholeRecords = records;
+    for (const QByteArray& line : records.split('\n')) {
         const QList<QByteArray> f = line.split('\t');
         if (f == QList<QByteArray>{kDrop}) {
             ++kept.figures.drops;
@@ -79,7 +74,7 @@ std::optional<Kept> parse(const QByteArray& text, const QString& day)
             kept.figures.seconds.append(seconds);
         kept.logEnd = f[2] + '\t' + f[3];
     }
-    keepLast(kept.figures.seconds);
+    FTPDayFigures::keepLast(kept.figures.seconds);
     return kept;
 }
 
@@ -115,6 +110,12 @@ FTPDayFigures::FTPDayFigures(const QString& logPath, FileWriter& files)
     , m_files(&files)
     , m_written(std::make_shared<Written>())
 {
+}
+
+void FTPDayFigures::keepLast(QList<double>& seconds)
+{
+    if (seconds.size() > averaged)
+        seconds.remove(0, seconds.size() - averaged);
 }
 
 QString FTPDayFigures::dayOf(const QDateTime& time)

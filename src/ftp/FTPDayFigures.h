@@ -53,6 +53,8 @@ public:
     static QString dayOf(const QDateTime& time);
     // The average transfer time is that of the last this many photos.
     static constexpr qsizetype averaged = 50;
+    // Drops all but the last `averaged` of `seconds` (oldest first).
+    static void keepLast(QList<double>& seconds);
 
     // The "upload" lines and the drops of logged-in sessions in the log
     // `lines` (oldest first), stamped on the day of `now`. The lines are

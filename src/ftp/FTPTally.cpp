@@ -24,8 +24,7 @@ void FTPTally::resume(const FTPDayFigures::Earlier& earlier)
     if (earlier.day != m_dayStamp)
         return;
     m_durations = earlier.seconds + m_durations;
-    while (m_durations.size() > FTPDayFigures::averaged)
-        m_durations.removeFirst();
+    FTPDayFigures::keepLast(m_durations);
     FTPStats s = m_stats;
     s.receivedToday += earlier.received;
     s.drops += earlier.drops;
@@ -105,8 +104,7 @@ void FTPTally::received(const QString& safeName, std::optional<double> seconds)
     s.lastFile = safeName;
     if (seconds) {
         m_durations.append(*seconds);
-        while (m_durations.size() > FTPDayFigures::averaged)
-            m_durations.removeFirst();
+        FTPDayFigures::keepLast(m_durations);
         s.avgSeconds = std::accumulate(m_durations.begin(), m_durations.end(), 0.0) / m_durations.size();
     }
     setStats(s);

@@ -16,10 +16,6 @@ Q_LOGGING_CATEGORY(lcKeychain, "vorbel.keychain")
 
 namespace {
 
-const QString kSecretService = QStringLiteral("org.freedesktop.secrets");
-const QString kSecretPath = QStringLiteral("/org/freedesktop/secrets");
-const QString kSecretInterface = QStringLiteral("org.freedesktop.Secret.Service");
-
 const QString kLocked = QStringLiteral("the keyring is locked");
 const QString kNoAnswer = QStringLiteral("the secret service did not answer");
 const QString kNoKeyring = QStringLiteral("the secret service has no keyring to keep it in");
@@ -61,8 +57,7 @@ void KeychainCredentialStore::run(QKeychain::Job* job, Kind kind, Answer answer,
         if (answered && k.locked) {
             give(locked());
         } else if (answered && !k.exists && kind == Kind::write) {
-            warn(QStringLiteral("secret service: no keyring to keep the secret in"));
-            give({Status::noCollection, {}, kNoKeyring});
+            give(noKeyring(kNoKeyring));
         } else {
             warn(QStringLiteral("secret service did not answer in time"));
             give({Status::noAnswer, {}, kNoAnswer});
@@ -166,12 +161,8 @@ void KeychainCredentialStore::failed(const QString& error, Kind kind, Reply repl
             reply({Status::unavailable, {}, error});
         } else {
             SecretService::defaultKeyring(m_limit, this, [this, error, reply](const SecretService::Keyring& keyring) {
-                if (keyring.reach == SecretService::Reach::answered && !keyring.exists) {
-                    warn(QStringLiteral("secret service: no keyring to keep the secret in"));
-                    reply({Status::noCollection, {}, error});
-                } else {
-                    reply({Status::unavailable, {}, error});
-                }
+                const bool none = keyring.reach == SecretService::Reach::answered && !keyring.exists;
+                reply(none ? noKeyring(error) : Result{Status::unavailable, {}, error});
             });
         }
     });
@@ -181,6 +172,12 @@ CredentialStore::Result KeychainCredentialStore::locked()
 {
     warn(QStringLiteral("secret service: the keyring is locked"));
     return {Status::unavailable, {}, kLocked};
+}
+
+CredentialStore::Result KeychainCredentialStore::noKeyring(const QString& error)
+{
+    warn(QStringLiteral("secret service: no keyring to keep the secret in"));
+    return {Status::noCollection, {}, error};
 }
 
 CredentialStore::Result KeychainCredentialStore::answered(const Result& r)
@@ -201,7 +198,7 @@ void KeychainCredentialStore::watch(std::function<void()> changed)
 {
     m_changed = std::move(changed);
     QDBusConnection bus = QDBusConnection::sessionBus();
-    auto* owner = new QDBusServiceWatcher(kSecretService, bus, QDBusServiceWatcher::WatchForOwnerChange, this);
+    auto* owner = new QDBusServiceWatcher(SecretService::busName, bus, QDBusServiceWatcher::WatchForOwnerChange, this);
     connect(owner, &QDBusServiceWatcher::serviceOwnerChanged, this,
             [this](const QString&, const QString&, const QString& newOwner) {
                 SecretService::forgetSession();
@@ -209,7 +206,7 @@ void KeychainCredentialStore::watch(std::function<void()> changed)
                     collectionChanged();
             });
     for (const QString& signal : {QStringLiteral("CollectionChanged"), QStringLiteral("CollectionCreated")})
-        bus.connect(kSecretService, kSecretPath, kSecretInterface, signal, this, SLOT(collectionChanged()));
+        bus.connect(SecretService::busName, SecretService::objectPath, SecretService::interfaceName, signal, this, SLOT(collectionChanged()));
 }
 
 void KeychainCredentialStore::collectionChanged()

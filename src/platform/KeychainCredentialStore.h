@@ -43,6 +43,8 @@ private:
     void confirmAbsent(const QString& service, const QString& key, Reply reply);
     void failed(const QString& error, Kind kind, Reply reply);
     Result locked();
+    // A write refused for want of a keyring to keep it in.
+    Result noKeyring(const QString& error);
     // A store that answers again may be warned about again.
     Result answered(const Result& r);
     // Writes `line` to the log once while the store keeps failing alike (a

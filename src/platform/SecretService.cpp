@@ -15,15 +15,16 @@
 
 namespace SecretService {
 
+const QString busName = QStringLiteral("org.freedesktop.secrets");
+const QString objectPath = QStringLiteral("/org/freedesktop/secrets");
+const QString interfaceName = QStringLiteral("org.freedesktop.Secret.Service");
+
 namespace {
 
 using Attributes = QMap<QString, QString>;
 
-const QString kName = QStringLiteral("org.freedesktop.secrets");
-const QString kPath = QStringLiteral("/org/freedesktop/secrets");
-const QString kInterface = QStringLiteral("org.freedesktop.Secret.Service");
 // The names under which a store that QtKeychain uses answers on the session bus.
-const QStringList kStoreNames{kName, QStringLiteral("org.kde.kwalletd6"), QStringLiteral("org.kde.kwalletd5"),
+const QStringList kStoreNames{busName, QStringLiteral("org.kde.kwalletd6"), QStringLiteral("org.kde.kwalletd5"),
                               QStringLiteral("org.kde.kwalletd")};
 
 int milliseconds(std::chrono::milliseconds limit)
@@ -111,7 +112,7 @@ void search(const QString& service, const QString& key, std::chrono::millisecond
             std::function<void(const Items&)> done)
 {
     qDBusRegisterMetaType<Attributes>();
-    QDBusMessage m = QDBusMessage::createMethodCall(kName, kPath, kInterface, QStringLiteral("SearchItems"));
+    QDBusMessage m = QDBusMessage::createMethodCall(busName, objectPath, interfaceName, QStringLiteral("SearchItems"));
     m << QVariant::fromValue(Attributes{{QStringLiteral("server"), service}, {QStringLiteral("user"), key}});
     ask(m, limit, context, [done = std::move(done)](const QDBusMessage& reply) {
         const QDBusPendingReply<QList<QDBusObjectPath>, QList<QDBusObjectPath>> found(reply);
@@ -129,7 +130,7 @@ void search(const QString& service, const QString& key, std::chrono::millisecond
 
 void defaultKeyring(std::chrono::milliseconds limit, QObject* context, std::function<void(const Keyring&)> done)
 {
-    QDBusMessage alias = QDBusMessage::createMethodCall(kName, kPath, kInterface, QStringLiteral("ReadAlias"));
+    QDBusMessage alias = QDBusMessage::createMethodCall(busName, objectPath, interfaceName, QStringLiteral("ReadAlias"));
     alias << QStringLiteral("default");
     ask(alias, limit, context, [limit, context, done = std::move(done)](const QDBusMessage& reply) {
         const QDBusReply<QDBusObjectPath> path(reply);
@@ -145,7 +146,7 @@ void defaultKeyring(std::chrono::milliseconds limit, QObject* context, std::func
             done(keyring);
             return;
         }
-        QDBusMessage get = QDBusMessage::createMethodCall(kName, path.value().path(),
+        QDBusMessage get = QDBusMessage::createMethodCall(busName, path.value().path(),
                                                           QStringLiteral("org.freedesktop.DBus.Properties"),
                                                           QStringLiteral("Get"));
         get << QStringLiteral("org.freedesktop.Secret.Collection") << QStringLiteral("Locked");

@@ -12,6 +12,11 @@
 // then; none of them raises a prompt or waits for the user.
 namespace SecretService {
 
+// Where the secret service answers on the session bus.
+extern const QString busName;
+extern const QString objectPath;
+extern const QString interfaceName;
+
 // How a question fared.
 enum class Reach {
     answered,

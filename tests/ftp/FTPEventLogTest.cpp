@@ -28,14 +28,15 @@ TEST(FTPEventLog, RefusalsOfAStandInCarryItsReason)
     const auto refuse = [&](bool standIn) {
         rig.events.record(FTPEventKind::loginFailed, "192.168.1.31", refused, standIn);
         const FTPEvent e = rig.events.events().first();
-        const char* reasons[] = {"locked", "out of reach", "no answer"};
+        // Locked is the reason unless the server tells another.
+        const char* reasons[] = {"", "out of reach", "no answer"};
         return QStringList{e.standIn ? "stand-in" : "", reasons[int(e.standInReason)]};
     };
-    EXPECT_EQ(refuse(true), (QStringList{"stand-in", "locked"}));
+    EXPECT_EQ(refuse(true), (QStringList{"stand-in", ""}));
     rig.events.setStandInReason(StandInReason::unreachable);
     EXPECT_EQ(refuse(true), (QStringList{"stand-in", "out of reach"}));
     rig.events.setStandInReason(StandInReason::noAnswer);
     EXPECT_EQ(refuse(true), (QStringList{"stand-in", "no answer"}));
-    EXPECT_EQ(refuse(false), (QStringList{"", "locked"}));
+    EXPECT_EQ(refuse(false), (QStringList{"", ""}));
     EXPECT_EQ(linesOfKind(rig.logLines(), "loginFailed"), QStringList(4, refused));
 }

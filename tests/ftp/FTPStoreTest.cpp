@@ -1151,7 +1151,7 @@ TEST(FTPStore, TodaysFiguresSurviveTheLogsRotationOnABusyDay)
                 cmd("USER vorbel");
                 cmd("PASS ****");
                 rig.events.record(FTPEventKind::login, kCamera, QStringLiteral("ล็อกอินสำเร็จ"));
-                for (const QString& line : {"PWD", "EPSV", "TYPE I"})
+                for (const char* line : {"PWD", "EPSV", "TYPE I"})
                     cmd(line);
                 cmd("STOR " + name);
                 const QString temp = rig.store.tempPath(name);
